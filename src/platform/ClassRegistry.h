@@ -1,0 +1,122 @@
+#pragma once
+// Class information and the registry of classes by name (the stand-in for the original class
+// library's RegisterClass/FindClass and virtual constructors). Every registrable class carries a
+// static ClassInfo (its name and its parent's info); the registry, filled by one explicit call at
+// start-up in a fixed order, maps class names to factories. There are no static initialisers.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace planora {
+
+struct ClassInfo {
+    const char* name;          // e.g. "TGPoint"
+    const ClassInfo* parent;   // nullptr at the root
+    [[nodiscard]] bool InheritsFrom(const ClassInfo& other) const noexcept
+    {
+        for (const ClassInfo* c = this; c != nullptr; c = c->parent)
+            if (c == &other)
+                return true;
+        return false;
+    }
+};
+
+// Declares the class information of a class inside its body:
+//   class TGPoint : public TGeoObj { PLANORA_CLASS(TGPoint, TGeoObj) ... };
+// and, for the root of a hierarchy, PLANORA_ROOT_CLASS(TGeoObj).
+#define PLANORA_ROOT_CLASS(Cls)                                                                    \
+public:                                                                                            \
+    static const ::planora::ClassInfo& StaticClassInfo() noexcept                                 \
+    {                                                                                              \
+        static const ::planora::ClassInfo info{#Cls, nullptr};                                    \
+        return info;                                                                               \
+    }                                                                                              \
+    virtual const ::planora::ClassInfo& GetClassInfo() const noexcept { return StaticClassInfo(); } \
+    template <class T> [[nodiscard]] bool IsExactly() const noexcept                               \
+    {                                                                                              \
+        return &GetClassInfo() == &T::StaticClassInfo();                                           \
+    }                                                                                              \
+    template <class T> [[nodiscard]] bool IsA() const noexcept                                     \
+    {                                                                                              \
+        return GetClassInfo().InheritsFrom(T::StaticClassInfo());                                  \
+    }                                                                                              \
+    [[nodiscard]] QString ClassName() const { return QString::fromLatin1(GetClassInfo().name); }   \
+                                                                                                   \
+private:
+
+#define PLANORA_CLASS(Cls, Parent)                                                                 \
+public:                                                                                            \
+    static const ::planora::ClassInfo& StaticClassInfo() noexcept                                 \
+    {                                                                                              \
+        static const ::planora::ClassInfo info{#Cls, &Parent::StaticClassInfo()};                 \
+        return info;                                                                               \
+    }                                                                                              \
+    const ::planora::ClassInfo& GetClassInfo() const noexcept override { return StaticClassInfo(); } \
+                                                                                                   \
+private:
+
+// Registry of factories by class name for one root type Base (e.g. TGeoObj). A factory creates a
+// default object; the caller then runs its two-phase Init with full virtual dispatch.
+template <class Base>
+class ClassRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Base>()>;
+
+    template <class T>
+    void Register()
+    {
+        Add(T::StaticClassInfo(), [] { return std::unique_ptr<Base>(new T()); });
+    }
+    void Add(const ClassInfo& info, Factory factory);
+    // Case-insensitive lookup of the class name ("TGPoint"); nullptr when unknown.
+    [[nodiscard]] const ClassInfo* Find(const QString& name) const;
+    // A new object of the named class; null when the name is not registered.
+    [[nodiscard]] std::unique_ptr<Base> Create(const QString& name) const;
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_entries.size()); }
+    void Clear() { m_entries.clear(); }
+
+private:
+    struct Entry {
+        const ClassInfo* info;
+        Factory factory;
+    };
+    std::vector<Entry> m_entries;
+    [[nodiscard]] const Entry* FindEntry(const QString& name) const;
+};
+
+template <class Base>
+void ClassRegistry<Base>::Add(const ClassInfo& info, Factory factory)
+{
+    for (Entry& e : m_entries)
+        if (e.info == &info) {
+            e.factory = std::move(factory);
+            return;
+        }
+    m_entries.push_back(Entry{&info, std::move(factory)});
+}
+
+template <class Base>
+const typename ClassRegistry<Base>::Entry* ClassRegistry<Base>::FindEntry(const QString& name) const
+{
+    for (const Entry& e : m_entries)
+        if (name.compare(QLatin1String(e.info->name), Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+template <class Base>
+const ClassInfo* ClassRegistry<Base>::Find(const QString& name) const
+{
+    const Entry* e = FindEntry(name);
+    return e ? e->info : nullptr;
+}
+
+template <class Base>
+std::unique_ptr<Base> ClassRegistry<Base>::Create(const QString& name) const
+{
+    const Entry* e = FindEntry(name);
+    return e ? e->factory() : nullptr;
+}
+
+} // namespace planora
