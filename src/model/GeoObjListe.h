@@ -1,0 +1,331 @@
+#pragma once
+// TGeoObjListe: the drawing. It owns every object of one construction in construction order (each
+// object after all its parents), hands out object numbers and keeps a number index, names objects,
+// inserts with the merge rule, recomputes dependants, maps world to screen coordinates, paints in
+// layer order (through a persistent back buffer when double-buffered), drags and animates, and
+// undoes deletions by moving objects behind LastValidObjIndex.
+//
+// Items 0..4 are the coordinate system once InitCoordSys has run. References that the drawing
+// keeps outside the link lists (dragged object, animation source, locus being recomputed) are
+// object numbers resolved through the index, so they read null once the object is gone.
+#include "model/GeoObj.h"
+#include "platform/Canvas.h"
+#include "platform/HostMessages.h"
+#include "platform/Rect.h"
+
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace planora {
+
+class TGParentObj;
+
+enum class TMouseDir { BackMove = 0, NoMove = 1, ForwardMove = 2, VirtualMove = 3 };
+enum class TOutputStatus { outNone, outScreen, outClipboard, outPreview, outPrinter, outFile };
+
+// Result codes of InsertObject.
+inline constexpr int ioInserted = 0;
+inline constexpr int ioExists = 2;
+inline constexpr int ioShown = 4;
+inline constexpr int ioRestored = 5;
+inline constexpr int ioRejected = -1;   // a position outside the valid part
+
+// What the drawing asks of its object groups; the group list implements it. Without one, every
+// group is visible and there are no conditions.
+class TGroupListBase {
+public:
+    virtual ~TGroupListBase() = default;
+    [[nodiscard]] virtual bool IsGroupVis(int groupMask) const = 0;
+    virtual void UpdateConditions() = 0;
+    // Whether the visibility mask differs from lastMask; newMask gets the current mask.
+    [[nodiscard]] virtual bool VisMaskChanged(int lastMask, int& newMask) const = 0;
+    virtual void RebuildTermStrings() = 0;
+};
+
+// One row of the class table: class name, XML element name, supported by the applet export.
+struct TClassXMLType {
+    const char* className;
+    const char* xmlName;
+    bool applet;
+};
+
+class TGeoObjListe {
+public:
+    TGeoObjListe(HostWindow* iHostWinHandle, TCanvas* iDrawCanvas, const TRect& iRect);
+    ~TGeoObjListe();
+    TGeoObjListe(const TGeoObjListe&) = delete;
+    TGeoObjListe& operator=(const TGeoObjListe&) = delete;
+
+    // ===== store =====
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
+    [[nodiscard]] TGeoObj* Items(int index) const { return m_items[static_cast<size_t>(index)].get(); }
+    [[nodiscard]] TGeoObj* operator[](int index) const { return Items(index); }
+    // Index of a member; -1 for anything else (never dereferences a non-member).
+    [[nodiscard]] int IndexOf(const TGeoObj* GO) const noexcept;
+    [[nodiscard]] bool IsMember(const TGeoObj* GO) const noexcept { return GO && m_members.contains(GO); }
+    [[nodiscard]] bool IsValidMember(const TGeoObj* GO) const noexcept
+    {
+        const int i = IndexOf(GO);
+        return i >= 0 && i <= LastValidObjIndex;
+    }
+
+    [[nodiscard]] int GetNextGeoNum() noexcept { return FNextGeoNum++; }
+    [[nodiscard]] int NextGeoNum() const noexcept { return FNextGeoNum; }
+    // Readers: after a drawing was read the counter becomes one more than the highest number.
+    void SetNextGeoNum(int n) noexcept { FNextGeoNum = n; }
+
+    // By number through the index: GetObj over the whole list (for Num <= 0 the check control's
+    // variables, none here), GetValidObj over the valid part only.
+    [[nodiscard]] TGeoObj* GetObj(int Num) const;
+    [[nodiscard]] TGeoObj* GetValidObj(int Num) const;
+    [[nodiscard]] TGeoObj* GetGeoObjByName(const QString& s) const;
+    [[nodiscard]] int GetGeoObjNumByName(const QString& s) const;
+    bool ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const;
+
+    [[nodiscard]] QString GetUniqueName(const QString& s);
+    [[nodiscard]] bool NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const;
+    void RebuildTermStrings();
+
+    // Takes ownership of Item and returns the object that now stands for it (Item itself, or the
+    // equal object it was merged into; then Item is destroyed). err_num: 0, 2, 4, 5 (see the io*
+    // codes). A position outside 0..LastValidObjIndex + 1 is rejected: err_num -1, Item destroyed,
+    // null returned.
+    TGeoObj* InsertObject(std::unique_ptr<TGeoObj> Item, int& err_num, int ins_pos = -1);
+    TGeoObj* InsertObject(std::unique_ptr<TGeoObj> Item)
+    {
+        int err = 0;
+        return InsertObject(std::move(Item), err);
+    }
+    // Readers: appends without merging or drawing; the valid part grows to the end of the list.
+    TGeoObj* AppendLoaded(std::unique_ptr<TGeoObj> Item);
+    // Moves the object at from to position to (readers and conversions).
+    void MoveObject(int from, int to);
+    void SortObjects();
+
+    // ===== class table =====
+    [[nodiscard]] static const std::vector<TClassXMLType>& ClassXMLTypeTable();
+    [[nodiscard]] static QString Get_XMLTypeName(const QString& Class_TypeName);
+    [[nodiscard]] static QString Get_ClassName(const QString& XML_TypeName, bool& IsDeprecated);
+    [[nodiscard]] static bool SupportsAppletExport(const QString& ClassName);
+    bool CanExport2PlanoraJ(TObjPtrList& ExceptList);
+
+    // ===== queries =====
+    [[nodiscard]] int AnimationCtrlObjCount() const;
+    [[nodiscard]] bool AnimationPossible() const { return AnimationCtrlObjCount() > 0; }
+    [[nodiscard]] int HiddenObjCount() const;
+    [[nodiscard]] int MarkedObjCount() const;
+    [[nodiscard]] int GroupedObjCount() const;
+    [[nodiscard]] bool CoSysVisible() const;
+    [[nodiscard]] bool CoSysInVisGroup() const;
+    bool HasSetsquare(TGeoObj*& SQO) const;
+    // Nil entries among the first three parents make it false; nil children are removed.
+    bool LinksOkay();
+    // Link-symmetry check of the whole list: empty when every parent link has its child link and
+    // the other way round, every linked object is a member, and no link points backwards in the
+    // list; else one line per fault.
+    [[nodiscard]] QStringList CheckLinks() const;
+
+    // ===== updates =====
+    void UpdateAllObjects();
+    void UpdateAllDescendentsOf(TGeoObj* GO);
+    int UpdateGroupVisibility();
+    void EraseFlags();
+
+    // ===== view =====
+    [[nodiscard]] double e1x() const noexcept { return Fe1x; }
+    [[nodiscard]] double e1y() const noexcept { return Fe1y; }
+    [[nodiscard]] double e2x() const noexcept { return Fe2x; }
+    [[nodiscard]] double e2y() const noexcept { return Fe2y; }
+    [[nodiscard]] double xMin() const noexcept { return FxMin; }
+    [[nodiscard]] double xMax() const noexcept { return FxMax; }
+    [[nodiscard]] double yMin() const noexcept { return FyMin; }
+    [[nodiscard]] double yMax() const noexcept { return FyMax; }
+    [[nodiscard]] double xCenter() const noexcept { return FxLWC; }
+    [[nodiscard]] double yCenter() const noexcept { return FyLWC; }
+    [[nodiscard]] double LogWinRadius() const noexcept { return FLWrad; }
+    [[nodiscard]] double PixelDist() const noexcept { return FPixDist; }
+    [[nodiscard]] double ScaleFactor() const noexcept { return FScale; }
+    [[nodiscard]] double FontScaleFactor() const noexcept { return FFontScale; }
+    [[nodiscard]] const TRect& WindowRect() const noexcept { return FWindowRect; }
+    [[nodiscard]] TPoint WindowOrigin() const noexcept { return FWindowOrigin; }
+    void WriteWindowRect(const TRect& R);
+    void WriteWindowOrigin(TPoint P);
+
+    void GetWinCoords(double x, double y, int& wx, int& wy) const;
+    void GetFWinCoords(double x, double y, double& wx, double& wy) const;
+    void GetLogCoords(double x, double y, double& lx, double& ly) const;
+    [[nodiscard]] bool LogWinContains(double x, double y) const;
+    [[nodiscard]] int LogWinKnows(double x, double y) const;
+    [[nodiscard]] double GetMaxCurveLength() const;
+
+    // A zero or non-finite scale is refused: the view then keeps its present scale (or the
+    // device scale when it has none yet). Returns whether the given scale was taken.
+    bool InitScale(double new_ppcmx, double new_ppcmy, TPoint newOri, const TRect& newRect);
+    void UpdateWindowData();
+    void Slide(int dxm, int dym);
+    void Move2UpperLeft(const TRect& R);
+    bool RescaleCoordSys(double ppcmX, double ppcmY);
+    bool RescaleDrawing(double k);
+    // Sets the view; creates the coordinate system through the installed factory when item 0 is
+    // not an origin. An existing coordinate system keeps its origin at world (0, 0): only the
+    // window origin moves.
+    void InitCoordSys(int ixs0, int iys0, const TRect& iNewWinRect, int iType, bool iis_visible);
+    using CoordSysFactory = void (*)(TGeoObjListe& list, int iType, bool iis_visible);
+    static void SetCoordSysFactory(CoordSysFactory factory) noexcept;
+
+    // ===== output and painting =====
+    [[nodiscard]] TCanvas* TargetCanvas() const noexcept { return FTargetCanvas; }
+    [[nodiscard]] TCanvas* ActCanvas() const noexcept { return FActCanvas; }
+    [[nodiscard]] const QImage* DoubleBuffer() const noexcept { return m_backBuffer ? &m_backImage : nullptr; }
+    [[nodiscard]] bool IsDoubleBuffered() const noexcept { return FDoubleBuffered; }
+    void WriteIsDoubleBuffered(bool On);
+    [[nodiscard]] TOutputStatus OutputStatus() const noexcept { return FOutPutStatus; }
+    void WriteOutputStatus(TOutputStatus S);
+    void SetLogoPic(const QImage* logo) noexcept { FLogo = logo; }
+    [[nodiscard]] const QImage* LogoPic() const noexcept { return FLogo; }
+    // The objects 0..Last2Draw in layer order.
+    [[nodiscard]] std::vector<TGeoObj*> BuildPaintList(int Last2Draw);
+    void DrawFirstObjects(int Last2Draw, bool ClearBack);
+    void Repaint() { DrawFirstObjects(LastValidObjIndex, true); }
+    void DrawLogo();
+    // Copies the back buffer to the visible canvas (nothing when not double-buffered).
+    void FlushBackBuffer();
+    void Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF);
+
+    // ===== mouse, dragging, animation, blinking =====
+    [[nodiscard]] TPoint LastMousePos() const noexcept { return FLastMousePos; }
+    [[nodiscard]] TPoint LastMouseMove() const noexcept { return FLastMouseMove; }
+    void WriteLastMousePos(TPoint P);
+    [[nodiscard]] double LastLogMouseX() const noexcept { return LogLastMouse_X; }
+    [[nodiscard]] double LastLogMouseY() const noexcept { return LogLastMouse_Y; }
+    [[nodiscard]] double LastLogMouseDX() const noexcept { return LogLastMouse_dx; }
+    [[nodiscard]] double LastLogMouseDY() const noexcept { return LogLastMouse_dy; }
+    TMouseDir MouseGoes = TMouseDir::NoMove;
+    [[nodiscard]] TGeoObj* DraggedObj() const { return GetObj(m_draggedNum); }
+    void SetDraggedObj(TGeoObj* GO) noexcept { m_draggedNum = GO ? GO->GeoNum() : 0; }
+    [[nodiscard]] TGeoObj* UpdatingLocLine() const { return GetObj(m_updatingLocLineNum); }
+    void SetUpdatingLocLine(TGeoObj* GO) noexcept { m_updatingLocLineNum = GO ? GO->GeoNum() : 0; }
+
+    void FillDragList(TGeoObj* DrObj);
+    void ResetDragList(bool Unflag);
+    void ResetAllMarks();
+    void DragObjects(int wx, int wy, bool rotate);
+    [[nodiscard]] TGParentObj* AnimationSource() const;
+    void WriteAnimationSource(TGParentObj* Src);
+    int Animate(int Mode);
+    void StartBaseObjBlinking(bool OBE);
+    void ToggleBlinkingObjs();
+    void EndBlinkingMode();
+    void EraseGroupMarks();
+    void EraseMakMarks();
+    void MakeHiddenObjectsTempVisible();
+    int HideHiddenObjects();
+
+    // ===== undo, deletion, clean-up =====
+    void InvalidateObject(TGeoObj* GO);
+    void RevalidateObject(TGeoObj* GO);
+    void FreeObject(TGeoObj* GO);
+    void KillInvalidObjects();
+    void KillAllObjects();
+    QString CollectBuggyTermObjs() const;
+    void KillBuggyTermObjs();
+
+    // ===== loading state =====
+    [[nodiscard]] bool IsLoading() const noexcept { return FIsLoading; }
+    void WriteIsLoading(bool Value);
+    [[nodiscard]] int NewLocLineStatus() const noexcept { return FNewLLStatus; }
+    void WriteNewLocLineStatus(int Value);
+
+    // Lines for the debug log (the drawing's own record of what it logged).
+    void Log(const QString& line);
+    QStringList LogLines;
+
+    // ===== public fields =====
+    int LastValidObjIndex = -1;
+    int DragStrategy = 0;
+    int OldAngleTermCount = 0;
+    bool IsBlinkOn = false;
+    bool AnimationRunning = false;
+    bool IsDirty = false;
+    bool ShowingCRText = false;
+    int LastGroupVisMask = 0;
+    TObjPtrList DragList;
+    std::unique_ptr<TGroupListBase> GroupList;
+    TColor BackgroundColor = clWhite;
+    TFont StartFont;
+    HostWindow* HostWinHandle = nullptr;
+    QString LengthUnit, AreaUnit, AngleUnit;
+    QString CmdString;
+    int CRNr = 0;
+    QStringList CRText;
+    QString CreationProg, CreationVers, CreationDate;
+    QString LastEditProg, LastEditVers, LastEditDate;
+    QString OldValidationCondition, OldValidationVars, OldValidationHint;
+    QString LinkForward, LinkBack;
+    double LastQJumpX = 0.0;
+    double LastQJumpY = 0.0;
+    double yAspect = 0.0;
+
+private:
+    // --- store ---
+    std::vector<std::unique_ptr<TGeoObj>> m_items;
+    std::unordered_set<const TGeoObj*> m_members;
+    std::unordered_map<int, TGeoObj*> m_byNum;
+    int FNextGeoNum = 1;
+    bool FIsLoading = false;
+    int FNewLLStatus = 0;
+    std::unique_ptr<std::unordered_map<QString, int>> m_nameNums;   // while loading
+
+    void Reindex(int from, int to) noexcept;
+    void IndexNumber(TGeoObj* GO);
+    void UnindexNumber(const TGeoObj* GO);
+    void PlaceAt(std::unique_ptr<TGeoObj> Item, int pos);
+    std::unique_ptr<TGeoObj> TakeAt(int pos);
+    [[nodiscard]] bool IsGroupVis(int mask) const { return !GroupList || GroupList->IsGroupVis(mask); }
+    friend class TGeoObj;
+
+    // --- view ---
+    double Fe1x = 0.0, Fe1y = 0.0, Fe2x = 0.0, Fe2y = 0.0;
+    double FPixDist = 0.0;
+    double FxMin = 0.0, FxMax = 0.0, FyMin = 0.0, FyMax = 0.0;
+    double FxLWC = 0.0, FyLWC = 0.0, FLWrad = 0.0;
+    double FScale = 1.0;
+    double FFontScale = 0.0;
+    TRect FWindowRect;
+    TPoint FWindowOrigin;
+
+    // --- output ---
+    TCanvas* FTargetCanvas = nullptr;
+    TCanvas* FActCanvas = nullptr;
+    const QImage* FLogo = nullptr;
+    bool FDoubleBuffered = false;
+    TOutputStatus FOutPutStatus = TOutputStatus::outNone;
+    QImage m_backImage;
+    std::unique_ptr<TPainterCanvas> m_backBuffer;
+    bool ResizeBackBuffer();
+    void FreeBackBuffer();
+
+    // --- mouse and drag ---
+    TPoint FLastMousePos;
+    TPoint FLastMouseMove;
+    double LogLastMouse_X = 0.0, LogLastMouse_Y = 0.0, LogLastMouse_dx = 0.0, LogLastMouse_dy = 0.0;
+    int m_draggedNum = 0;
+    int m_updatingLocLineNum = 0;
+    int m_animationSourceNum = 0;
+
+    // --- undo ---
+    void InvalidateTree(TGeoObj* GO);
+    void FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& busy);
+    void UnlinkEverywhere(TGeoObj* GO);
+};
+
+// Registers the drawing classes of the model with GeoClassRegistry (start-up, before any drawing
+// is created); registers the model's texts.
+void RegisterGeoClasses();
+void RegisterModelTexts();
+
+} // namespace planora

@@ -1,0 +1,51 @@
+#pragma once
+// The byte-record stack in which every drawing object saves and restores its state. Each item owns
+// a copy of the bytes pushed. The typed push and pop check the item size: popping into a place of
+// another size than was pushed is a programming error and throws without touching the stack.
+#include <QString>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace planora {
+
+class TDataStack {
+public:
+    // Pushes a copy of the vSize bytes at vp (vp may be null only when vSize is 0).
+    void push(const void* vp, std::size_t vSize);
+    // Pops the top item into vp (when vp is given), which must hold exactly vSize bytes; nothing
+    // on an empty stack. Throws EConsistencyError (stack unchanged) when the sizes differ.
+    void pop(void* vp, std::size_t vSize);
+    // Drops the top item; nothing on an empty stack.
+    void drop();
+
+    template <class T>
+    void push(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        push(&value, sizeof(T));
+    }
+    template <class T>
+    void pop(T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        pop(&value, sizeof(T));
+    }
+
+    // The characters as one item (only when s is not empty), then the length as a 4-byte item.
+    void pushStr(const QString& s);
+    // Pops the length, then (when above 0) the characters. On an empty stack s is left alone.
+    void popStr(QString& s);
+
+    [[nodiscard]] bool is_empty() const noexcept { return m_items.empty(); }
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
+    // Size in bytes of the top item; -1 on an empty stack.
+    [[nodiscard]] int TopSize() const noexcept;
+    void Clear() noexcept { m_items.clear(); }
+
+private:
+    std::vector<std::vector<std::byte>> m_items;
+};
+
+} // namespace planora

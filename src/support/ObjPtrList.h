@@ -1,0 +1,102 @@
+#pragma once
+// TObjPtrList: the list in which every drawing object keeps its parents and its children, and in
+// which the command engine collects its inputs. It never owns the objects. Between reading a file
+// and resolution an item may be an unresolved object number instead of an object; Items() answers
+// null for such an item and SafeGetGeoNum() gives its number.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace planora {
+
+class TGeoObj;
+class TGeoObjListe;
+
+class TObjPtrList {
+public:
+    explicit TObjPtrList(bool iDuplicatesAllowed = false) : DuplicatesAllowed(iDuplicatesAllowed) {}
+
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
+    [[nodiscard]] bool IsEmpty() const noexcept { return m_items.empty(); }
+    // The object at index; null for an unresolved number.
+    [[nodiscard]] TGeoObj* Items(int index) const { return m_items[static_cast<size_t>(index)].obj; }
+    [[nodiscard]] TGeoObj* operator[](int index) const { return Items(index); }
+    [[nodiscard]] TGeoObj* First() const { return m_items.empty() ? nullptr : m_items.front().obj; }
+    [[nodiscard]] TGeoObj* Last() const { return m_items.empty() ? nullptr : m_items.back().obj; }
+    [[nodiscard]] bool IsNumber(int index) const { return m_items[static_cast<size_t>(index)].obj == nullptr; }
+
+    // Appends and returns the new index; -1 without change for a present item when duplicates
+    // are not allowed. A null item is refused (-1).
+    int Add(TGeoObj* item);
+    // Inserts at index (clamped to 0..Count); nothing for a present item without duplicates.
+    void Insert(int index, TGeoObj* item);
+    // Appends an unresolved object number (same duplicate rule among numbers).
+    int AddNum(int num);
+    void Delete(int index);
+    // Replaces the item at index by an object.
+    void Put(int index, TGeoObj* item);
+    // Moves the item at from to position to (as Delete then Insert without the duplicate rule).
+    void Move(int from, int to);
+    [[nodiscard]] int IndexOf(const TGeoObj* item) const noexcept;
+    [[nodiscard]] bool Contains(const TGeoObj* item) const noexcept { return IndexOf(item) >= 0; }
+    // Removes every occurrence; returns how many there were.
+    int RemoveAll(const TGeoObj* item);
+    void Clear() noexcept { m_items.clear(); }
+
+    // Add, then starts the object's blinking unless it blinks already.
+    void AddBlinking(TGeoObj* GO, bool OBE);
+
+    // Copies the items into the backup; RestoreState re-adds them through Add.
+    void SaveState();
+    void RestoreState();
+
+    // Object number of the item at index (an unresolved number as it stands).
+    [[nodiscard]] int SafeGetGeoNum(int index) const;
+    // "12;7;30"; empty for an empty list.
+    [[nodiscard]] QString GetGeoNumString() const;
+    // Appends the numbers of a ";"-separated text as unresolved items. Characters other than
+    // digits, signs and ";" are dropped; a field that is empty, signed or too large is invalid: it
+    // is skipped and a line naming it is added to log (when given). Returns the number of fields
+    // skipped.
+    int SetGeoNumString(const QString& NumStr, QStringList* log = nullptr);
+    // Turns numbers into objects of the drawing, from the last item to the first; numbers without
+    // object are dropped, references to members stay.
+    void ResolveGeoNums(const TGeoObjListe& GOList);
+
+    // Reorderings used by the drag list.
+    void BringFreePointsToListStart();
+    void BringNameObjToListStart();
+    void BringSetsquareToListStart();
+    // Puts every object behind all of its parents that the list holds. A parent cycle (only a
+    // damaged file can make one) ends the sort: the result is false and cycle (when given) gets
+    // the objects of the cycle; the list is then left in some order of its items.
+    bool SortByDependencies(std::vector<TGeoObj*>* cycle = nullptr);
+
+    bool DuplicatesAllowed = false;
+    int ExpectedType = 0;
+    int ExpectedCount = 0;
+    int IL_Line = 0;
+    int IL_Row = 0;
+
+private:
+    struct Entry {
+        TGeoObj* obj = nullptr;
+        int num = 0;   // only for unresolved items
+    };
+    std::vector<Entry> m_items;
+    std::vector<Entry> m_backup;
+
+    [[nodiscard]] int IndexOfNum(int num) const noexcept;
+    [[nodiscard]] bool FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const;
+};
+
+// True when {p, q} and {r, s} are the same pair of references, in either order.
+[[nodiscard]] inline bool IsSameUnorderedPair(const void* p, const void* q, const void* r, const void* s)
+{
+    return (p == r && q == s) || (p == s && q == r);
+}
+// False for fewer than two items; else whether the first two are both points, both lines, both
+// polygons or both distance measures (descendants included).
+[[nodiscard]] bool FirstTwoOfSameKind(const TObjPtrList& list);
+
+} // namespace planora
