@@ -12,6 +12,9 @@
 
 namespace planora {
 
+class TValueReader;
+class TValueWriter;
+
 inline constexpr int InvalidVectorTag = -2;
 
 class TVector3 {
@@ -26,7 +29,11 @@ public:
 
     // Parses "x;y;z" with the current decimal separator; invalid (tag -2) when both abs(X) and
     // abs(Y) exceed 1e100, else tag 0. Throws EConvertError on bad text.
-    [[nodiscard]] static TVector3 FromString(const QString& s);
+    [[nodiscard]] static TVector3 CreateFromString(const QString& s);
+    // Reads three extended reals X, Y, Z of a legacy component stream; tag as in CreateFromString.
+    [[nodiscard]] static TVector3 Load32(TValueReader& r);
+    // Writes the legacy form; an invalid vector writes 1.1e100 for X and Y.
+    void Store32(TValueWriter& w) const;
 
     [[nodiscard]] bool IsValid() const { return tag >= -1; }
     // true sets tag 0, false sets tag -2.
@@ -56,7 +63,9 @@ public:
 
     // Splits s at blanks and reads each piece (TAB, LF, CR removed) as a vector; a piece that does
     // not read is skipped and logged.
-    [[nodiscard]] static TVector3List FromString(const QString& s);
+    [[nodiscard]] static TVector3List CreateFromString(const QString& s);
+    // Reads a legacy stream list: list start, vectors up to the end-of-list marker, list end.
+    [[nodiscard]] static TVector3List Load32(TValueReader& r);
 
     [[nodiscard]] int Count() const { return static_cast<int>(m_items.size()); }
     [[nodiscard]] bool IsEmpty() const { return m_items.empty(); }

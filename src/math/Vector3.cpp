@@ -1,0 +1,375 @@
+#include "math/Vector3.h"
+
+#include "platform/Errors.h"
+#include "platform/LegacyStream.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace planora {
+
+namespace {
+
+// Both coordinates beyond this mark a vector as invalid (legacy files store 1.1e100).
+constexpr double InvalidCoordLimit = 1e100;
+
+int TagFor(double x, double y)
+{
+    return std::abs(x) > InvalidCoordLimit && std::abs(y) > InvalidCoordLimit ? InvalidVectorTag : 0;
+}
+
+void LogInvalidEntry(const QString& piece)
+{
+    // The debug log of the support library is the destination; until it is linked here the
+    // line goes to Qt's message handler.
+    qDebug("%s", qUtf8Printable(QStringLiteral("Invalid Vector3List entry: \"%1\" ").arg(piece)));
+}
+
+// Point of a sample in the Bezier computation.
+struct Pt {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
+Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
+
+QPoint Rounded(Pt p) { return {ClampedRound(p.x), ClampedRound(p.y)}; }
+
+// Mirror image of p at the perpendicular bisector of a b; false when a and b are closer than DistEps.
+bool MirrorAtBisector(Pt a, Pt b, Pt p, Pt& r)
+{
+    const Pt ab = b - a;
+    const double len2 = ab.x * ab.x + ab.y * ab.y;
+    if (!(len2 > Settings().DistEps))
+        return false;
+    const Pt ap = p - a;
+    const double t = (ab.x * ap.x + ab.y * ap.y) / len2;
+    const Pt foot = a + t * ab;
+    r = p + a + b - 2.0 * foot;
+    return true;
+}
+
+// The two control points at an inner sample c between p and q: on the circle through the three
+// samples when they bend, else on the chords.
+void InnerControls(Pt p, Pt c, Pt q, Pt& before, Pt& after)
+{
+    const double d = (c.x - q.x) * (c.y - p.y) - (c.x - p.x) * (c.y - q.y);
+    // Nearly collinear samples (turn below about 1e-9 rad) give circles whose centre is lost in
+    // rounding; they are treated as collinear so that no spike appears.
+    const double chords = std::hypot(c.x - p.x, c.y - p.y) * std::hypot(q.x - c.x, q.y - c.y);
+    if (std::abs(d) > Eps && std::abs(d) > 1e-9 * chords) {
+        const double m = ((q.x - p.x) * (p.x - c.x) + (q.y - p.y) * (p.y - c.y)) / (2 * d);
+        const Pt centre{(c.x + q.x) / 2 + (q.y - c.y) * m, (c.y + q.y) / 2 + (c.x - q.x) * m};
+        const Pt rc = c - centre;
+        const double r = std::hypot(rc.x, rc.y);
+        if (r > Eps) {
+            const Pt tangent{-rc.y / r, rc.x / r};
+            const Pt rp = p - centre;
+            const Pt rq = q - centre;
+            const double a = SignedAngleFromTo(rc.x, rc.y, rp.x, rp.y);
+            const double b = SignedAngleFromTo(rq.x, rq.y, rc.x, rc.y);
+            const double ka = std::tan(-a / 4) * r * 4 / 3;
+            const double kb = std::tan(-b / 4) * r * 4 / 3;
+            before = c - ka * tangent;
+            after = c + kb * tangent;
+            return;
+        }
+    }
+    before = 0.7 * c + 0.3 * p;
+    after = 0.7 * c + 0.3 * q;
+}
+
+} // namespace
+
+// --- TVector3 ---
+
+TVector3 TVector3::CreateFromString(const QString& s)
+{
+    const qsizetype first = s.indexOf(QLatin1Char(';'));
+    const qsizetype second = first < 0 ? -1 : s.indexOf(QLatin1Char(';'), first + 1);
+    if (second < 0)
+        throw EConvertError(QStringLiteral("'%1' ist kein g\u00FCltiger Vektor").arg(s));
+    const double x = StrToFloat(s.left(first));
+    const double y = StrToFloat(s.mid(first + 1, second - first - 1));
+    const double z = StrToFloat(s.mid(second + 1));
+    return {x, y, z, TagFor(x, y)};
+}
+
+TVector3 TVector3::Load32(TValueReader& r)
+{
+    const double x = r.ReadFloat();
+    const double y = r.ReadFloat();
+    const double z = r.ReadFloat();
+    return {x, y, z, TagFor(x, y)};
+}
+
+void TVector3::Store32(TValueWriter& w) const
+{
+    w.WriteFloat(IsValid() ? X : LegacyUndefinedCoord);
+    w.WriteFloat(IsValid() ? Y : LegacyUndefinedCoord);
+    w.WriteFloat(Z);
+}
+
+QString TVector3::GetContentsString() const
+{
+    const double x = IsValid() ? X : LegacyUndefinedCoord;
+    const double y = IsValid() ? Y : LegacyUndefinedCoord;
+    return FloatToStr(x) + QLatin1Char(';') + FloatToStr(y) + QLatin1Char(';') + FloatToStr(Z);
+}
+
+void TVector3::DivBy(double d)
+{
+    if (!(std::abs(d) > Eps))
+        return;
+    X /= d;
+    Y /= d;
+    Z /= d;
+}
+
+// --- TVector3List ---
+
+TVector3List::~TVector3List() { TVector3List::Clear(); }
+
+TVector3List TVector3List::CreateFromString(const QString& s)
+{
+    TVector3List list;
+    if (s.isEmpty())
+        return list;
+    const QString controls = QStringLiteral("\t\n\r");
+    for (QString piece : s.split(QLatin1Char(' '))) {
+        RemoveChars(controls, piece);
+        try {
+            list.Add(std::make_unique<TVector3>(TVector3::CreateFromString(piece)));
+        } catch (const EConvertError&) {
+            LogInvalidEntry(piece);
+        }
+    }
+    return list;
+}
+
+TVector3List TVector3List::Load32(TValueReader& r)
+{
+    TVector3List list;
+    r.ReadListBegin();
+    while (!r.EndOfList())
+        list.Add(std::make_unique<TVector3>(TVector3::Load32(r)));
+    r.ReadListEnd();
+    return list;
+}
+
+int TVector3List::Add(std::unique_ptr<TVector3> v)
+{
+    m_items.push_back(std::move(v));
+    return Count() - 1;
+}
+
+int TVector3List::Add(double ix, double iy, double iz, int itag)
+{
+    return Add(std::make_unique<TVector3>(ix, iy, iz, itag));
+}
+
+void TVector3List::Clear()
+{
+    while (!m_items.empty())
+        m_items.pop_back();
+}
+
+std::vector<std::unique_ptr<TVector3>> TVector3List::WipeOut()
+{
+    std::vector<std::unique_ptr<TVector3>> items;
+    items.swap(m_items);
+    return items;
+}
+
+void TVector3List::DeleteItem(int n)
+{
+    if (n < 0 || n >= Count())
+        return;
+    m_items.erase(m_items.begin() + n);
+}
+
+TVector3* TVector3List::GetItem(int i) const
+{
+    if (i < 0 || i >= Count())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(i)].get();
+}
+
+TVector3* TVector3List::GetItemCyclic(int i) const
+{
+    if (m_items.empty() || i < 0)
+        return nullptr;
+    return GetItem(i % Count());
+}
+
+QString TVector3List::GetContentsString() const
+{
+    QStringList parts;
+    parts.reserve(Count());
+    for (const auto& v : m_items)
+        parts.append(v->GetContentsString());
+    return parts.join(QLatin1Char(' '));
+}
+
+int TVector3List::LastIndexWithZAtMost(double z) const
+{
+    int i = Count() - 1;
+    while (i >= 0 && !(m_items[static_cast<std::size_t>(i)]->Z <= z))
+        --i;
+    return i;
+}
+
+int TVector3List::InsertZSorted(double ix, double iy, double iz, int itag)
+{
+    return InsertZSorted(std::make_unique<TVector3>(ix, iy, iz, itag));
+}
+
+int TVector3List::InsertZSorted(std::unique_ptr<TVector3> v)
+{
+    const int at = LastIndexWithZAtMost(v->Z) + 1;
+    m_items.insert(m_items.begin() + at, std::move(v));
+    return at;
+}
+
+int TVector3List::InsertZSortedWithXYDist(double minDist, double ix, double iy, double iz, int itag)
+{
+    if (m_items.empty())
+        return Add(ix, iy, iz, itag);
+    const int i = LastIndexWithZAtMost(iz);
+    auto distTo = [&](int k) {
+        const TVector3& v = *m_items[static_cast<std::size_t>(k)];
+        return std::hypot(v.X - ix, v.Y - iy);
+    };
+    const double dBefore = i >= 0 ? distTo(i) : minDist + 1;
+    const double dAfter = i < Count() - 1 ? distTo(i + 1) : minDist + 2;
+    if (dBefore <= minDist || dAfter <= minDist)
+        return -1;
+    m_items.insert(m_items.begin() + (i + 1), std::make_unique<TVector3>(ix, iy, iz, itag));
+    return i + 1;
+}
+
+int TVector3List::GetPtIndexNextToXY(double xp, double yp) const
+{
+    double best = 1e20;
+    int result = -1;
+    for (int i = 0; i < Count(); ++i) {
+        const TVector3& v = *m_items[static_cast<std::size_t>(i)];
+        if (!v.IsValid())
+            continue;
+        const double d = (v.X - xp) * (v.X - xp) + (v.Y - yp) * (v.Y - yp);
+        if (d < best) {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
+int TVector3List::GetPtIndexWithZequals(double zp) const
+{
+    const double tol = Eps / 10;
+    const int n = Count();
+    if (n == 0)
+        return -1;
+    auto z = [this](int k) { return m_items[static_cast<std::size_t>(k)]->Z; };
+    int k = 0;
+    const double span = z(n - 1) - z(0);
+    // Equal first and last Z give no interpolation: start at the front.
+    if (n > 1 && span != 0)
+        k = std::clamp(ClampedRound((zp - z(0)) / span * (n - 1)), 0, n - 1);
+    while (k > 0 && z(k) - zp > tol)
+        --k;
+    while (k < n - 1 && zp - z(k) > tol)
+        ++k;
+    return std::abs(z(k) - zp) < tol ? k : -1;
+}
+
+int TVector3List::ValidPointCount() const
+{
+    int n = 0;
+    for (const auto& v : m_items)
+        if (v->IsValid())
+            ++n;
+    return n;
+}
+
+void TVector3List::Reset2StandardList(double startparam, double endparam, int insCount)
+{
+    Clear();
+    Add2StandardList(startparam, endparam, insCount);
+}
+
+void TVector3List::Add2StandardList(double startparam, double endparam, int insCount)
+{
+    InsertZSorted(0, 0, startparam, 0);
+    InsertZSorted(0, 0, endparam, 0);
+    if (insCount <= 0)
+        return;
+    const double step = (endparam - startparam) / (insCount + 1);
+    double t = startparam;
+    for (int i = 0; i < insCount; ++i) {
+        t += step;
+        InsertZSorted(0, 0, t, 0);
+    }
+}
+
+void TVector3List::AddExtraEndPoints()
+{
+    if (Count() < 4)
+        return;
+    auto z = [this](int k) { return m_items[static_cast<std::size_t>(k)]->Z; };
+    InsertZSorted(0, 0, (z(0) + z(1)) / 2, 0);
+    InsertZSorted(0, 0, (z(Count() - 2) + z(Count() - 1)) / 2, 0);
+    InsertZSorted(0, 0, z(0) + ParamEps, 0);
+    InsertZSorted(0, 0, z(Count() - 1) - ParamEps, 0);
+}
+
+void TVector3List::GetBezierPoints(std::vector<QPoint>& pts) const
+{
+    const int n = Count();
+    if (n < 2)
+        return;
+    std::vector<Pt> s(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        s[i] = {m_items[static_cast<std::size_t>(i)]->X, m_items[static_cast<std::size_t>(i)]->Y};
+    // Layout: sample k at 3k, its following control at 3k + 1, the control before sample k at 3k - 1.
+    std::vector<Pt> b(static_cast<std::size_t>(3 * n - 2));
+    for (int i = 0; i < n; ++i)
+        b[3 * i] = s[i];
+    if (n == 2) {
+        b[1] = s[0] + (1.0 / 3) * (s[1] - s[0]);
+        b[2] = s[0] + (2.0 / 3) * (s[1] - s[0]);
+    } else {
+        for (int i = 1; i <= n - 2; ++i)
+            InnerControls(s[i - 1], s[i], s[i + 1], b[3 * i - 1], b[3 * i + 1]);
+        if (!MirrorAtBisector(s[0], s[1], b[2], b[1]))
+            b[1] = s[0];
+        const int last = 3 * (n - 1);
+        if (!MirrorAtBisector(s[n - 2], s[n - 1], b[last - 2], b[last - 1]))
+            b[last - 1] = s[n - 1];
+    }
+    pts.resize(b.size());
+    for (std::size_t i = 0; i < b.size(); ++i)
+        pts[i] = Rounded(b[i]);
+}
+
+bool DirectionChangesAt(const TVector3& prev, const TVector3& cur, const TVector3& next)
+{
+    if (prev.tag != cur.tag || next.tag != cur.tag)
+        return true;
+    if (cur.tag != 1)
+        return false;
+    const double l1 = std::hypot(cur.X - prev.X, cur.Y - prev.Y);
+    const double l2 = std::hypot(next.X - cur.X, next.Y - cur.Y);
+    if (!(l1 > Eps) || !(l2 > Eps))
+        return false;
+    const double u1x = (cur.X - prev.X) / l1, u1y = (cur.Y - prev.Y) / l1;
+    const double u2x = (next.X - cur.X) / l2, u2y = (next.Y - cur.Y) / l2;
+    return std::hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * std::hypot(u2x + u1x, u2y + u1y);
+}
+
+} // namespace planora
