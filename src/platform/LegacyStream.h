@@ -21,13 +21,13 @@ namespace planora {
 [[nodiscard]] QByteArray EncodeAnsi(const QString& text);
 
 // The German texts of stream errors (also registered as resource strings by
-// RegisterLegacyStreamTexts; ids 7100..7109).
+// RegisterLegacyStreamTexts; ids 61100..61109).
 enum TStreamErrorText : int {
-    steEndOfData = 7100,      // "Unerwartetes Ende der Daten."
-    steBadValue = 7101,       // "Ungültiger Wert im Datenstrom."
-    steTooLarge = 7102,       // "Längenangabe im Datenstrom zu groß."
-    steBadPosition = 7103,    // "Ungültige Position im Datenstrom."
-    steWrongTag = 7104,       // "Unerwartete Datensatzkennung."
+    steEndOfData = 61100,     // "Unerwartetes Ende der Daten."
+    steBadValue = 61101,      // "Ungültiger Wert im Datenstrom."
+    steTooLarge = 61102,      // "Längenangabe im Datenstrom zu groß."
+    steBadPosition = 61103,   // "Ungültige Position im Datenstrom."
+    steWrongTag = 61104,      // "Unerwartete Datensatzkennung."
 };
 void RegisterLegacyStreamTexts();
 // The text of id (the language file's or the default one, even before registration).

@@ -1,0 +1,222 @@
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace planora;
+
+namespace {
+
+QImage WhiteImage(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780); // 96 dpi
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    return img;
+}
+
+// The inclusive bounding box of the pixels that are not white; an empty QRect for none.
+QRect InkBox(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+bool IsInk(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+} // namespace
+
+TEST(CanvasTest, LineToLeavesOutLastPixelAndMovesPen)
+{
+    struct Case { int x1, y1, x2, y2; };
+    for (const Case c : {Case{2, 5, 10, 5}, Case{10, 5, 2, 5}, Case{3, 3, 3, 12}, Case{2, 2, 12, 12},
+                         Case{2, 2, 20, 9}}) {
+        QImage img = WhiteImage(32, 32);
+        {
+            TPainterCanvas cv(img);
+            cv.MoveTo(c.x1, c.y1);
+            cv.LineTo(c.x2, c.y2);
+            EXPECT_EQ(cv.PenPos(), (TPoint{c.x2, c.y2}));
+        }
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2);
+        EXPECT_TRUE(IsInk(img, c.x1, c.y1));
+        EXPECT_FALSE(IsInk(img, c.x2, c.y2));
+    }
+}
+
+TEST(CanvasTest, BoxesHaveExclusiveRightAndBottom)
+{
+    QImage img = WhiteImage(40, 40);
+    {
+        TPainterCanvas cv(img);
+        cv.SetBrushStyle(bsClear);
+        cv.Ellipse(10, 10, 21, 21);
+    }
+    EXPECT_EQ(InkBox(img), QRect(QPoint(10, 10), QPoint(20, 20)));
+
+    img = WhiteImage(40, 40);
+    {
+        TPainterCanvas cv(img);
+        cv.SetBrushColor(clRed);
+        cv.Rectangle(5, 6, 15, 12);
+    }
+    EXPECT_EQ(InkBox(img), QRect(QPoint(5, 6), QPoint(14, 11)));
+    EXPECT_EQ(img.pixel(10, 9), qRgb(255, 0, 0)); // brush inside, colour 0x00BBGGRR
+    EXPECT_EQ(img.pixel(5, 9), qRgb(0, 0, 0));    // pen outline
+}
+
+TEST(CanvasTest, ArcRunsCounterClockwiseBetweenRadialPoints)
+{
+    QImage img = WhiteImage(120, 120);
+    {
+        TPainterCanvas cv(img);
+        // From the ray to the right to the ray upwards: the upper right quarter only.
+        cv.Arc(10, 10, 111, 111, 500, 60, 60, -500);
+    }
+    const QRect box = InkBox(img);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 58);
+    EXPECT_LE(box.bottom(), 62);
+    EXPECT_GE(box.right(), 109);
+    EXPECT_LE(box.top(), 11);
+
+    img = WhiteImage(120, 120);
+    {
+        TPainterCanvas cv(img);
+        // The other way round: three quarters, reaching the left and bottom of the box.
+        cv.Arc(10, 10, 111, 111, 60, -500, 500, 60);
+    }
+    const QRect box3 = InkBox(img);
+    EXPECT_LE(box3.left(), 11);
+    EXPECT_GE(box3.bottom(), 109);
+}
+
+TEST(CanvasTest, TextOutDrawsFromTopLeftAndAdvancesPen)
+{
+    QImage img = WhiteImage(200, 60);
+    int width = 0;
+    TTextMetrics tm;
+    {
+        TPainterCanvas cv(img);
+        TFont f;
+        f.Name = QStringLiteral("DejaVu Sans");
+        f.Size = 12;
+        cv.SetFont(f);
+        cv.SetBrushStyle(bsClear);
+        width = cv.TextWidth(QStringLiteral("Hallo"));
+        tm = cv.TextMetrics();
+        cv.TextOut(10, 20, QStringLiteral("Hallo"));
+        EXPECT_EQ(cv.PenPos(), (TPoint{10 + width, 20}));
+    }
+    EXPECT_EQ(tm.Height, tm.Ascent + tm.Descent);
+    EXPECT_EQ(tm.Height, 19); // 12 pt at 96 dpi is 16 px of em height
+    const QRect box = InkBox(img);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 10);
+    EXPECT_GE(box.top(), 20);
+    EXPECT_LE(box.right(), 10 + width);
+    EXPECT_LE(box.bottom(), 20 + tm.Height);
+}
+
+TEST(CanvasTest, NotXorTwiceRestoresAndXorInverts)
+{
+    QImage img = WhiteImage(30, 30);
+    {
+        TPainterCanvas cv(img);
+        cv.SetPixel(3, 3, RGBColor(10, 20, 30));
+        cv.SetRasterOp(TRasterOp::NotXor);
+        cv.SetPenWidth(3);
+        for (int i = 0; i < 2; ++i) {
+            cv.MoveTo(0, 3);
+            cv.LineTo(29, 3);
+        }
+    }
+    EXPECT_EQ(InkBox(img), QRect(3, 3, 1, 1));
+    EXPECT_EQ(img.pixel(3, 3), qRgb(10, 20, 30));
+
+    img = WhiteImage(30, 30);
+    {
+        TPainterCanvas cv(img);
+        cv.SetRasterOp(TRasterOp::Xor);
+        cv.SetPenColor(RGBColor(255, 0, 255));
+        cv.MoveTo(0, 5);
+        cv.LineTo(20, 5);
+        EXPECT_EQ(cv.Pixel(4, 5), RGBColor(0, 255, 0));
+    }
+}
+
+TEST(CanvasTest, ThinPensKeepDevicePatternWidePensDrawSolid)
+{
+    auto gapsOnRow = [](const QImage& img, int y, int from, int to) {
+        int gaps = 0;
+        for (int x = from; x < to; ++x)
+            gaps += IsInk(img, x, y) ? 0 : 1;
+        return gaps;
+    };
+    QImage img = WhiteImage(100, 20);
+    {
+        TPainterCanvas cv(img);
+        cv.SetPen(TPen{clBlack, 1, psDash});
+        cv.MoveTo(0, 5);
+        cv.LineTo(96, 5);
+        cv.SetPen(TPen{clBlack, 3, psDash});
+        cv.MoveTo(0, 12);
+        cv.LineTo(96, 12);
+    }
+    // 18 on, 6 off: four gaps of 6 pixels in 96.
+    EXPECT_EQ(gapsOnRow(img, 5, 0, 96), 24);
+    EXPECT_TRUE(IsInk(img, 0, 5));
+    EXPECT_FALSE(IsInk(img, 19, 5));
+    EXPECT_EQ(gapsOnRow(img, 12, 1, 95), 0);
+}
+
+TEST(CanvasTest, ClipBoxLiesWithinDeviceAndRestrictsDrawing)
+{
+    QImage img = WhiteImage(50, 40);
+    TPainterCanvas cv(img);
+    EXPECT_EQ(cv.ClipRect(), (TRect{0, 0, 50, 40}));
+    cv.SetClipRect(TRect{10, 10, 80, 20});
+    EXPECT_EQ(cv.ClipRect(), (TRect{10, 10, 50, 20}));
+    cv.SetPenWidth(5);
+    cv.MoveTo(0, 15);
+    cv.LineTo(49, 15);
+    cv.MoveTo(25, 0);
+    cv.LineTo(25, 39);
+    cv.ResetClip();
+    EXPECT_EQ(cv.ClipRect(), (TRect{0, 0, 50, 40}));
+    EXPECT_EQ(cv.Pixel(5, 15), clWhite);
+    EXPECT_EQ(cv.Pixel(25, 5), clWhite);
+    EXPECT_EQ(cv.Pixel(30, 15), clBlack);
+    EXPECT_EQ(cv.Pixel(-1, 15), clNone);
+}
+
+TEST(CanvasTest, PolygonFillsAndPolyBezierDrawsOutlineOnly)
+{
+    QImage img = WhiteImage(60, 60);
+    {
+        TPainterCanvas cv(img);
+        cv.SetBrushColor(clBlue);
+        cv.Polygon({{5, 5}, {25, 5}, {25, 25}, {5, 25}});
+        cv.PolyBezier({{30, 50}, {30, 30}, {55, 30}, {55, 50}});
+    }
+    EXPECT_EQ(img.pixel(15, 15), qRgb(0, 0, 255));
+    EXPECT_TRUE(IsInk(img, 30, 50));
+    EXPECT_FALSE(IsInk(img, 42, 45)); // inside the Bezier's hull, not filled
+}
+
+TEST(CanvasTest, ColoursAreBgrIntegersAndSystemColoursResolve)
+{
+    EXPECT_EQ(ToQColor(0x000080FF), QColor(255, 128, 0));
+    EXPECT_EQ(FromQColor(QColor(1, 2, 3)), 0x030201u);
+    EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+    EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
+    EXPECT_EQ(ColorToRGB(0x12345678), 0x345678u);
+}
