@@ -1,9 +1,11 @@
 #include "math/Vector3.h"
 
+#include "math/LineCircle.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
+#include "support/DebugLog.h"
 
 #include <QStringList>
 #include <cmath>
@@ -20,12 +22,7 @@ int TagFor(double x, double y)
     return std::abs(x) > InvalidCoordLimit && std::abs(y) > InvalidCoordLimit ? InvalidVectorTag : 0;
 }
 
-void LogInvalidEntry(const QString& piece)
-{
-    // The debug log of the support library is the destination; until it is linked here the
-    // line goes to Qt's message handler.
-    qDebug("%s", qUtf8Printable(QStringLiteral("Invalid Vector3List entry: \"%1\" ").arg(piece)));
-}
+void LogInvalidEntry(const QString& piece) { DebugLog("Invalid Vector3List entry: \"%s\" ", piece); }
 
 // Point of a sample in the Bezier computation.
 struct Pt {
@@ -39,18 +36,10 @@ Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
 
 QPoint Rounded(Pt p) { return {ClampedRound(p.x), ClampedRound(p.y)}; }
 
-// Mirror image of p at the perpendicular bisector of a b; false when a and b are closer than DistEps.
+// Mirror image of p at the perpendicular bisector of a b; false when a and b are too close.
 bool MirrorAtBisector(Pt a, Pt b, Pt p, Pt& r)
 {
-    const Pt ab = b - a;
-    const double len2 = ab.x * ab.x + ab.y * ab.y;
-    if (!(len2 > Settings().DistEps))
-        return false;
-    const Pt ap = p - a;
-    const double t = (ab.x * ap.x + ab.y * ap.y) / len2;
-    const Pt foot = a + t * ab;
-    r = p + a + b - 2.0 * foot;
-    return true;
+    return MirrorAtPerpBisector(a.x, a.y, b.x, b.y, p.x, p.y, r.x, r.y);
 }
 
 // The two control points at an inner sample c between p and q: on the circle through the three
@@ -65,9 +54,10 @@ void InnerControls(Pt p, Pt c, Pt q, Pt& before, Pt& after)
         const double m = ((q.x - p.x) * (p.x - c.x) + (q.y - p.y) * (p.y - c.y)) / (2 * d);
         const Pt centre{(c.x + q.x) / 2 + (q.y - c.y) * m, (c.y + q.y) / 2 + (c.x - q.x) * m};
         const Pt rc = c - centre;
-        const double r = std::hypot(rc.x, rc.y);
+        double r = 0.0;
+        Pt tangent;
+        UnitNormal(rc.x, rc.y, r, tangent.x, tangent.y);
         if (r > Eps) {
-            const Pt tangent{-rc.y / r, rc.x / r};
             const Pt rp = p - centre;
             const Pt rq = q - centre;
             const double a = SignedAngleFromTo(rc.x, rc.y, rp.x, rp.y);
