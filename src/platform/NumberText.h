@@ -14,8 +14,13 @@ namespace planora {
 // The process decimal separator used by the user-interface conversions ('.' until set).
 [[nodiscard]] QChar DecimalSeparator();
 void SetDecimalSeparator(QChar sep);
+// The process thousands separator, used only by the number format (%n); a null QChar means none
+// (the start value).
+[[nodiscard]] QChar ThousandSeparator();
+void SetThousandSeparator(QChar sep);
 
-// Switches the process decimal separator for one scope (a reader or writer that needs '.').
+// Sets the number format for one scope (a file reader or writer): the given decimal separator and
+// no thousands separator; the previous values come back at the end of the scope, also on errors.
 class DecimalSeparatorGuard {
 public:
     explicit DecimalSeparatorGuard(QChar sep);
@@ -25,25 +30,46 @@ public:
 
 private:
     QChar m_previous;
+    QChar m_previousThousands;
 };
 
-// General format: 15 significant digits, trailing zeros dropped; scientific ("1.5E20", "1E-5")
-// when the decimal exponent is below -5 or above 14; "INF", "-INF", "NAN" for the non-finite.
+// The float formats of the original class library (FloatToStrF). Precision is the number of
+// significant digits (1..18), Digits means:
+//   General:  shortest form with at most Precision digits, trailing zeros dropped; scientific when
+//             the value needs more than Precision digits before the point or is below 1E-4
+//             (0.0001 stays, 0.00001 gives 1E-5); Digits is the minimum count of exponent digits
+//             and the exponent has a sign only when negative ("1E15", "1.5E-7").
+//   Exponent: "d.dddE+ddd" with Precision digits in all (zeros kept), exponent always signed with
+//             at least Digits (0..4) digits.
+//   Fixed:    Digits decimals (0..18), the value first rounded to Precision significant digits;
+//             scientific as General when the integer part has more than Precision digits.
+//   Number:   Fixed with the thousands separator in the integer part.
+// Rounding is half away from zero on the value's decimal form (18 digits, as the original's
+// conversion does); a result that rounds to zero carries no sign. Non-finite values give "INF",
+// "-INF" and "NAN".
+enum class FloatFormat { General, Exponent, Fixed, Number };
+[[nodiscard]] QString FloatToStrF(double x, FloatFormat format, int precision, int digits);  // process sep
+[[nodiscard]] QString FloatToStrF(double x, FloatFormat format, int precision, int digits, QChar sep);
+
+// General format with 15 significant digits (FloatToStrF(x, General, 15, 0)): "0.1", "1E15",
+// "123456789012345", "1.23456789012346E17", "1E-5"; -0 gives "0".
 [[nodiscard]] QString FloatToStr(double x);                 // process separator
 [[nodiscard]] QString FloatToStr(double x, QChar sep);      // explicit separator ('.' for files)
 
-// Fixed notation with the given number of decimals (rounded half away from zero on the
-// 15-significant-digit decimal form, as the original library does).
+// Fixed notation with the given number of decimals (FloatToStrF(x, Fixed, 15, decimals)).
 [[nodiscard]] QString FloatToStrFixed(double x, int decimals);
 [[nodiscard]] QString FloatToStrFixed(double x, int decimals, QChar sep);
 
 // Shortest text that reads back to the same double, '.' separator ("0.1", "3.141592653589793").
 [[nodiscard]] QString FloatToStrRoundTrip(double x);
 
-// Format with the original library's semantics: %s %d %f %g %x %e %n %% with optional
-// "-", width and ".precision" ("%.2f", "%5d", "%-8s"); %f without precision means 2 decimals,
-// %g is the general format above, %x is upper-case hex. Arguments are type-checked at run time:
-// a mismatch throws EConvertError. The format text is never user text.
+// Format with the original library's semantics: %s %d %u %f %g %x %e %n %% with optional
+// "index:", "-", width and ".precision", "*" taking width or precision from the arguments
+// ("%.2f", "%5d", "%-8s", "%0:s"). %d and %u pad to the precision with zeros, %x is upper-case
+// hex of the 32- or 64-bit pattern, %s cuts at the precision, %f and %n default to 2 decimals,
+// %e and %g to 15 digits (%g is the general format). Integer formats take integer arguments, float
+// formats float arguments, %s texts and characters; a mismatch, a missing argument or a bad format
+// throws EConvertError. The format text is never user text.
 [[nodiscard]] QString Format(const QString& fmt, std::initializer_list<QVariant> args);
 
 // Strict conversions: the whole text (surrounding blanks allowed) must be a number. The float

@@ -159,6 +159,7 @@ class ScriptedUiService : public UiService {
 public:
     enum class CallKind { Message, OpenFile, SaveFile, Colour, Beep, BeginBusy, EndBusy, Help };
     struct Call {
+        explicit Call(CallKind k) : kind(k) {}
         CallKind kind;
         MessageBoxRequest message;     // Message
         FileDialogRequest file;        // OpenFile, SaveFile (as passed in)
@@ -181,6 +182,8 @@ public:
     [[nodiscard]] int BeepCount() const;
     // Answers still queued (a test usually expects none at its end).
     [[nodiscard]] int PendingAnswers() const noexcept { return static_cast<int>(m_answers.size()); }
+    // Descriptions of the unexpected calls so far (also those a catch-all swallowed).
+    [[nodiscard]] const QStringList& Failures() const noexcept { return m_failures; }
     void Reset();
     // Replaces the failure reaction (e.g. with ADD_FAILURE in a test); it gets the description.
     // When it returns, the call answers Cancel / false.
@@ -199,6 +202,7 @@ public:
 private:
     enum class AnswerKind { Message, File, OpenFile, SaveFile, Colour };
     struct Answer {
+        explicit Answer(AnswerKind k = AnswerKind::Message) : kind(k) {}
         AnswerKind kind;
         bool confirmed = true;
         ModalResult result = ModalResult::None;
@@ -210,6 +214,7 @@ private:
     std::vector<Call> m_calls;
     int m_busyDepth = 0;
     std::function<void(const QString&)> m_onFailure;
+    QStringList m_failures;
 
     bool TakeAnswer(AnswerKind kind, AnswerKind alternative, const QString& what, Answer& out);
     bool FileDialog(CallKind kind, AnswerKind answerKind, FileDialogRequest& request);
