@@ -15,11 +15,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace planora {
 
 namespace {
+
+static_assert(std::char_traits<char16_t>::length(SymbolFontChars) == SymbolTableSize);
 
 constexpr TextTableDefault startMsgDefaults[] = {
     {8, u"TARVIK Planora - [ "},

@@ -101,16 +101,17 @@ inline constexpr char16_t SymbolNone = 21;   // table value "no Unicode letter f
 inline constexpr char16_t SymbolFontChars[SymbolTableSize + 1] =
     u"abgdehfjklmnopqr"
     u"stuwxyczGDFJLPWY"
-    u"^|\u00D0\u00C7\u00C8\u00CC\u00CD\u00CE\u00CF\u00A3\u00B3\u00B9\u00C6\u00A5$\""
+    u"Q|\u00D0\u00C7\u00C8\u00CC\u00CD\u00CE\u00CF\u00A3\u00B3\u00B9\u00C6\u00A5$\""
     u"\u00D7\u00B7\u00B4*\u00B1\u00AE\u00DE\u00DB\u00AC\u00D6\u00E5\u00F2\u00BF\u00BB  ";
 
-// The standard Symbol encoding: f = phi, j = phi symbol, q = theta, J = theta symbol, F = Phi.
+// The standard Symbol encoding: f = phi, j = phi symbol, F = Phi, q = theta, J = theta symbol,
+// Q = Theta. ("^" has no letter, as every character outside the table that is no name character.)
 inline constexpr std::array<char16_t, SymbolTableSize> SymbolUnicodeTable = {
     u'\u03B1', u'\u03B2', u'\u03B3', u'\u03B4', u'\u03B5', u'\u03B7', u'\u03C6', u'\u03D5',
     u'\u03BA', u'\u03BB', u'\u03BC', u'\u03BD', u'\u03BF', u'\u03C0', u'\u03B8', u'\u03C1',
     u'\u03C3', u'\u03C4', u'\u03C5', u'\u03C9', u'\u03BE', u'\u03C8', u'\u03C7', u'\u03B6',
     u'\u0393', u'\u0394', u'\u03A6', u'\u03D1', u'\u039B', u'\u03A0', u'\u03A9', u'\u03A8',
-    SymbolNone, u'\u2551', SymbolNone, SymbolNone, SymbolNone, SymbolNone, SymbolNone, SymbolNone,
+    u'\u0398', u'\u2551', SymbolNone, SymbolNone, SymbolNone, SymbolNone, SymbolNone, SymbolNone,
     SymbolNone, u'\u2264', u'\u2265', u'\u2260', u'\u00D8', u'\u221E', SymbolNone, SymbolNone,
     SymbolNone, SymbolNone, SymbolNone, SymbolNone, u'\u00B1', SymbolNone, SymbolNone, SymbolNone,
     SymbolNone, u'\u221A', u'\u2211', SymbolNone, SymbolNone, u'\u2248', u' ', u' ',
