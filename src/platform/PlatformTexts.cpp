@@ -11,6 +11,21 @@ constexpr ResourceText platformTexts[] = {
     {PT_INVALID_FORMAT, u"Format '%s' ungültig oder nicht kompatibel mit Argument."},
     {PT_HELP_MISSING, u"Die Hilfe zu diesem Thema wurde nicht gefunden:\r\n%s"},
     {PT_UNEXPECTED_ERROR, u"Ein unerwarteter Fehler ist aufgetreten:\r\n%s"},
+    {PT_CAPTION_WARNING, u"Warnung"},
+    {PT_CAPTION_ERROR, u"Fehler"},
+    {PT_CAPTION_INFORMATION, u"Information"},
+    {PT_CAPTION_CONFIRMATION, u"Bestätigen"},
+    {PT_BUTTON_YES, u"&Ja"},
+    {PT_BUTTON_NO, u"&Nein"},
+    {PT_BUTTON_OK, u"OK"},
+    {PT_BUTTON_CANCEL, u"Abbrechen"},
+    {PT_BUTTON_ABORT, u"&Abbrechen"},
+    {PT_BUTTON_RETRY, u"&Wiederholen"},
+    {PT_BUTTON_IGNORE, u"&Ignorieren"},
+    {PT_BUTTON_ALL, u"&Alle"},
+    {PT_BUTTON_NO_TO_ALL, u"N&ein für alle"},
+    {PT_BUTTON_YES_TO_ALL, u"Ja für a&lle"},
+    {PT_BUTTON_HELP, u"&Hilfe"},
 };
 } // namespace
 

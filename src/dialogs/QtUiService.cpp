@@ -1,0 +1,221 @@
+#include "dialogs/QtUiService.h"
+
+#include "platform/PlatformTexts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <utility>
+
+namespace planora {
+
+namespace {
+
+struct ButtonInfo {
+    MsgDlgBtn button;
+    PlatformTextId caption;
+    ModalResult result;
+    QMessageBox::ButtonRole role;
+};
+
+// In the order the original lays the buttons out.
+constexpr ButtonInfo buttonTable[] = {
+    {MsgDlgBtn::Yes, PT_BUTTON_YES, ModalResult::Yes, QMessageBox::YesRole},
+    {MsgDlgBtn::No, PT_BUTTON_NO, ModalResult::No, QMessageBox::NoRole},
+    {MsgDlgBtn::OK, PT_BUTTON_OK, ModalResult::OK, QMessageBox::AcceptRole},
+    {MsgDlgBtn::Cancel, PT_BUTTON_CANCEL, ModalResult::Cancel, QMessageBox::RejectRole},
+    {MsgDlgBtn::Abort, PT_BUTTON_ABORT, ModalResult::Abort, QMessageBox::RejectRole},
+    {MsgDlgBtn::Retry, PT_BUTTON_RETRY, ModalResult::Retry, QMessageBox::AcceptRole},
+    {MsgDlgBtn::Ignore, PT_BUTTON_IGNORE, ModalResult::Ignore, QMessageBox::AcceptRole},
+    {MsgDlgBtn::All, PT_BUTTON_ALL, ModalResult::All, QMessageBox::YesRole},
+    {MsgDlgBtn::NoToAll, PT_BUTTON_NO_TO_ALL, ModalResult::NoToAll, QMessageBox::NoRole},
+    {MsgDlgBtn::YesToAll, PT_BUTTON_YES_TO_ALL, ModalResult::YesToAll, QMessageBox::YesRole},
+};
+
+QMessageBox::Icon IconOf(MsgDlgType type)
+{
+    switch (type) {
+    case MsgDlgType::Warning: return QMessageBox::Warning;
+    case MsgDlgType::Error: return QMessageBox::Critical;
+    case MsgDlgType::Information: return QMessageBox::Information;
+    case MsgDlgType::Confirmation: return QMessageBox::Question;
+    case MsgDlgType::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString CaptionOf(const MessageBoxRequest& request)
+{
+    if (!request.caption.isEmpty())
+        return request.caption;
+    switch (request.type) {
+    case MsgDlgType::Warning: return PlatformText(PT_CAPTION_WARNING);
+    case MsgDlgType::Error: return PlatformText(PT_CAPTION_ERROR);
+    case MsgDlgType::Information: return PlatformText(PT_CAPTION_INFORMATION);
+    case MsgDlgType::Confirmation: return PlatformText(PT_CAPTION_CONFIRMATION);
+    case MsgDlgType::Custom: break;
+    }
+    return QGuiApplication::applicationDisplayName();
+}
+
+// The texts carry Windows line breaks.
+QString PlainText(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+
+// Escape answers Cancel when there is such a button, else No, else the only OK.
+ModalResult EscapeResult(MsgDlgButtons buttons)
+{
+    if (buttons.testFlag(MsgDlgBtn::Cancel))
+        return ModalResult::Cancel;
+    if (buttons.testFlag(MsgDlgBtn::No))
+        return ModalResult::No;
+    if (buttons.testFlag(MsgDlgBtn::OK))
+        return ModalResult::OK;
+    return ModalResult::Cancel;
+}
+
+QColor ColourFromBgr(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+std::uint32_t BgrFromColour(const QColor& c)
+{
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+} // namespace
+
+QtUiService::QtUiService(QWidget* parent, QString helpFolder) : m_parent(parent), m_helpFolder(std::move(helpFolder))
+{
+    if (m_helpFolder.isEmpty())
+        m_helpFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+}
+
+ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
+{
+    QMessageBox box(IconOf(request.type), CaptionOf(request), PlainText(request.text), QMessageBox::NoButton,
+                    m_parent);
+    std::vector<std::pair<QAbstractButton*, ModalResult>> results;
+    MsgDlgButtons buttons = request.buttons;
+    if (!(buttons & ~MsgDlgButtons(MsgDlgBtn::Help)))
+        buttons |= MsgDlgBtn::OK;   // a box needs a way out
+    for (const ButtonInfo& info : buttonTable) {
+        if (!buttons.testFlag(info.button))
+            continue;
+        QPushButton* b = box.addButton(PlatformText(info.caption), info.role);
+        results.emplace_back(b, info.result);
+        if (info.result == request.defaultButton)
+            box.setDefaultButton(b);
+        if (info.result == EscapeResult(buttons))
+            box.setEscapeButton(b);
+    }
+    if (buttons.testFlag(MsgDlgBtn::Help)) {
+        // The help button opens the help and leaves the box open, as the original does.
+        QPushButton* help = box.addButton(PlatformText(PT_BUTTON_HELP), QMessageBox::HelpRole);
+        help->disconnect();
+        const int context = request.helpContext;
+        QObject::connect(help, &QPushButton::clicked, &box, [this, context] { ShowHelp(context); });
+    }
+    if (!box.defaultButton() && !results.empty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(results.front().first));
+    box.exec();
+    for (const auto& [button, result] : results)
+        if (button == box.clickedButton())
+            return result;
+    return EscapeResult(buttons);
+}
+
+bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
+{
+    QFileDialog dialog(m_parent, request.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::AnyFile
+                                                                                         : QFileDialog::ExistingFile);
+    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
+    if (!request.options.testFlag(FileDialogOption::OverwritePrompt))
+        options |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(options);
+    const QStringList filters = FileFilterToQtFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
+    }
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    const QFileInfo current(request.fileName);
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    else if (!request.fileName.isEmpty() && current.isAbsolute())
+        dialog.setDirectory(current.absolutePath());
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(current.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    // With the details hidden Qt answers the description alone.
+    const QString chosen = dialog.selectedNameFilter();
+    const std::vector<FileFilterEntry> entries = ParseFileFilter(request.filter);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (chosen == entries[i].description || chosen == filters.value(qsizetype(i)))
+            request.filterIndex = int(i) + 1;
+    return true;
+}
+
+bool QtUiService::OpenFileDialog(FileDialogRequest& request) { return RunFileDialog(request, false); }
+
+bool QtUiService::SaveFileDialog(FileDialogRequest& request) { return RunFileDialog(request, true); }
+
+bool QtUiService::ChooseColour(std::uint32_t& colour)
+{
+    const QColor chosen = QColorDialog::getColor(ColourFromBgr(colour), m_parent);
+    if (!chosen.isValid())
+        return false;
+    colour = BgrFromColour(chosen);
+    return true;
+}
+
+void QtUiService::Beep() { QApplication::beep(); }
+
+void QtUiService::BeginBusy()
+{
+    if (m_busyDepth++ == 0)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtUiService::EndBusy()
+{
+    if (m_busyDepth == 0)
+        return;
+    if (--m_busyDepth == 0)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+QString QtUiService::HelpPagePath(int helpContext) const
+{
+    const QDir folder(m_helpFolder);
+    for (const QString& name : {QStringLiteral("%1.html").arg(helpContext), QStringLiteral("index.html")})
+        if (QFileInfo(folder.filePath(name)).isFile())
+            return folder.filePath(name);
+    return {};
+}
+
+void QtUiService::ShowHelp(int helpContext)
+{
+    const QString page = HelpPagePath(helpContext);
+    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+        const QString shown = page.isEmpty() ? QDir(m_helpFolder).filePath(QStringLiteral("%1.html").arg(helpContext))
+                                             : page;
+        ShowError(PlatformText(PT_HELP_MISSING).replace(QStringLiteral("%s"), QDir::toNativeSeparators(shown)));
+    }
+}
+
+} // namespace planora
