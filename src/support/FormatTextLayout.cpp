@@ -1,0 +1,670 @@
+// Measuring, wrapping, scaling, painting and hit tests of formatted text. Italic glyphs that reach
+// beyond their cells get room at the ends of italic runs (the overhangs) and are painted again
+// over the neighbouring cell where no room was reserved, so italic runs are neither clipped nor
+// overlapped.
+#include "support/FormatText.h"
+
+#include "platform/NumberText.h"
+#include "support/TextHelpers.h"
+
+#include <algorithm>
+
+namespace planora {
+
+namespace {
+
+// Characters of the Symbol face are measured and painted as their Unicode letters in a face
+// that has them.
+const QString kSymbolSubstituteFace = QStringLiteral("DejaVu Sans");
+constexpr double kMinDisplayFactor = 0.1;
+constexpr double kMaxDisplayFactor = 100.0;
+constexpr int kFitRounds = 20;
+
+bool IsSymbolFace(const QString& name) { return name.compare(u"Symbol", Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TCharacter: measuring and painting
+
+int TCharacter::FontSize() const { return std::max(2, Round(FDisplayFactor * FFont.Size)); }
+
+TFontKey TCharacter::GlyphKey() const
+{
+    TFontKey key;
+    key.Name = IsSymbolFace(FFont.Name) ? kSymbolSubstituteFace : FFont.Name;
+    key.Size = FontSize();
+    if (FFont.Position != fpNormal)
+        key.Size = key.Size * 2 / 3;
+    key.Bold = FFont.IsBold();
+    key.Italic = FFont.IsItalic();
+    return key;
+}
+
+char32_t TCharacter::DisplayCode() const
+{
+    if (!IsSymbolFace(FFont.Name) || FUnicode > 0xFF)
+        return FUnicode;
+    const QChar u = SymbolCharToUnicode(QChar(static_cast<char16_t>(FUnicode)));
+    return u.unicode() <= 21 ? FUnicode : u.unicode();
+}
+
+void TCharacter::Measure()
+{
+    FWidth = FHeight = FBottom = 0;
+    FABCSize = TGlyphMetrics{};
+    FFont.Translation = 0;
+    if (!FCanvas || FUnicode == 0)
+        return;
+    TFontKey full = GlyphKey();
+    full.Size = FontSize();
+    const TFontInfo info = FCanvas->FontInfo(full);
+    if (!IsBlank()) {
+        FHeight = info.Height;
+        FBottom = info.Ascent;
+    }
+    const TFontKey key = GlyphKey();
+    // A subscript moves down by as much as its font shrank.
+    if (FFont.Position == fpSub)
+        FFont.Translation = info.PixelSize - FCanvas->FontInfo(key).PixelSize;
+    FABCSize = FCanvas->Glyph(key, DisplayCode());
+    FWidth = FABCSize.Width;
+}
+
+void TCharacter::SetCanvas(TFontMetricsProvider* canvas)
+{
+    FCanvas = canvas;
+    Measure();
+}
+
+void TCharacter::SetDisplayFactor(double f)
+{
+    FDisplayFactor = f;
+    Measure();
+}
+
+void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
+                           bool underline) const
+{
+    const TRect clip = canvas.HasClip() ? cell.Intersected(canvas.ClipRect()) : cell;
+    if (clip.IsEmpty())
+        return;
+    const TFontKey key = GlyphKey();
+    TFont font;
+    font.Name = key.Name;
+    font.Size = key.Size;
+    font.Style = FFont.Style & (fsBold | fsItalic);
+    font.Color = color;
+    const bool hadClip = canvas.HasClip();
+    const TRect oldClip = canvas.ClipRect();
+    const TBrush oldBrush = canvas.Brush();
+    canvas.SetClipRect(clip);
+    canvas.SetBrushStyle(bsClear);
+    canvas.SetFont(font);
+    const char32_t code = DisplayCode();
+    canvas.TextOut(baseline.x, baseline.y + FFont.Translation - FBottom, QString::fromUcs4(&code, 1));
+    canvas.SetBrush(oldBrush);
+    if (underline && FFont.IsUnderlined() && FFont.Position != fpSub) {
+        const TPen oldPen = canvas.Pen();
+        canvas.SetPen(TPen{color, 1, psSolid});
+        const int lines = 1 + std::max(0, static_cast<int>(FDisplayFactor - 0.5));
+        for (int i = 0; i < lines; ++i) {
+            canvas.MoveTo(cell.Left, baseline.y + 2 + i);
+            canvas.LineTo(cell.Right, baseline.y + 2 + i);
+        }
+        canvas.SetPen(oldPen);
+    }
+    if (hadClip)
+        canvas.SetClipRect(oldClip);
+    else
+        canvas.ResetClip();
+}
+
+void TCharacter::PaintAt(TCanvas& canvas, TPoint baseline, const TRect& cell, bool inverted) const
+{
+    const TRect fill = canvas.HasClip() ? cell.Intersected(canvas.ClipRect()) : cell;
+    if (!fill.IsEmpty())
+        canvas.FillRect(fill);
+    const TColor color = ColorToRGB(FFont.Color);
+    DrawGlyph(canvas, baseline, cell, inverted ? color ^ clWhite : color, true);
+}
+
+void TCharacter::PaintOverhangAt(TCanvas& canvas, TPoint baseline, const TRect& cell,
+                                 bool inverted) const
+{
+    const TColor color = ColorToRGB(FFont.Color);
+    DrawGlyph(canvas, baseline, cell, inverted ? color ^ clWhite : color, false);
+}
+
+// Links keep their own colour on a drawing; every other character takes the object's colour.
+void TCharacter::PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell,
+                                    TColor col) const
+{
+    DrawGlyph(canvas, baseline, cell, FFont.Tag != 0 ? ColorToRGB(FFont.Color) : col, true);
+}
+
+void TCharacter::PaintOverhangTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell,
+                                            TColor col) const
+{
+    DrawGlyph(canvas, baseline, cell, FFont.Tag != 0 ? ColorToRGB(FFont.Color) : col, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TLine: overhangs, wrapping, measures
+
+int TLine::LeftOverhang(int k, int first) const
+{
+    const TCharacter& c = *FCharacters[k];
+    if (!c.Font().IsItalic())
+        return 0;
+    const bool runStart = k == first || !FCharacters[k - 1]->Font().IsItalic() ||
+                          (c.Font().Position == fpNormal && FCharacters[k - 1]->Font().Position == fpSub);
+    return runStart ? std::max(0, -c.ABC().A) : 0;
+}
+
+int TLine::RightOverhang(int k, int last) const
+{
+    const TCharacter& c = *FCharacters[k];
+    if (!c.Font().IsItalic())
+        return 0;
+    const bool runEnd = k == last || !FCharacters[k + 1]->Font().IsItalic() ||
+                        (c.Font().Position == fpNormal && FCharacters[k + 1]->Font().Position == fpSup);
+    return runEnd ? std::max(0, -c.ABC().C) : 0;
+}
+
+int TLine::CellWidth(int k, const TRowInfo& row) const
+{
+    return LeftOverhang(k, row.first) + FCharacters[k]->Width() + RightOverhang(k, row.last);
+}
+
+void TLine::SetCanvas(TFontMetricsProvider* canvas)
+{
+    FCanvas = canvas;
+    for (auto& c : FCharacters)
+        c->SetCanvas(canvas);
+    AdjustRowInfos();
+}
+
+void TLine::SetMaxWidth(int w)
+{
+    if (w == FMaxWidth)
+        return;
+    FMaxWidth = w;
+    AdjustRowInfos();
+}
+
+void TLine::SetDisplayFactor(double f)
+{
+    for (auto& c : FCharacters)
+        c->SetDisplayFactor(f);
+    AdjustRowInfos();
+}
+
+// Breaks behind blanks (a blank belongs to the word in front of it); a word moves to the next row
+// as a whole; a word wider than the wrap width is cut where it overflows.
+void TLine::AdjustRowInfos()
+{
+    FRowInfos.clear();
+    const int n = Characters();
+    if (!FCanvas) {
+        FRowInfos.push_back(TRowInfo{0, n - 1, EmptyRowHeight, 0, 0});
+        return;
+    }
+    TRowInfo r;
+    TRowInfo w;
+    for (int i = 0; i < n; ++i) {
+        const TCharacter& c = *FCharacters[i];
+        const int cw = c.Width();
+        const bool overflow =
+            (!c.IsBlank() && w.width + r.width > FMaxWidth) ||
+            LeftOverhang(i, r.first) + w.width + r.width + cw + RightOverhang(i, i) > FMaxWidth;
+        if (overflow) {
+            if (r.width == 0) {
+                r.last = i - 1;
+                r.width = w.width;
+                r.height = w.height;
+                r.bottom = w.bottom;
+                w = TRowInfo{};
+            }
+            if (r.width > 0) {
+                if (r.height == 0)
+                    r.height = EmptyRowHeight;
+                r.width += -RightOverhang(r.last, n - 1) + RightOverhang(r.last, r.last);
+                FRowInfos.push_back(r);
+                const int oldFirst = r.first;
+                r = TRowInfo{};
+                r.first = FRowInfos.back().last + 1;
+                if (r.first != i)
+                    w.width += -LeftOverhang(r.first, oldFirst) + LeftOverhang(r.first, r.first);
+            }
+        }
+        if (c.Height() > w.height) {
+            w.height = c.Height();
+            w.bottom = c.Bottom();
+        }
+        w.width += LeftOverhang(i, r.first) + cw + RightOverhang(i, n - 1);
+        if (c.IsBlank() || i == n - 1) {
+            r.last = i;
+            r.width += w.width;
+            if (w.height > r.height) {
+                r.height = w.height;
+                r.bottom = w.bottom;
+            }
+            w = TRowInfo{};
+        }
+    }
+    r.last = n - 1;
+    if (r.height == 0)
+        r.height = EmptyRowHeight;
+    FRowInfos.push_back(r);
+}
+
+int TLine::Width() const
+{
+    int w = 0;
+    for (const TRowInfo& r : FRowInfos)
+        w = std::max(w, r.width);
+    return w;
+}
+
+int TLine::Height() const
+{
+    int h = 0;
+    for (const TRowInfo& r : FRowInfos)
+        h += r.height;
+    return h;
+}
+
+int TLine::RowOf(int nr) const
+{
+    for (int r = 0; r < static_cast<int>(FRowInfos.size()); ++r)
+        if (FRowInfos[r].last >= nr)
+            return r;
+    return static_cast<int>(FRowInfos.size()) - 1;
+}
+
+int TLine::GetCharBottom(int nr) const
+{
+    const int row = RowOf(std::max(nr, 0));
+    int baseline = FRowInfos[0].bottom;
+    for (int r = 1; r <= row; ++r)
+        baseline += FRowInfos[r - 1].height - FRowInfos[r - 1].bottom + FRowInfos[r].bottom;
+    return baseline;
+}
+
+int TLine::GetCharInPos(TPoint p) const
+{
+    if (!FCanvas)
+        return 0;
+    int r = 0;
+    int bottom = FRowInfos[0].height;
+    while (r + 1 < static_cast<int>(FRowInfos.size()) && bottom < p.y)
+        bottom += FRowInfos[++r].height;
+    const TRowInfo& row = FRowInfos[r];
+    if (row.last < row.first)
+        return row.first;
+    int k = row.first;
+    int x = 0;
+    while (k < row.last && x + CellWidth(k, row) < p.x)
+        x += CellWidth(k++, row);
+    const int right = x + CellWidth(k, row);
+    return p.x - x > right - p.x ? k + 1 : k;
+}
+
+TRect TLine::GetCharPosition(int nr) const
+{
+    const int r = RowOf(nr);
+    const TRowInfo& row = FRowInfos[r];
+    int top = 0;
+    for (int j = 0; j < r; ++j)
+        top += FRowInfos[j].height;
+    int left = 0;
+    for (int k = row.first; k < nr && k < Characters(); ++k)
+        left += CellWidth(k, row);
+    int right = left;
+    if (nr >= 0 && nr < Characters())
+        right += FCharacters[nr]->Width() + RightOverhang(nr, row.last);
+    return TRect{left, top, right, top + row.height};
+}
+
+// ---------------------------------------------------------------------------------------------
+// TLine: painting
+
+// One walk over the cells of a line for both painting modes. The painter gets: Fill(rect) for
+// background, Char(k, baseline, cell), Overhang(k, baseline, cell) for the repaint of an italic
+// glyph over a neighbour's cell, Rule(cell, middle) for a horizontal rule and At(k) before
+// character k (selection state).
+template <class Painter>
+void TLine::WalkCells(TPoint topLeft, const TRect& clipRect, Painter&& p) const
+{
+    const int n = Characters();
+    const int rightEdge = topLeft.x + FMaxWidth;
+    int rowIdx = 0;
+    int rowTop = topLeft.y;
+    int baseline = rowTop + FRowInfos[0].bottom;
+    int x = topLeft.x;
+    const auto fillRest = [&](const TRowInfo& row) {
+        p.Fill(TRect{x, rowTop, rightEdge, rowTop + row.height}.Intersected(clipRect));
+    };
+    int prevX = 0;
+    bool prevOverhangs = false;  // previous glyph reaches into this cell without own room
+    for (int k = 0; k < n; ++k) {
+        while (k > FRowInfos[rowIdx].last && rowIdx + 1 < static_cast<int>(FRowInfos.size())) {
+            const TRowInfo& old = FRowInfos[rowIdx];
+            fillRest(old);
+            x = topLeft.x;
+            rowTop += old.height;
+            ++rowIdx;
+            baseline += old.height - old.bottom + FRowInfos[rowIdx].bottom;
+            prevOverhangs = false;
+        }
+        const TRowInfo& row = FRowInfos[rowIdx];
+        const TCharacter& c = *FCharacters[k];
+        p.At(k);
+        const int left = LeftOverhang(k, row.first);
+        const int right = RightOverhang(k, row.last);
+        if (c.ABC().A < 0 && left > 0)
+            x += left;
+        TRect cell{x, rowTop, x + c.Width(), rowTop + row.height};
+        if (c.ABC().C < 0 && right > 0)
+            cell.Right += right;
+        if (c.IsRule()) {
+            cell.Right = clipRect.Right;
+            p.Rule(cell, (rowTop + rowTop + row.height) / 2);
+        } else {
+            p.Char(k, TPoint{x, baseline}, cell.Intersected(clipRect));
+        }
+        if (prevOverhangs)
+            p.Overhang(k - 1, TPoint{prevX, baseline}, cell.Intersected(clipRect));
+        if (k < row.last && FCharacters[k + 1]->ABC().A < 0 && LeftOverhang(k + 1, row.first) == 0)
+            p.Overhang(k + 1, TPoint{cell.Right, baseline}, cell.Intersected(clipRect));
+        prevOverhangs = c.ABC().C < 0 && right == 0;
+        prevX = x;
+        x = cell.Right;
+    }
+    if (n > 0 && prevOverhangs) {
+        const TCharacter& c = *FCharacters[n - 1];
+        const TRowInfo& row = FRowInfos[rowIdx];
+        p.Overhang(n - 1, TPoint{prevX, baseline},
+                   TRect{prevX, rowTop, prevX + 2 * c.Width(), rowTop + row.height}.Intersected(clipRect));
+    }
+    p.AtEnd();
+    fillRest(FRowInfos[rowIdx]);
+}
+
+void TLine::Paint(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, const TSelection& sel) const
+{
+    if (!FCanvas)
+        return;
+    struct Opaque {
+        const TLine& line;
+        TCanvas& canvas;
+        const TSelection& sel;
+        const TRect& clip;
+        bool entered = false;
+        void Toggle()
+        {
+            entered = !entered;
+            canvas.SetBrushColor(canvas.Brush().Color ^ clWhite);
+        }
+        void At(int k)
+        {
+            if (sel.Start.y == 0 && sel.Start.x == k && !entered)
+                Toggle();
+            if (sel.Ende.y == 0 && sel.Ende.x == k && entered)
+                Toggle();
+        }
+        void AtEnd()
+        {
+            if (entered && sel.Ende.y == 0)
+                Toggle();
+        }
+        void Fill(const TRect& r)
+        {
+            if (!r.IsEmpty())
+                canvas.FillRect(r);
+        }
+        void Char(int k, TPoint base, const TRect& cell)
+        {
+            line.FCharacters[k]->PaintAt(canvas, base, cell, entered);
+        }
+        void Overhang(int k, TPoint base, const TRect& cell)
+        {
+            line.FCharacters[k]->PaintOverhangAt(canvas, base, cell, entered);
+        }
+        void Rule(const TRect& cell, int middle)
+        {
+            Fill(cell.Intersected(clip));
+            DrawRule(canvas, cell, middle);
+        }
+        static void DrawRule(TCanvas& canvas, const TRect& cell, int middle)
+        {
+            const TPen old = canvas.Pen();
+            canvas.SetPen(TPen{clSilver, 3, psSolid});
+            canvas.MoveTo(cell.Left + 2, middle);
+            canvas.LineTo(cell.Right - 20, middle);
+            canvas.SetPen(old);
+        }
+    } painter{*this, canvas, sel, clipRect};
+    if (sel.Start.y < 0 && sel.Ende.y >= 0)
+        painter.Toggle();
+    WalkCells(topLeft, clipRect, painter);
+    if (painter.entered)
+        painter.Toggle();
+}
+
+void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, TColor col) const
+{
+    if (!FCanvas)
+        return;
+    struct Transparent {
+        const TLine& line;
+        TCanvas& canvas;
+        TColor col;
+        void At(int) {}
+        void AtEnd() {}
+        void Fill(const TRect&) {}
+        void Char(int k, TPoint base, const TRect& cell)
+        {
+            line.FCharacters[k]->PaintTransparentAt(canvas, base, cell, col);
+        }
+        void Overhang(int k, TPoint base, const TRect& cell)
+        {
+            line.FCharacters[k]->PaintOverhangTransparentAt(canvas, base, cell, col);
+        }
+        void Rule(const TRect& cell, int middle)
+        {
+            const TPen old = canvas.Pen();
+            canvas.SetPen(TPen{clSilver, 3, psSolid});
+            canvas.MoveTo(cell.Left + 2, middle);
+            canvas.LineTo(cell.Right - 20, middle);
+            canvas.SetPen(old);
+        }
+    } painter{*this, canvas, col};
+    WalkCells(topLeft, clipRect, painter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFormatText: layout, painting, hit tests
+
+void TFormatText::SetCanvas(TFontMetricsProvider* canvas)
+{
+    FCanvas = canvas;
+    for (auto& line : Zeilen) {
+        line->SetMaxWidth(canvas ? FClientRect.Width() : NoCanvasWrapWidth);
+        line->SetCanvas(canvas);
+    }
+    Changed();
+}
+
+void TFormatText::SetClientRect(const TRect& r)
+{
+    const bool resized = r.Width() != FClientRect.Width() || r.Height() != FClientRect.Height();
+    if (r.Width() != FClientRect.Width() && FCanvas)
+        for (auto& line : Zeilen)
+            line->SetMaxWidth(r.Width());
+    FClientRect = r;
+    if (resized)
+        Changed();
+}
+
+void TFormatText::SetClientTop(int v)
+{
+    TRect r = FClientRect;
+    r.Top = v;
+    SetClientRect(r);
+}
+
+void TFormatText::SetClientLeft(int v)
+{
+    TRect r = FClientRect;
+    r.Left = v;
+    SetClientRect(r);
+}
+
+void TFormatText::SetClientRight(int v)
+{
+    TRect r = FClientRect;
+    r.Right = v;
+    SetClientRect(r);
+}
+
+int TFormatText::GetWidth() const
+{
+    int w = 0;
+    for (const auto& line : Zeilen)
+        w = std::max(w, line->Width());
+    return w;
+}
+
+int TFormatText::GetHeight() const
+{
+    int h = 0;
+    for (const auto& line : Zeilen)
+        h += line->Height();
+    return h;
+}
+
+void TFormatText::SetDisplayFactor(double f)
+{
+    if (f == FDisplayFactor)
+        return;
+    FDisplayFactor = f;
+    ++FMeasurePasses;
+    for (auto& line : Zeilen)
+        line->SetDisplayFactor(f);
+}
+
+double TFormatText::NewDisplayFactor()
+{
+    if (FFitValid)
+        return FFitFactor;
+    const int clientH = FClientRect.Height();
+    const int clientW = FClientRect.Width();
+    double lo = kMinDisplayFactor;
+    double hi = kMaxDisplayFactor;
+    SetDisplayFactor(lo);
+    int hLo = GetHeight();
+    SetDisplayFactor(hi);
+    int hHi = GetHeight();
+    for (int round = 0; round < kFitRounds && hLo != hHi && hLo <= clientH; ++round) {
+        const double mid = (lo + hi) / 2;
+        SetDisplayFactor(mid);
+        const int h = GetHeight();
+        if (h > clientH || GetWidth() > clientW) {
+            hi = mid;
+            hHi = h;
+        } else {
+            lo = mid;
+            hLo = h;
+        }
+    }
+    FFitFactor = lo;
+    FFitValid = true;
+    return lo;
+}
+
+void TFormatText::Paint(TCanvas& canvas, const TSelection& sel, const TRect& clipRect,
+                        bool fitToClientRect)
+{
+    if (!FCanvas)
+        return;
+    if (fitToClientRect)
+        SetDisplayFactor(NewDisplayFactor());
+    canvas.SetBrushColor(ColorToRGB(canvas.Brush().Color));
+    int y = FClientRect.Top;
+    for (int i = 0; i < Lines(); ++i) {
+        TSelection shifted = sel;
+        shifted.Start.y -= i;
+        shifted.Ende.y -= i;
+        Zeilen[i]->Paint(canvas, TPoint{FClientRect.Left, y}, clipRect, shifted);
+        y += Zeilen[i]->Height();
+    }
+    const TRect rest =
+        TRect{FClientRect.Left, y, FClientRect.Right, FClientRect.Bottom}.Intersected(clipRect);
+    if (!rest.IsEmpty())
+        canvas.FillRect(rest);
+    if (fitToClientRect)
+        SetDisplayFactor(1.0);
+}
+
+void TFormatText::Paint(TCanvas& canvas, bool fitToClientRect)
+{
+    Paint(canvas, FClientRect, fitToClientRect);
+}
+
+void TFormatText::Paint(TCanvas& canvas, const TRect& clipRect, bool fitToClientRect)
+{
+    const TSelection none{{-1, -1}, {-1, -1}};
+    Paint(canvas, none, clipRect, fitToClientRect);
+}
+
+void TFormatText::PaintTransparent(TCanvas& canvas, const TRect& clipRect, TColor col,
+                                   bool fitToClientRect)
+{
+    if (!FCanvas)
+        return;
+    if (fitToClientRect)
+        SetDisplayFactor(NewDisplayFactor());
+    const TBrush oldBrush = canvas.Brush();
+    canvas.SetBrushStyle(bsClear);
+    int y = FClientRect.Top;
+    for (const auto& line : Zeilen) {
+        line->PaintTransparent(canvas, TPoint{FClientRect.Left, y}, clipRect, col);
+        y += line->Height();
+    }
+    canvas.SetBrush(oldBrush);
+    SetDisplayFactor(1.0);
+}
+
+TPoint TFormatText::GetCharInPos(TPoint p) const
+{
+    if (!FCanvas || p.y <= 0)
+        return {0, 0};
+    int above = 0;
+    for (int i = 0; i < Lines(); ++i) {
+        const int h = Zeilen[i]->Height();
+        if (above + h >= p.y)
+            return {Zeilen[i]->GetCharInPos(TPoint{p.x, p.y - above}), i};
+        above += h;
+    }
+    return {Zeilen.back()->Characters(), Lines() - 1};
+}
+
+TRect TFormatText::GetCharPosition(TPoint pos) const
+{
+    const TLine* line = GetLine(pos.y);
+    if (!FCanvas || !line)
+        return TRect{0, 0, 10, 20};
+    int top = FClientRect.Top;
+    for (int i = 0; i < pos.y; ++i)
+        top += Zeilen[i]->Height();
+    TRect r = line->GetCharPosition(pos.x);
+    r.Left += FClientRect.Left;
+    r.Right += FClientRect.Left;
+    r.Top += top;
+    r.Bottom += top;
+    return r;
+}
+
+} // namespace planora
