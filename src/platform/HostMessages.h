@@ -39,7 +39,7 @@ public:
 inline constexpr unsigned MaxHostMessage = unsigned(QEvent::MaxUser) - unsigned(QEvent::User);
 // The event type a posted message travels as; throws EInvalidOperation above MaxHostMessage.
 [[nodiscard]] QEvent::Type HostMessageEventType(unsigned msg);
-// The message number of an event type made by HostMessageEventType; -1 for other types.
+// The message number an event type in the user range stands for; -1 outside that range.
 [[nodiscard]] int HostMessageFromEventType(QEvent::Type type) noexcept;
 
 class HostMessageEvent : public QEvent {

@@ -1,10 +1,12 @@
 #pragma once
 // INI files with Windows semantics, held in memory: sections and keys compare case-insensitively
 // in ASCII (umlauts compare exactly), keys and values are trimmed, a value may contain "=", lines
-// starting with ";" are comments, a value in matching double quotes loses them on reading. The file
-// is read as UTF-8, or as Windows-1252 when it is not valid UTF-8, and written as UTF-8. Writes
-// change the memory copy; UpdateFile writes it through QSaveFile, keeping the order of sections,
-// keys and comments and the file's line ending. Not QSettings (it escapes umlauts in key names).
+// starting with ";" are comments, a value in matching quotes (" or ') loses them on reading; the
+// first of duplicate sections or keys counts. The file is read as UTF-8, or as Windows-1252 when it
+// is not valid UTF-8, and written as UTF-8. Writes change the memory copy; UpdateFile writes it
+// through QSaveFile, keeping the order of sections, keys and comments and the file's line ending.
+// Written values read back unchanged: one with outer blanks or quotes is quoted, line breaks become
+// blanks (they would start new entries). Not QSettings (it escapes umlauts in key names).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -40,6 +42,8 @@ public:
     // A number with "." as separator; the default for a missing or malformed value.
     [[nodiscard]] double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
 
+    // A new section goes to the end, a new key behind the section's last entry. Section and key
+    // names that cannot stand in an INI line ("]", "=", line breaks, empty) throw EInvalidOperation.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);   // "1" / "0"
@@ -53,7 +57,7 @@ public:
     [[nodiscard]] QStringList ReadSectionValues(const QString& section) const;
     [[nodiscard]] QStringList ReadSections() const;
     void EraseSection(const QString& section);
-    void DeleteKey(const QString& section, const QString& key);
+    void DeleteKey(const QString& section, const QString& key);   // every copy of the key
 
     // True when the memory copy differs from what was read or last written.
     [[nodiscard]] bool Modified() const noexcept { return m_modified; }
