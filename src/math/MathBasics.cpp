@@ -228,12 +228,6 @@ void IncLastDigit(QString& s)
         s.insert(i + 1, QLatin1Char('1'));
 }
 
-void RemoveChars(const QString& chars, QString& s)
-{
-    for (const QChar c : chars)
-        s.remove(c);
-}
-
 void ReplaceNaN(double& x, double def)
 {
     if (!std::isfinite(x))

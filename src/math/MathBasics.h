@@ -84,8 +84,7 @@ void RotateVector(double x, double y, double angle, double& rx, double& ry);
 // --- string helpers ---
 // Increments a numbered key by one, carrying through trailing nines ("P09" -> "P10", "P99" -> "P100").
 void IncLastDigit(QString& s);
-// Deletes every occurrence of each character of chars from s.
-void RemoveChars(const QString& chars, QString& s);
+// RemoveChars, used with these helpers, is the text helper of support/TextHelpers.h.
 // x := def when x is NaN or infinite.
 void ReplaceNaN(double& x, double def);
 // Reads a real accepting "." and "," as decimal separator; throws EConvertError on bad text.

@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "support/DebugLog.h"
+#include "support/TextHelpers.h"
 
 #include <QStringList>
 #include <cmath>
@@ -47,10 +48,7 @@ bool MirrorAtBisector(Pt a, Pt b, Pt p, Pt& r)
 void InnerControls(Pt p, Pt c, Pt q, Pt& before, Pt& after)
 {
     const double d = (c.x - q.x) * (c.y - p.y) - (c.x - p.x) * (c.y - q.y);
-    // Nearly collinear samples (turn below about 1e-9 rad) give circles whose centre is lost in
-    // rounding; they are treated as collinear so that no spike appears.
-    const double chords = std::hypot(c.x - p.x, c.y - p.y) * std::hypot(q.x - c.x, q.y - c.y);
-    if (std::abs(d) > Eps && std::abs(d) > 1e-9 * chords) {
+    if (std::abs(d) > Eps) {
         const double m = ((q.x - p.x) * (p.x - c.x) + (q.y - p.y) * (p.y - c.y)) / (2 * d);
         const Pt centre{(c.x + q.x) / 2 + (q.y - c.y) * m, (c.y + q.y) / 2 + (c.x - q.x) * m};
         const Pt rc = c - centre;

@@ -104,7 +104,7 @@ TEST(CurveFitTest, CircleFits)
 
     // Invalid samples between the valid ones are passed over.
     TVector3List gaps;
-    const auto arc = OnEllipse(10, 3, 4, 5, 5, Pi);
+    const auto arc = OnEllipse(20, 3, 4, 5, 5, Pi);
     for (std::size_t i = 0; i < arc.size(); ++i) {
         gaps.Add(arc[i].first, arc[i].second, double(i), i % 3 == 0 ? -1 : 0);
         if (i % 2 == 1)
@@ -137,27 +137,26 @@ TEST(CurveFitTest, CircleFitFailures)
 
 TEST(CurveFitTest, ConicFitFindsEllipse)
 {
-    // x^2/4 + y^2 = 1 about (1, 2): coefficients proportional to (1, 0, 4, -1, -8, -11).
+    // (x - 1)^2 / 4 + (y - 2)^2 = 1: coefficients proportional to (1, 0, 4, -1, -8, 13).
     double quality = -1;
     TCoeff6 k{};
     ASSERT_TRUE(FitConic(Samples(OnEllipse(21, 1, 2, 2, 1, 2 * Pi)), quality, k));
     EXPECT_NEAR(quality, 1, 1e-9);
     ASSERT_GT(k[0], 0);
-    const double expected[6] = {1, 0, 4, -1, -8, -11};
+    const double expected[6] = {1, 0, 4, -1, -8, 13};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(k[i] / k[0], expected[i], 1e-9) << i;
 }
 
 TEST(CurveFitTest, ConicFitPassesOverInvalidPicks)
 {
-    // Every sample that the spread choice would land on first is invalid: the fit takes the next
+    // Each valid sample is followed by an invalid one, where the spread choice lands: the fit takes the next
     // valid one instead of a vector at 1.1e100.
     const auto pts = OnEllipse(13, 0, 0, 3, 2, 2 * Pi);
     TVector3List list;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         list.Add(pts[i].first, pts[i].second, double(i), 0);
-        if (i % 2 == 0)
-            list.Add(1.1e100, 1.1e100, double(i) + 0.5, -2);
+        list.Add(1.1e100, 1.1e100, double(i) + 0.5, -2);
     }
     double quality = -1;
     TCoeff6 k{};

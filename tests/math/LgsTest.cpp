@@ -53,7 +53,7 @@ TEST(LgsTest, SolutionInRowZero)
     EXPECT_DOUBLE_EQ(r[2], 1);
 
     // Needs a row swap: the first equation has no x1.
-    const TLGS swapped = Solve({{4, 0, 2, 1}, {6, 1, 1, 1}, {1, 2, 0, -1}});
+    const TLGS swapped = Solve({{4, 0, 2, 1}, {3.5, 1, 1, 1}, {1, 2, 0, -1}});
     ASSERT_EQ(swapped.Status(), TLGS::OneSolution);
     // x1 = 1, x2 = 1.5, x3 = 1 solves all three.
     EXPECT_NEAR(swapped.ko[0][1], 1, 1e-12);

@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -260,8 +260,8 @@ TEST(Vector3Test, BezierPointsForFewSamples)
 
 TEST(Vector3Test, BezierControlsFollowCircleAndChords)
 {
-    // Samples on a circle of radius 100 about (200, 150), every 20 degrees.
-    const double r = 100, cx = 200, cy = 150, step = 20 * std::numbers::pi / 180;
+    // Samples on a circle of radius 1000 about (2000, 1500), every 20 degrees.
+    const double r = 1000, cx = 2000, cy = 1500, step = 20 * std::numbers::pi / 180;
     std::vector<std::pair<double, double>> arc;
     for (int k = 0; k < 6; ++k)
         arc.push_back({cx + r * std::cos(k * step), cy + r * std::sin(k * step)});
@@ -280,7 +280,7 @@ TEST(Vector3Test, BezierControlsFollowCircleAndChords)
             // Tangent to the circle, with the classic arc-approximation length (pixel rounding aside).
             EXPECT_NEAR(std::hypot(ex, ey), expectedLen, 1.5) << i;
             const double rx = p.x() - cx, ry = p.y() - cy;
-            EXPECT_NEAR((ex * rx + ey * ry) / (r * expectedLen), 0, 0.03) << i;
+            EXPECT_NEAR((ex * rx + ey * ry) / (r * expectedLen), 0, 0.01) << i;
         }
     }
 
@@ -300,7 +300,7 @@ TEST(Vector3Test, BezierOfNoisyStraightSamplesHasNoSpikes)
     std::vector<std::pair<double, double>> line;
     for (int k = 0; k < 20; ++k) {
         const double t = 0.1 * k;
-        line.push_back({1000.0 / 3 + t * 10.0 / 3, 500.0 / 7 + t * 20.0 / 7});
+        line.push_back({1000.0 / 3 + t * 10.0 / 3, 500.0 / 7 + t * 20.0 / 3});
     }
     std::vector<QPoint> pts;
     ListOfXY(line).GetBezierPoints(pts);
@@ -310,6 +310,13 @@ TEST(Vector3Test, BezierOfNoisyStraightSamplesHasNoSpikes)
         const double dx = p.x() - line[0].first, dy = p.y() - line[0].second;
         EXPECT_LT(std::abs(2 * dx - dy) / std::sqrt(5.0), 1.5) << p.x() << "," << p.y();
     }
+
+    // A bend of a few 1e-18 rad still passes the Eps test on the cross product: the circle through
+    // the samples has a radius near 1e20, and its controls must still lie on the line.
+    ListOfXY({{0, 0}, {1000, 0}, {2000, 4e-15}, {3000, 1e-14}}).GetBezierPoints(pts);
+    ASSERT_EQ(pts.size(), 10u);
+    for (const QPoint& p : pts)
+        EXPECT_EQ(p.y(), 0) << p.x();
 }
 
 TEST(Vector3Test, BezierOfRandomAndDegenerateSamples)
