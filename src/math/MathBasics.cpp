@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 namespace planora {
 
@@ -21,6 +22,9 @@ const ResourceText MathTexts[] = {
     {RS_ArcSinArgument, u"Unzul\u00E4ssiges Argument der arcSin - Funktion !!"},
     {RS_ArcCosArgument, u"Unzul\u00E4ssiges Argument der arcCos - Funktion !!"},
 };
+
+// 2^53: every whole number up to here is exact in a double.
+constexpr double MaxExactWhole = 9007199254740992.0;
 
 // A direction angle that rounding pushed onto 2 pi belongs to 0.
 double WrapFullTurn(double a) { return a >= TwoPi ? 0.0 : a; }
@@ -103,18 +107,24 @@ double NormalizingDivisor(double x, double y, double z, double tol)
     for (double& c : v)
         if (c < Eps)
             c = 0.0;
-    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double len = std::hypot(v[0], v[1], v[2]); // no overflow for huge coefficients
     if (!(len > Eps))
         return 0.0;
     std::sort(v.begin(), v.end(), std::greater<>());
     const double g = v[0], h = v[1], l = v[2];
     if (!IsNearInteger(g, tol) || !IsNearInteger(h, tol) || !IsNearInteger(l, tol))
         return len;
+    // Whole coefficients beyond the int range (conics through points with whole coordinates
+    // reach them quickly) take their gcd in 64 bits while doubles hold them exactly; beyond that
+    // no exact divisor exists and the length serves.
+    if (g > MaxExactWhole)
+        return len;
+    const auto whole = [](double v) { return static_cast<std::int64_t>(std::llround(v)); };
     if (l > Eps)
-        return Gcd(Gcd(ClampedRound(g), ClampedRound(h)), ClampedRound(l));
+        return static_cast<double>(std::gcd(std::gcd(whole(g), whole(h)), whole(l)));
     if (h > Eps)
-        return Gcd(ClampedRound(g), ClampedRound(h));
-    return ClampedRound(g);
+        return static_cast<double>(std::gcd(whole(g), whole(h)));
+    return static_cast<double>(whole(g));
 }
 
 // --- angles ---

@@ -60,6 +60,8 @@ TEST(MathBasicsTest, NormalizingDivisor)
     const Case cases[] = {
         {2, 4, 6, 2}, {0, 0, 3, 3}, {0.5, 1, 1.5, std::sqrt(3.5)}, {-6, 0, 9, 3},
         {0, 0, 0, 0}, {1e-13, 0, 0, 0}, {4, 6, 1e-13, 2},
+        // Whole values beyond the int range keep an exact divisor; beyond 2^53 the length serves.
+        {3e9, 6e9, 9e9, 3e9}, {4e12, 0, 6e12 + 2, 2}, {1e20, 2e20, 0, std::sqrt(5.0) * 1e20},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NormalizingDivisor(c.x, c.y, c.z, 0), c.expected) << c.x << " " << c.y << " " << c.z;
@@ -222,4 +224,29 @@ TEST(MathBasicsTest, ExtractXYPairTakesTokensInTurn)
     EXPECT_EQ(s, QStringLiteral("12 3;4"));
     EXPECT_EQ(x, -1);
     EXPECT_EQ(y, -1);
+}
+
+TEST(MathBasicsTest, RandomAndDegenerateInputStaysInRange)
+{
+    GlobalRandom().Seed(99);
+    const double specials[] = {0, -0.0, 1e-300, -1e-300, 1e-12, 1e300, -1e300, 1, -1};
+    auto pick = [&](int i) {
+        return i % 3 == 0 ? specials[GlobalRandom().RandomInt(9)] : RandomBetween(-1e3, 1e3);
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const double a = pick(i), b = pick(i + 1), c = pick(i + 2), d = pick(i);
+        const double va = VectorAngle(a, b);
+        EXPECT_TRUE(va >= 0 && va < 2 * Pi) << a << " " << b;
+        const double s = SignedAngleFromTo(a, b, c, d);
+        EXPECT_TRUE(s > -Pi && s <= Pi) << a << " " << b << " " << c << " " << d;
+        const double f = AngleFromTo(a, b, c, d);
+        EXPECT_TRUE(f >= 0 && f < 2 * Pi) << a << " " << b << " " << c << " " << d;
+        const double t = RandomBetween(-1, 1) * (i % 2 ? 1 : 1 - 1e-17);
+        EXPECT_TRUE(std::isfinite(OpenIntervalToReal(t))) << t;
+        const double u = RealToOpenInterval(a);
+        EXPECT_TRUE(u >= -1 && u <= 1) << a;
+        const double n = NormalizingDivisor(a, b, c, 0);
+        EXPECT_TRUE(std::isfinite(n) && n >= 0) << a << " " << b << " " << c;
+        EXPECT_LE(std::abs(ClampedRound(a * 1e10)), MaxRoundValue);
+    }
 }
