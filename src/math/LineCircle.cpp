@@ -174,12 +174,18 @@ void ClipHesseLineToRect(const TVector3& g, double xmin, double xmax, double ymi
         ok = true;
         return;
     }
+    // A line through a corner meets two sides there. Keeping that corner twice is right only
+    // when the line touches nothing else; otherwise the second end is the next distinct point.
     TFloatPoint kept[2];
     int n = 0;
+    bool corner = false;
     auto keep = [&](double x, double y) {
+        if (n == 1 && std::abs(x - kept[0].x) <= Eps && std::abs(y - kept[0].y) <= Eps) {
+            corner = true;
+            return;
+        }
         if (n < 2)
-            kept[n] = {x, y};
-        ++n;
+            kept[n++] = {x, y};
     };
     for (double x : {xmin, xmax}) {
         const double y = (-g.Z - g.X * x) / g.Y;
@@ -191,6 +197,8 @@ void ClipHesseLineToRect(const TVector3& g, double xmin, double xmax, double ymi
         if (inX(x))
             keep(x, y);
     }
+    if (n == 1 && corner)
+        kept[n++] = kept[0];
     if (n < 2)
         return;
     x1 = kept[0].x, y1 = kept[0].y, x2 = kept[1].x, y2 = kept[1].y;
