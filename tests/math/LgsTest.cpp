@@ -34,6 +34,9 @@ TEST(LgsTest, StatusOfSmallSystems)
         {"zero row with rhs", {{1, 1, 0}, {5, 0, 0}}, TLGS::NoSolution},
         // Rows beyond the number of unknowns are not examined.
         {"overdetermined", {{3, 1, 1}, {1, 1, -1}, {7, 1, 1}}, TLGS::OneSolution},
+        // The exact solution (x1 near 2e310) is beyond the doubles: no usable solution.
+        {"overflowing solution", {{1e10, 1e-300, 1}, {2e10, 1e-300, 1e-300}}, TLGS::NoSolution},
+        {"tiny but exact pivot", {{1, 1e-300, 1}, {1, 1e-300, 1e-300}}, TLGS::OneSolution},
     };
     for (const Case& c : cases) {
         const TLGS lgs = Solve(c.rows);
