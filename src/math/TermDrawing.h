@@ -1,0 +1,94 @@
+#pragma once
+// What the term engine needs of the drawing that its terms name. Terms hold object numbers and ask
+// the drawing for names, kinds and values; this interface is the one seam between the two, so the
+// term engine never includes the drawing model. The drawing (TGeoObjListe) implements it; tests use
+// a small fake. Objects are opaque here: the engine only hands them back to these calls.
+#include <QString>
+#include <cstdint>
+
+namespace planora {
+
+class TGeoObj;
+
+// Class tests the terms make. "Exact" kinds test the exact class, all others "class or descendant".
+enum class TermObjKind : std::uint8_t {
+    ParentObj,      // TGParentObj
+    Point,          // TGPoint
+    Vector,         // TGVector
+    Circle,         // TGCircle
+    Conic,          // TGConic
+    Ellipse,        // TGConic whose ReadIsEllipse is true
+    ShortLine,      // TGShortLine
+    Polygon,        // TGPolygon
+    Area,           // TGArea
+    IntArea,        // TGIntArea
+    Number,         // TGNumber
+    Function,       // TGFunktion
+    FunctionGraph,  // IsCompatibleWith(CG_FUNCTION_GRAPH)
+    Angle,          // TGAngle
+    AngleWidth,     // exactly TGAngleWidth
+    DistLine,       // exactly TGDistLine
+    StraightLine,   // TGStraightLine
+    Line,           // TGLine
+    ClosedLine,     // TGLine whose IsClosedLine is true
+    Curve,          // TGCurve
+    TermObj,        // TGTermObj
+};
+
+// Value selectors of GetValue (the drawing's gv* numbers).
+enum class TermValueSel : int { Value = 0, X = 1, Y = 2, Length = 3, Radius = 4, Area = 5, Slope = 9 };
+
+class TermDrawing {
+public:
+    virtual ~TermDrawing() = default;
+
+    // --- the object list ---
+    // Objects are indexed 0..; those behind LastValidObjIndex are kept for undo.
+    [[nodiscard]] virtual int LastValidObjIndex() const = 0;
+    [[nodiscard]] virtual TGeoObj* ObjAt(int index) const = 0;
+    // By object number: GetObj finds objects kept for undo too, GetValidObj only live ones.
+    [[nodiscard]] virtual TGeoObj* GetObj(int num) const = 0;
+    [[nodiscard]] virtual TGeoObj* GetValidObj(int num) const = 0;
+    [[nodiscard]] virtual TGeoObj* GetGeoObjByName(const QString& name) const = 0;
+
+    // --- one object ---
+    [[nodiscard]] virtual int ObjNum(const TGeoObj* obj) const = 0;
+    [[nodiscard]] virtual QString ReadName(const TGeoObj* obj) const = 0;
+    [[nodiscard]] virtual QString GetFormattedName(const TGeoObj* obj) const = 0;
+    [[nodiscard]] virtual bool IsKind(const TGeoObj* obj, TermObjKind kind) const = 0;
+    [[nodiscard]] virtual bool ReadDataValid(const TGeoObj* obj) const = 0;
+    [[nodiscard]] virtual double GetValue(const TGeoObj* obj, TermValueSel sel) const = 0;
+    [[nodiscard]] virtual int ParentCount(const TGeoObj* obj) const = 0;
+    [[nodiscard]] virtual TGeoObj* Parent(const TGeoObj* obj, int i) const = 0;
+    [[nodiscard]] virtual bool IsAncestorOf(const TGeoObj* ancestor, const TGeoObj* obj) const = 0;
+    virtual void BecomesChildOf(TGeoObj* child, TGeoObj* parent) = 0;
+    virtual void Stops2BeChildOf(TGeoObj* child, TGeoObj* parent) = 0;
+    // TGTermObj.IsEstimated.
+    [[nodiscard]] virtual bool IsEstimated(const TGeoObj* termObj) const = 0;
+    // TGFunktion.GetDerivationValue: value (n = 0) or first derivative (n = 1) at x.
+    [[nodiscard]] virtual bool GetDerivationValue(const TGeoObj* func, double x, int n, double& y) const = 0;
+
+    // --- line predicates of conditions ---
+    [[nodiscard]] virtual bool LiesParallel(const TGeoObj* line, const TGeoObj* other) const = 0;
+    [[nodiscard]] virtual bool LiesParallel(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) const = 0;
+    [[nodiscard]] virtual bool LiesOrthogonal(const TGeoObj* line, const TGeoObj* other) const = 0;
+    [[nodiscard]] virtual bool LiesOrthogonal(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) const = 0;
+    [[nodiscard]] virtual bool Includes(const TGeoObj* line, double x, double y) const = 0;
+
+    // --- hidden measurements of d( ) and w( ) ---
+    // Each creates the invisible measurement and inserts it (InsertObject keeps an equal existing one
+    // instead) and returns the number of the object that the drawing holds afterwards (0 on failure).
+    virtual int InsertDistMeasurement(int p1, int p2) = 0;
+    virtual int InsertAngle(int a, int vertex, int c) = 0;
+    // The first exact TGAngleWidth whose first parent is the angle, or a new invisible one.
+    virtual int FindOrInsertAngleWidth(int angle) = 0;
+
+    // --- old drawings and macros ---
+    [[nodiscard]] virtual bool IsOldDegRadProblemVersion() const = 0;
+    virtual void IncOldAngleTermCount() = 0;
+    // TMakro.GetNewObj of MakroList[makNum]: the object the current run made for a recorded number.
+    [[nodiscard]] virtual TGeoObj* MacroNewObj(int makNum, int recordedNum) const = 0;
+    virtual void SetMacroStatus(int makNum, int status) = 0;
+};
+
+} // namespace planora

@@ -1,0 +1,430 @@
+// Evaluation of compiled terms. A failing node yields 0 and leaves its message; a node whose value
+// is not finite, or a missing operand of a partial tree, is an arithmetic fault that ends the whole
+// evaluation with "Bereichsüberschreitung !". Evaluation allocates nothing unless it reports an error.
+#include "math/BoolTerm.h"
+#include "math/MathBasics.h"
+#include "math/TermTree.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace planora {
+
+namespace {
+
+// An object number stored as a double; 0 for anything that is not a representable integer.
+int ObjNumOf(const TKnoten* n) noexcept
+{
+    if (n == nullptr)
+        return 0;
+    const double v = n->value();
+    return (std::isfinite(v) && std::abs(v) < 2147483647.0) ? int(v) : 0;
+}
+
+constexpr double IntLimit = 2147483647.0;
+const double InvSqrt2Pi = 1.0 / std::sqrt(2.0 * std::numbers::pi);
+
+} // namespace
+
+class TermEvaluator {
+public:
+    TermEvaluator(TTBaum& t, double x) noexcept : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg) {}
+
+    double Eval(const TKnoten* n)
+    {
+        if (n == nullptr) {
+            m_fault = true;
+            return 0.0;
+        }
+        const double r = EvalNode(*n);
+        if (!std::isfinite(r)) [[unlikely]] {
+            m_fault = true;
+            return 0.0;
+        }
+        return r;
+    }
+
+    [[nodiscard]] bool Fault() const noexcept { return m_fault; }
+
+private:
+    void Fail(int id) { m_t.error_str = TermMessage(id); }
+
+    double TrigArg(const TKnoten& n) { return m_deg ? Deg2Rad(Eval(n.right_ch)) : Eval(n.right_ch); }
+    double TrigResult(double r) const noexcept { return m_deg ? Rad2Deg(r) : r; }
+
+    TermDrawing* Drawing() const noexcept { return m_t.Drawing; }
+    TGeoObj* ValidObj(int num) const { return Drawing() ? Drawing()->GetValidObj(num) : nullptr; }
+
+    double EvalNode(const TKnoten& n)
+    {
+        switch (n.token) {
+        case tkNumber: return n.value();
+        case tkX: return m_x;
+        case tkPlus: return Eval(n.left_ch) + Eval(n.right_ch);
+        case tkMinus: return Eval(n.left_ch) - Eval(n.right_ch);
+        case tkTimes: return Eval(n.left_ch) * Eval(n.right_ch);
+        case tkDivide: {
+            const double l = Eval(n.left_ch);
+            const double r = Eval(n.right_ch);
+            if (std::abs(r) < Eps) {
+                Fail(RS_DivisionByZero);
+                return 0.0;
+            }
+            return l / r;
+        }
+        case tkPower: {
+            const double l = Eval(n.left_ch);
+            const double r = Eval(n.right_ch);
+            double p = 0.0;
+            if (!TryPower(l, r, p)) {
+                Fail(RS_InvalidArgument);
+                return 0.0;
+            }
+            return p;
+        }
+        case tkParen: return Eval(n.right_ch);
+        case tkSin: return std::sin(TrigArg(n));
+        case tkCos: return std::cos(TrigArg(n));
+        case tkTan: {
+            const double a = TrigArg(n);
+            const double c = std::cos(a);
+            if (std::abs(c) < Eps) {
+                Fail(RS_InvalidArgument);
+                return 0.0;
+            }
+            return std::sin(a) / c;
+        }
+        case tkSqrt: {
+            const double a = Eval(n.right_ch);
+            if (a < 0.0)
+                Fail(RS_NegativeRadicand);
+            return std::sqrt(std::abs(a));
+        }
+        case tkLn:
+        case tkLog: {
+            const double a = Eval(n.right_ch);
+            if (a <= 0.0) {
+                Fail(n.token == tkLn ? RS_LnArgument : RS_LogArgument);
+                return 0.0;
+            }
+            return n.token == tkLn ? std::log(a) : std::log(a) / std::numbers::ln10;
+        }
+        case tkExp: return std::exp(Eval(n.right_ch));
+        case tkArctan: return TrigResult(std::atan(Eval(n.right_ch)));
+        case tkChangeSign: return -Eval(n.right_ch);
+        case tkAbs: return std::abs(Eval(n.right_ch));
+        case tkSqr: {
+            const double a = Eval(n.right_ch);
+            return a * a;
+        }
+        case tkInt: return std::trunc(Eval(n.right_ch));
+        case tkFrac: {
+            const double a = Eval(n.right_ch);
+            return a - std::trunc(a);
+        }
+        case tkNormal: {
+            const double a = Eval(n.right_ch);
+            return std::exp(-a * a / 2.0) * InvSqrt2Pi;
+        }
+        case tkArcsin:
+        case tkArccos: {
+            const double a = Eval(n.right_ch);
+            if (std::abs(a) > 1.0) {
+                Fail(RS_InvalidArgument);
+                return 0.0;
+            }
+            return TrigResult(n.token == tkArcsin ? std::asin(a) : std::acos(a));
+        }
+        case tkFloor:
+        case tkCeil:
+        case tkRnd: {
+            const double a = Eval(n.right_ch);
+            if (std::abs(a) >= IntLimit) {
+                Fail(RS_InvalidArgument);
+                return 0.0;
+            }
+            // std::round rounds halves away from zero, in the full range.
+            return n.token == tkFloor ? std::floor(a) : n.token == tkCeil ? std::ceil(a) : std::round(a);
+        }
+        case tkSgn: {
+            const double a = Eval(n.right_ch);
+            return std::abs(a) <= Eps ? 0.0 : (a > 0.0 ? 1.0 : -1.0);
+        }
+        case tkGrad: return Rad2Deg(Eval(n.right_ch));
+        case tkBogen: return Deg2Rad(Eval(n.right_ch));
+        case tkDegree: return Deg2Rad(Eval(n.left_ch));
+        case tkRandom: {
+            const int k = ClampedRound(Eval(n.right_ch));
+            return k < 2 ? GlobalRandom().Random() : double(GlobalRandom().RandomInt(k));
+        }
+        case tkIf: return EvalIf(n);
+        default: return EvalObjectNode(n);
+        }
+    }
+
+    double EvalIf(const TKnoten& n)
+    {
+        TBoolBaum* cond = n.condition();
+        const TKnoten* holder = n.right_ch;
+        if (holder == nullptr || holder->leftTerm() == nullptr || holder->rightTerm() == nullptr) {
+            m_fault = true;
+            return 0.0;
+        }
+        TTBaum* branch = (cond != nullptr && cond->Calculate(m_x)) ? holder->leftTerm() : holder->rightTerm();
+        double v = 0.0;
+        branch->Calculate(m_x, v);
+        if (branch->status != tbOkay) {
+            m_t.error_str = branch->error_str;
+            return 0.0;
+        }
+        return v;
+    }
+
+    double EvalMeasurement(const TKnoten& n, TermObjKind kind, int message)
+    {
+        if (n.right_ch == nullptr) {
+            m_fault = true;
+            return 0.0;
+        }
+        const TGeoObj* o = ValidObj(ObjNumOf(n.right_ch));
+        if (o == nullptr || !Drawing()->IsKind(o, kind) || !Drawing()->ReadDataValid(o)) {
+            Fail(message);
+            return 0.0;
+        }
+        return Drawing()->GetValue(o, TermValueSel::Value);
+    }
+
+    // The value of an object-bound function of one object; null kinds accept any object.
+    double EvalObjectValue(const TKnoten& n, TermValueSel sel, bool needsValid,
+                           std::initializer_list<TermObjKind> kinds)
+    {
+        if (n.right_ch == nullptr) {
+            m_fault = true;
+            return 0.0;
+        }
+        const TGeoObj* o = ValidObj(ObjNumOf(n.right_ch));
+        bool fits = o != nullptr && (!needsValid || Drawing()->ReadDataValid(o));
+        if (fits && kinds.size() > 0) {
+            fits = false;
+            for (TermObjKind k : kinds)
+                fits = fits || Drawing()->IsKind(o, k);
+        }
+        if (!fits) {
+            Fail(RS_NoFittingObject);
+            return 0.0;
+        }
+        return Drawing()->GetValue(o, sel);
+    }
+
+    double EvalObjectNode(const TKnoten& n)
+    {
+        switch (n.token) {
+        case tkDist: return EvalMeasurement(n, TermObjKind::DistLine, RS_DistNotFound);
+        case tkAngleWidth:
+            return TrigResult(EvalMeasurement(n, TermObjKind::AngleWidth, RS_AngleWidthNotFound));
+        case tkXCoord: return EvalObjectValue(n, TermValueSel::X, true, {});
+        case tkYCoord: return EvalObjectValue(n, TermValueSel::Y, true, {});
+        case tkLen: return EvalObjectValue(n, TermValueSel::Length, false, {});
+        case tkRadius: return EvalObjectValue(n, TermValueSel::Radius, true, {TermObjKind::Circle});
+        case tkArea:
+            return EvalObjectValue(n, TermValueSel::Area, true,
+                                   {TermObjKind::Area, TermObjKind::Polygon, TermObjKind::Circle, TermObjKind::Conic});
+        case tkVal:
+            return EvalObjectValue(n, TermValueSel::Value, true, {TermObjKind::Number, TermObjKind::ShortLine});
+        case tkDivRatio: return EvalDivisionRatio(n);
+        case tkSlope: return EvalSlope(n);
+        case tkUserFunc: return EvalUserFunction(n);
+        default:
+            Fail(RS_UnknownOperator);
+            return 0.0;
+        }
+    }
+
+    // tv(A; B; C): the parameter t of the foot F of A on the line B C with F = B + t (C - B).
+    double EvalDivisionRatio(const TKnoten& n)
+    {
+        const TKnoten* packed = n.right_ch;
+        if (packed == nullptr) {
+            m_fault = true;
+            return 0.0;
+        }
+        double px[3], py[3];
+        for (int i = 0; i < 3; ++i) {
+            const TGeoObj* o = ValidObj(packed->GetVInt(i));
+            if (o == nullptr || !Drawing()->IsKind(o, TermObjKind::Point) || !Drawing()->ReadDataValid(o)) {
+                Fail(RS_NoFittingObject);
+                return 0.0;
+            }
+            px[i] = Drawing()->GetValue(o, TermValueSel::X);
+            py[i] = Drawing()->GetValue(o, TermValueSel::Y);
+        }
+        const double dx = px[2] - px[1], dy = py[2] - py[1];
+        const double len2 = dx * dx + dy * dy;
+        if (len2 <= Settings().DistEps) {
+            Fail(RS_NoFittingObject);
+            return 0.0;
+        }
+        return ((px[0] - px[1]) * dx + (py[0] - py[1]) * dy) / len2;
+    }
+
+    double EvalSlope(const TKnoten& n)
+    {
+        const TGeoObj* o = ValidObj(ObjNumOf(n.right_ch));
+        double v = 0.0;
+        bool ok = o != nullptr;
+        if (ok && Drawing()->IsKind(o, TermObjKind::FunctionGraph))
+            ok = Drawing()->GetDerivationValue(o, m_x, 1, v);
+        else if (ok)
+            v = Drawing()->GetValue(o, TermValueSel::Slope);
+        if (!ok || !std::isfinite(v)) {
+            Fail(RS_ValueNotAvailable);
+            return 0.0;
+        }
+        return v;
+    }
+
+    double EvalUserFunction(const TKnoten& n)
+    {
+        const TKnoten* packed = n.right_ch;
+        if (packed == nullptr) {
+            m_fault = true;
+            return 0.0;
+        }
+        const TGeoObj* f = ValidObj(packed->GetVInt(0));
+        const double a = Eval(packed->right_ch);
+        const int order = n.GetVInt(0);
+        double v = 0.0;
+        if (f == nullptr || (order != 0 && order != 1) || !Drawing()->GetDerivationValue(f, a, order, v)
+            || !std::isfinite(v)) {
+            Fail(RS_UserFuncFailed);
+            return 0.0;
+        }
+        return v;
+    }
+
+    TTBaum& m_t;
+    const double m_x;
+    const bool m_deg;
+    bool m_fault = false;
+};
+
+bool TTBaum::Evaluate(double x, double& y)
+{
+    TermEvaluator ev(*this, x);
+    const double v = ev.Eval(baum);
+    if (ev.Fault()) {
+        error_spot = 1;
+        error_str = TermMessage(RS_RangeOverflow);
+        status = tbCalcError;
+        return false;
+    }
+    y = v;
+    if (!error_str.isEmpty())
+        status = tbCalcError;
+    return true;
+}
+
+void TTBaum::Calculate(double x, double& y)
+{
+    // A failed compile keeps its message and position: its partial tree is never evaluated.
+    if (status == tbCompError)
+        return;
+    status = tbOkay;
+    if (!error_str.isEmpty())
+        error_str.clear();
+    if (baum == nullptr) {
+        if (source_str.isEmpty())
+            return;
+        BuildTree(source_str);
+        if (status == tbEmpty)
+            status = tbOkay;
+        if (status != tbOkay)
+            return;
+    }
+    (void)Evaluate(x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sample count of function graphs
+
+namespace {
+
+constexpr int MaxGraphSteps = 350;
+constexpr int MaxSampleProbes = 1000;
+
+class SampleCountEstimator {
+public:
+    SampleCountEstimator(const TTBaum& term, int& steps, double xmin, double xmax)
+        : m_probe(term.Drawing, term.AngleMode()), m_steps(steps), m_xmin(xmin), m_xmax(xmax) {}
+
+    void Walk(const TKnoten* n)
+    {
+        if (n == nullptr)
+            return;
+        switch (n->token) {
+        case tkSin: case tkCos: case tkTan: CheckArgument(n->right_ch, 2.0 * std::numbers::pi); break;
+        case tkFloor: case tkCeil: case tkRnd: CheckArgument(n->right_ch, 1.0); break;
+        case tkInt: case tkFrac: case tkRandom: m_steps = std::max(m_steps, 100); break;
+        default: break;
+        }
+        if (n->token == tkIf) {
+            if (n->condition() != nullptr)
+                Walk(n->condition()->Tree());
+            Walk(n->right_ch);
+        } else if (n->HoldsTerms()) {
+            for (const TTBaum* t : {n->leftTerm(), n->rightTerm()})
+                if (t != nullptr)
+                    Walk(t->baum);
+        } else {
+            Walk(n->left_ch);
+            Walk(n->right_ch);
+        }
+    }
+
+private:
+    double U(double x)
+    {
+        double y = m_last;
+        m_probe.status = tbOkay;
+        m_probe.Calculate(x, y);
+        m_last = y;
+        return y;
+    }
+
+    void CheckArgument(const TKnoten* u, double period)
+    {
+        if (u == nullptr || !std::isfinite(m_xmin) || !std::isfinite(m_xmax))
+            return;
+        FreeNodes(m_probe.baum);
+        m_probe.baum = CopyNodes(u);
+        const double k = 3.0 / period * (m_xmax - m_xmin);
+        double x = m_xmin;
+        double previous = U(x);
+        for (int probe = 0; x < m_xmax && probe < MaxSampleProbes; ++probe) {
+            x += 1.0;
+            const double current = U(x);
+            const double m = std::round(std::abs(current - previous) * k);
+            if (std::isfinite(m) && double(m_steps) < m)
+                m_steps = int(std::min(m, double(MaxGraphSteps)));
+            previous = current;
+        }
+    }
+
+    TTBaum m_probe;
+    int& m_steps;
+    double m_xmin, m_xmax;
+    double m_last = 0.0;
+};
+
+} // namespace
+
+bool EstimateGraphSampleCount(const TTBaum& term, int& StepCount, double xmin, double xmax)
+{
+    SampleCountEstimator estimator(term, StepCount, xmin, xmax);
+    estimator.Walk(term.baum);
+    return true;
+}
+
+} // namespace planora

@@ -1,0 +1,140 @@
+#include "math/TermNode.h"
+
+#include "math/BoolTerm.h"
+#include "math/TermTree.h"
+
+#include <utility>
+
+namespace planora {
+
+TKnoten* TKnoten::Init4Int(std::uint8_t iToken, int i0, int i1, int i2, int i3, TKnoten* iLeft,
+                           TKnoten* iRight)
+{
+    return WithBits(iToken, Pack4Int(i0, i1, i2, i3), iLeft, iRight);
+}
+
+TKnoten* TKnoten::WithBits(std::uint8_t iToken, std::uint64_t iBits, TKnoten* iLeft, TKnoten* iRight)
+{
+    auto* n = new TKnoten();
+    n->token = iToken;
+    n->bits = iBits;
+    n->left_ch = iLeft;
+    n->right_ch = iRight;
+    return n;
+}
+
+TKnoten::~TKnoten()
+{
+    if (token == tkIf) {
+        delete condition();
+        delete right_ch;               // the holder node frees both branch terms
+    } else if (HoldsTerms()) {
+        delete leftTerm();
+        delete rightTerm();
+    } else {
+        delete left_ch;
+        delete right_ch;
+    }
+}
+
+void FreeNodes(TKnoten* node)
+{
+    delete node;
+}
+
+void TKnoten::Read4Int(int& n0, int& n1, int& n2, int& n3) const noexcept
+{
+    n0 = GetVInt(0);
+    n1 = GetVInt(1);
+    n2 = GetVInt(2);
+    n3 = GetVInt(3);
+}
+
+static bool SameTerms(const TTBaum* a, const TTBaum* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return (a->baum == nullptr) ? b->baum == nullptr : a->baum->IsEqual(b->baum);
+}
+
+bool TKnoten::IsEqual(const TKnoten* kn) const
+{
+    if (kn == nullptr || kn->token != token || kn->bits != bits)
+        return false;
+    if (token == tkIf) {
+        const TBoolBaum* c1 = condition();
+        const TBoolBaum* c2 = kn->condition();
+        if ((c1 == nullptr) != (c2 == nullptr))
+            return false;
+        if (c1 != nullptr && !(c1->Tree() == nullptr ? c2->Tree() == nullptr : c1->Tree()->IsEqual(c2->Tree())))
+            return false;
+        return right_ch == nullptr ? kn->right_ch == nullptr : right_ch->IsEqual(kn->right_ch);
+    }
+    if (HoldsTerms())
+        return SameTerms(leftTerm(), kn->leftTerm()) && SameTerms(rightTerm(), kn->rightTerm());
+    const bool leftSame = left_ch == nullptr ? kn->left_ch == nullptr : left_ch->IsEqual(kn->left_ch);
+    return leftSame && (right_ch == nullptr ? kn->right_ch == nullptr : right_ch->IsEqual(kn->right_ch));
+}
+
+void TKnoten::SwitchChildren() noexcept
+{
+    std::swap(left_ch, right_ch);
+}
+
+void TKnoten::OverwriteWith(TKnoten*& keep, TKnoten*& drop)
+{
+    if (keep == nullptr)
+        return;
+    TKnoten* child = keep;
+    TKnoten* other = drop;
+    keep = nullptr;
+    drop = nullptr;
+    delete other;
+    token = child->token;
+    bits = child->bits;
+    left_ch = child->left_ch;
+    right_ch = child->right_ch;
+    child->left_ch = nullptr;
+    child->right_ch = nullptr;
+    child->token = tkNumber;
+    delete child;
+}
+
+void TKnoten::OverwriteWithLeftChild()
+{
+    OverwriteWith(left_ch, right_ch);
+}
+
+void TKnoten::OverwriteWithRightChild()
+{
+    OverwriteWith(right_ch, left_ch);
+}
+
+static TTBaum* CopyTerm(const TTBaum* t)
+{
+    if (t == nullptr)
+        return nullptr;
+    auto* c = new TTBaum(t->Drawing, t->AngleMode());
+    c->CopyFrom(*t);
+    c->Drawing = t->Drawing;
+    return c;
+}
+
+TKnoten* CopyNodes(const TKnoten* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    TKnoten* c = TKnoten::WithBits(node->token, node->bits);
+    if (node->token == tkIf) {
+        c->setCondition(node->condition() ? node->condition()->Clone() : nullptr);
+        c->right_ch = CopyNodes(node->right_ch);
+    } else if (node->HoldsTerms()) {
+        c->setTerms(CopyTerm(node->leftTerm()), CopyTerm(node->rightTerm()));
+    } else {
+        c->left_ch = CopyNodes(node->left_ch);
+        c->right_ch = CopyNodes(node->right_ch);
+    }
+    return c;
+}
+
+} // namespace planora

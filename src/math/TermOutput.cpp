@@ -1,0 +1,556 @@
+// The printed forms of terms (source, HTML, object-number form), the sign change, and the links
+// from a term's owner to the objects that the term names.
+#include "math/BoolTerm.h"
+#include "math/MathBasics.h"
+#include "math/TermOutput.h"
+#include "math/TermTree.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace planora {
+
+namespace {
+
+int ObjNumOf(const TKnoten* n) noexcept
+{
+    if (n == nullptr)
+        return 0;
+    const double v = n->value();
+    return (std::isfinite(v) && std::abs(v) < 2147483647.0) ? int(v) : 0;
+}
+
+QString LowerName(int token)
+{
+    const std::u16string_view n = TermFunctionNames[token - 7];
+    return QString::fromRawData(reinterpret_cast<const QChar*>(n.data()), qsizetype(n.size())).toLower();
+}
+
+QString UpperName(int token)
+{
+    const std::u16string_view n = TermFunctionNames[token - 7];
+    return QString(reinterpret_cast<const QChar*>(n.data()), qsizetype(n.size()));
+}
+
+bool HasKind(TermDrawing& d, const TGeoObj* o, std::initializer_list<TermObjKind> kinds)
+{
+    for (TermObjKind k : kinds)
+        if (d.IsKind(o, k))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString FormatTermNumber(double v)
+{
+    if (std::abs(v - std::numbers::pi) < 1e-12)
+        return QStringLiteral("pi");
+    if (std::abs(v - EulerE) < 1e-12)
+        return QStringLiteral("e");
+    // Ten significant digits, then the general number form of the user interface.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 9);
+    double rounded = v;
+    std::from_chars(buf, res.ptr, rounded);
+    return FloatToStr(rounded);
+}
+
+QString FormatRoundTripNumber(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string s(buf, res.ptr);
+    const std::size_t e = s.find('e');
+    std::string mant = s.substr(0, e);
+    const int exp = std::stoi(s.substr(e + 1));
+    const bool neg = !mant.empty() && mant[0] == '-';
+    if (neg)
+        mant.erase(0, 1);
+    std::string digits;
+    for (char c : mant)
+        if (c != '.')
+            digits += c;
+    std::string out;
+    const int nd = int(digits.size());
+    if (exp >= -5 && exp < 17) {
+        if (exp < 0) {
+            out = "0." + std::string(std::size_t(-exp - 1), '0') + digits;
+        } else if (exp + 1 >= nd) {
+            out = digits + std::string(std::size_t(exp + 1 - nd), '0');
+        } else {
+            out = digits.substr(0, std::size_t(exp + 1)) + "." + digits.substr(std::size_t(exp + 1));
+        }
+    } else {
+        out = digits.substr(0, 1);
+        if (nd > 1)
+            out += "." + digits.substr(1);
+        out += "E" + std::to_string(exp);
+    }
+    return QString::fromLatin1(neg ? "-" + out : out);
+}
+
+TermPrinter::TermPrinter(TermDrawing* drawing, TermPrintForm form, QString& errorText, bool calculateValues)
+    : m_drawing(drawing), m_form(form), m_err(errorText), m_values(calculateValues)
+{
+}
+
+void TermPrinter::Fail(int id)
+{
+    m_err = TermMessage(id);
+}
+
+QString TermPrinter::ObjName(const TGeoObj* o) const
+{
+    return m_form == TermPrintForm::Html ? m_drawing->GetFormattedName(o) : m_drawing->ReadName(o);
+}
+
+QString TermPrinter::RefList(const TKnoten* packed, int count) const
+{
+    QString s;
+    for (int i = 0; i < count; ++i) {
+        const int n = packed->GetVInt(i);
+        if (n == 0)
+            continue;
+        if (n < 0) {
+            s += u'@' + QString::number(-n);
+        } else if (m_form == TermPrintForm::GeoNum) {
+            s += u'%' + QString::number(n);
+        } else if (const TGeoObj* o = m_drawing ? m_drawing->GetValidObj(n) : nullptr) {
+            s += ObjName(o);
+        }
+        s += u';';
+    }
+    if (s.endsWith(u';'))
+        s.chop(1);
+    return s;
+}
+
+QString TermPrinter::Print(const TKnoten* n)
+{
+    if (n == nullptr) {
+        Fail(RS_UnknownOperator);
+        return QString();
+    }
+    const bool geo = m_form == TermPrintForm::GeoNum;
+    switch (n->token) {
+    case tkNumber: return geo ? FormatRoundTripNumber(n->value()) : FormatTermNumber(n->value());
+    case tkX: return QStringLiteral("x");
+    case tkPlus: return Print(n->left_ch) + QStringLiteral(" + ") + Print(n->right_ch);
+    case tkMinus: return Print(n->left_ch) + QStringLiteral(" - ") + Print(n->right_ch);
+    case tkTimes: return Print(n->left_ch) + (geo ? QStringLiteral(" * ") : QStringLiteral("*")) + Print(n->right_ch);
+    case tkDivide: return Print(n->left_ch) + (geo ? QStringLiteral(" / ") : QStringLiteral("/")) + Print(n->right_ch);
+    case tkPower: return Print(n->left_ch) + (geo ? QStringLiteral(" ^ ") : QStringLiteral("^")) + Print(n->right_ch);
+    case tkParen: {
+        int c = ObjNumOf(n);
+        if (c != 1 && c != 3 && c != 5)
+            c = 1;
+        const QStringView br(BracketChars);
+        return br[c - 1] + QStringLiteral(" ") + Print(n->right_ch) + u' ' + br[c];
+    }
+    case tkChangeSign: return (geo ? QStringLiteral("- ") : QStringLiteral("-")) + Print(n->right_ch);
+    case tkDegree: return Print(n->left_ch) + QChar(0x00B0);
+    case tkDist:
+    case tkAngleWidth: return PrintMeasurement(*n);
+    case tkXCoord: case tkYCoord: case tkLen: case tkRadius: case tkArea: case tkVal: case tkSlope:
+        return PrintObjectFunction(*n);
+    case tkDivRatio: {
+        if (n->right_ch == nullptr)
+            break;
+        return (geo ? QStringLiteral("TV(") : QStringLiteral("tv(")) + RefList(n->right_ch, 3) + u')';
+    }
+    case tkIf: return PrintIf(*n);
+    case tkUserFunc: return PrintUserFunction(*n);
+    default:
+        if ((n->token >= tkSin && n->token <= tkNormal) || n->token == tkArcsin || n->token == tkArccos
+            || (n->token >= tkFloor && n->token <= tkRnd) || n->token == tkRandom) {
+            if (!geo)
+                return LowerName(n->token) + u'(' + Print(n->right_ch) + u')';
+            if (n->token <= tkArccos)
+                return UpperName(n->token) + QStringLiteral(" ( ") + Print(n->right_ch) + QStringLiteral(" )");
+            return UpperName(n->token) + u'(' + Print(n->right_ch) + u')';
+        }
+        break;
+    }
+    Fail(RS_UnknownOperator);
+    return QString();
+}
+
+QString TermPrinter::PrintMeasurement(const TKnoten& n)
+{
+    const bool dist = n.token == tkDist;
+    const TKnoten* num = n.right_ch;
+    const TKnoten* packed = num ? num->right_ch : nullptr;
+    if (packed == nullptr) {
+        Fail(RS_UnknownOperator);
+        return QString();
+    }
+    const QString head = dist ? QStringLiteral("d(") : QStringLiteral("w(");
+    if (m_form == TermPrintForm::GeoNum)
+        return head + RefList(packed, dist ? 2 : 3) + u')';
+    const TGeoObj* m = m_drawing ? m_drawing->GetValidObj(ObjNumOf(num)) : nullptr;
+    if (m == nullptr)
+        return head + RefList(packed, dist ? 2 : 3) + u')';
+    if (!m_drawing->IsKind(m, dist ? TermObjKind::DistLine : TermObjKind::AngleWidth)) {
+        Fail(dist ? RS_DistNotFound : RS_AngleWidthNotFound);
+        return QString();
+    }
+    return ObjName(m);
+}
+
+QString TermPrinter::PrintObjectFunction(const TKnoten& n)
+{
+    const int num = ObjNumOf(n.right_ch);
+    if (m_form == TermPrintForm::GeoNum) {
+        // Check variables keep the "@" form, which the parser reads back.
+        const QString ref = num < 0 ? u'@' + QString::number(-num) : u'%' + QString::number(num);
+        return UpperName(n.token) + u'(' + ref + u')';
+    }
+    const bool bareName = n.token == tkVal && n.value() == 0.0;
+    auto wrap = [&](const QString& inner) {
+        return bareName ? inner : LowerName(n.token) + u'(' + inner + u')';
+    };
+    if (num < 0)
+        return wrap(u'@' + QString::number(-num));
+    const TGeoObj* o = m_drawing ? m_drawing->GetValidObj(num) : nullptr;
+    bool fits = o != nullptr;
+    if (fits) {
+        TermDrawing& d = *m_drawing;
+        switch (n.token) {
+        case tkLen:
+            fits = HasKind(d, o, {TermObjKind::ShortLine, TermObjKind::Circle, TermObjKind::Ellipse,
+                                  TermObjKind::Polygon});
+            break;
+        case tkRadius: fits = d.IsKind(o, TermObjKind::Circle); break;
+        case tkArea:
+            fits = HasKind(d, o, {TermObjKind::Circle, TermObjKind::Conic, TermObjKind::Polygon, TermObjKind::Area});
+            break;
+        case tkVal: fits = HasKind(d, o, {TermObjKind::Number, TermObjKind::ShortLine}); break;
+        default: break;
+        }
+    }
+    if (!fits) {
+        Fail(RS_NoFittingObject);
+        return QString();
+    }
+    if (n.token == tkVal && m_form == TermPrintForm::Html && m_values)
+        return u'[' + FloatToStrFixed(m_drawing->GetValue(o, TermValueSel::Value), Settings().LengthDecimals) + u']';
+    return wrap(ObjName(o));
+}
+
+QString TermPrinter::PrintIf(const TKnoten& n)
+{
+    TBoolBaum* cond = n.condition();
+    const TKnoten* holder = n.right_ch;
+    if (cond == nullptr || holder == nullptr || holder->leftTerm() == nullptr || holder->rightTerm() == nullptr) {
+        Fail(RS_UnknownOperator);
+        return QString();
+    }
+    TTBaum& a = *holder->leftTerm();
+    TTBaum& b = *holder->rightTerm();
+    QString c, ta, tb;
+    switch (m_form) {
+    case TermPrintForm::Source:
+        a.BuildString();
+        b.BuildString();
+        cond->RebuildSourceStr();
+        c = cond->SourceStr();
+        ta = a.source_str;
+        tb = b.source_str;
+        break;
+    case TermPrintForm::Html:
+        c = cond->GetHTMLString();
+        ta = a.GetHTMLString(false);
+        tb = b.GetHTMLString(false);
+        break;
+    case TermPrintForm::GeoNum:
+        a.fgeonum_str.clear();
+        b.fgeonum_str.clear();
+        c = cond->GeoNumStr();
+        ta = a.GeoNumString();
+        tb = b.GeoNumString();
+        break;
+    }
+    for (const QString* err : {&a.error_str, &b.error_str})
+        if (!err->isEmpty())
+            m_err = *err;
+    if (!cond->IsOkay())
+        Fail(RS_UnknownOperator);
+    const QString head = m_form == TermPrintForm::GeoNum ? QStringLiteral("IF(") : QStringLiteral("if(");
+    return head + c + QStringLiteral("; ") + ta + QStringLiteral("; ") + tb + u')';
+}
+
+QString TermPrinter::PrintUserFunction(const TKnoten& n)
+{
+    const TKnoten* packed = n.right_ch;
+    if (m_form == TermPrintForm::GeoNum || packed == nullptr) {
+        Fail(RS_UnknownOperator);
+        return QString();
+    }
+    const TGeoObj* f = m_drawing ? m_drawing->GetValidObj(packed->GetVInt(0)) : nullptr;
+    if (f == nullptr) {
+        Fail(RS_NoFittingObject);
+        return QString();
+    }
+    const int order = std::clamp(n.GetVInt(0), 0, 1);
+    return ObjName(f) + QString(order, u'\'') + u'(' + Print(packed->right_ch) + u')';
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TTBaum::BuildString()
+{
+    if (baum == nullptr || (status != tbCalcError && status != tbOkay))
+        return;
+    error_str.clear();
+    QString err;
+    TermPrinter p(Drawing, TermPrintForm::Source, err);
+    const QString text = p.Print(baum);
+    // A term that cannot be printed keeps its previous text; the message tells why.
+    if (err.isEmpty())
+        source_str = text;
+    else
+        error_str = err;
+}
+
+void TTBaum::ChangeSign()
+{
+    if (baum == nullptr || status != tbOkay)
+        return;
+    if (baum->token == tkNumber) {
+        baum->setValue(-baum->value());
+        BuildString();
+        return;
+    }
+    BuildTree(QStringLiteral("-(") + source_str + u')');
+}
+
+QString TTBaum::GetHTMLString(bool calculateValues)
+{
+    if (baum == nullptr || (status != tbCalcError && status != tbOkay))
+        return source_str;
+    TermPrinter p(Drawing, TermPrintForm::Html, error_str, calculateValues);
+    return p.Print(baum);
+}
+
+QString TTBaum::GeoNumString()
+{
+    if (!fgeonum_str.isEmpty())
+        return fgeonum_str;
+    if (baum == nullptr || (status != tbCalcError && status != tbOkay))
+        return QString();
+    QString err;
+    TermPrinter p(Drawing, TermPrintForm::GeoNum, err);
+    const QString text = p.Print(baum);
+    if (!err.isEmpty()) {
+        error_str = err;
+        return text;
+    }
+    fgeonum_str = text;
+    return text;
+}
+
+void TTBaum::ConvertSource2GeoNumString()
+{
+    if (baum == nullptr || (status != tbCalcError && status != tbOkay))
+        return;
+    fgeonum_str.clear();
+    (void)GeoNumString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object references
+
+void ForEachReferencedObject(const TKnoten* n, const std::function<bool(int)>& visit,
+                             const std::function<bool(TBoolBaum&)>& visitCondition,
+                             const std::function<bool(TTBaum&)>& visitTerm)
+{
+    if (n == nullptr)
+        return;
+    switch (n->token) {
+    case tkDivRatio:
+        if (n->right_ch != nullptr)
+            for (int i = 0; i < 3; ++i)
+                if (visit(n->right_ch->GetVInt(i)))
+                    return;
+        return;
+    case tkUserFunc:
+        if (n->right_ch != nullptr) {
+            if (visit(n->right_ch->GetVInt(0)))
+                return;
+            ForEachReferencedObject(n->right_ch->right_ch, visit, visitCondition, visitTerm);
+        }
+        return;
+    case tkIf: {
+        if (n->condition() != nullptr && visitCondition(*n->condition()))
+            return;
+        const TKnoten* holder = n->right_ch;
+        if (holder != nullptr)
+            for (TTBaum* t : {holder->leftTerm(), holder->rightTerm()})
+                if (t != nullptr && visitTerm(*t))
+                    return;
+        return;
+    }
+    default:
+        if (IsObjectRefToken(n->token)) {
+            (void)visit(ObjNumOf(n->right_ch));
+            return;
+        }
+        if (n->HoldsTerms())
+            return;
+        ForEachReferencedObject(n->left_ch, visit, visitCondition, visitTerm);
+        ForEachReferencedObject(n->right_ch, visit, visitCondition, visitTerm);
+    }
+}
+
+namespace {
+
+void LinkParents(TTBaum& t, TGeoObj* GO, bool link)
+{
+    TermDrawing* d = t.Drawing;
+    if (d == nullptr || GO == nullptr)
+        return;
+    ForEachReferencedObject(
+        t.baum,
+        [&](int num) {
+            if (TGeoObj* o = num > 0 ? d->GetObj(num) : nullptr) {
+                if (link)
+                    d->BecomesChildOf(GO, o);
+                else
+                    d->Stops2BeChildOf(GO, o);
+            }
+            return false;
+        },
+        [&](TBoolBaum& c) {
+            if (link)
+                c.RegisterTermParentsIn(GO);
+            else
+                c.UnregisterTermParentsIn(GO);
+            return false;
+        },
+        [&](TTBaum& sub) {
+            LinkParents(sub, GO, link);
+            return false;
+        });
+}
+
+} // namespace
+
+void TTBaum::RegisterTermParentsIn(TGeoObj* GO)
+{
+    LinkParents(*this, GO, true);
+}
+
+void TTBaum::UnregisterTermParentsIn(TGeoObj* GO)
+{
+    LinkParents(*this, GO, false);
+}
+
+bool TTBaum::ContainsADescendentOf(const TGeoObj* GO, int& si) const
+{
+    TermDrawing* d = Drawing;
+    if (GO == nullptr || d == nullptr)
+        return false;
+    bool found = false;
+    ForEachReferencedObject(
+        baum,
+        [&](int num) {
+            const TGeoObj* o = num > 0 ? d->GetObj(num) : nullptr;
+            if (o != nullptr && (o == GO || d->IsAncestorOf(GO, o))) {
+                si = int(source_str.indexOf(d->ReadName(o))) + 1;
+                found = true;
+            }
+            return found;
+        },
+        [&](TBoolBaum& c) { return found = c.ContainsADescendentOf(GO, si); },
+        [&](TTBaum& sub) { return found = sub.ContainsADescendentOf(GO, si); });
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Macro renumbering
+
+namespace {
+
+void MapMacroNumbers(TKnoten* n, TermDrawing& d, int makNum)
+{
+    if (n == nullptr || n->token == tkIf)
+        return;
+    auto newNum = [&](int old) {
+        const TGeoObj* o = d.MacroNewObj(makNum, old);
+        return o ? d.ObjNum(o) : 0;
+    };
+    switch (n->token) {
+    case tkDist:
+    case tkAngleWidth: {
+        TKnoten* num = n->right_ch;
+        TKnoten* packed = num ? num->right_ch : nullptr;
+        if (packed == nullptr) {
+            d.SetMacroStatus(makNum, -4);
+            return;
+        }
+        num->setValue(0.0);
+        int w[4];
+        packed->Read4Int(w[0], w[1], w[2], w[3]);
+        for (int& v : w) {
+            if (v == 0)
+                continue;
+            const int m = newNum(v);
+            if (m > 0 && FitsPackedWord(m))
+                v = m;
+            else if (m > 0)
+                d.SetMacroStatus(makNum, -4);      // not storable in the 16-bit list
+        }
+        packed->Write4Int(w[0], w[1], w[2], w[3]);
+        return;
+    }
+    case tkXCoord: case tkYCoord: case tkLen: case tkRadius: case tkArea: case tkVal: {
+        const int m = n->right_ch ? newNum(ObjNumOf(n->right_ch)) : 0;
+        if (m > 0)
+            n->right_ch->setValue(double(m));
+        else
+            d.SetMacroStatus(makNum, -4);
+        return;
+    }
+    default:
+        if (IsObjectRefToken(n->token)) {
+            d.SetMacroStatus(makNum, -4);
+            return;
+        }
+        MapMacroNumbers(n->left_ch, d, makNum);
+        MapMacroNumbers(n->right_ch, d, makNum);
+    }
+}
+
+void ClearMeasurementLinks(TKnoten* n)
+{
+    if (n == nullptr || n->token == tkIf)
+        return;
+    if ((n->token == tkDist || n->token == tkAngleWidth) && n->right_ch != nullptr) {
+        n->right_ch->setValue(0.0);
+        return;
+    }
+    if (n->HoldsTerms())
+        return;
+    ClearMeasurementLinks(n->left_ch);
+    ClearMeasurementLinks(n->right_ch);
+}
+
+} // namespace
+
+void TTBaum::SetNewNames(int MakroNum)
+{
+    if (Drawing != nullptr)
+        MapMacroNumbers(baum, *Drawing, MakroNum);
+}
+
+void TTBaum::KillDirectMOLinks()
+{
+    ClearMeasurementLinks(baum);
+}
+
+} // namespace planora

@@ -1,0 +1,46 @@
+#pragma once
+// Printing of term trees and the walk over the objects that a term names.
+#include "math/TermTree.h"
+
+#include <QString>
+#include <functional>
+
+namespace planora {
+
+enum class TermPrintForm { Source, Html, GeoNum };
+
+// Number texts: the source form (pi, e, else ten significant digits with the user-interface
+// separator) and the full-precision form of macros (shortest text that reads back to the same
+// double, "." separator, upper-case "E").
+[[nodiscard]] QString FormatTermNumber(double v);
+[[nodiscard]] QString FormatRoundTripNumber(double v);
+
+class TermPrinter {
+public:
+    TermPrinter(TermDrawing* drawing, TermPrintForm form, QString& errorText, bool calculateValues = false);
+    // The text of a subtree; a node that cannot be printed gives an empty part and sets the message.
+    [[nodiscard]] QString Print(const TKnoten* n);
+
+private:
+    void Fail(int id);
+    [[nodiscard]] QString ObjName(const TGeoObj* o) const;
+    [[nodiscard]] QString RefList(const TKnoten* packed, int count) const;
+    QString PrintMeasurement(const TKnoten& n);
+    QString PrintObjectFunction(const TKnoten& n);
+    QString PrintIf(const TKnoten& n);
+    QString PrintUserFunction(const TKnoten& n);
+
+    TermDrawing* m_drawing;
+    TermPrintForm m_form;
+    QString& m_err;
+    bool m_values;
+};
+
+// Calls visit with every object number that the tree refers to (for d( ) and w( ) the measurement,
+// for tv( ) its three points, for a graph call the graph, then its argument); an if-node hands its
+// condition and branch terms to the other two callbacks. A callback returning true stops the walk.
+void ForEachReferencedObject(const TKnoten* n, const std::function<bool(int)>& visit,
+                             const std::function<bool(TBoolBaum&)>& visitCondition,
+                             const std::function<bool(TTBaum&)>& visitTerm);
+
+} // namespace planora

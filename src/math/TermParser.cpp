@@ -1,0 +1,1078 @@
+#include "math/TermParser.h"
+
+#include "math/BoolTerm.h"
+#include "math/MathBasics.h"
+#include "platform/Settings.h"
+
+#include <QStringList>
+#include <charconv>
+#include <numbers>
+#include <string>
+
+namespace planora {
+
+bool IsTermNameChar(QChar c) noexcept
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'\'';
+}
+
+bool IsTermDigit(QChar c) noexcept
+{
+    return c >= u'0' && c <= u'9';
+}
+
+namespace {
+
+bool IsArgSeparator(QChar c) noexcept
+{
+    return c == u';' || c == u',';
+}
+
+bool IsSeparatorChar(QChar c) noexcept
+{
+    return c == u' ' || c == u';' || c == u',';
+}
+
+// Position (1, 3 or 5) of an opening bracket in BracketChars, 0 for any other character.
+int OpeningBracketPos(QChar c) noexcept
+{
+    const QStringView brackets(BracketChars);
+    const qsizetype i = brackets.indexOf(c);
+    return (i >= 0 && i % 2 == 0) ? int(i) + 1 : 0;
+}
+
+QChar PartnerBracket(int c) noexcept
+{
+    return QStringView(BracketChars)[c];   // c is 1-based: the partner sits right behind it
+}
+
+QStringView View(std::u16string_view v)
+{
+    return QStringView(v.data(), qsizetype(v.size()));
+}
+
+// Decimal digits with an exponent to a double; false when the value overflows. Underflow gives 0.
+bool DecimalToDouble(const std::string& digits, long exponent, double& out)
+{
+    const std::string text = digits + "e" + std::to_string(exponent);
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        std::size_t lead = 0;
+        while (lead < digits.size() && digits[lead] == '0')
+            ++lead;
+        const std::size_t point = digits.find('.');
+        const long intLen = long(point == std::string::npos ? digits.size() : point) - long(lead);
+        if (intLen + exponent > 0)
+            return false;
+        out = 0.0;
+        return true;
+    }
+    if (ec != std::errc())
+        return false;
+    out = v;
+    return true;
+}
+
+constexpr long MaxExponentDigitsValue = 100000;   // far beyond the double range
+
+// Object kinds each single-object function accepts (indices of TermFunctionNames).
+bool FitsSingleObjectKind(TermDrawing& d, const TGeoObj* o, int k)
+{
+    auto is = [&](TermObjKind kind) { return d.IsKind(o, kind); };
+    switch (k) {
+    case 19: case 20:
+        return is(TermObjKind::Point) || is(TermObjKind::Vector) || is(TermObjKind::Circle)
+               || is(TermObjKind::Conic);
+    case 21:
+        return is(TermObjKind::ShortLine) || is(TermObjKind::Circle) || is(TermObjKind::Ellipse)
+               || is(TermObjKind::Polygon);
+    case 22:
+        return is(TermObjKind::Circle);
+    case 23:
+        return is(TermObjKind::Area) || is(TermObjKind::Circle) || is(TermObjKind::Ellipse)
+               || is(TermObjKind::Polygon);
+    case 24:
+        return is(TermObjKind::Number) || is(TermObjKind::ShortLine);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TermParser::TermParser(const QString& text, QString& errorText, TermDrawing* drawing, AngleModeTyp mode,
+                       int depth)
+    : m_s(text), m_err(errorText), m_drawing(drawing), m_mode(mode), m_depth(depth)
+{
+}
+
+void TermParser::SkipBlanks()
+{
+    while (m_pos < m_s.size() && m_s[m_pos] == u' ')
+        ++m_pos;
+}
+
+void TermParser::Consume(int n)
+{
+    m_pos = std::min<int>(m_pos + n, int(m_s.size()));
+    SkipBlanks();
+}
+
+bool TermParser::StartsWithKeyword(QStringView word) const
+{
+    if (QStringView(m_s).mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return !IsTermNameChar(At(m_pos + int(word.size())));
+}
+
+int TermParser::NameRunLength() const
+{
+    int n = 0;
+    while (m_pos + n < m_s.size() && IsTermNameChar(m_s[m_pos + n]))
+        ++n;
+    return n;
+}
+
+void TermParser::SetError(int id, bool onlyIfEmpty)
+{
+    SetErrorText(TermMessage(id), onlyIfEmpty);
+}
+
+void TermParser::SetErrorText(const QString& text, bool onlyIfEmpty)
+{
+    if (!onlyIfEmpty || m_err.isEmpty())
+        m_err = text;
+}
+
+void TermParser::NoteMissingOperand(TKnoten* operand)
+{
+    if (operand == nullptr && m_missingOperandPos < 0)
+        m_missingOperandPos = m_pos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numeric grammar
+
+TKnoten* TermParser::ParseSum()
+{
+    if (AtEnd())
+        return nullptr;
+    TKnoten* left = ParseProduct();
+    while (left != nullptr && (Cur() == u'+' || Cur() == u'-')) {
+        const std::uint8_t token = Cur() == u'+' ? tkPlus : tkMinus;
+        Consume(1);
+        if (AtEnd()) {
+            SetError(RS_SummandExpected, false);
+            NoteMissingOperand(nullptr);
+            break;
+        }
+        TKnoten* right = ParseProduct();
+        NoteMissingOperand(right);
+        left = new TKnoten(token, 0.0, left, right);
+    }
+    return left;
+}
+
+TKnoten* TermParser::ParseProduct()
+{
+    TKnoten* left = ParsePower();
+    while (left != nullptr && (Cur() == u'*' || Cur() == u'/')) {
+        const std::uint8_t token = Cur() == u'*' ? tkTimes : tkDivide;
+        Consume(1);
+        if (AtEnd()) {
+            SetError(RS_FactorExpected, false);
+            NoteMissingOperand(nullptr);
+            break;
+        }
+        TKnoten* right = ParsePower();
+        NoteMissingOperand(right);
+        left = new TKnoten(token, 0.0, left, right);
+    }
+    return left;
+}
+
+TKnoten* TermParser::ParsePower()
+{
+    TKnoten* base = ParseSignedFactor();
+    while (base != nullptr && Cur() == u'^') {
+        Consume(1);
+        TKnoten* e = ParseSignedFactor();
+        if (e == nullptr) {
+            SetError(RS_ExponentExpected, false);
+            FreeNodes(base);
+            return nullptr;
+        }
+        if (e->token == tkChangeSign && e->right_ch != nullptr && e->right_ch->token == tkNumber
+            && e->left_ch == nullptr) {
+            const double v = -e->right_ch->value();
+            FreeNodes(e);
+            e = new TKnoten(tkNumber, v);
+        }
+        if (base->token == tkChangeSign)
+            base->right_ch = new TKnoten(tkPower, 0.0, base->right_ch, e);
+        else
+            base = new TKnoten(tkPower, 0.0, base, e);
+    }
+    if (base != nullptr && Cur() == QChar(0x00B0)) {
+        Consume(1);
+        base = new TKnoten(tkDegree, 0.0, base, nullptr);
+    }
+    return base;
+}
+
+TKnoten* TermParser::ParseSignedFactor()
+{
+    if (AtEnd())
+        return nullptr;
+    bool negative = false;
+    if (Cur() == u'+') {
+        Consume(1);
+    } else if (Cur() == u'-') {
+        Consume(1);
+        negative = true;
+    }
+    bool failed = false;
+    TKnoten* result = ParseNumber(failed);
+    if (result == nullptr && !failed)
+        result = ParsePrimary(failed);
+    if (result == nullptr && !failed) {
+        const QChar c = Cur().toUpper();
+        if (c == u'X') {
+            Consume(1);
+            result = new TKnoten(tkX, 0.0);
+        } else if (c == u'E') {
+            Consume(1);
+            result = new TKnoten(tkNumber, EulerE);
+        } else if (c == u'P') {
+            Consume(1);
+            if (Cur().toUpper() == u'I') {
+                Consume(1);
+                result = new TKnoten(tkNumber, std::numbers::pi);
+            }
+        }
+    }
+    if (result == nullptr) {
+        SetError(RS_FactorExpected, true);
+        return nullptr;
+    }
+    if (negative)
+        result = new TKnoten(tkChangeSign, 0.0, nullptr, result);
+    m_err.clear();
+    return result;
+}
+
+TKnoten* TermParser::ParseNumber(bool& failed)
+{
+    failed = false;
+    if (!IsTermDigit(Cur()))
+        return nullptr;
+    std::string intDigits;
+    while (IsTermDigit(Cur())) {
+        intDigits += char(Cur().unicode());
+        Consume(1);
+    }
+    std::string fracDigits;
+    int k = 0;
+    if (Cur() == u'.' || Cur() == u',') {
+        Consume(1);
+        while (IsTermDigit(At(m_pos + k)))
+            ++k;
+        while (IsTermDigit(Cur())) {
+            fracDigits += char(Cur().unicode());
+            Consume(1);
+        }
+    }
+    long exponent = 0;
+    if (Cur() == u'E') {
+        Consume(1);
+        bool negative = false;
+        if (Cur() == u'+') {
+            Consume(1);
+        } else if (Cur() == u'-') {
+            Consume(1);
+            negative = true;
+        }
+        if (!IsTermDigit(Cur())) {
+            SetError(RS_ExponentExpected, false);
+            failed = true;
+            return nullptr;
+        }
+        while (IsTermDigit(Cur())) {
+            if (exponent < MaxExponentDigitsValue)
+                exponent = exponent * 10 + (Cur().unicode() - u'0');
+            Consume(1);
+        }
+        if (negative)
+            exponent = -exponent;
+    }
+    // The fraction is the digit run behind the separator divided by 10 once per digit that stood
+    // right at the front (blanks between digits are skipped but do not count).
+    double value = 0.0;
+    bool ok = true;
+    if (int(fracDigits.size()) == k) {
+        ok = DecimalToDouble(intDigits + (k > 0 ? "." + fracDigits : std::string()), exponent, value);
+    } else {
+        double whole = 0.0;
+        double frac = 0.0;
+        ok = DecimalToDouble(intDigits, exponent, whole) && DecimalToDouble(fracDigits, exponent - k, frac);
+        value = whole + frac;
+    }
+    if (!ok || !std::isfinite(value)) {
+        SetError(RS_RangeOverflow, false);
+        failed = true;
+        return nullptr;
+    }
+    return new TKnoten(tkNumber, value);
+}
+
+TKnoten* TermParser::ParsePrimary(bool& abandoned)
+{
+    abandoned = false;
+    const int start = m_pos;
+    int k = 0;
+    const QString head = m_s.mid(m_pos, 8).toUpper();
+    for (int i = FirstTermFunction; i <= LastTermFunction; ++i)
+        if (head.startsWith(View(TermFunctionNames[i]))) {
+            k = i;
+            break;
+        }
+    if (k > 0)
+        Consume(int(TermFunctionNames[k].size()));
+    const int c = AtEnd() ? 0 : OpeningBracketPos(Cur());
+    if (c > 0) {
+        if (m_depth >= MaxDepth) {
+            SetError(RS_SyntaxError, false);
+            abandoned = true;
+            return nullptr;
+        }
+        Consume(1);
+        ++m_depth;
+        const std::uint8_t token = std::uint8_t(k + 7);
+        TKnoten* content = nullptr;
+        TBoolBaum* cond = nullptr;
+        if (IsObjectRefToken(token)) {
+            content = ParseObjectArgument(k);
+        } else if (k == TermFunctionIf) {
+            content = ParseIfContent();
+            if (content != nullptr) {
+                cond = content->condition();
+                content->left_ch = nullptr;
+                TKnoten* holder = content->right_ch;
+                content->right_ch = nullptr;
+                FreeNodes(content);
+                content = holder;
+            }
+        } else {
+            content = ParseSum();
+        }
+        --m_depth;
+        abandoned = true;
+        if (content == nullptr) {
+            SetError(RS_SyntaxError, true);
+            return nullptr;
+        }
+        const QChar partner = PartnerBracket(c);
+        if (Cur() != partner) {
+            SetErrorText(QStringLiteral("'") + partner + TermMessage(RS_CloseBracketExpected), true);
+            delete cond;
+            FreeNodes(content);
+            return nullptr;
+        }
+        Consume(1);
+        auto* node = new TKnoten(token, double(c), nullptr, content);
+        node->setCondition(cond);
+        abandoned = false;
+        return node;
+    }
+    // A name: an object whose value the term reads, or a call of a function graph.
+    m_pos = start;
+    if (NameRunLength() == 0)
+        return nullptr;
+    if (TKnoten* arg = ParseSingleObjectArg(24)) {
+        return new TKnoten(tkVal, 0.0, nullptr, arg);
+    }
+    m_pos = start;
+    if (TKnoten* call = ParseUserFunctionCall(abandoned))
+        return call;
+    if (abandoned)
+        return nullptr;
+    m_pos = start;
+    SetError(RS_UnknownIdentifier, false);
+    return nullptr;
+}
+
+TKnoten* TermParser::ParseIfContent()
+{
+    // The condition, then- and else-terms are compiled on the rest of the text; positions of their
+    // failures are mapped back into this text.
+    auto* cond = new TBoolBaum(m_drawing, m_mode);
+    QString rest = m_s.mid(m_pos);
+    int start = m_pos;
+    const bool condOk = cond->CompileAndReturn(rest, m_depth + 1);
+    if (!condOk) {
+        SetErrorText(cond->ErrorMsg(), true);
+        m_pos = start + cond->ErrorSpot();
+        delete cond;
+        return nullptr;
+    }
+    m_pos = int(m_s.size() - rest.size());
+    TTBaum* branches[2] = {nullptr, nullptr};
+    for (TTBaum*& branch : branches) {
+        if (Cur() != u';') {
+            SetError(RS_SeparatorExpected, true);
+            delete cond;
+            delete branches[0];
+            return nullptr;
+        }
+        Consume(1);
+        branch = new TTBaum(m_drawing, m_mode);
+        rest = m_s.mid(m_pos);
+        start = m_pos;
+        branch->CompileTreeAndReturn(rest, m_depth + 1);
+        if (branch->status != tbOkay) {
+            SetErrorText(branch->error_str, true);
+            m_pos = start + std::max(0, branch->error_spot - 1);
+            delete cond;
+            delete branches[0];
+            delete branches[1];
+            return nullptr;
+        }
+        m_pos = int(m_s.size() - rest.size());
+    }
+    auto* holder = new TKnoten(tkCompare, 0.0);
+    holder->setTerms(branches[0], branches[1]);
+    auto* wrap = new TKnoten(tkIf, 0.0, nullptr, holder);
+    wrap->setCondition(cond);
+    return wrap;
+}
+
+TKnoten* TermParser::ParseObjectArgument(int k)
+{
+    switch (k + 7) {
+    case tkDist: return ParseDistanceArgs();
+    case tkAngleWidth: return ParseAngleArgs();
+    case tkDivRatio: return ParseDivRatioArgs();
+    case tkSlope: return ParseSlopeArg();
+    default: return ParseSingleObjectArg(k);
+    }
+}
+
+int TermParser::ObjNumAt(int index) const
+{
+    TGeoObj* o = m_drawing->ObjAt(index);
+    return o ? m_drawing->ObjNum(o) : 0;
+}
+
+int TermParser::ParseObjectRef(std::optional<TermObjKind> kind)
+{
+    const int len = NameRunLength();
+    if (len > 0 && m_drawing != nullptr) {
+        const QString name = m_s.mid(m_pos, len);
+        // Objects kept for undo behind LastValidObjIndex are never named.
+        for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
+            const TGeoObj* o = m_drawing->ObjAt(i);
+            if (o != nullptr && (!kind || m_drawing->IsKind(o, *kind)) && m_drawing->ReadName(o) == name) {
+                Consume(len);
+                return m_drawing->ObjNum(o);
+            }
+        }
+    }
+    while (!AtEnd() && IsSeparatorChar(Cur()))
+        ++m_pos;
+    if (Cur() == u'@') {
+        ++m_pos;
+        long n = 0;
+        while (IsTermDigit(Cur())) {
+            if (n <= 32768)
+                n = n * 10 + (Cur().unicode() - u'0');
+            ++m_pos;
+        }
+        SkipBlanks();
+        if (n > 0 && n <= 32768)
+            return -int(n);
+    }
+    return 0;
+}
+
+bool TermParser::ParseArgSeparator()
+{
+    if (IsArgSeparator(Cur())) {
+        Consume(1);
+        return true;
+    }
+    SetError(RS_SeparatorExpected, false);
+    return false;
+}
+
+TKnoten* TermParser::ParseDistanceArgs()
+{
+    int refs[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0 && !ParseArgSeparator())
+            return nullptr;
+        refs[i] = ParseObjectRef(TermObjKind::ParentObj);
+        if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
+            SetError(RS_UnknownObject, false);
+            return nullptr;
+        }
+    }
+    // The measurement number is filled in by InsertHiddenMeasurements once the whole term compiled.
+    return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], 0, 0));
+}
+
+TKnoten* TermParser::ParseAngleArgs()
+{
+    const qsizetype close = m_s.indexOf(u')', m_pos);
+    const QStringView head = QStringView(m_s).mid(m_pos, close < 0 ? -1 : close - m_pos);
+    const int separators = int(head.count(u';') + head.count(u','));
+    int refs[3] = {0, 0, 0};
+    int angle = 0;
+    if (separators == 2) {
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0 && !ParseArgSeparator())
+                return nullptr;
+            refs[i] = ParseObjectRef(TermObjKind::Point);
+            if (refs[i] <= 0 || !FitsPackedWord(refs[i])) {
+                SetError(RS_UnknownObject, false);
+                return nullptr;
+            }
+        }
+    } else {
+        angle = ParseObjectRef(TermObjKind::Angle);
+        const TGeoObj* a = (angle > 0 && m_drawing) ? m_drawing->GetObj(angle) : nullptr;
+        if (a == nullptr || !FitsPackedWord(angle) || m_drawing->ParentCount(a) < 3) {
+            SetError(RS_InvalidAngleObject, false);
+            return nullptr;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const TGeoObj* p = m_drawing->Parent(a, i);
+            refs[i] = p ? m_drawing->ObjNum(p) : 0;
+            if (!FitsPackedWord(refs[i])) {
+                SetError(RS_InvalidAngleObject, false);
+                return nullptr;
+            }
+        }
+    }
+    // Word 3 keeps a named angle until InsertHiddenMeasurements finds or makes its measurement.
+    return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], angle));
+}
+
+TKnoten* TermParser::ParseSingleObjectArg(int k)
+{
+    const int ref = ParseObjectRef(std::nullopt);
+    if (ref == 0) {
+        SetError(RS_UnknownObject, false);
+        return nullptr;
+    }
+    if (ref > 0) {
+        const TGeoObj* o = m_drawing->GetValidObj(ref);
+        if (o == nullptr || !FitsSingleObjectKind(*m_drawing, o, k)) {
+            SetError(RS_WrongObjectType, false);
+            return nullptr;
+        }
+    }
+    return new TKnoten(tkNumber, double(ref));
+}
+
+TKnoten* TermParser::ParseDivRatioArgs()
+{
+    int refs[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && !ParseArgSeparator())
+            return nullptr;
+        refs[i] = ParseObjectRef(TermObjKind::Point);
+        if (refs[i] <= 0 || !FitsPackedWord(refs[i])) {
+            SetError(RS_UnknownObject, false);
+            return nullptr;
+        }
+    }
+    return TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], 0);
+}
+
+TKnoten* TermParser::ParseSlopeArg()
+{
+    const int ref = ParseObjectRef(TermObjKind::ParentObj);
+    return ref == 0 ? nullptr : new TKnoten(tkNumber, double(ref));
+}
+
+TKnoten* TermParser::ParseUserFunctionCall(bool& abandoned)
+{
+    abandoned = false;
+    const int len = NameRunLength();
+    const QString run = m_s.mid(m_pos, len);
+    auto findFunction = [this](const QString& name) -> int {
+        if (m_drawing == nullptr || name.isEmpty())
+            return 0;
+        for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
+            const TGeoObj* o = m_drawing->ObjAt(i);
+            if (o != nullptr && m_drawing->IsKind(o, TermObjKind::Function) && m_drawing->ReadName(o) == name)
+                return m_drawing->ObjNum(o);
+        }
+        return 0;
+    };
+    // The printer writes f'(x) for the derivative: a name that is no graph may carry apostrophes.
+    int order = 0;
+    int func = findFunction(run);
+    if (func == 0) {
+        int stripped = len;
+        while (stripped > 0 && run[stripped - 1] == u'\'')
+            --stripped;
+        order = len - stripped;
+        if (order == 1)
+            func = findFunction(run.left(stripped));
+    }
+    if (func == 0 || !FitsPackedWord(func)) {
+        SetError(RS_UnknownObject, false);
+        return nullptr;
+    }
+    Consume(len);
+    abandoned = true;
+    const int c = AtEnd() ? 0 : OpeningBracketPos(Cur());
+    if (c == 0 || m_depth >= MaxDepth) {
+        SetError(c == 0 ? RS_OpenBracketExpected : RS_SyntaxError, false);
+        return nullptr;
+    }
+    Consume(1);
+    ++m_depth;
+    TKnoten* arg = ParseSum();
+    --m_depth;
+    if (arg == nullptr) {
+        SetError(RS_SyntaxError, true);
+        return nullptr;
+    }
+    const QChar partner = PartnerBracket(c);
+    if (Cur() != partner) {
+        SetErrorText(QStringLiteral("'") + partner + TermMessage(RS_CloseBracketExpected), true);
+        FreeNodes(arg);
+        return nullptr;
+    }
+    Consume(1);
+    abandoned = false;
+    TKnoten* packed = TKnoten::Init4Int(tkNumber, func, c, 0, 0, nullptr, arg);
+    return TKnoten::Init4Int(tkUserFunc, order, 0, 0, 0, nullptr, packed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Condition grammar
+
+TKnoten* TermParser::ParseEquivalence()
+{
+    TKnoten* left = ParseDisjunction();
+    if (left == nullptr)
+        return nullptr;
+    std::uint8_t token = 0;
+    if (Cur() == u'<' && At(m_pos + 1) == u'>') {
+        Consume(2);
+        token = tkAntivalence;
+    } else if (Cur() == u'=') {
+        Consume(1);
+        token = tkEquiv;
+    } else if (Cur() == u'<') {
+        SetError(RS_UnexpectedOperator, false);
+        FreeNodes(left);
+        return nullptr;
+    } else {
+        return left;
+    }
+    TKnoten* right = ParseDisjunction();
+    if (right == nullptr) {
+        FreeNodes(left);
+        return nullptr;
+    }
+    return new TKnoten(token, 0.0, left, right);
+}
+
+TKnoten* TermParser::ParseDisjunction()
+{
+    TKnoten* left = ParseConjunction();
+    if (left == nullptr)
+        return nullptr;
+    const QChar c = Cur().toUpper();
+    if (c != u'O' && c != u'X')
+        return left;
+    std::uint8_t token = 0;
+    if (StartsWithKeyword(u"OR")) {
+        Consume(2);
+        token = tkOr;
+    } else if (StartsWithKeyword(u"XOR")) {
+        Consume(3);
+        token = tkXor;
+    } else {
+        SetError(RS_SyntaxError, false);
+        FreeNodes(left);
+        return nullptr;
+    }
+    TKnoten* right = ParseDisjunction();
+    if (right == nullptr) {
+        FreeNodes(left);
+        return nullptr;
+    }
+    return new TKnoten(token, 0.0, left, right);
+}
+
+TKnoten* TermParser::ParseConjunction()
+{
+    TKnoten* left = ParseNegation();
+    if (left == nullptr || !StartsWithKeyword(u"AND"))
+        return left;
+    Consume(3);
+    TKnoten* right = ParseConjunction();
+    if (right == nullptr) {
+        FreeNodes(left);
+        return nullptr;
+    }
+    return new TKnoten(tkAnd, 0.0, left, right);
+}
+
+TKnoten* TermParser::ParseNegation()
+{
+    const bool negate = StartsWithKeyword(u"NOT");
+    if (negate)
+        Consume(3);
+    TKnoten* result = nullptr;
+    if (StartsWithKeyword(u"TRUE")) {
+        Consume(4);
+        result = new TKnoten(tkTrue, 0.0);
+    } else if (StartsWithKeyword(u"FALSE")) {
+        Consume(5);
+        result = new TKnoten(tkFalse, 0.0);
+    } else {
+        bool predicateFailed = false;
+        result = ParseConditionPrimary(predicateFailed);
+        // A predicate keeps its own, more precise message.
+        if (result == nullptr && !predicateFailed)
+            SetError(RS_BoolExpected, false);
+    }
+    if (result == nullptr)
+        return nullptr;
+    return negate ? new TKnoten(tkNot, 0.0, result, nullptr) : result;
+}
+
+TKnoten* TermParser::ParseConditionPrimary(bool& predicateFailed)
+{
+    predicateFailed = false;
+    for (int index = 35; index <= 38; ++index) {
+        const QStringView name = View(TermFunctionNames[index]);
+        if (QStringView(m_s).mid(m_pos, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        int after = m_pos + int(name.size());
+        while (At(after) == u' ')
+            ++after;
+        if (OpeningBracketPos(At(after)) == 0)
+            continue;
+        return ParsePredicate(index, predicateFailed);
+    }
+    const int start = m_pos;
+    const int c = AtEnd() ? 0 : OpeningBracketPos(Cur());
+    if (c > 0) {
+        if (m_depth >= MaxDepth) {
+            SetError(RS_SyntaxError, false);
+            predicateFailed = true;
+            return nullptr;
+        }
+        Consume(1);
+        ++m_depth;
+        TKnoten* inner = ParseEquivalence();
+        --m_depth;
+        if (inner == nullptr) {
+            m_pos = start;
+            SetError(RS_BoolExpected, false);
+            return nullptr;
+        }
+        const QChar partner = PartnerBracket(c);
+        if (Cur() != partner) {
+            FreeNodes(inner);
+            SetErrorText(TermMessage(RS_BracketExpectedFmt).replace(QLatin1String("%s"), QString(partner)), false);
+            predicateFailed = true;
+            return nullptr;
+        }
+        Consume(1);
+        return new TKnoten(tkBoolParen, double(c), inner, nullptr);
+    }
+    TKnoten* comparison = ParseComparison();
+    if (comparison == nullptr) {
+        m_pos = start;
+        SetError(RS_SyntaxError, false);
+    }
+    return comparison;
+}
+
+int TermParser::ParsePredicateRef()
+{
+    const int len = NameRunLength();
+    int ref = 0;
+    if (len > 0 && m_drawing != nullptr) {
+        if (const TGeoObj* o = m_drawing->GetGeoObjByName(m_s.mid(m_pos, len))) {
+            ref = m_drawing->ObjNum(o);
+            m_pos += len;
+        }
+    } else if (Cur() == u'@') {
+        int p = m_pos + 1;
+        long n = 0;
+        while (IsTermDigit(At(p))) {
+            if (n <= 32768)
+                n = n * 10 + (At(p).unicode() - u'0');
+            ++p;
+        }
+        if (n > 0 && n <= 32768) {
+            ref = -int(n);
+            m_pos = p;
+        }
+    }
+    if (ref != 0)
+        while (!AtEnd() && IsSeparatorChar(Cur()))
+            ++m_pos;
+    return ref;
+}
+
+TKnoten* TermParser::ParsePredicate(int index, bool& failed)
+{
+    failed = true;
+    const int token = index - 35 + tkParall;
+    Consume(int(TermFunctionNames[index].size()));
+    const int c = OpeningBracketPos(Cur());
+    Consume(1);
+    int refs[4] = {0, 0, 0, 0};
+    int count = 0;
+    bool tooLarge = false;
+    while (true) {
+        const int r = ParsePredicateRef();
+        if (r == 0)
+            break;
+        if (count == 4)
+            break;          // a fifth reference is read and ignored
+        tooLarge = tooLarge || !FitsPackedWord(r);
+        refs[count++] = r;
+    }
+    if (count == 0 || tooLarge) {
+        SetError(RS_NoFittingObject, false);
+        return nullptr;
+    }
+    const QChar partner = PartnerBracket(c);
+    if (Cur() != partner || !CheckPredicateKinds(token, refs, count)) {
+        SetErrorText(TermMessage(RS_BracketExpectedFmt).replace(QLatin1String("%s"), QString(partner)), false);
+        return nullptr;
+    }
+    Consume(1);
+    failed = false;
+    return TKnoten::Init4Int(std::uint8_t(token), refs[0], refs[1], refs[2], refs[3]);
+}
+
+bool TermParser::CheckPredicateKinds(int token, const int refs[4], int count) const
+{
+    QString kinds;
+    for (int i = 0; i < count; ++i) {
+        if (refs[i] < 0) {
+            kinds += u'_';
+            continue;
+        }
+        const TGeoObj* o = m_drawing ? m_drawing->GetObj(refs[i]) : nullptr;
+        if (o == nullptr)
+            continue;
+        if (m_drawing->IsKind(o, TermObjKind::Point))
+            kinds += u'P';
+        else if (m_drawing->IsKind(o, TermObjKind::StraightLine))
+            kinds += u'g';
+        else if (m_drawing->IsKind(o, TermObjKind::Circle))
+            kinds += u'k';
+        else if (m_drawing->IsKind(o, TermObjKind::Curve))
+            kinds += u'c';
+        else
+            kinds += u'u';
+    }
+    switch (token) {
+    case tkParall:
+    case tkOrtho:
+        for (const char16_t* p : {u"gg", u"PPg", u"gPP", u"PPPP"})
+            if (MatchKindPattern(kinds, QString::fromUtf16(p)))
+                return true;
+        return false;
+    case tkIncid:
+        for (const char16_t* p : {u"Pg", u"Pk", u"Pc"})
+            if (MatchKindPattern(kinds, QString::fromUtf16(p)))
+                return true;
+        return false;
+    default:
+        return kinds.size() == 1;
+    }
+}
+
+TKnoten* TermParser::ParseComparison()
+{
+    const QString text = m_s.mid(m_pos);
+    auto isRel = [](QChar ch) { return ch == u'<' || ch == u'=' || ch == u'>'; };
+    int i = 0;
+    while (i < text.size() && !isRel(text[i]))
+        ++i;
+    int j = i;
+    while (j < text.size() && isRel(text[j]))
+        ++j;
+    const QString relation = text.mid(i, j - i);
+    static const QStringList allowed = {QStringLiteral("="),  QStringLiteral("=="), QStringLiteral("<"),
+                                        QStringLiteral("<="), QStringLiteral("=<"), QStringLiteral(">"),
+                                        QStringLiteral(">="), QStringLiteral("=>"), QStringLiteral("<>"),
+                                        QStringLiteral("><")};
+    if (i == 0 || i >= text.size() || j >= text.size() || !allowed.contains(relation))
+        return nullptr;
+    auto* left = new TTBaum(m_drawing, m_mode);
+    left->CompileTree(text.left(i), m_depth + 1);
+    auto* right = new TTBaum(m_drawing, m_mode);
+    QString rest = text.mid(j);
+    if (left->status == tbOkay)
+        right->CompileTreeAndReturn(rest, m_depth + 1);
+    if (left->status != tbOkay || right->status != tbOkay) {
+        delete left;
+        delete right;
+        return nullptr;
+    }
+    m_pos = int(m_s.size() - rest.size());
+    auto* node = new TKnoten(tkCompare, double(RelationCode(relation)));
+    node->setTerms(left, right);
+    return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compiling a term
+
+namespace {
+
+bool StartsWithOldCoordFunction(const QString& rest)
+{
+    QString s = rest;
+    s.remove(u' ');
+    s = s.toUpper();
+    return s.startsWith(QLatin1String("CX(")) || s.startsWith(QLatin1String("CY("));
+}
+
+int LeadingBlanks(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void TTBaum::CompileTree(const QString& st, int depth)
+{
+    Reset();
+    source_str = st;
+    const int lead = LeadingBlanks(st);
+    if (lead >= st.size())
+        return;
+    TermParser p(st, error_str, Drawing, FAngleMode, depth);
+    p.SkipBlanks();
+    baum = p.ParseSum();
+    int failPos = p.Pos();
+    if (p.Rest() == 0 && error_str.isEmpty() && p.MissingOperandPos() >= 0) {
+        // An operator lost its operand although a later factor succeeded.
+        error_str = TermMessage(RS_FactorExpected);
+        failPos = p.MissingOperandPos();
+    }
+    if (p.Rest() > 0 || !error_str.isEmpty() || baum == nullptr) {
+        if (error_str.isEmpty())
+            error_str = TermMessage(RS_SyntaxError);
+        error_spot = failPos + 1;
+        if (error_str == TermMessage(RS_UnknownIdentifier) && StartsWithOldCoordFunction(st.mid(failPos)))
+            error_str = TermMessage(RS_OldCoordFunctions);
+        status = tbCompError;
+        return;
+    }
+    error_spot = 0;
+    status = tbOkay;
+}
+
+void TTBaum::BuildTree(const QString& st)
+{
+    CompileTree(st, 0);
+    if (status == tbOkay) {
+        InsertHiddenMeasurements(Drawing, baum);
+        BuildString();
+    }
+}
+
+void TTBaum::CompileTreeAndReturn(QString& st, int depth)
+{
+    Reset();
+    st.remove(0, LeadingBlanks(st));
+    source_str = st;
+    if (st.isEmpty())
+        return;
+    TermParser p(st, error_str, Drawing, FAngleMode, depth);
+    baum = p.ParseSum();
+    if (baum == nullptr)
+        SetErrorText(RS_SyntaxError);
+    else if (error_str.isEmpty() && p.MissingOperandPos() >= 0)
+        error_str = TermMessage(RS_FactorExpected);
+    if (!error_str.isEmpty()) {
+        error_spot = (baum == nullptr || p.MissingOperandPos() < 0 ? p.Pos() : p.MissingOperandPos()) + 1;
+        status = tbCompError;
+        st = st.mid(p.Pos());
+        return;
+    }
+    source_str.chop(p.Rest());
+    st = st.mid(p.Pos());
+    error_spot = 0;
+    status = tbOkay;
+}
+
+void TTBaum::BuildTreeAndReturn(QString& st)
+{
+    CompileTreeAndReturn(st, 0);
+    if (status == tbOkay)
+        InsertHiddenMeasurements(Drawing, baum);
+}
+
+void TTBaum::SetErrorText(int id)
+{
+    if (error_str.isEmpty())
+        error_str = TermMessage(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hidden measurements
+
+void InsertHiddenMeasurements(TermDrawing* drawing, TKnoten* node)
+{
+    if (drawing == nullptr || node == nullptr)
+        return;
+    switch (node->token) {
+    case tkDist:
+    case tkAngleWidth: {
+        TKnoten* num = node->right_ch;
+        TKnoten* packed = num ? num->right_ch : nullptr;
+        if (packed == nullptr || num->value() != 0.0)
+            return;
+        const int a = packed->GetVInt(0), b = packed->GetVInt(1), c = packed->GetVInt(2);
+        if (node->token == tkDist) {
+            if (a > 0 && b > 0)
+                num->setValue(double(drawing->InsertDistMeasurement(a, b)));
+            return;
+        }
+        int angle = packed->GetVInt(3);
+        if (angle == 0 && a > 0 && b > 0 && c > 0)
+            angle = drawing->InsertAngle(a, b, c);
+        packed->Write4Int(a, b, c, 0);
+        if (angle > 0)
+            num->setValue(double(drawing->FindOrInsertAngleWidth(angle)));
+        return;
+    }
+    case tkIf:
+        if (node->condition() != nullptr)
+            InsertHiddenMeasurements(drawing, node->condition()->Tree());
+        InsertHiddenMeasurements(drawing, node->right_ch);
+        return;
+    case tkCompare:
+        for (TTBaum* t : {node->leftTerm(), node->rightTerm()})
+            if (t != nullptr)
+                InsertHiddenMeasurements(drawing, t->baum);
+        return;
+    default:
+        InsertHiddenMeasurements(drawing, node->left_ch);
+        InsertHiddenMeasurements(drawing, node->right_ch);
+    }
+}
+
+} // namespace planora

@@ -1,0 +1,83 @@
+#pragma once
+// Recursive-descent parser of numeric terms and conditions. It reads a working text from a start
+// position; consuming characters also skips the blanks behind them. Messages go to the error text
+// of the term or condition being compiled; positions are UTF-16 indices into the working text.
+#include "math/TermTree.h"
+
+#include <QString>
+#include <optional>
+
+namespace planora {
+
+class TermParser {
+public:
+    TermParser(const QString& text, QString& errorText, TermDrawing* drawing, AngleModeTyp mode,
+               int depth = 0);
+
+    // Numeric terms.
+    [[nodiscard]] TKnoten* ParseSum();
+    // Conditions.
+    [[nodiscard]] TKnoten* ParseEquivalence();
+    [[nodiscard]] TKnoten* ParseDisjunction();
+
+    [[nodiscard]] int Pos() const noexcept { return m_pos; }
+    [[nodiscard]] int Rest() const noexcept { return int(m_s.size()) - m_pos; }
+    // Where an operator was left without an operand (a later factor cleared its message); -1 if none.
+    [[nodiscard]] int MissingOperandPos() const noexcept { return m_missingOperandPos; }
+    void SkipBlanks();
+
+    // Deepest nesting of brackets, functions and conditions accepted from a text.
+    static constexpr int MaxDepth = 200;
+
+private:
+    // Numeric grammar.
+    TKnoten* ParseProduct();
+    TKnoten* ParsePower();
+    TKnoten* ParseSignedFactor();
+    TKnoten* ParseNumber(bool& failed);
+    TKnoten* ParsePrimary(bool& abandoned);
+    TKnoten* ParseIfContent();
+    TKnoten* ParseObjectArgument(int k);
+    TKnoten* ParseDistanceArgs();
+    TKnoten* ParseAngleArgs();
+    TKnoten* ParseSingleObjectArg(int k);
+    TKnoten* ParseDivRatioArgs();
+    TKnoten* ParseSlopeArg();
+    TKnoten* ParseUserFunctionCall(bool& abandoned);
+    int ParseObjectRef(std::optional<TermObjKind> kind);
+    bool ParseArgSeparator();
+    void NoteMissingOperand(TKnoten* operand);
+
+    // Condition grammar.
+    TKnoten* ParseConjunction();
+    TKnoten* ParseNegation();
+    TKnoten* ParseConditionPrimary(bool& predicateFailed);
+    TKnoten* ParsePredicate(int index, bool& failed);
+    TKnoten* ParseComparison();
+    int ParsePredicateRef();
+    bool CheckPredicateKinds(int token, const int refs[4], int count) const;
+
+    // Text helpers.
+    [[nodiscard]] bool AtEnd() const noexcept { return m_pos >= m_s.size(); }
+    [[nodiscard]] QChar Cur() const noexcept { return AtEnd() ? QChar() : m_s[m_pos]; }
+    [[nodiscard]] QChar At(int i) const noexcept { return i < m_s.size() ? m_s[i] : QChar(); }
+    void Consume(int n);
+    [[nodiscard]] bool StartsWithKeyword(QStringView word) const;
+    [[nodiscard]] int NameRunLength() const;
+    void SetError(int id, bool onlyIfEmpty);
+    void SetErrorText(const QString& text, bool onlyIfEmpty);
+    [[nodiscard]] int ObjNumAt(int index) const;
+
+    const QString m_s;
+    int m_pos = 0;
+    QString& m_err;
+    TermDrawing* m_drawing;
+    AngleModeTyp m_mode;
+    int m_depth;
+    int m_missingOperandPos = -1;
+};
+
+[[nodiscard]] bool IsTermNameChar(QChar c) noexcept;
+[[nodiscard]] bool IsTermDigit(QChar c) noexcept;
+
+} // namespace planora
