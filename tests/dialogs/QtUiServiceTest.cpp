@@ -1,0 +1,179 @@
+#include "dialogs/QtUiService.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace planora;
+
+namespace {
+
+// Runs action on the modal dialog as soon as the event loop of exec() is running.
+template <class Dialog>
+void WithModal(std::function<void(Dialog*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        action(dialog);
+    });
+}
+
+QAbstractButton* ButtonOf(QMessageBox* box, const QString& caption)
+{
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void ClickLater(const QString& caption)
+{
+    WithModal<QMessageBox>([caption](QMessageBox* box) {
+        QAbstractButton* b = ButtonOf(box, caption);
+        ASSERT_NE(b, nullptr) << caption.toStdString();
+        b->click();
+    });
+}
+
+class QtUiServiceTest : public ::testing::Test {
+protected:
+    QTemporaryDir helpDir;   // empty: every help page is missing
+    QtUiService ui{nullptr, helpDir.path()};
+};
+
+TEST_F(QtUiServiceTest, GermanButtonsGiveTheirResults)
+{
+    struct Case {
+        MsgDlgButtons buttons;
+        const char* caption;
+        ModalResult result;
+    };
+    const Case cases[] = {
+        {MbYesNoCancel, "&Ja", ModalResult::Yes},
+        {MbYesNoCancel, "&Nein", ModalResult::No},
+        {MbYesNoCancel, "Abbrechen", ModalResult::Cancel},
+        {MbOKCancel, "OK", ModalResult::OK},
+        {MsgDlgBtn::Abort | MsgDlgBtn::Retry | MsgDlgBtn::Ignore, "&Wiederholen", ModalResult::Retry},
+        {MsgDlgBtn::Abort | MsgDlgBtn::Retry | MsgDlgBtn::Ignore, "&Ignorieren", ModalResult::Ignore},
+        {MsgDlgBtn::Yes | MsgDlgBtn::YesToAll | MsgDlgBtn::NoToAll, "N&ein für alle", ModalResult::NoToAll},
+    };
+    for (const Case& c : cases) {
+        ClickLater(QString::fromUtf8(c.caption));
+        EXPECT_EQ(ui.MessageDlg(QStringLiteral("Frage?"), MsgDlgType::Confirmation, c.buttons), c.result) << c.caption;
+    }
+}
+
+TEST_F(QtUiServiceTest, CaptionTextAndClosingWithoutAButton)
+{
+    WithModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Fehler"));
+        EXPECT_EQ(box->text(), QStringLiteral("Zeile 1\nZeile 2"));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        box->reject();   // Escape / window close
+    });
+    EXPECT_EQ(ui.MessageDlg(QStringLiteral("Zeile 1\r\nZeile 2"), MsgDlgType::Error, MbYesNo), ModalResult::No);
+
+    MessageBoxRequest r;
+    r.caption = QStringLiteral("Datei-Typ unklar!");
+    r.buttons = MbYesNoCancel;
+    r.defaultButton = ModalResult::No;
+    WithModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Datei-Typ unklar!"));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), ButtonOf(box, QStringLiteral("&Nein")));
+        box->reject();
+    });
+    EXPECT_EQ(ui.ShowMessage(r), ModalResult::Cancel);
+}
+
+TEST_F(QtUiServiceTest, HelpButtonKeepsTheBoxOpenAndReportsAMissingPage)
+{
+    WithModal<QMessageBox>([](QMessageBox* box) {
+        QAbstractButton* help = ButtonOf(box, QStringLiteral("&Hilfe"));
+        ASSERT_NE(help, nullptr);
+        WithModal<QMessageBox>([box](QMessageBox* missing) {
+            EXPECT_NE(missing, box);
+            EXPECT_TRUE(missing->text().contains(QStringLiteral("27005.html")));
+            missing->reject();
+            WithModal<QMessageBox>([box](QMessageBox* again) {
+                EXPECT_EQ(again, box);   // still open after the help
+                ButtonOf(box, QStringLiteral("OK"))->click();
+            });
+        });
+        help->click();
+    });
+    EXPECT_EQ(ui.MessageDlg(QStringLiteral("Große Variation"), MsgDlgType::Warning, MsgDlgBtn::OK | MsgDlgBtn::Help, 27005),
+              ModalResult::OK);
+}
+
+TEST_F(QtUiServiceTest, HelpPageByContextWithIndexFallback)
+{
+    EXPECT_TRUE(ui.HelpPagePath(102).isEmpty());
+    QFile index(helpDir.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    QFile page(helpDir.filePath(QStringLiteral("102.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    EXPECT_EQ(ui.HelpPagePath(102), helpDir.filePath(QStringLiteral("102.html")));
+    EXPECT_EQ(ui.HelpPagePath(103), helpDir.filePath(QStringLiteral("index.html")));
+}
+
+TEST_F(QtUiServiceTest, FileDialogsKeepFilterIndexAndName)
+{
+    QTemporaryDir dir;
+    FileDialogRequest save;
+    save.title = QStringLiteral("Zeichnung speichern");
+    save.filter = QStringLiteral("Geo-Datei (*.geo)|*.geo|PNG-Datei (*.png)|*.png");
+    save.filterIndex = 2;
+    save.initialDir = dir.path();
+    save.fileName = QStringLiteral("bild.png");
+    WithModal<QFileDialog>([](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Zeichnung speichern"));
+        EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("PNG-Datei (*.png)"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(ui.SaveFileDialog(save));
+    EXPECT_EQ(save.fileName, dir.filePath(QStringLiteral("bild.png")));
+    EXPECT_EQ(save.filterIndex, 2);
+
+    FileDialogRequest open;
+    open.filter = QStringLiteral("Geo-Dateien (*.geo, *.geox)|*.geo;*.geox|InterGeo-Dateien (*.i2g)|*.i2g");
+    open.initialDir = dir.path();
+    WithModal<QFileDialog>([&dir](QFileDialog* d) {
+        EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("Geo-Dateien (*.geo, *.geox)"));
+        d->selectNameFilter(d->nameFilters().at(1));
+        d->selectFile(dir.filePath(QStringLiteral("a.i2g")));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(ui.OpenFileDialog(open));
+    EXPECT_EQ(open.filterIndex, 2);
+
+    WithModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    const QString before = open.fileName;
+    EXPECT_FALSE(ui.OpenFileDialog(open));
+    EXPECT_EQ(open.fileName, before);
+}
+
+TEST_F(QtUiServiceTest, HourglassNests)
+{
+    {
+        BusyCursor outer(ui);
+        BusyCursor inner(ui);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_FALSE(ui.IsBusy());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ui.EndBusy();   // unbalanced: ignored
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
