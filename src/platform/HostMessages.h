@@ -35,6 +35,17 @@ public:
     virtual bool post(unsigned msg, MsgParam wParam, MsgParam lParam) = 0;
 };
 
+// Send and post to a host window that may be absent (a drawing without a window, in tests or
+// while it is built): nothing happens, send answers 0 and post false.
+inline MsgResult SendHostMessage(HostWindow* host, unsigned msg, MsgParam wParam, MsgParam lParam)
+{
+    return host ? host->send(msg, wParam, lParam) : 0;
+}
+inline bool PostHostMessage(HostWindow* host, unsigned msg, MsgParam wParam, MsgParam lParam)
+{
+    return host && host->post(msg, wParam, lParam);
+}
+
 // Largest message number that maps into the user event range.
 inline constexpr unsigned MaxHostMessage = unsigned(QEvent::MaxUser) - unsigned(QEvent::User);
 // The event type a posted message travels as; throws EInvalidOperation above MaxHostMessage.

@@ -122,4 +122,15 @@ TEST(HostMessages, RecordingWindowKeepsOrderAndDeliversOnRequest)
     EXPECT_THROW(host.post(MaxHostMessage + 1, 0, 0), EInvalidOperation);
 }
 
+TEST(HostMessages, AbsentHostIgnoresMessages)
+{
+    EXPECT_EQ(SendHostMessage(nullptr, MSG_GEO_COMMAND, 259, 3), 0);
+    EXPECT_FALSE(PostHostMessage(nullptr, MSG_OBJ_COMMAND, 61, 0));
+    RecordingHostWindow host;
+    host.SetSendResult(9);
+    EXPECT_EQ(SendHostMessage(&host, MSG_GEO_COMMAND, 259, 3), 9);
+    EXPECT_TRUE(PostHostMessage(&host, MSG_OBJ_COMMAND, 61, 0));
+    EXPECT_EQ(host.Messages().size(), 2u);
+}
+
 } // namespace
