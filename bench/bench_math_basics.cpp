@@ -1,0 +1,108 @@
+// Sample-list operations against baselines measured in the same run: Z-sorted insertion against a
+// plain append, the interpolated parameter search against a scan from the front, the Bezier
+// control points against copying the samples into a point array.
+#include "math/Vector3.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QPoint>
+#include <cmath>
+#include <vector>
+
+using namespace planora;
+
+namespace {
+
+constexpr int SampleCount = 2000;
+
+TVector3List CircleSamples()
+{
+    TVector3List list;
+    for (int i = 0; i < SampleCount; ++i) {
+        const double t = 2 * 3.141592653589793 * i / SampleCount;
+        list.Add(400 + 300 * std::cos(t), 300 + 200 * std::sin(t), t, 0);
+    }
+    return list;
+}
+
+void BM_AppendBaseline(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TVector3List list;
+        for (int i = 0; i < SampleCount; ++i)
+            list.Add(0, 0, i, 0);
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+BENCHMARK(BM_AppendBaseline);
+
+void BM_InsertZSortedAscending(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TVector3List list;
+        for (int i = 0; i < SampleCount; ++i)
+            list.InsertZSorted(0, 0, i, 0);
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+BENCHMARK(BM_InsertZSortedAscending);
+
+void BM_ScanForZBaseline(benchmark::State& state)
+{
+    const TVector3List list = CircleSamples();
+    int k = 0;
+    for (auto _ : state) {
+        const double z = list.GetItem(k)->Z;
+        int found = -1;
+        for (int i = 0; i < list.Count(); ++i)
+            if (std::abs(list.GetItem(i)->Z - z) < Eps / 10) {
+                found = i;
+                break;
+            }
+        benchmark::DoNotOptimize(found);
+        k = (k + 997) % SampleCount;
+    }
+}
+BENCHMARK(BM_ScanForZBaseline);
+
+void BM_GetPtIndexWithZequals(benchmark::State& state)
+{
+    const TVector3List list = CircleSamples();
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.GetPtIndexWithZequals(list.GetItem(k)->Z));
+        k = (k + 997) % SampleCount;
+    }
+}
+BENCHMARK(BM_GetPtIndexWithZequals);
+
+void BM_CopyPointsBaseline(benchmark::State& state)
+{
+    const TVector3List list = CircleSamples();
+    std::vector<QPoint> pts;
+    for (auto _ : state) {
+        pts.assign(3 * SampleCount - 2, QPoint());
+        int i = 0;
+        for (const auto& v : list) {
+            pts[3 * i] = QPoint(ClampedRound(v->X), ClampedRound(v->Y));
+            ++i;
+        }
+        benchmark::DoNotOptimize(pts.data());
+    }
+}
+BENCHMARK(BM_CopyPointsBaseline);
+
+void BM_GetBezierPoints(benchmark::State& state)
+{
+    const TVector3List list = CircleSamples();
+    std::vector<QPoint> pts;
+    for (auto _ : state) {
+        list.GetBezierPoints(pts);
+        benchmark::DoNotOptimize(pts.data());
+    }
+}
+BENCHMARK(BM_GetBezierPoints);
+
+} // namespace
+
+BENCHMARK_MAIN();
