@@ -213,11 +213,14 @@ TEST(CurveFitTest, NoNonFiniteResultForRandomAndDegenerateInput)
         double r = 0, q = 0, radius = 0;
         TVector3 foot, dir, centre;
         TCoeff6 k{};
-        if (FitLine(list, r, foot, dir))
+        if (FitLine(list, r, foot, dir)) {
             EXPECT_TRUE(finite({r, foot.X, foot.Y, dir.X, dir.Y})) << round;
-        if (FitCircle(list, q, centre, radius))
+        }
+        if (FitCircle(list, q, centre, radius)) {
             EXPECT_TRUE(finite({q, centre.X, centre.Y, radius})) << round;
-        if (FitConic(list, q, k))
+        }
+        if (FitConic(list, q, k)) {
             EXPECT_TRUE(finite({q, k[0], k[1], k[2], k[3], k[4], k[5]})) << round;
+        }
     }
 }
