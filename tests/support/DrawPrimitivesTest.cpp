@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegion>
@@ -481,4 +482,106 @@ TEST_F(DrawPrimitivesTest, RectangleAndRegionHelpers)
     EXPECT_EQ(RegionArea(nullptr), 0);
     const QRegion region = QRegion(0, 0, 10, 10).united(QRegion(20, 0, 5, 4));
     EXPECT_EQ(RegionArea(&region), 120);
+}
+
+namespace {
+
+// Every primitive once, on a fixed 96-dpi image with a named font.
+QImage RenderSampleSheet()
+{
+    QImage img(480, 320, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    TPainterCanvas cv(img);
+    TFont font;
+    font.Name = QStringLiteral("DejaVu Sans");
+    font.Size = 11;
+    cv.SetFont(font);
+    cv.SetBrushStyle(bsClear);
+
+    cv.SetPen(TPen{clBlue, 1, psSolid});
+    DrawLongLine(cv, 0, 10, 50, 20);
+    DrawLongLine(cv, 470, 1, 480, 3); // only the top right corner
+    for (int style = psSolid; style <= psDashDotDot; ++style) {
+        cv.SetPen(TPen{clBlack, 1, psSolid});
+        DrawStyledSegment(cv, style, 40, 10, 40 + 12 * style, 200, 40 + 12 * style);
+        cv.SetPen(TPen{clRed, 3, psSolid});
+        DrawStyledSegment(cv, style, 40, 230, 40 + 12 * style, 470, 40 + 12 * style);
+    }
+    cv.SetPen(TPen{RGBColor(0, 128, 0), 1, psSolid});
+    DrawCircle(cv, psSolid, nullptr, 40, 60, 160, 40, -40);
+    DrawCircle(cv, psDot, nullptr, 40, 60, 160, 30, -20);
+    Settings().IntCurveStyleActive = true;
+    DrawCircle(cv, psDash, nullptr, 40, 160, 160, 40, -40);
+    DrawArc(cv, psDashDot, 40, 40, 260, 160, 40, -40, 0, 3 * std::numbers::pi / 2);
+    Settings().IntCurveStyleActive = false;
+    DrawArc(cv, psSolid, 40, 40, 260, 160, 25, -25, 350 * std::numbers::pi / 180, 190 * std::numbers::pi / 180);
+    cv.SetPen(TPen{RGBColor(128, 0, 128), 2, psSolid});
+    DrawCircle(cv, psSolid, nullptr, 40, 400, 160 + 100000, 100000, -100000); // Bezier case
+    cv.SetPen(TPen{clBlack, 1, psSolid});
+    cv.SetBrush(TBrush{RGBColor(255, 255, 160), bsSolid});
+    DrawStyledRect(cv, psSolid, 40, 320, 190, 380, 230);
+    cv.SetBrushStyle(bsClear);
+    cv.SetPenWidth(2);
+    DrawStyledRect(cv, psDash, 40, 390, 190, 460, 230);
+    cv.SetPen(TPen{clBlack, 1, psSolid});
+    DrawPlusMark(cv, 40, 20, 290, 4);
+    DrawCrossMark(cv, 40, 40, 290, 4);
+    cv.SetPenWidth(2);
+    DrawPlusMark(cv, 40, 60, 290, 4);
+    cv.SetPen(TPen{clBlack, 1, psSolid});
+    cv.SetBrush(TBrush{RGBColor(160, 200, 255), bsSolid});
+    cv.Polygon({{80, 280}, {120, 270}, {110, 305}});
+    cv.Pie(130, 265, 170, 305, 200, 285, 150, 200);
+    cv.SetBrushStyle(bsClear);
+    DrawHTMLText(cv, 190, 270,
+                 QStringLiteral("a<sub>1</sub>b <b>fett</b> x<sup>2</sup> <i>k</i> "
+                                "<font size=\"14\">gro\u00DF</font> &lt;A&gt;"));
+    cv.SetRasterOp(TRasterOp::NotXor);
+    cv.SetPen(TPen{clBlack, 5, psSolid});
+    cv.MoveTo(300, 100);
+    cv.LineTo(470, 130);
+    cv.SetRasterOp(TRasterOp::Copy);
+    return img;
+}
+
+// Pixels whose channels differ by more than 64 count as different.
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
+                std::abs(qBlue(p) - qBlue(q)) > 64)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_F(DrawPrimitivesTest, SampleSheetMatchesGoldenImage)
+{
+    const QImage sheet = RenderSampleSheet();
+    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/primitives_sheet.png");
+    if (qEnvironmentVariable("PLANORA_UPDATE_GOLDEN") == QLatin1String("1")) {
+        ASSERT_TRUE(sheet.save(path, "PNG"));
+        GTEST_SKIP() << "golden image written: " << path.toStdString();
+    }
+    QImage golden;
+    ASSERT_TRUE(golden.load(path)) << "missing golden image " << path.toStdString()
+                                   << " (write it with PLANORA_UPDATE_GOLDEN=1)";
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(golden.size(), sheet.size());
+    const int differing = DifferingPixels(sheet, golden);
+    if (differing > sheet.width() * sheet.height() / 200)
+        sheet.save(QDir::temp().filePath(QStringLiteral("primitives_sheet_actual.png")), "PNG");
+    EXPECT_LE(differing, sheet.width() * sheet.height() / 200);
+    // The sheet is not blank: the golden comparison compares something.
+    QImage blank(sheet.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_GT(DifferingPixels(sheet, blank), 3000);
 }
