@@ -4,6 +4,11 @@
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "support/DebugLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,27 @@ TEST(Vector3Test, ListTextSkipsBadEntries)
 
     EXPECT_EQ(TVector3List().GetContentsString(), QString());
     EXPECT_EQ(TVector3List::CreateFromString(QString()).Count(), 0);
+}
+
+TEST(Vector3Test, ListTextLogsEachSkippedEntry)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("planora"));
+    InitDebugLog({program, {program, QStringLiteral("-debug")}, {dir.path()}});
+    ASSERT_TRUE(DebugLogOn());
+    const QString logFile = DebugLogFile();
+
+    const TVector3List list = TVector3List::CreateFromString(QStringLiteral("1;2;3  4;5;6 7;8"));
+    CloseDebugLog();
+    EXPECT_EQ(list.Count(), 2);
+
+    QFile f(logFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(log.count(QStringLiteral("Invalid Vector3List entry: \"\" ")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Invalid Vector3List entry: \"7;8\" ")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Invalid Vector3List entry")), 2);
 }
 
 TEST(Vector3Test, LegacyStreamRoundTrip)
