@@ -114,7 +114,7 @@ private:
     void Open(const QString& tag, QString& out);
     void Close(const QString& tag, QString& out);
     void CloseAll(QString& out);
-    void SwitchFont(const TFormatFont& f, QString& out);
+    void SwitchFont(const TFormatFont& f, bool fontChanges, QString& out);
 
     TFormatFont m_base;
     const QStringList& m_links;
@@ -153,26 +153,29 @@ void THtmlWriter::CloseAll(QString& out)
 }
 
 // Font and link levels are pushes and pops of one stack for the reader, so a link is always
-// closed before its font level and opened again inside the new one.
-void THtmlWriter::SwitchFont(const TFormatFont& f, QString& out)
+// closed before its font level and opened again inside the new one. A change of the link alone
+// keeps the font level.
+void THtmlWriter::SwitchFont(const TFormatFont& f, bool fontChanges, QString& out)
 {
     CloseAll(out);
     if (m_tag != 0)
         out += QLatin1StringView("</a>");
-    if (m_fontOpen)
-        out += QLatin1StringView("</font>");
-    m_fontOpen = false;
     m_style = 0;
     m_pos = fpNormal;
-    if (f.Name != m_base.Name || f.Size != m_base.Size) {
-        out += QLatin1StringView("<font");
-        if (f.Name != m_base.Name)
-            out += QLatin1StringView(" face=\"") + f.Name + u'"';
-        if (f.Size != m_base.Size)
-            out += QLatin1StringView(" size=") + QString::number(f.Size);
-        out += u'>';
-        m_fontOpen = true;
-        m_open = f;
+    if (fontChanges) {
+        if (m_fontOpen)
+            out += QLatin1StringView("</font>");
+        m_fontOpen = false;
+        if (f.Name != m_base.Name || f.Size != m_base.Size) {
+            out += QLatin1StringView("<font");
+            if (f.Name != m_base.Name)
+                out += QLatin1StringView(" face=\"") + f.Name + u'"';
+            if (f.Size != m_base.Size)
+                out += QLatin1StringView(" size=") + QString::number(f.Size);
+            out += u'>';
+            m_fontOpen = true;
+            m_open = f;
+        }
     }
     m_tag = f.Tag;
     if (m_tag != 0) {
@@ -185,8 +188,9 @@ void THtmlWriter::Write(const TCharacter& c, QString& out)
 {
     const TFormatFont& f = c.Font();
     const TFormatFont& ref = m_fontOpen ? m_open : m_base;
-    if (f.Name != ref.Name || f.Size != ref.Size || f.Tag != m_tag)
-        SwitchFont(f, out);
+    const bool fontChanges = f.Name != ref.Name || f.Size != ref.Size;
+    if (fontChanges || f.Tag != m_tag)
+        SwitchFont(f, fontChanges, out);
     if (f.Position != m_pos && m_pos != fpNormal)
         Close(TagOf(m_pos), out);
     struct StyleTag {
