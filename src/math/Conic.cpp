@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -81,6 +82,14 @@ Mat3 LinePair(const Vec3& u, const Vec3& v)
 bool AllFinite(const TCoeff6& k)
 {
     return std::all_of(k.begin(), k.end(), [](double v) { return std::isfinite(v); });
+}
+
+double Dot6(const TCoeff6& p, const TCoeff6& q)
+{
+    double s = 0.0;
+    for (int i = 0; i < 6; ++i)
+        s += p[i] * q[i];
+    return s;
 }
 
 double MaxAbs(const TCoeff6& k)
@@ -585,42 +594,143 @@ bool IntersectMember(const TCoeff6& conic, const TCoeff6& member, std::array<TFl
     return true;
 }
 
+// The size R of the region a conic lives in: with quadratic, linear and constant parts of the
+// orders q, l and f, the centre lies about l / q and the extent sqrt(f / q) from the origin.
+// 0 when nothing tells.
+double ConicSize(const TCoeff6& k)
+{
+    const double q = std::max({std::abs(k[0]), std::abs(k[1]), std::abs(k[2])});
+    const double l = std::max(std::abs(k[3]), std::abs(k[4]));
+    const double f = std::abs(k[5]);
+    if (q > 0.0)
+        return std::max(l / q, std::sqrt(f / q));
+    return l > 0.0 ? f / l : 0.0;
+}
+
+// The conic in the coordinates X = x / s.
+TCoeff6 Rescaled(const TCoeff6& k, double s)
+{
+    return {k[0] * s * s, k[1] * s * s, k[2] * s * s, k[3] * s, k[4] * s, k[5]};
+}
+
+// Newton steps on the pair of equations: a pencil root near a double root leaves the member's
+// lines slightly off, which moves the points by far more than rounding. A step is kept only while
+// it lowers the residual; crossing at a small angle (touching conics) is left alone.
+void PolishPoint(const TCoeff6& k1, const TCoeff6& k2, TFloatPoint& p)
+{
+    auto residual = [&](const TFloatPoint& q) {
+        return std::hypot(ConicValue(k1, q.x, q.y), ConicValue(k2, q.x, q.y));
+    };
+    double r = residual(p);
+    for (int step = 0; step < 8 && r > 0.0; ++step) {
+        const double f1x = 2.0 * (k1[0] * p.x + k1[1] * p.y + k1[3]);
+        const double f1y = 2.0 * (k1[1] * p.x + k1[2] * p.y + k1[4]);
+        const double f2x = 2.0 * (k2[0] * p.x + k2[1] * p.y + k2[3]);
+        const double f2y = 2.0 * (k2[1] * p.x + k2[2] * p.y + k2[4]);
+        const double det = f1x * f2y - f1y * f2x;
+        if (!(std::abs(det) > 1e-6 * std::hypot(f1x, f1y) * std::hypot(f2x, f2y)))
+            return;
+        const double v1 = ConicValue(k1, p.x, p.y);
+        const double v2 = ConicValue(k2, p.x, p.y);
+        const double dx = -(v1 * f2y - v2 * f1y) / det;
+        const double dy = -(f1x * v2 - f2x * v1) / det;
+        // Where the conics cross at a small angle the full step can overshoot: halve it.
+        double rn = r;
+        TFloatPoint next = p;
+        for (double t = 1.0; t > 1.0 / 64.0 && !(rn < r); t /= 2.0) {
+            next = {p.x + t * dx, p.y + t * dy};
+            rn = residual(next);
+        }
+        if (!(rn < r))
+            return;
+        p = next;
+        r = rn;
+    }
+}
+
 } // namespace
 
 void IntersectConics(const TCoeff6& coeff1, const TCoeff6& coeff2, std::array<TFloatPoint, 4>& pts,
                      std::array<bool, 4>& ok)
 {
     ok.fill(false);
+    if (!AllFinite(coeff1) || !AllFinite(coeff2))
+        return;
+    // The zero tests of the pencil and of the analysis are absolute: work in coordinates scaled
+    // to the conics' size, where their coefficients are balanced, and scale the points back.
+    double scale = std::max(ConicSize(coeff1), ConicSize(coeff2));
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        scale = 1.0;
     TCoeff6 k1{};
     TCoeff6 k2{};
-    if (!Normalized(coeff1, k1) || !Normalized(coeff2, k2))
+    if (!Normalized(Rescaled(coeff1, scale), k1) || !Normalized(Rescaled(coeff2, scale), k2))
         return;
-    const Mat3 m1 = ConicMatrix(k1);
-    const Mat3 m2 = ConicMatrix(k2);
-    // det(M1 - l M2) = -det(M2) l^3 + tr(M1 adj M2) l^2 - tr(adj(M1) M2) l + det(M1)
-    const double c3 = -Det(m2);
-    const double c2 = TraceOfProduct(m1, Adjugate(m2));
-    const double c1 = -TraceOfProduct(Adjugate(m1), m2);
-    const double c0 = Det(m1);
-    std::array<double, 3> roots{};
-    const int n = SolveCubic(c3, c2, c1, c0, roots[0], roots[1], roots[2]);
+    // The degenerate members of the pencil k1 - l k2 are searched in the basis k1, w with w the
+    // part of k2 orthogonal to k1: for nearly equal conics the roots l crowd together near 1
+    // and lose most of their digits, the roots of the orthogonal basis do not.
+    const double n1 = std::sqrt(Dot6(k1, k1));
+    const double proj = Dot6(k2, k1) / (n1 * n1);
+    TCoeff6 w{};
+    for (int j = 0; j < 6; ++j)
+        w[j] = k2[j] - proj * k1[j];
+    const double wn = std::sqrt(Dot6(w, w));
+    if (!(wn > 1e-14 * std::sqrt(Dot6(k2, k2))))
+        return; // one conic: every point is common
+    for (double& v : w)
+        v /= wn;
 
-    std::vector<TCoeff6> members;
-    // A vanishing cubic term means conic 2 is degenerate itself: the member at l = infinity.
-    if (!(std::abs(c3) > Eps))
-        members.push_back(k2);
-    // Largest magnitude first, the earlier of equal ones first.
-    std::stable_sort(roots.begin(), roots.begin() + std::max(n, 0),
-                     [](double x, double y) { return std::abs(x) > std::abs(y); });
+    const Mat3 m1 = ConicMatrix(k1);
+    const Mat3 mw = ConicMatrix(w);
+    // det(M1 - mu W) = -det(W) mu^3 + tr(M1 adj W) mu^2 - tr(adj(M1) W) mu + det(M1)
+    std::array<double, 4> cubic{-Det(mw), TraceOfProduct(m1, Adjugate(mw)),
+                                -TraceOfProduct(Adjugate(m1), mw), Det(m1)};
+    double big = 0.0;
+    for (double c : cubic)
+        big = std::max(big, std::abs(c));
+    if (!(big > 0.0) || !std::isfinite(big))
+        return; // every member degenerate: the conics share a component
+    for (double& c : cubic)
+        c /= big;
+    std::array<double, 3> mu{};
+    const int n = SolveCubic(cubic[0], cubic[1], cubic[2], cubic[3], mu[0], mu[1], mu[2]);
+
+    // k1 - mu w = (1 + mu proj / wn) k1 - (mu / wn) k2: the member k1 - l k2 with
+    // l = mu / (wn + mu proj), up to a factor whose sign is kept so that the member has the
+    // orientation of k1 - l k2 (it decides which of its lines is the first).
+    struct Member {
+        TCoeff6 k;
+        double l; // infinity for the member k2
+    };
+    std::vector<Member> members;
+    if (!(std::abs(cubic[0]) > Eps)) // w degenerate: so is k2, the member at l = infinity
+        members.push_back({k2, std::numeric_limits<double>::infinity()});
     for (int i = 0; i < n; ++i) {
-        TCoeff6 member{};
+        const double factor = wn + mu[i] * proj;
+        Member m{{}, std::abs(factor) > 0.0 ? mu[i] / factor : std::numeric_limits<double>::infinity()};
+        const double sign = factor < 0.0 ? -1.0 : 1.0;
         for (int j = 0; j < 6; ++j)
-            member[j] = k1[j] - roots[i] * k2[j];
-        members.push_back(member);
+            m.k[j] = sign * (k1[j] - mu[i] * w[j]);
+        members.push_back(m);
     }
-    for (const TCoeff6& member : members)
-        if (IntersectMember(k1, member, pts, ok))
-            return;
+    // Largest magnitude of l first, the earlier of equal ones first.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& x, const Member& y) { return std::abs(x.l) > std::abs(y.l); });
+    std::array<TFloatPoint, 4> p{};
+    for (const Member& member : members) {
+        if (!IntersectMember(k1, member.k, p, ok))
+            continue;
+        for (int i = 0; i < 4; ++i) {
+            if (!ok[i])
+                continue;
+            PolishPoint(k1, k2, p[i]);
+            const TFloatPoint q{p[i].x * scale, p[i].y * scale};
+            if (std::isfinite(q.x) && std::isfinite(q.y))
+                pts[i] = q;
+            else
+                ok[i] = false;
+        }
+        return;
+    }
 }
 
 bool AffineMapFrom3Pairs(const TFloatPointList& src, const TFloatPointList& dst, TMatrix32& m)
