@@ -19,9 +19,9 @@ inline constexpr int MaxRoundValue = 1073741823;
 // The term constant e.
 inline constexpr double EulerE = std::numbers::e;
 
-// Resource-string ids of the texts of the numeric basics.
-inline constexpr int RS_ArcSinArgument = 1001;
-inline constexpr int RS_ArcCosArgument = 1002;
+// Resource-string ids of the texts of the numeric basics (range 11000..11009).
+inline constexpr int RS_ArcSinArgument = 11000;
+inline constexpr int RS_ArcCosArgument = 11001;
 
 // --- shared value types ---
 struct TFloatPoint {

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
+#include "platform/PlatformTexts.h"
 #include "platform/Settings.h"
 #include "support/DebugLog.h"
 #include "support/TextHelpers.h"
@@ -80,7 +81,8 @@ TVector3 TVector3::CreateFromString(const QString& s)
     const qsizetype first = s.indexOf(QLatin1Char(';'));
     const qsizetype second = first < 0 ? -1 : s.indexOf(QLatin1Char(';'), first + 1);
     if (second < 0)
-        throw EConvertError(QStringLiteral("'%1' ist kein g\u00FCltiger Vektor").arg(s));
+        // The conversion error that the missing y or z part causes, naming the whole text.
+        throw EConvertError(PlatformText(PT_INVALID_FLOAT).replace(QStringLiteral("%s"), s));
     const double x = StrToFloat(s.left(first));
     const double y = StrToFloat(s.mid(first + 1, second - first - 1));
     const double z = StrToFloat(s.mid(second + 1));
