@@ -14,7 +14,8 @@ namespace planora {
 [[nodiscard]] QString ToNativePath(const QString& path);
 
 // A percent-encoded file URL ("file:///tmp/a%20b.geo"); a leading "file:" with its slashes is
-// taken off first; a Windows drive path keeps its drive ("file:///c:/docs/a.geo").
+// taken off first; a Windows drive path keeps its drive ("file:///c:/docs/a.geo"); a relative
+// path is taken from the current folder.
 [[nodiscard]] QString PathToFileURL(const QString& path);
 
 // Joins a folder and a relative path, resolving leading "../" and "./"; empty when "../" climbs
