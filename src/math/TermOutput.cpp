@@ -210,7 +210,8 @@ QString TermPrinter::PrintObjectFunction(const TKnoten& n)
         const QString ref = num < 0 ? u'@' + QString::number(-num) : u'%' + QString::number(num);
         return UpperName(n.token) + u'(' + ref + u')';
     }
-    const bool bareName = n.token == tkVal && n.value() == 0.0;
+    // val( ) prints as the bare name when it was written so; the HTML form always shows the name.
+    const bool bareName = n.token == tkVal && (n.value() == 0.0 || m_form == TermPrintForm::Html);
     auto wrap = [&](const QString& inner) {
         return bareName ? inner : LowerName(n.token) + u'(' + inner + u')';
     };

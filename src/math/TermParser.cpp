@@ -560,6 +560,7 @@ TKnoten* TermParser::ParseAngleArgs()
 
 TKnoten* TermParser::ParseSingleObjectArg(int k)
 {
+    const int start = m_pos;
     const int ref = ParseObjectRef(std::nullopt);
     if (ref == 0) {
         SetError(RS_UnknownObject, false);
@@ -568,6 +569,7 @@ TKnoten* TermParser::ParseSingleObjectArg(int k)
     if (ref > 0) {
         const TGeoObj* o = m_drawing->GetValidObj(ref);
         if (o == nullptr || !FitsSingleObjectKind(*m_drawing, o, k)) {
+            m_pos = start;   // the message points at the object's name
             SetError(RS_WrongObjectType, false);
             return nullptr;
         }
@@ -955,8 +957,9 @@ int LeadingBlanks(const QString& s)
 
 } // namespace
 
-void TTBaum::CompileTree(const QString& st, int depth)
+void TTBaum::CompileTree(const QString& text, int depth)
 {
+    const QString st = text;   // text may be this term's own source, which Reset clears
     Reset();
     source_str = st;
     const int lead = LeadingBlanks(st);
