@@ -527,8 +527,10 @@ void TTBaum::Integrate(double aa, double bb, double& ss)
         return;
     }
     const double s = h * (fa + 4.0 * fc + fb) / 3.0;
-    // Relative to the size of the integral, so that large integrals converge too.
-    const double tol = 1e-10 * std::abs(s) + 1e-12;
+    // Relative to the size of the integral (halved with each split) plus a small absolute floor per
+    // interval, so that large integrals and integrands with a steep end converge too.
+    const double tol = 1e-10 * std::abs(s);
+    constexpr double AbsTol = 1e-12;
     constexpr int MaxLevel = 40;
     std::array<Interval, MaxLevel + 2> stack;
     int top = 0;
@@ -543,7 +545,7 @@ void TTBaum::Integrate(double aa, double bb, double& ss)
         const double s1 = iv.h * (iv.fa + 4.0 * fd + iv.fc) / 6.0;
         const double s2 = iv.h * (iv.fc + 4.0 * fe + iv.fb) / 6.0;
         --top;
-        if (std::abs(s1 + s2 - iv.s) < iv.tol && iv.level >= 4) {
+        if (std::abs(s1 + s2 - iv.s) < iv.tol + AbsTol && iv.level >= 4) {
             sum += s1 + s2;
         } else if (iv.level < MaxLevel) {
             stack[top++] = Interval{iv.a + iv.h, iv.fc, fe, iv.fb, iv.h / 2.0, iv.tol / 2.0, s2, iv.level + 1};
