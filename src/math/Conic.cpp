@@ -648,6 +648,69 @@ void PolishPoint(const TCoeff6& k1, const TCoeff6& k2, TFloatPoint& p)
     }
 }
 
+// A degenerate member of the pencil k1 - l k2, oriented like k1 - l k2: the orientation decides
+// which of its lines comes first.
+struct PencilMember {
+    TCoeff6 k;
+    double l; // infinite for a multiple of k2
+};
+
+// The degenerate members of the pencil of two normalised conics, largest magnitude of l first
+// (the earlier of equal ones first). They are searched in the basis k1, w with w the part of k2
+// orthogonal to k1: for nearly equal conics the roots l crowd together near 1 and lose most of
+// their digits, the roots mu of det(k1 - mu w) = 0 do not. Empty when the conics coincide or
+// every member is degenerate (a common component).
+std::vector<PencilMember> DegenerateMembers(const TCoeff6& k1, const TCoeff6& k2)
+{
+    constexpr double Infinite = std::numeric_limits<double>::infinity();
+    const double proj = Dot6(k2, k1) / Dot6(k1, k1);
+    TCoeff6 w{};
+    for (int j = 0; j < 6; ++j)
+        w[j] = k2[j] - proj * k1[j];
+    const double wn = std::sqrt(Dot6(w, w));
+    if (!(wn > 1e-14 * std::sqrt(Dot6(k2, k2))))
+        return {};
+    for (double& v : w)
+        v /= wn;
+
+    const Mat3 m1 = ConicMatrix(k1);
+    const Mat3 mw = ConicMatrix(w);
+    // det(M1 - mu W) = -det(W) mu^3 + tr(M1 adj W) mu^2 - tr(adj(M1) W) mu + det(M1)
+    std::array<double, 4> cubic{-Det(mw), TraceOfProduct(m1, Adjugate(mw)),
+                                -TraceOfProduct(Adjugate(m1), mw), Det(m1)};
+    const double big = std::max({std::abs(cubic[0]), std::abs(cubic[1]), std::abs(cubic[2]),
+                                 std::abs(cubic[3])});
+    if (!(big > 0.0) || !std::isfinite(big))
+        return {};
+    for (double& c : cubic)
+        c /= big;
+    std::array<double, 3> mu{};
+    const int n = SolveCubic(cubic[0], cubic[1], cubic[2], cubic[3], mu[0], mu[1], mu[2]);
+
+    // k1 - mu w = (factor / wn) (k1 - l k2) with factor = wn + mu proj and l = mu / factor.
+    std::vector<PencilMember> members;
+    if (!(std::abs(cubic[0]) > Eps)) {
+        // w itself is degenerate (mu = infinity): -(wn / proj) w = k1 - k2 / proj.
+        PencilMember m{w, std::abs(proj) > 0.0 ? 1.0 / proj : Infinite};
+        if (proj > 0.0)
+            for (double& v : m.k)
+                v = -v;
+        members.push_back(m);
+    }
+    for (int i = 0; i < n; ++i) {
+        const double factor = wn + mu[i] * proj;
+        PencilMember m{{}, std::abs(factor) > 0.0 ? mu[i] / factor : Infinite};
+        const double sign = factor < 0.0 ? -1.0 : 1.0;
+        for (int j = 0; j < 6; ++j)
+            m.k[j] = sign * (k1[j] - mu[i] * w[j]);
+        members.push_back(m);
+    }
+    std::stable_sort(members.begin(), members.end(), [](const PencilMember& x, const PencilMember& y) {
+        return std::abs(x.l) > std::abs(y.l);
+    });
+    return members;
+}
+
 } // namespace
 
 void IntersectConics(const TCoeff6& coeff1, const TCoeff6& coeff2, std::array<TFloatPoint, 4>& pts,
@@ -665,69 +728,22 @@ void IntersectConics(const TCoeff6& coeff1, const TCoeff6& coeff2, std::array<TF
     TCoeff6 k2{};
     if (!Normalized(Rescaled(coeff1, scale), k1) || !Normalized(Rescaled(coeff2, scale), k2))
         return;
-    // The degenerate members of the pencil k1 - l k2 are searched in the basis k1, w with w the
-    // part of k2 orthogonal to k1: for nearly equal conics the roots l crowd together near 1
-    // and lose most of their digits, the roots of the orthogonal basis do not.
-    const double n1 = std::sqrt(Dot6(k1, k1));
-    const double proj = Dot6(k2, k1) / (n1 * n1);
-    TCoeff6 w{};
-    for (int j = 0; j < 6; ++j)
-        w[j] = k2[j] - proj * k1[j];
-    const double wn = std::sqrt(Dot6(w, w));
-    if (!(wn > 1e-14 * std::sqrt(Dot6(k2, k2))))
-        return; // one conic: every point is common
-    for (double& v : w)
-        v /= wn;
-
-    const Mat3 m1 = ConicMatrix(k1);
-    const Mat3 mw = ConicMatrix(w);
-    // det(M1 - mu W) = -det(W) mu^3 + tr(M1 adj W) mu^2 - tr(adj(M1) W) mu + det(M1)
-    std::array<double, 4> cubic{-Det(mw), TraceOfProduct(m1, Adjugate(mw)),
-                                -TraceOfProduct(Adjugate(m1), mw), Det(m1)};
-    double big = 0.0;
-    for (double c : cubic)
-        big = std::max(big, std::abs(c));
-    if (!(big > 0.0) || !std::isfinite(big))
-        return; // every member degenerate: the conics share a component
-    for (double& c : cubic)
-        c /= big;
-    std::array<double, 3> mu{};
-    const int n = SolveCubic(cubic[0], cubic[1], cubic[2], cubic[3], mu[0], mu[1], mu[2]);
-
-    // k1 - mu w = (1 + mu proj / wn) k1 - (mu / wn) k2: the member k1 - l k2 with
-    // l = mu / (wn + mu proj), up to a factor whose sign is kept so that the member has the
-    // orientation of k1 - l k2 (it decides which of its lines is the first).
-    struct Member {
-        TCoeff6 k;
-        double l; // infinity for the member k2
-    };
-    std::vector<Member> members;
-    if (!(std::abs(cubic[0]) > Eps)) // w degenerate: so is k2, the member at l = infinity
-        members.push_back({k2, std::numeric_limits<double>::infinity()});
-    for (int i = 0; i < n; ++i) {
-        const double factor = wn + mu[i] * proj;
-        Member m{{}, std::abs(factor) > 0.0 ? mu[i] / factor : std::numeric_limits<double>::infinity()};
-        const double sign = factor < 0.0 ? -1.0 : 1.0;
-        for (int j = 0; j < 6; ++j)
-            m.k[j] = sign * (k1[j] - mu[i] * w[j]);
-        members.push_back(m);
-    }
-    // Largest magnitude of l first, the earlier of equal ones first.
-    std::stable_sort(members.begin(), members.end(),
-                     [](const Member& x, const Member& y) { return std::abs(x.l) > std::abs(y.l); });
+    // The first member whose lines give points is taken: the member of the largest root may be
+    // the line at infinity or an imaginary pair, which gives nothing.
     std::array<TFloatPoint, 4> p{};
-    for (const Member& member : members) {
-        if (!IntersectMember(k1, member.k, p, ok))
+    std::array<bool, 4> found{};
+    for (const PencilMember& member : DegenerateMembers(k1, k2)) {
+        if (!IntersectMember(k1, member.k, p, found))
             continue;
         for (int i = 0; i < 4; ++i) {
-            if (!ok[i])
+            if (!found[i])
                 continue;
             PolishPoint(k1, k2, p[i]);
             const TFloatPoint q{p[i].x * scale, p[i].y * scale};
-            if (std::isfinite(q.x) && std::isfinite(q.y))
+            if (std::isfinite(q.x) && std::isfinite(q.y)) {
                 pts[i] = q;
-            else
-                ok[i] = false;
+                ok[i] = true;
+            }
         }
         return;
     }

@@ -407,19 +407,19 @@ TEST_F(ConicTest, AnalyzeRandomConicsGivesFiniteOutputs)
             if (!std::isfinite(v))
                 v = 0;
         const Analysis r(k, u(rng) * 4);
-        ASSERT_TRUE(std::isfinite(r.alpha)) << i;
-        if (r.result) {
+        ASSERT_TRUE(r.AllFinite()) << i; // written outputs, alpha included, are finite
+        if (r.result)
             ++found;
-            ASSERT_TRUE(r.AllFinite() || r.kind == ConicPoint || r.kind == ConicParallelLines ||
-                        r.kind == ConicDoubleLine || r.kind == ConicCrossingLines)
-                << i;
-            for (double v : {r.xm, r.ym})
-                ASSERT_TRUE(v == Unset || std::isfinite(v)) << i;
-        } else {
+        else
             ASSERT_EQ(r.xm, Unset) << i;
-        }
+        TVector3 g;
+        double px = 0, py = 0;
+        if (ConicPolarOfPoint(k, u(rng), u(rng), g))
+            ASSERT_TRUE(std::isfinite(g.X) && std::isfinite(g.Y) && std::isfinite(g.Z)) << i;
+        if (ConicPoleOfLine(TVector3(u(rng), u(rng), u(rng), 0), k, px, py))
+            ASSERT_TRUE(std::isfinite(px) && std::isfinite(py)) << i;
     }
-    EXPECT_GT(found, 5000);
+    EXPECT_GT(found, 5000); // the sweep reaches the real kinds, not only failures
 }
 
 // --- pole and polar ---
@@ -508,9 +508,12 @@ TEST_F(ConicTest, IntersectConicsTable)
     };
     const double x4 = 2 / Sqrt3, y4 = std::sqrt(2.0 / 3.0);
     const std::vector<Case> cases = {
-        // The pencil's largest root gives the member 2 y = 2 (no quadratic part, one line).
+        // Members: 2 y = 2 with the line at infinity (no quadratic part) and x^2 = 1.
         {"parabolas y = x^2 and y = 2 - x^2", {1, 0, 0, 0, -0.5, 0}, {1, 0, 0, 0, 0.5, -2},
          {{-1, 1}, {1, 1}}},
+        // Here the member without quadratic part has the largest root by far (3 against -1).
+        {"parabolas y = x^2 and y = 2 - x^2 / 3", {1, 0, 0, 0, -0.5, 0}, {1.0 / 3, 0, 0, 0, 0.5, -2},
+         {{-std::sqrt(1.5), 1.5}, {std::sqrt(1.5), 1.5}}},
         {"two circles (radical line)", {1, 0, 1, 0, 0, -1}, {1, 0, 1, -1, 0, 0},
          {{0.5, Sqrt3 / 2}, {0.5, -Sqrt3 / 2}}},
         {"ellipse and circle in four points", {1, 0, 4, 0, 0, -4}, {1, 0, 1, 0, 0, -2},
