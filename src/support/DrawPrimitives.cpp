@@ -457,18 +457,19 @@ void DrawCircle(TCanvas& canvas, int penStyle, const TFloatPointList* samples, d
     }
     if (!BelowMaxCoord({cx + arx, cx - arx, cy + ary, cy - ary}))
         return;
-    const double step = DashStep(penStyle, unitLen) / arx;
-    const bool tooFine = !(step > 0.0) || !std::isfinite(step) || TwoPi / step > MaxDashCount;
-    if (!UsesOwnDashes(canvas, penStyle, Settings().IntCurveStyleActive) || tooFine) {
-        if (tooFine && IsDashStyle(penStyle))
+    const bool ownDashes = UsesOwnDashes(canvas, penStyle, Settings().IntCurveStyleActive);
+    if (ownDashes && arx < Settings().DistEps)
+        return;
+    const double step = ownDashes ? DashStep(penStyle, unitLen) / arx : 0.0;
+    const bool tooFine = ownDashes && (!(step > 0.0) || !std::isfinite(step) || TwoPi / step > MaxDashCount);
+    if (!ownDashes || tooFine) {
+        if (tooFine)
             SetSolidPen(canvas);
         else
             SetStyle(canvas, penStyle);
         canvas.Ellipse(Round(cx - arx), Round(cy - ary), Round(cx + arx), Round(cy + ary));
         return;
     }
-    if (arx < Settings().DistEps)
-        return;
     SetSolidPen(canvas);
     const TDashPattern pat = CurvePattern(penStyle);
     // Dashes end at the full turn, so none is drawn twice (raster modes such as not-xor would
@@ -507,11 +508,12 @@ void DrawArc(TCanvas& canvas, int penStyle, double unitLen, double scaleY, doubl
         if (endAngle <= startAngle)
             endAngle += TwoPi;
     }
-    const double step = DashStep(penStyle, unitLen) / arx;
-    const bool tooFine = !(step > 0.0) || !std::isfinite(step) ||
-                         (endAngle - startAngle) / step > MaxDashCount;
-    if (!UsesOwnDashes(canvas, penStyle, Settings().IntCurveStyleActive) || tooFine) {
-        if (tooFine && IsDashStyle(penStyle))
+    const bool ownDashes = UsesOwnDashes(canvas, penStyle, Settings().IntCurveStyleActive);
+    const double step = ownDashes ? DashStep(penStyle, unitLen) / arx : 0.0;
+    const bool tooFine = ownDashes && (!(step > 0.0) || !std::isfinite(step) ||
+                                       (endAngle - startAngle) / step > MaxDashCount);
+    if (!ownDashes || tooFine) {
+        if (tooFine)
             SetSolidPen(canvas);
         else
             SetStyle(canvas, penStyle);

@@ -167,6 +167,22 @@ TEST_F(DrawPrimitivesTest, StyledSegmentBeyondDeviceRangeDrawsNothing)
     EXPECT_TRUE(Segments(cv).empty());
 }
 
+TEST_F(DrawPrimitivesTest, DashesFinerThanAPixelDrawSolid)
+{
+    Settings().IntLineStyleActive = true;
+    Settings().IntCurveStyleActive = true;
+    for (double unitLen : {0.0, 1e-9, -40.0, std::nan("")}) {
+        TRecordingCanvas cv;
+        DrawStyledSegment(cv, psDash, unitLen, 0, 10, 300, 10);
+        DrawCircle(cv, psDot, nullptr, unitLen, 100, 100, 50, -50);
+        DrawArc(cv, psDashDot, unitLen, 40, 100, 100, 50, -50, 0, 2);
+        EXPECT_EQ(Segments(cv), (std::vector<TSeg>{{0, 10, 300, 10}})) << unitLen;
+        EXPECT_EQ(cv.CallsOf(TCanvasOp::Ellipse).size(), 1u) << unitLen;
+        EXPECT_EQ(cv.CallsOf(TCanvasOp::Arc).size(), 1u) << unitLen;
+        EXPECT_EQ(cv.Pen().Style, psSolid);
+    }
+}
+
 TEST_F(DrawPrimitivesTest, SmallCircleIsADeviceEllipse)
 {
     TRecordingCanvas cv;
