@@ -117,7 +117,10 @@ TEST(CanvasTest, TextOutDrawsFromTopLeftAndAdvancesPen)
         EXPECT_EQ(cv.PenPos(), (TPoint{10 + width, 20}));
     }
     EXPECT_EQ(tm.Height, tm.Ascent + tm.Descent);
-    EXPECT_EQ(tm.Height, 19); // 12 pt at 96 dpi is 16 px of em height
+    TFont twelve;
+    twelve.Size = 12;
+    EXPECT_EQ(ToQFont(twelve, 96).pixelSize(), 16); // 12 pt at 96 dpi
+    EXPECT_EQ(ToQFont(twelve, 300).pixelSize(), 50);
     const QRect box = InkBox(img);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GE(box.left(), 10);
