@@ -376,9 +376,11 @@ void TLine::WalkCells(TPoint topLeft, const TRect& clipRect, Painter&& p) const
         }
         if (prevOverhangs)
             p.Overhang(k - 1, TPoint{prevX, baseline}, cell.Intersected(clipRect));
-        if (k < row.last && FCharacters[k + 1]->ABC().A < 0 && LeftOverhang(k + 1, row.first) == 0)
+        const TCharacter* next = k < row.last ? FCharacters[k + 1].get() : nullptr;
+        if (next && !next->IsRule() && next->ABC().A < 0 && LeftOverhang(k + 1, row.first) == 0)
             p.Overhang(k + 1, TPoint{cell.Right, baseline}, cell.Intersected(clipRect));
-        prevOverhangs = c.ABC().C < 0 && right == 0;
+        // A rule is a line, not a glyph: nothing of it reaches into a neighbour.
+        prevOverhangs = !c.IsRule() && c.ABC().C < 0 && right == 0;
         prevX = x;
         x = cell.Right;
     }

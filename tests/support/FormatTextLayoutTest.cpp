@@ -284,6 +284,27 @@ TEST_F(FormatTextLayout, TransparentPaintUsesOneColourButKeepsLinksBlue)
     EXPECT_EQ(lines.back().Args[0], 100 - 20);
 }
 
+TEST_F(FormatTextLayout, RuleIsNeverPaintedAsGlyph)
+{
+    // Metrics on which the rule character's glyph reaches beyond its cell on the right.
+    struct OverhangingRule : TFakeFontMetrics {
+        TGlyphMetrics MeasureGlyph(const TFontKey& key, char32_t code) override
+        {
+            TGlyphMetrics g = TFakeFontMetrics::MeasureGlyph(key, code);
+            if (code == RuleCharacter)
+                g.C = -2;
+            return g;
+        }
+    } metrics;
+    TFormatText t(QStringList{u"a<br><hr><br>b"_qs}, TRect{0, 0, 100, 100}, &metrics);
+    TRecordingCanvas canvas;
+    t.Paint(canvas, false);
+    t.PaintTransparent(canvas, t.ClientRect(), clBlack, false);
+    for (const TCanvasCall& c : canvas.CallsOf(TCanvasOp::TextOut))
+        EXPECT_NE(c.Text, QString(QChar(RuleCharacter)));
+    EXPECT_EQ(canvas.CallsOf(TCanvasOp::TextOut).size(), 4u);
+}
+
 TEST_F(FormatTextLayout, TransparentPaintLeavesTheFactorAtOne)
 {
     TRecordingCanvas canvas;

@@ -1,0 +1,116 @@
+// Formatted text rendered offscreen with real fonts and compared to golden images with a small
+// tolerance (text antialiasing differs a little between font library versions). A missing golden
+// file is written only when PLANORA_UPDATE_GOLDEN=1 is set.
+#include "support/FormatText.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace planora {
+namespace {
+
+struct RenderCase {
+    const char* name;
+    QString font;
+    int size;
+    QString stored;
+    TRect client;
+    bool transparent;
+    bool fit;
+    TSelection selection;
+};
+
+constexpr TSelection kNoSelection{{-1, -1}, {-1, -1}};
+
+std::unique_ptr<TFormatText> MakeText(const RenderCase& c, TQtFontMetrics& metrics)
+{
+    TFormatFont base;
+    base.Name = c.font;
+    base.Size = c.size;
+    return std::make_unique<TFormatText>(QStringList{c.stored}, c.client, &metrics, &base);
+}
+
+QImage Paint(const RenderCase& c, TFormatText& text)
+{
+    QImage image(c.client.Right + 10, c.client.Bottom + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TPainterCanvas canvas(image);
+    canvas.SetBrush(TBrush{RGBColor(255, 255, 224), bsSolid});
+    if (c.transparent)
+        text.PaintTransparent(canvas, c.client, clRed, c.fit);
+    else
+        text.Paint(canvas, c.selection, c.client, c.fit);
+    return image;
+}
+
+QImage Render(const RenderCase& c, TQtFontMetrics& metrics) { return Paint(c, *MakeText(c, metrics)); }
+
+// Pixels whose channels differ by more than 64 count; at most 1 % of them may differ.
+double DifferingShare(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            differing += d > 64 ? 1 : 0;
+        }
+    return double(differing) / (a.width() * a.height());
+}
+
+class FormatTextRender : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(FormatTextRender, MatchesGoldenImage)
+{
+    TQtFontMetrics metrics;
+    const QImage image = Render(GetParam(), metrics);
+    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/ftext_%1.png")
+                             .arg(QString::fromLatin1(GetParam().name));
+    QImage golden(path);
+    if (golden.isNull()) {
+        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
+            << "missing golden image " << path.toStdString()
+            << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(image.save(path));
+        return;
+    }
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(golden.size(), image.size());
+    EXPECT_LE(DifferingShare(image, golden), 0.01) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatTextRender,
+    ::testing::Values(
+        RenderCase{"styles", u"DejaVu Sans"_qs, 12,
+                   u"Planora <b>fett</b> <i>kursiv</i> x<sup>2</sup> a<sub>1</sub> <u>unter</u>"_qs,
+                   TRect{5, 5, 300, 45}, false, false, TSelection{{0, 0}, {4, 0}}},
+        RenderCase{"wrapped", u"Liberation Sans"_qs, 11,
+                   u"Ein l&auml;ngerer Text, der umbricht, mit <a href=\"x.geo\">Link</a><br><hr><br>"
+                   u"<font face=\"Symbol\">abgdp</font> = <i>f</i>(x)"_qs,
+                   TRect{5, 5, 165, 125}, true, false, kNoSelection},
+        RenderCase{"fitted", u"DejaVu Sans"_qs, 12, u"<b>Fit</b> <i>it</i>"_qs, TRect{5, 5, 125, 65}, false,
+                   true, kNoSelection}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same text gives the same picture however often it is painted (the fit is cached, the
+// factor returns to 1).
+TEST(FormatTextRenderRepeat, RepeatedFittedPaintsAreIdentical)
+{
+    TQtFontMetrics metrics;
+    const RenderCase c{"repeat", u"DejaVu Sans"_qs, 12, u"a<sup>2</sup>+b<sup>2</sup>"_qs,
+                       TRect{0, 0, 80, 30}, false, true, kNoSelection};
+    auto text = MakeText(c, metrics);
+    const QImage first = Paint(c, *text);
+    const QImage second = Paint(c, *text);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(Render(c, metrics), first);
+}
+
+} // namespace
+} // namespace planora
