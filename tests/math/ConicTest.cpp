@@ -156,15 +156,17 @@ TEST_F(ConicTest, ThroughFivePointsScaling)
         SCOPED_TRACE(c.name);
         TCoeff6 k{};
         ASSERT_TRUE(ConicThrough5Points(c.pts, k));
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             EXPECT_NEAR(k[i], c.expected[i], 1e-12) << "coefficient " << i;
+        }
     }
     // x y = 0: a = 0, so only the gcd fixes the scale (the sign of b is free).
     TCoeff6 k{};
     ASSERT_TRUE(ConicThrough5Points({{0, 1}, {0, 2}, {3, 0}, {4, 0}, {0, -5}}, k));
     EXPECT_EQ(std::abs(k[1]), 1.0);
-    for (int i : {0, 2, 3, 4, 5})
+    for (int i : {0, 2, 3, 4, 5}) {
         EXPECT_EQ(k[i], 0.0) << i;
+    }
 }
 
 TEST_F(ConicTest, ThroughFivePointsFailures)
@@ -414,10 +416,12 @@ TEST_F(ConicTest, AnalyzeRandomConicsGivesFiniteOutputs)
             ASSERT_EQ(r.xm, Unset) << i;
         TVector3 g;
         double px = 0, py = 0;
-        if (ConicPolarOfPoint(k, u(rng), u(rng), g))
+        if (ConicPolarOfPoint(k, u(rng), u(rng), g)) {
             ASSERT_TRUE(std::isfinite(g.X) && std::isfinite(g.Y) && std::isfinite(g.Z)) << i;
-        if (ConicPoleOfLine(TVector3(u(rng), u(rng), u(rng), 0), k, px, py))
+        }
+        if (ConicPoleOfLine(TVector3(u(rng), u(rng), u(rng), 0), k, px, py)) {
             ASSERT_TRUE(std::isfinite(px) && std::isfinite(py)) << i;
+        }
     }
     EXPECT_GT(found, 5000); // the sweep reaches the real kinds, not only failures
 }
@@ -536,8 +540,9 @@ TEST_F(ConicTest, IntersectConicsTable)
         const Found f = Intersect(c.k1, c.k2);
         EXPECT_TRUE(FoundExactly(f, c.expected, 1e-9)) << "found " << f.Count();
         for (int i = 0; i < 4; ++i)
-            if (!f.ok[i])
+            if (!f.ok[i]) {
                 EXPECT_EQ(f.pts[i].x, Unset) << i;
+            }
     }
 }
 
@@ -634,8 +639,9 @@ TEST_F(ConicTest, IntersectRandomConicsGivesFinitePoints)
             k2 = {0, 0.5 * u(rng), 0, u(rng), u(rng), 0}; // a line pair through the origin
         const Found f = Intersect(k1, k2);
         for (int j = 0; j < 4; ++j)
-            if (f.ok[j])
+            if (f.ok[j]) {
                 ASSERT_TRUE(std::isfinite(f.pts[j].x) && std::isfinite(f.pts[j].y)) << i;
+            }
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         bool ok1 = false, ok2 = false;
         IntersectLineConic(k1, TVector3(u(rng), u(rng), coefficient(), 0), x1, y1, x2, y2, ok1, ok2);
@@ -651,8 +657,9 @@ TEST_F(ConicTest, AffineMapFromThreePairs)
     TMatrix32 m{};
     ASSERT_TRUE(AffineMapFrom3Pairs({{0, 0}, {1, 0}, {0, 1}}, {{1, 2}, {3, 2}, {1, 5}}, m));
     const TMatrix32 want{2, 0, 0, 3, 1, 2}; // x' = 2x + 1, y' = 3y + 2
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(m[i], want[i], 1e-14) << i;
+    }
 
     const TFloatPointList src = {{1, 7}, {-2, 3}, {4.5, -1}};
     const TFloatPointList dst = {{0, 0}, {10, -3}, {2.5, 2.5}};

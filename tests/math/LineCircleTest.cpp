@@ -223,8 +223,9 @@ TEST_F(LineCircleTest, Distances)
     };
     // Segment (0, 0)-(2, 0): beyond either end the end point is nearest.
     const Case cases[] = {{3, 1, Sqrt2}, {-1, -1, Sqrt2}, {1, -0.5, 0.5}, {2, 0, 0}, {0, 3, 3}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(DistPt2Segment(0, 0, 2, 0, c.px, c.py), c.d) << c.px << "," << c.py;
+    }
     EXPECT_DOUBLE_EQ(DistPt2Segment(1, 1, 1, 1, 4, 5), 5.0); // a point segment
 }
 
@@ -510,8 +511,9 @@ TEST_F(LineCircleTest, NormalizeRectAndOutcodes)
         {12, 12, false, OutBottom},
         {12, 12, true, OutRight + OutBottom},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(RectOutcode(r, c.x, c.y, c.both), c.code) << c.x << "," << c.y << " " << c.both;
+    }
 }
 
 TEST_F(LineCircleTest, ClipLineToRect)
@@ -602,8 +604,9 @@ TEST_F(LineCircleTest, RandomInputGivesFiniteResults)
         ASSERT_TRUE(!ok1 || finite({X1, Y1, X2, Y2}));
         IntersectLines(x1, y1, x2, y2, x3, y3, value(), value(), X1, Y1, ok1);
         ASSERT_TRUE(!ok1 || finite({X1, Y1}));
-        if (Circumcenter(x1, y1, x2, y2, x3, y3, X1, Y1))
+        if (Circumcenter(x1, y1, x2, y2, x3, y3, X1, Y1)) {
             ASSERT_TRUE(finite({X1, Y1}));
+        }
         TVector3 g;
         if (HesseLineByPointDir(x1, y1, x2, y2, g)) {
             ASSERT_TRUE(ParamOnHesseLine(g, x3, y3, value(), value(), t));
