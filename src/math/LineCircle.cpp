@@ -294,11 +294,13 @@ void IntersectLines(double x1, double y1, double x2, double y2, double x3, doubl
 bool PerpBisector(double x1, double y1, double x2, double y2, double& mx, double& my, double& dx,
                   double& dy)
 {
+    if (!(std::hypot(x2 - x1, y2 - y1) > Eps))
+        return false;
     mx = (x1 + x2) / 2.0;
     my = (y1 + y2) / 2.0;
     dx = y2 - y1;
     dy = x1 - x2;
-    return std::hypot(x2 - x1, y2 - y1) > Eps;
+    return true;
 }
 
 bool Circumcenter(double x1, double y1, double x2, double y2, double x3, double y3, double& cx,

@@ -37,7 +37,8 @@ void IntersectHesseLines(const TVector3& g1, const TVector3& g2, double& x, doub
 // Both lines must have unit normals (EConsistencyError otherwise).
 [[nodiscard]] bool ProjectAlongLines(const TVector3& g1, const TVector3& g2, double x, double y,
                                      double& ax, double& ay, double& bx, double& by);
-// The end points of the piece of g inside the world rectangle.
+// The end points of the piece of g inside the world rectangle; a line that only touches a
+// corner gives that corner twice.
 void ClipHesseLineToRect(const TVector3& g, double xmin, double xmax, double ymin, double ymax,
                          double& x1, double& y1, double& x2, double& y2, bool& ok);
 

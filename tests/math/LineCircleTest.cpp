@@ -259,7 +259,9 @@ TEST_F(LineCircleTest, BisectorCircumcentreAndLongestSide)
     ASSERT_TRUE(PerpBisector(0, 0, 2, 4, mx, my, dx, dy));
     EXPECT_EQ((TFloatPoint{mx, my}), (TFloatPoint{1, 2}));
     EXPECT_EQ((TFloatPoint{dx, dy}), (TFloatPoint{4, -2}));
+    mx = Unset;
     EXPECT_FALSE(PerpBisector(1, 1, 1, 1, mx, my, dx, dy));
+    EXPECT_EQ(mx, Unset);
 
     double cx = Unset, cy = Unset;
     ASSERT_TRUE(Circumcenter(0, 0, 4, 0, 0, 2, cx, cy));
