@@ -615,7 +615,7 @@ TEST_F(ConicTest, IntersectConicsFindsFourCommonPoints)
     EXPECT_LT(worst, 1e-7) << "worst pair " << worstTrial;
 }
 
-// Random and degenerate conics: nothing that is reported found is NaN or infinite.
+// Random and degenerate conics and points: nothing that is reported found is NaN or infinite.
 TEST_F(ConicTest, IntersectRandomConicsGivesFinitePoints)
 {
     std::mt19937_64 rng(4242);
@@ -642,6 +642,20 @@ TEST_F(ConicTest, IntersectRandomConicsGivesFinitePoints)
             if (f.ok[j]) {
                 ASSERT_TRUE(std::isfinite(f.pts[j].x) && std::isfinite(f.pts[j].y)) << i;
             }
+        // Five and three points from a small pool: coincident and collinear ones are common.
+        const TFloatPoint pool[4] = {{u(rng), u(rng)}, {0, 0}, {1, 1}, {u(rng) * 1e-7, 0}};
+        std::uniform_int_distribution<int> pick(0, 3);
+        TFloatPointList pts;
+        for (int j = 0; j < 5; ++j)
+            pts.push_back(pool[pick(rng)]);
+        TCoeff6 k{};
+        if (ConicThrough5Points(pts, k)) {
+            ASSERT_TRUE(std::all_of(k.begin(), k.end(), [](double v) { return std::isfinite(v); })) << i;
+        }
+        TMatrix32 m{};
+        if (AffineMapFrom3Pairs({pts[0], pts[1], pts[2]}, {pts[2], pts[3], pts[4]}, m)) {
+            ASSERT_TRUE(std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); })) << i;
+        }
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         bool ok1 = false, ok2 = false;
         IntersectLineConic(k1, TVector3(u(rng), u(rng), coefficient(), 0), x1, y1, x2, y2, ok1, ok2);
