@@ -92,6 +92,8 @@ public:
     // --- non-virtual operations ---
     [[nodiscard]] QString GetUniqueName(const QString& prefix) const;
     void PatchName(const QString& NewName) { FName = NewName; }
+    // Sets the object number (readers, conversions); a member is re-indexed in its drawing.
+    void PatchGeoNum(int num);
     // True when gsHasNameObj is set and there are children; NameObj the first child that is a
     // name label, or null.
     bool HasNameObj(TGeoObj*& NameObj) const;

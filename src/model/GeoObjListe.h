@@ -192,6 +192,8 @@ public:
     void DrawFirstObjects(int Last2Draw, bool ClearBack);
     void Repaint() { DrawFirstObjects(LastValidObjIndex, true); }
     void DrawLogo();
+    // Lines of sl on the target canvas in the start font at size fsize, from (posx, posy) down.
+    void DrawTempText(const QStringList& sl, int fsize, int posx, int posy);
     // Copies the back buffer to the visible canvas (nothing when not double-buffered).
     void FlushBackBuffer();
     void Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF);
@@ -278,7 +280,7 @@ private:
     int FNextGeoNum = 1;
     bool FIsLoading = false;
     int FNewLLStatus = 0;
-    std::unique_ptr<std::unordered_map<QString, int>> m_nameNums;   // while loading
+    std::unique_ptr<TNameNumList> NameNumList;   // while loading
 
     void Reindex(int from, int to) noexcept;
     void IndexNumber(TGeoObj* GO);
@@ -306,6 +308,7 @@ private:
     TOutputStatus FOutPutStatus = TOutputStatus::outNone;
     QImage m_backImage;
     std::unique_ptr<TPainterCanvas> m_backBuffer;
+    std::unordered_map<const ClassInfo*, int> m_layerCache;   // paint layer per class
     bool ResizeBackBuffer();
     void FreeBackBuffer();
 
@@ -319,8 +322,8 @@ private:
 
     // --- undo ---
     void InvalidateTree(TGeoObj* GO);
-    void FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& busy);
-    void UnlinkEverywhere(TGeoObj* GO);
+    void FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans);
+    void ReleaseAll() noexcept;
 };
 
 // Registers the drawing classes of the model with GeoClassRegistry (start-up, before any drawing

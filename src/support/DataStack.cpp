@@ -62,3 +62,26 @@ void TDataStack::popStr(QString& s)
 }
 
 } // namespace planora
+
+#include "model/GeoObj.h"
+
+namespace planora {
+
+int TNameNumList::GetNextFreeSuffixOf(const QString& nam) const
+{
+    return m_list.value(nam.toCaseFolded(), 1);
+}
+
+void TNameNumList::SetNextFreeSuffixOf(const QString& nam, int num)
+{
+    m_list.insert(nam.toCaseFolded(), num);
+}
+
+void TPointParams::LoadPosFrom(const TGeoObj& Pt)
+{
+    ppX = Pt.X;
+    ppY = Pt.Y;
+    ppFStatus = Pt.Status();
+}
+
+} // namespace planora

@@ -49,3 +49,34 @@ private:
 };
 
 } // namespace planora
+
+#include <QMap>
+
+namespace planora {
+
+class TGeoObj;
+
+// The next free numeric suffix per name prefix, used while a drawing loads so that the name search
+// stays linear. Prefixes compare without regard to case ("P" and "p" share one counter).
+class TNameNumList {
+public:
+    [[nodiscard]] int GetNextFreeSuffixOf(const QString& nam) const;
+    void SetNextFreeSuffixOf(const QString& nam, int num);
+
+private:
+    QMap<QString, int> m_list;
+};
+
+// A snapshot of a point's position, last move and status bits.
+struct TPointParams {
+    double ppX = 0.0;
+    double ppY = 0.0;
+    double ppLast_dx = 0.0;
+    double ppLast_dy = 0.0;
+    int ppFStatus = 0;
+    // Copies the object's X, Y and status bits.
+    void LoadPosFrom(const TGeoObj& Pt);
+};
+using TPPInitDataList = std::vector<TPointParams>;
+
+} // namespace planora

@@ -1,0 +1,627 @@
+#include "model/GeoObjListe.h"
+
+#include "model/GParentObj.h"
+#include "model/ModelTexts.h"
+#include "platform/Errors.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
+#include "support/TextHelpers.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <algorithm>
+
+namespace planora {
+
+TGeoObjListe::TGeoObjListe(HostWindow* iHostWinHandle, TCanvas* iDrawCanvas, const TRect& iRect)
+    : HostWinHandle(iHostWinHandle)
+{
+    const GlobalSettings& set = Settings();
+    FWindowRect = iRect;
+    FActCanvas = iDrawCanvas;
+    FTargetCanvas = iDrawCanvas;
+    LengthUnit = set.DefLengthUnit;
+    AreaUnit = set.DefAreaUnit;
+    AngleUnit = set.DefAngleUnit;
+    DragStrategy = DefDragStrategy;
+    if (set.RunningInViewer) {
+        CreationProg = QStringLiteral("PlanoraX");
+        CreationVers = set.ViewerVersion;
+    } else {
+        CreationProg = QStringLiteral("TARVIK Planora");
+        CreationVers = QStringLiteral(PLANORA_VERSION_STRING);
+    }
+    CreationDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    LastEditProg = CreationProg;
+    LastEditVers = CreationVers;
+    LastEditDate = CreationDate;
+    InitScale(set.PixPerCmX, set.PixPerCmY, FWindowOrigin, FWindowRect);
+    WriteOutputStatus(TOutputStatus::outScreen);
+    WriteNewLocLineStatus(-1);
+}
+
+TGeoObjListe::~TGeoObjListe()
+{
+    ReleaseAll();
+    FreeBackBuffer();
+}
+
+void TGeoObjListe::Log(const QString& line)
+{
+    LogLines.append(line);
+}
+
+// ===== store =====
+
+int TGeoObjListe::IndexOf(const TGeoObj* GO) const noexcept
+{
+    return IsMember(GO) ? GO->m_listIndex : -1;
+}
+
+void TGeoObjListe::Reindex(int from, int to) noexcept
+{
+    from = std::max(from, 0);
+    to = std::min(to, Count() - 1);
+    for (int i = from; i <= to; ++i)
+        m_items[static_cast<size_t>(i)]->m_listIndex = i;
+}
+
+void TGeoObjListe::IndexNumber(TGeoObj* GO)
+{
+    TGeoObj*& slot = m_byNum[GO->FGeoNum];
+    if (slot == nullptr || slot == GO || slot->m_listIndex < GO->m_listIndex)
+        slot = GO;
+}
+
+void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
+{
+    auto it = m_byNum.find(GO->FGeoNum);
+    if (it == m_byNum.end() || it->second != GO)
+        return;
+    m_byNum.erase(it);
+    // Numbers are unique in a sound drawing; a damaged file may repeat one, and then the next
+    // object with that number (searched from the end) takes the slot.
+    for (int i = Count() - 1; i >= 0; --i) {
+        TGeoObj* o = Items(i);
+        if (o != GO && o->FGeoNum == GO->FGeoNum) {
+            m_byNum[o->FGeoNum] = o;
+            break;
+        }
+    }
+}
+
+void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
+{
+    TGeoObj* GO = Item.get();
+    GO->ObjList = this;
+    m_items.insert(m_items.begin() + pos, std::move(Item));
+    m_members.insert(GO);
+    Reindex(pos, Count() - 1);
+    IndexNumber(GO);
+}
+
+std::unique_ptr<TGeoObj> TGeoObjListe::TakeAt(int pos)
+{
+    std::unique_ptr<TGeoObj> Item = std::move(m_items[static_cast<size_t>(pos)]);
+    m_items.erase(m_items.begin() + pos);
+    Item->m_listIndex = -1;
+    UnindexNumber(Item.get());
+    m_members.erase(Item.get());
+    Reindex(pos, Count() - 1);
+    return Item;
+}
+
+void TGeoObjListe::MoveObject(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    if (from < to)
+        std::rotate(m_items.begin() + from, m_items.begin() + from + 1, m_items.begin() + to + 1);
+    else
+        std::rotate(m_items.begin() + to, m_items.begin() + from, m_items.begin() + from + 1);
+    Reindex(std::min(from, to), std::max(from, to));
+}
+
+TGeoObj* TGeoObjListe::GetObj(int Num) const
+{
+    if (Num <= 0)
+        return nullptr;   // variables of the exercise check: no check control in this drawing core
+    auto it = m_byNum.find(Num);
+    return it == m_byNum.end() ? nullptr : it->second;
+}
+
+TGeoObj* TGeoObjListe::GetValidObj(int Num) const
+{
+    TGeoObj* GO = GetObj(Num);
+    if (GO == nullptr)
+        return nullptr;
+    if (GO->m_listIndex <= LastValidObjIndex)
+        return GO;
+    for (int i = LastValidObjIndex; i >= 0; --i)   // only a repeated number gets here
+        if (Items(i)->FGeoNum == Num)
+            return Items(i);
+    return nullptr;
+}
+
+namespace {
+bool IsNameSeparator(QChar c)
+{
+    static const QString separators = QStringLiteral(" !\"()[]{}+,-./\\:;?");
+    return separators.contains(c);
+}
+} // namespace
+
+TGeoObj* TGeoObjListe::GetGeoObjByName(const QString& s) const
+{
+    int start = 0;
+    while (start < s.size() && IsNameSeparator(s[start]))
+        ++start;
+    if (start >= s.size())
+        return nullptr;
+    int end = start;
+    while (end < s.size() && !IsNameSeparator(s[end]))
+        ++end;
+    const QString name = s.mid(start, end - start);
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        if (Items(i)->Name() == name)
+            return Items(i);
+    // "Namens-Anzeige für <name>" names the label of that object.
+    const QString prefix = ResStr(RS_NameLabelInfoPrefix).chopped(2);
+    if (!prefix.isEmpty() && s.startsWith(prefix)) {
+        QString rest;
+        for (QChar c : s.mid(prefix.size()).trimmed())
+            if (IsNameChar(c))
+                rest += c;
+        for (int i = 0; i <= LastValidObjIndex; ++i)
+            if (Items(i)->Name() == rest) {
+                TGeoObj* label = nullptr;
+                Items(i)->HasNameObj(label);
+                return label;
+            }
+    }
+    return nullptr;
+}
+
+int TGeoObjListe::GetGeoObjNumByName(const QString& s) const
+{
+    if (const TGeoObj* GO = GetGeoObjByName(s))
+        return GO->GeoNum();
+    int start = 0;
+    while (start < s.size() && IsNameSeparator(s[start]))
+        ++start;
+    if (start < s.size() && s[start] == u'@') {
+        int end = start + 1;
+        while (end < s.size() && s[end].isDigit() && s[end].unicode() < 128)
+            ++end;
+        bool ok = false;
+        const int n = s.mid(start + 1, end - start - 1).toInt(&ok);
+        if (ok)
+            return -n;
+    }
+    return 0;
+}
+
+bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
+{
+    FoundObj = nullptr;
+    if (GO == nullptr)
+        return false;
+    for (const auto& item : m_items)
+        if (item.get() != GO && GO->HasSameDataAs(item.get())) {
+            FoundObj = item.get();
+            return true;
+        }
+    return false;
+}
+
+QString TGeoObjListe::GetUniqueName(const QString& s)
+{
+    QSet<QString> used;
+    used.reserve(Count());
+    for (const auto& item : m_items)
+        used.insert(item->FName);
+    int n = NameNumList ? NameNumList->GetNextFreeSuffixOf(s) : 1;
+    while (used.contains(s + QString::number(n)))
+        ++n;
+    if (NameNumList)
+        NameNumList->SetNextFreeSuffixOf(s, n + 1);
+    return s + QString::number(n);
+}
+
+bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        const TGeoObj* o = Items(i);
+        if (o->Name() != suggest)
+            continue;
+        if (obj2name == nullptr)
+            return true;
+        const ClassInfo& a = o->GetClassInfo();
+        const ClassInfo& b = obj2name->GetClassInfo();
+        if (a.InheritsFrom(b) || b.InheritsFrom(a))
+            return true;
+    }
+    return false;
+}
+
+void TGeoObjListe::RebuildTermStrings()
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        Items(i)->RebuildTermStrings();
+    if (GroupList)
+        GroupList->RebuildTermStrings();
+}
+
+TGeoObj* TGeoObjListe::InsertObject(std::unique_ptr<TGeoObj> Item, int& err_num, int ins_pos)
+{
+    if (!Item) {
+        err_num = ioRejected;
+        return nullptr;
+    }
+    if (ins_pos > LastValidObjIndex + 1) {
+        // A given position must lie in the valid part; anything else would put a live object
+        // among the deleted ones.
+        err_num = ioRejected;
+        Log(QStringLiteral("InsertObject: position %1 outside the valid part refused.").arg(ins_pos));
+        return nullptr;
+    }
+    Item->ObjList = this;
+    TGeoObj* result = nullptr;
+    TGeoObj* found = nullptr;
+    if (ExistObject(Item.get(), found)) {
+        if (found->m_listIndex > LastValidObjIndex) {
+            RevalidateObject(found);
+            found->WriteShowsAlways(Item->ShowsAlways());
+            err_num = ioRestored;
+        } else if (!Item->ShowsAlways() || found->ShowsAlways()) {
+            err_num = ioExists;
+        } else {
+            found->WriteShowsAlways(true);
+            err_num = ioShown;
+        }
+        Item.reset();   // unlinks the duplicate from the parents it was given
+        result = found;
+    } else {
+        ++LastValidObjIndex;
+        const int pos = ins_pos < 0 ? LastValidObjIndex : ins_pos;
+        result = Item.get();
+        PlaceAt(std::move(Item), pos);
+        err_num = ioInserted;
+    }
+    result->Redraw();
+    IsDirty = true;
+    return result;
+}
+
+TGeoObj* TGeoObjListe::AppendLoaded(std::unique_ptr<TGeoObj> Item)
+{
+    if (!Item)
+        return nullptr;
+    TGeoObj* GO = Item.get();
+    PlaceAt(std::move(Item), Count());
+    LastValidObjIndex = Count() - 1;
+    return GO;
+}
+
+void TGeoObjListe::SortObjects()
+{
+    int i = 0;
+    int movesHere = 0;
+    while (i < Count() - 1) {
+        TGeoObj* GO = Items(i);
+        int N = -1;
+        for (int k = 0; k < GO->Parent.Count(); ++k) {
+            TGeoObj* p = GO->Parent[k];
+            const int pos = IndexOf(p);
+            if (pos > i && pos > N && !GO->IsAncestorOf(p))
+                N = pos;
+        }
+        // Each object can pass at most every other one; more moves at one place mean a cycle
+        // that the ancestor guard did not see, and the walk goes on.
+        if (N > i && movesHere <= Count()) {
+            MoveObject(i, N);
+            ++movesHere;
+        } else {
+            ++i;
+            movesHere = 0;
+        }
+    }
+}
+
+// ===== class table =====
+
+const std::vector<TClassXMLType>& TGeoObjListe::ClassXMLTypeTable()
+{
+    static const std::vector<TClassXMLType> table = {
+        {"TGPoint", "Point", true},
+        {"TGVertexPt", "Vertex", true},
+        {"TGXPoint", "PointWDC", true},
+        {"TGLxLPt", "PointLXL", true},
+        {"TGDoubleIntersection", "DoubleIntersection", true},
+        {"TGQuadIntersection", "QuadIntersection", true},
+        {"TGIntersectPt", "IntersectPoint", true},
+        {"TGMiddlePt", "MidPoint", true},
+        {"TGPol", "PolPoint", true},
+        {"TGOrigin", "Origin", true},
+        {"TGaugePoint", "UnityPoint", true},
+        {"TGMappedPoint", "MappedPoint", true},
+        {"TGShortLine", "Segment", true},
+        {"TGVector", "Vector", true},
+        {"TGHalfLine", "Ray", true},
+        {"TGLongLine", "Line", true},
+        {"TGBaseLine", "BasisLine", true},
+        {"TGAxis", "Axis", true},
+        {"TGXLine", "LineWDD", true},
+        {"TGXRay", "RayWDD", true},
+        {"TGSenkr", "Perpendicular", true},
+        {"TGMSenkr", "PerpBisector", true},
+        {"TGParall", "ParallelLine", true},
+        {"TGWHalb", "Bisector", true},
+        {"TGTangent", "Tangent", true},
+        {"TGNormal", "Normal", true},
+        {"TGPolare", "Polar", true},
+        {"TGChordal", "Chordal", true},
+        {"TGFixLine", "Stick", true},
+        {"TGVergingLine", "VergingLine", false},
+        {"TGMappedLine", "MappedLine", true},
+        {"TGCircle", "Circle", true},
+        {"TGCircle3P", "Circle3P", true},
+        {"TGArc", "Arc", true},
+        {"TGBaseCircle", "BasisCircle", true},
+        {"TGXCircle", "CircleWDR", true},
+        {"TGMappedCircle", "MappedCircle", true},
+        {"TGName", "ObjectName", true},
+        {"TGAngle", "Angle", true},
+        {"TGAngleWidth", "MeasureAngle", true},
+        {"TGDistLine", "MeasureDistance", true},
+        {"TGAreaSize", "MeasureArea", true},
+        {"TGNumberObj", "Number", true},
+        {"TGTermObj", "Term", true},
+        {"TGComment", "TextBox", true},
+        {"TGLocLine", "Trace", true},
+        {"TGOLLongLine", "LineTrace", false},
+        {"TGOLCircle", "CircleTrace", false},
+        {"TGOLConic", "ConicTrace", false},
+        {"TGFunktion", "Graph", true},
+        {"TGMappedLocLine", "MappedTrace", true},
+        {"TGEnvelopLine", "Envelope", true},
+        {"TGPolygon", "Polygon", true},
+        {"TGRegPoly", "RegPoly", true},
+        {"TGMappedRegPoly", "MappedRegPoly", true},
+        {"TGConic", "Conic", true},
+        {"TGEllipseF", "EllipseF", true},
+        {"TGEllipseS", "EllipseS", true},
+        {"TGEllipseK", "EllipseK", true},
+        {"TGParabelF", "ParabelF", true},
+        {"TGParabelT", "ParabelT", true},
+        {"TGHyperbelF", "HyperbelF", true},
+        {"TGHyperbelA", "HyperbelA", true},
+        {"TGMappedConic", "MappedConic", true},
+        {"TGArea", "Area", true},
+        {"TGIntArea", "IntArea", true},
+        {"TGRiemannArea", "RiemannArea", true},
+        {"TGImage", "Picture", true},
+        {"TGMappedImage", "MappedPicture", true},
+        {"TGSetsquare", "Setsquare", false},
+        {"TGSimiliarity", "Similiarity", true},
+        {"TGAffinMapping", "AffineMapping", true},
+        {"TGInversion", "Inversion", true},
+        {"TGCheckControl", "CheckControl", false},
+        {"TGCoordPt", "PointWDC", true},
+        {"TGFixCircle", "CircleWDR", true},
+        {"TGDirLine", "LineWDD", true},
+        {"TGLot", "Perpendicular", true},
+        {"TGMirrorPt", "MirroredPoint", false},
+        {"TGMovedPt", "MovedPoint", false},
+        {"TGRotatedPt", "RotatedPoint", false},
+        {"TGStretchedPt", "StretchedPoint", false},
+        {"TGMirrorLongLine", "MirroredLine", false},
+        {"TGMirrorLine", "MirroredLine", false},
+        {"TGMovedLongLine", "MovedLine", false},
+        {"TGRotatedLongLine", "RotatedLine", false},
+        {"TGStretchedLongLine", "StretchedLine", false},
+        {"TGMirrorCircle", "MirroredCircle", false},
+        {"TGMovedCircle", "MovedCircle", false},
+        {"TGRotatedCircle", "RotatedCircle", false},
+        {"TGStretchedCircle", "StretchedCircle", false},
+    };
+    return table;
+}
+
+namespace {
+// Rows from here on are older classes, read only.
+constexpr int FirstDeprecatedRow = 74;
+
+const TClassXMLType* FindClassRow(const QString& className)
+{
+    for (const TClassXMLType& row : TGeoObjListe::ClassXMLTypeTable())
+        if (className == QLatin1String(row.className))
+            return &row;
+    return nullptr;
+}
+} // namespace
+
+QString TGeoObjListe::Get_XMLTypeName(const QString& Class_TypeName)
+{
+    const TClassXMLType* row = FindClassRow(Class_TypeName);
+    return row ? QString::fromLatin1(row->xmlName) : QString();
+}
+
+QString TGeoObjListe::Get_ClassName(const QString& XML_TypeName, bool& IsDeprecated)
+{
+    const auto& table = ClassXMLTypeTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (XML_TypeName == QLatin1String(table[i].xmlName)) {
+            IsDeprecated = static_cast<int>(i) >= FirstDeprecatedRow;
+            return QString::fromLatin1(table[i].className);
+        }
+    IsDeprecated = false;
+    return QString();
+}
+
+bool TGeoObjListe::SupportsAppletExport(const QString& ClassName)
+{
+    const TClassXMLType* row = FindClassRow(ClassName);
+    return row != nullptr && row->applet;
+}
+
+bool TGeoObjListe::CanExport2PlanoraJ(TObjPtrList& ExceptList)
+{
+    ExceptList.Clear();
+    ResetAllMarks();
+    for (const auto& item : m_items)
+        if (!SupportsAppletExport(item->ClassName()))
+            ExceptList.Add(item.get());
+    return ExceptList.IsEmpty();
+}
+
+// ===== queries =====
+
+int TGeoObjListe::AnimationCtrlObjCount() const
+{
+    int n = 0;
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        if (Items(i)->IsA<TGParentObj>() && static_cast<const TGParentObj*>(Items(i))->CanControlAnimation())
+            ++n;
+    return n;
+}
+
+int TGeoObjListe::HiddenObjCount() const
+{
+    int n = 0;
+    for (int i = 5; i <= LastValidObjIndex; ++i)
+        if (Items(i)->DataValid() && !Items(i)->IsVisible())
+            ++n;
+    return n;
+}
+
+int TGeoObjListe::MarkedObjCount() const
+{
+    int n = 0;
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        n += Items(i)->IsMarked() ? 1 : 0;
+    return n;
+}
+
+int TGeoObjListe::GroupedObjCount() const
+{
+    int n = 0;
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        n += Items(i)->IsGrouped() ? 1 : 0;
+    return n;
+}
+
+bool TGeoObjListe::CoSysVisible() const
+{
+    return Count() >= 3 && Items(0)->IsVisible() && Items(1)->IsVisible() && Items(2)->IsVisible();
+}
+
+bool TGeoObjListe::CoSysInVisGroup() const
+{
+    for (int i = 0; i < std::min(Count(), 3); ++i)
+        if (Items(i)->Groups() != 0)
+            return true;
+    return false;
+}
+
+bool TGeoObjListe::HasSetsquare(TGeoObj*& SQO) const
+{
+    SQO = nullptr;
+    for (const auto& item : m_items)
+        if (item->IsExactlyNamed("TGSetsquare")) {
+            SQO = item.get();
+            return true;
+        }
+    return false;
+}
+
+bool TGeoObjListe::LinksOkay()
+{
+    bool ok = true;
+    for (const auto& item : m_items) {
+        for (int k = 0; k < std::min(3, item->Parent.Count()); ++k)
+            if (item->Parent[k] == nullptr)
+                ok = false;
+        for (int k = item->Children.Count() - 1; k >= 0; --k)
+            if (item->Children[k] == nullptr) {
+                item->Children.Delete(k);
+                ok = false;
+            }
+    }
+    return ok;
+}
+
+QStringList TGeoObjListe::CheckLinks() const
+{
+    QStringList faults;
+    auto name = [](const TGeoObj* o) { return QStringLiteral("%1 (%2)").arg(o->Name()).arg(o->GeoNum()); };
+    if (LastValidObjIndex < -1 || LastValidObjIndex >= Count())
+        faults << QStringLiteral("LastValidObjIndex %1 outside the list of %2").arg(LastValidObjIndex).arg(Count());
+    for (int i = 0; i < Count(); ++i) {
+        const TGeoObj* o = Items(i);
+        if (o->m_listIndex != i || o->ObjList != this)
+            faults << QStringLiteral("%1: stale list index or drawing").arg(name(o));
+        if (GetObj(o->GeoNum()) == nullptr)
+            faults << QStringLiteral("%1: missing in the number index").arg(name(o));
+        for (int k = 0; k < o->Parent.Count(); ++k) {
+            const TGeoObj* p = o->Parent[k];
+            if (p == nullptr) {
+                faults << QStringLiteral("%1: unresolved parent entry").arg(name(o));
+            } else if (!IsMember(p)) {
+                faults << QStringLiteral("%1: parent is no member").arg(name(o));
+            } else {
+                if (!p->Children.Contains(o))
+                    faults << QStringLiteral("%1: parent %2 lacks the child link").arg(name(o), name(p));
+                if (p->m_listIndex >= i)
+                    faults << QStringLiteral("%1: parent %2 stands behind it").arg(name(o), name(p));
+            }
+        }
+        for (int k = 0; k < o->Children.Count(); ++k) {
+            const TGeoObj* c = o->Children[k];
+            if (c == nullptr || !IsMember(c))
+                faults << QStringLiteral("%1: child is no member").arg(name(o));
+            else if (!c->Parent.Contains(o))
+                faults << QStringLiteral("%1: child %2 lacks the parent link").arg(name(o), name(c));
+        }
+    }
+    for (int k = 0; k < DragList.Count(); ++k)
+        if (!IsMember(DragList[k]))
+            faults << QStringLiteral("drag list holds a non-member");
+    return faults;
+}
+
+// ===== loading state =====
+
+void TGeoObjListe::WriteIsLoading(bool Value)
+{
+    if (Value == FIsLoading)
+        return;
+    FIsLoading = Value;
+    if (Value)
+        NameNumList = std::make_unique<TNameNumList>();
+    else
+        NameNumList.reset();
+}
+
+void TGeoObjListe::WriteNewLocLineStatus(int Value)
+{
+    if (Value == FNewLLStatus)
+        return;
+    if (Value < 0) {
+        const GlobalSettings& set = Settings();
+        Value = (set.LocLinesDynamic ? 1 : 0) + (set.DefLocLineStyle < 2 ? 2 : 0) +
+                (set.LocLinesToStdCurves ? 0x8000 : 0);
+    }
+    FNewLLStatus = Value;
+}
+
+// ===== registration =====
+
+void RegisterGeoClasses()
+{
+    RegisterModelTexts();
+    ClassRegistry<TGeoObj>& reg = GeoClassRegistry();
+    reg.Register<TGeoObj>();
+}
+
+} // namespace planora

@@ -1,0 +1,231 @@
+// Mouse state, dragging, animation, blinking and temporary visibility of the drawing.
+#include "model/GParentObj.h"
+#include "model/GeoObjListe.h"
+
+#include "math/MathBasics.h"
+#include "platform/Settings.h"
+
+namespace planora {
+
+void TGeoObjListe::WriteLastMousePos(TPoint P)
+{
+    const TPoint D{P.x - FLastMousePos.x, P.y - FLastMousePos.y};
+    const long long dot = static_cast<long long>(D.x) * FLastMouseMove.x + static_cast<long long>(D.y) * FLastMouseMove.y;
+    MouseGoes = dot == 0 ? TMouseDir::NoMove : dot < 0 ? TMouseDir::BackMove : TMouseDir::ForwardMove;
+    FLastMouseMove = D;
+    LogLastMouse_dx = D.x / Fe1x;
+    LogLastMouse_dy = D.y / Fe2y;
+    GetLogCoords(P.x, P.y, LogLastMouse_X, LogLastMouse_Y);
+    FLastMousePos = P;
+}
+
+void TGeoObjListe::FillDragList(TGeoObj* DrObj)
+{
+    if (!IsMember(DrObj))
+        DrObj = nullptr;
+    ResetDragList(true);
+    SetDraggedObj(DrObj);
+    if (DrObj == nullptr)
+        return;
+    DrObj->FillDragList(DragList);
+    std::vector<TGeoObj*> cycle;
+    if (!DragList.SortByDependencies(&cycle))
+        Log(QStringLiteral("FillDragList: parent cycle of %1 objects in the drag list.").arg(cycle.size()));
+    DragList.BringSetsquareToListStart();
+}
+
+void TGeoObjListe::ResetDragList(bool Unflag)
+{
+    DragList.Clear();
+    if (Unflag)
+        for (int i = Count() - 1; i >= 0; --i)
+            Items(i)->WriteIsFlagged(false);
+    m_draggedNum = 0;
+    m_updatingLocLineNum = 0;
+}
+
+void TGeoObjListe::ResetAllMarks()
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        Items(i)->SetBit(gsMarked, false);
+}
+
+void TGeoObjListe::DragObjects(int wx, int wy, bool /*rotate*/)
+{
+    if (DragList.IsEmpty())
+        return;
+    if (Count() > 0 && DragList[0] == Items(0)) {
+        // Dragging the origin moves the whole drawing; the host rescales and repaints.
+        WriteWindowOrigin(TPoint{wx, wy});
+        if (HostWinHandle)
+            HostWinHandle->send(MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT);
+        return;
+    }
+    WriteLastMousePos(TPoint{wx, wy});
+    TGeoObj* dragged = DraggedObj();
+    if (Settings().LocusRecState == 4 && dragged && dragged->IsA<TGParentObj>()) {
+        TGeoObj* carrier = nullptr;
+        if (static_cast<TGParentObj*>(dragged)->IsLineBound(carrier) && carrier)
+            carrier->Redraw(true);
+    }
+    if (FDoubleBuffered && m_backBuffer) {
+        for (int i = 0; i < DragList.Count(); ++i)
+            DragList[i]->UpdateParams();
+        if (GroupList)
+            GroupList->UpdateConditions();
+        DrawFirstObjects(LastValidObjIndex, true);
+    } else {
+        for (int i = 0; i < DragList.Count(); ++i)
+            if (TGeoObj* GO = DragList[i]; IsValidMember(GO))
+                GO->UpdateAndRedraw();
+        if (GroupList)
+            GroupList->UpdateConditions();
+        UpdateGroupVisibility();
+        DrawLogo();
+    }
+}
+
+TGParentObj* TGeoObjListe::AnimationSource() const
+{
+    TGeoObj* GO = GetObj(m_animationSourceNum);
+    return GO && GO->IsA<TGParentObj>() ? static_cast<TGParentObj*>(GO) : nullptr;
+}
+
+void TGeoObjListe::WriteAnimationSource(TGParentObj* Src)
+{
+    if (Src == AnimationSource())
+        return;
+    m_animationSourceNum = Src ? Src->GeoNum() : 0;
+    if (Src && Src->AniStep() < Eps)
+        Src->SetAniParams(Src->AniMinValue(), Src->AniValue(), Src->AniMaxValue(), DefAniStep);
+    if (HostWinHandle)
+        HostWinHandle->post(MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_ANI_SOURCE_CHANGED);
+}
+
+int TGeoObjListe::Animate(int Mode)
+{
+    TGParentObj* S = AnimationSource();
+    if (S == nullptr || DragList.IsEmpty() || DragList[0] != S)
+        return 0;
+    SetDraggedObj(nullptr);
+    int result = Mode;
+    if (Mode == AniBackward || Mode == AniForward) {
+        const double Min = S->AniMinValue();
+        const double Max = S->AniMaxValue();
+        TGeoObj* carrier = nullptr;
+        const bool closed = S->IsLineBound(carrier) && carrier && carrier->IsA<TGParentObj>() &&
+                            static_cast<TGParentObj*>(carrier)->IsClosedLine();
+        double V = S->AniValue();
+        if (Mode == AniBackward) {
+            V -= S->AniStep();
+            if (V <= Min) {
+                if (closed)
+                    V += Max - Min;
+                else
+                    result = 0;
+            }
+        } else {
+            V += S->AniStep();
+            if (V >= Max) {
+                if (closed)
+                    V -= Max - Min;
+                else
+                    result = 0;
+            }
+        }
+        S->SetAniValue(S->ClampToAniRange(V));
+    }
+    if (GroupList)
+        GroupList->UpdateConditions();
+    Repaint();
+    return result;
+}
+
+void TGeoObjListe::StartBaseObjBlinking(bool OBE)
+{
+    for (int i = 5; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        if (GO->IsExactlyNamed("TGPoint") || GO->IsExactlyNamed("TGBaseLine") || GO->IsExactlyNamed("TGBaseCircle"))
+            GO->InitBlinking(OBE);
+    }
+}
+
+void TGeoObjListe::ToggleBlinkingObjs()
+{
+    auto step = [this](TGeoObj* GO) {
+        if (GO->IsBlinking() && IsBlinkOn)
+            GO->EraseIt();
+        else
+            GO->DrawIt();
+    };
+    const int last = LastValidObjIndex;
+    for (int i = 0; i <= std::min(4, last); ++i)
+        step(Items(i));
+    for (int i = 5; i <= last; ++i)
+        if (Items(i)->IsKindOf("TGArea"))
+            step(Items(i));
+    for (int i = 5; i <= last; ++i)
+        if (!Items(i)->IsKindOf("TGPoint") && !Items(i)->IsKindOf("TGArea"))
+            step(Items(i));
+    for (int i = 5; i <= last; ++i)
+        if (Items(i)->IsKindOf("TGPoint"))
+            step(Items(i));
+    IsBlinkOn = !IsBlinkOn;
+    FlushBackBuffer();
+}
+
+void TGeoObjListe::EndBlinkingMode()
+{
+    bool mayBeErased = false;
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        if (!GO->IsBlinking())
+            continue;
+        GO->WriteIsBlinking(false);
+        if (!IsBlinkOn)
+            mayBeErased = true;
+    }
+    if (mayBeErased)
+        Repaint();
+}
+
+void TGeoObjListe::EraseGroupMarks()
+{
+    for (const auto& item : m_items)
+        item->WriteIsGrouped(false);
+}
+
+void TGeoObjListe::EraseMakMarks()
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        if (!GO->IsMakMarked() && !GO->IsFlagged())
+            continue;
+        GO->EraseIt();
+        GO->SetBit(gsMakMarked | gsFlagged, false);
+        GO->DrawIt();
+    }
+}
+
+void TGeoObjListe::MakeHiddenObjectsTempVisible()
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        if (GO->ShowsAlways() || GO->IsKindOf("TGaugePoint"))
+            continue;
+        GO->WriteShowsOnlyNow(true);
+    }
+}
+
+int TGeoObjListe::HideHiddenObjects()
+{
+    int n = 0;
+    for (const auto& item : m_items)
+        if (item->ShowsOnlyNow()) {
+            item->WriteShowsOnlyNow(false);
+            ++n;
+        }
+    return n;
+}
+
+} // namespace planora

@@ -1,0 +1,229 @@
+// Undo by invalidation, final deletion and the clean-ups. Deleted objects wait behind
+// LastValidObjIndex with their links; FreeObject removes an object and its dependants for good
+// and leaves no list of any member, the undo area included, naming a freed object.
+#include "model/GeoObjListe.h"
+
+#include "platform/Errors.h"
+
+#include <unordered_set>
+
+namespace planora {
+
+namespace {
+// Kinds that cannot be restored: deleting them frees them at once.
+bool IsUndeletable(const TGeoObj* GO)
+{
+    return GO->IsKindOf("TGFunktion") || GO->IsKindOf("TGSetsquare") || GO->IsKindOf("TGFixLine") ||
+           GO->IsKindOf("TGName");
+}
+} // namespace
+
+void TGeoObjListe::InvalidateObject(TGeoObj* GO)
+{
+    if (!IsValidMember(GO))
+        return;
+    InvalidateTree(GO);
+    IsDirty = true;
+}
+
+void TGeoObjListe::InvalidateTree(TGeoObj* GO)
+{
+    // Children before their parent, from the last child to the first; an explicit stack keeps
+    // deep dependency chains off the call stack.
+    struct Frame {
+        TGeoObj* obj;
+        int next;   // next child index to look at, counting down
+    };
+    std::vector<Frame> stack{{GO, GO->Children.Count() - 1}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        TGeoObj* obj = f.obj;
+        f.next = std::min(f.next, obj->Children.Count() - 1);
+        if (f.next >= 0) {
+            TGeoObj* c = obj->Children[f.next--];
+            if (c == nullptr || !IsValidMember(c))
+                continue;
+            if (c->IsExactlyNamed("TGPoint")) {
+                c->Stops2BeChildOf(obj);   // a plain point stays as a free point
+                continue;
+            }
+            stack.push_back(Frame{c, c->Children.Count() - 1});
+            continue;
+        }
+        stack.pop_back();
+        if (!IsValidMember(obj))
+            continue;
+        if (IsUndeletable(obj)) {
+            FreeObject(obj);
+            continue;
+        }
+        obj->Invalidate();
+        MoveObject(obj->m_listIndex, LastValidObjIndex);
+        --LastValidObjIndex;
+    }
+}
+
+void TGeoObjListe::RevalidateObject(TGeoObj* GO)
+{
+    if (!IsMember(GO))
+        return;
+    if (GO->m_listIndex > LastValidObjIndex) {
+        MoveObject(GO->m_listIndex, LastValidObjIndex + 1);
+        // GO still stands behind the valid part while it revalidates: it is invisible there and
+        // does not see its own name as taken.
+        GO->Revalidate();
+        ++LastValidObjIndex;
+    } else {
+        GO->WriteShowsAlways(true);
+    }
+    IsDirty = true;
+}
+
+void TGeoObjListe::FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans)
+{
+    // Collects GO and its dependants. Plain point children survive as free points; a child that
+    // is an ancestor of GO (a cycle) only loses the link.
+    std::vector<TGeoObj*> stack{GO};
+    doomed.insert(GO);
+    while (!stack.empty()) {
+        TGeoObj* F = stack.back();
+        stack.pop_back();
+        for (int k = F->Children.Count() - 1; k >= 0; --k) {
+            TGeoObj* c = F->Children[k];
+            if (c == nullptr || !IsMember(c)) {
+                F->Children.Delete(k);
+                continue;
+            }
+            if (doomed.contains(c))
+                continue;
+            if (c->IsExactlyNamed("TGPoint")) {
+                c->Stops2BeChildOf(F);   // survives as a free point
+                continue;
+            }
+            if (c->IsAncestorOf(GO)) {
+                c->Stops2BeChildOf(F);   // a cycle: the ancestor stays, without its construction
+                orphans.push_back(c);
+                continue;
+            }
+            doomed.insert(c);
+            stack.push_back(c);
+        }
+    }
+}
+
+void TGeoObjListe::FreeObject(TGeoObj* GO)
+{
+    if (GO == nullptr || !IsMember(GO)) {
+        DragList.Clear();
+        return;
+    }
+    const QString className = GO->ClassName();
+    const QString objName = GO->Name();
+    std::unordered_set<const TGeoObj*> doomed;
+    std::vector<TGeoObj*> orphans;
+    try {
+        FreeTree(GO, doomed, orphans);
+    } catch (const std::exception&) {
+        Log(QStringLiteral("Error in \"TGeoObjListe.FreeObject()\" while deleting %1 %2.").arg(className, objName));
+    }
+    // Every list of every member loses the doomed objects; a survivor that loses a parent has
+    // no construction any more.
+    for (const auto& item : m_items) {
+        TGeoObj* o = item.get();
+        if (doomed.contains(o))
+            continue;
+        bool lostParent = false;
+        for (int k = o->Parent.Count() - 1; k >= 0; --k)
+            if (TGeoObj* p = o->Parent[k]; p && doomed.contains(p)) {
+                o->Parent.Delete(k);
+                lostParent = true;
+            }
+        for (int k = o->Children.Count() - 1; k >= 0; --k)
+            if (TGeoObj* c = o->Children[k]; c && doomed.contains(c))
+                o->Children.Delete(k);
+        if (lostParent)
+            o->WriteDataValid(false);
+    }
+    for (TGeoObj* o : orphans)
+        if (!doomed.contains(o))
+            o->WriteDataValid(false);
+    // Erase and take out, children first (highest list index first).
+    std::vector<TGeoObj*> order(doomed.size());
+    std::transform(doomed.begin(), doomed.end(), order.begin(), [](const TGeoObj* o) { return const_cast<TGeoObj*>(o); });
+    std::sort(order.begin(), order.end(), [](const TGeoObj* a, const TGeoObj* b) { return a->m_listIndex > b->m_listIndex; });
+    for (TGeoObj* o : order) {
+        if (o->IsVisible())
+            o->EraseIt();
+        o->Parent.Clear();
+        o->Children.Clear();
+        if (m_draggedNum == o->GeoNum())
+            m_draggedNum = 0;
+        const int pos = o->m_listIndex;
+        const bool valid = pos <= LastValidObjIndex;
+        std::unique_ptr<TGeoObj> gone = TakeAt(pos);
+        if (valid)
+            --LastValidObjIndex;
+    }
+    DragList.Clear();
+}
+
+void TGeoObjListe::KillInvalidObjects()
+{
+    for (int i = LastValidObjIndex; i >= 0 && i < Count(); --i) {
+        TGeoObj* GO = Items(i);
+        if (GO->IsKindOf("TGTransformation") && GO->Children.IsEmpty())
+            InvalidateObject(GO);
+    }
+    while (Count() - 1 > LastValidObjIndex) {
+        TGeoObj* GO = Items(Count() - 1);
+        GO->PatchStatus(GO->Status() & (gsDataValid | gsDataCanShow | gsHasNameObj));
+        FreeObject(GO);
+    }
+    LastValidObjIndex = Count() - 1;
+}
+
+void TGeoObjListe::KillAllObjects()
+{
+    KillInvalidObjects();
+    ReleaseAll();
+}
+
+void TGeoObjListe::ReleaseAll() noexcept
+{
+    // Everything goes, so nothing is erased: all links are dropped first, then the objects are
+    // freed from the end.
+    for (const auto& item : m_items) {
+        item->Parent.Clear();
+        item->Children.Clear();
+    }
+    DragList.Clear();
+    while (!m_items.empty())
+        m_items.pop_back();
+    m_members.clear();
+    m_byNum.clear();
+    LastValidObjIndex = -1;
+    m_draggedNum = 0;
+    m_updatingLocLineNum = 0;
+    m_animationSourceNum = 0;
+}
+
+QString TGeoObjListe::CollectBuggyTermObjs() const
+{
+    QStringList names;
+    for (const auto& item : m_items)
+        if (item->HasBuggyTerm())
+            names << item->Name();
+    return names.join(QStringLiteral(", "));
+}
+
+void TGeoObjListe::KillBuggyTermObjs()
+{
+    for (int i = LastValidObjIndex; i >= 0; --i) {
+        if (i >= Count() || i > LastValidObjIndex)
+            continue;
+        if (Items(i)->HasBuggyTerm())
+            FreeObject(Items(i));
+    }
+}
+
+} // namespace planora

@@ -1,0 +1,313 @@
+#include "support/ObjPtrList.h"
+
+#include "model/GeoObj.h"
+#include "model/GeoObjListe.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace planora {
+
+int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
+{
+    if (item == nullptr)
+        return -1;
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].obj == item)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TObjPtrList::IndexOfNum(int num) const noexcept
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].obj == nullptr && m_items[i].num == num)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TObjPtrList::Add(TGeoObj* item)
+{
+    if (item == nullptr || (!DuplicatesAllowed && IndexOf(item) >= 0))
+        return -1;
+    m_items.push_back(Entry{item, 0});
+    return Count() - 1;
+}
+
+void TObjPtrList::Insert(int index, TGeoObj* item)
+{
+    if (item == nullptr || (!DuplicatesAllowed && IndexOf(item) >= 0))
+        return;
+    index = std::clamp(index, 0, Count());
+    m_items.insert(m_items.begin() + index, Entry{item, 0});
+}
+
+int TObjPtrList::AddNum(int num)
+{
+    if (!DuplicatesAllowed && IndexOfNum(num) >= 0)
+        return -1;
+    m_items.push_back(Entry{nullptr, num});
+    return Count() - 1;
+}
+
+void TObjPtrList::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        m_items.erase(m_items.begin() + index);
+}
+
+void TObjPtrList::Put(int index, TGeoObj* item)
+{
+    if (index >= 0 && index < Count() && item != nullptr)
+        m_items[static_cast<size_t>(index)] = Entry{item, 0};
+}
+
+void TObjPtrList::Move(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    const Entry e = m_items[static_cast<size_t>(from)];
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + to, e);
+}
+
+int TObjPtrList::RemoveAll(const TGeoObj* item)
+{
+    if (item == nullptr)
+        return 0;
+    const auto old = m_items.size();
+    std::erase_if(m_items, [item](const Entry& e) { return e.obj == item; });
+    return static_cast<int>(old - m_items.size());
+}
+
+void TObjPtrList::AddBlinking(TGeoObj* GO, bool OBE)
+{
+    if (GO == nullptr)
+        return;
+    Add(GO);
+    if (!GO->IsBlinking())
+        GO->InitBlinking(OBE);
+}
+
+void TObjPtrList::SaveState()
+{
+    m_backup = m_items;
+}
+
+void TObjPtrList::RestoreState()
+{
+    m_items.clear();
+    for (const Entry& e : m_backup) {
+        if (e.obj)
+            Add(e.obj);
+        else
+            AddNum(e.num);
+    }
+}
+
+int TObjPtrList::SafeGetGeoNum(int index) const
+{
+    const Entry& e = m_items[static_cast<size_t>(index)];
+    return e.obj ? e.obj->GeoNum() : e.num;
+}
+
+QString TObjPtrList::GetGeoNumString() const
+{
+    QString s;
+    for (int i = 0; i < Count(); ++i) {
+        if (i > 0)
+            s += u';';
+        s += QString::number(SafeGetGeoNum(i));
+    }
+    return s;
+}
+
+int TObjPtrList::SetGeoNumString(const QString& NumStr, QStringList* log)
+{
+    int skipped = 0;
+    const QStringList fields = NumStr.split(u';');
+    for (int f = 0; f < fields.size(); ++f) {
+        const QString& raw = fields[f];
+        QString field;
+        bool signedField = false;
+        for (QChar c : raw) {
+            if (c.isDigit() && c.unicode() < 128)
+                field += c;
+            else if (c == u'-' || c == u'+')
+                signedField = true;
+        }
+        // An empty rest behind the last separator (or an empty text) adds nothing and is no error.
+        if (f == fields.size() - 1 && raw.trimmed().isEmpty())
+            break;
+        bool ok = false;
+        const int num = signedField || field.isEmpty() ? 0 : field.toInt(&ok);
+        if (!ok || num <= 0) {
+            ++skipped;
+            if (log)
+                log->append(QStringLiteral("Invalid object number \"%1\" in \"%2\" skipped.").arg(raw, NumStr));
+            continue;
+        }
+        AddNum(num);
+    }
+    return skipped;
+}
+
+void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        Entry& e = m_items[static_cast<size_t>(i)];
+        if (e.obj != nullptr) {
+            if (!GOList.IsMember(e.obj))
+                m_items.erase(m_items.begin() + i);
+            continue;
+        }
+        if (TGeoObj* obj = GOList.GetObj(e.num))
+            e = Entry{obj, 0};
+        else
+            m_items.erase(m_items.begin() + i);
+    }
+}
+
+namespace {
+bool IsFreePoint(const TGeoObj* GO)
+{
+    return GO && GO->IsKindOf("TGPoint") && GO->Parent.IsEmpty();
+}
+} // namespace
+
+void TObjPtrList::BringFreePointsToListStart()
+{
+    int index = 0;
+    while (index < Count() && IsFreePoint(Items(index)))
+        ++index;
+    int j = Count() - 1;
+    while (j >= index) {
+        if (!IsFreePoint(Items(j))) {
+            --j;
+            continue;
+        }
+        Move(j, 0);
+        ++index;
+    }
+}
+
+void TObjPtrList::BringNameObjToListStart()
+{
+    int i = Count() - 1;
+    int n = Count() - 1;
+    while (i > 0 && n > 0) {
+        --n;
+        TGeoObj* GO = Items(i);
+        if (GO && GO->IsKindOf("TGName"))
+            Move(i, 0);
+        else
+            --i;
+    }
+}
+
+void TObjPtrList::BringSetsquareToListStart()
+{
+    for (int i = Count() - 1; i >= 1; --i) {
+        TGeoObj* GO = Items(i);
+        if (GO && GO->IsKindOf("TGSetsquare")) {
+            Move(i, 0);
+            ++i;   // the item that moved up to i is examined next
+        }
+    }
+}
+
+bool TObjPtrList::FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const
+{
+    // Depth-first search over the parent links among the items from position from on; an edge to
+    // an object on the current path closes a cycle.
+    std::unordered_set<const TGeoObj*> inList;
+    for (int i = from; i < Count(); ++i)
+        if (Items(i))
+            inList.insert(Items(i));
+    std::unordered_map<const TGeoObj*, int> state;   // 1 on the path, 2 done
+    struct Frame {
+        TGeoObj* obj;
+        int next;
+    };
+    for (int i = from; i < Count(); ++i) {
+        TGeoObj* start = Items(i);
+        if (!start || state[start] != 0)
+            continue;
+        std::vector<Frame> path{{start, 0}};
+        state[start] = 1;
+        while (!path.empty()) {
+            Frame& f = path.back();
+            if (f.next >= f.obj->Parent.Count()) {
+                state[f.obj] = 2;
+                path.pop_back();
+                continue;
+            }
+            TGeoObj* p = f.obj->Parent[f.next++];
+            if (!p || !inList.contains(p))
+                continue;
+            if (state[p] == 1) {
+                cycle.clear();
+                auto it = std::find_if(path.begin(), path.end(), [p](const Frame& fr) { return fr.obj == p; });
+                for (; it != path.end(); ++it)
+                    cycle.push_back(it->obj);
+                return true;
+            }
+            if (state[p] == 0) {
+                state[p] = 1;
+                path.push_back(Frame{p, 0});
+            }
+        }
+    }
+    return false;
+}
+
+bool TObjPtrList::SortByDependencies(std::vector<TGeoObj*>* cycle)
+{
+    // On a list without parent cycles the walk below ends; a cycle would make it move items round
+    // for ever. So the moves at one position are counted, and when they pass the number of items
+    // behind it, the list is searched for a cycle, which ends the sort.
+    int index = 0;
+    int movesHere = 0;
+    while (index < Count()) {
+        TGeoObj* p = Items(index);
+        int target = -1;
+        if (p != nullptr) {
+            for (int k = 0; k < p->Parent.Count(); ++k) {
+                const int pos = IndexOf(p->Parent[k]);
+                if (pos > index) {
+                    target = pos;
+                    break;
+                }
+            }
+        }
+        if (target < 0) {
+            ++index;
+            movesHere = 0;
+            continue;
+        }
+        Move(index, target);
+        if (++movesHere > Count() - index) {
+            std::vector<TGeoObj*> found;
+            if (FindParentCycle(index, found)) {
+                if (cycle)
+                    *cycle = std::move(found);
+                return false;
+            }
+            movesHere = 0;
+        }
+    }
+    return true;
+}
+
+bool FirstTwoOfSameKind(const TObjPtrList& list)
+{
+    if (list.Count() < 2 || !list[0] || !list[1])
+        return false;
+    for (const char* kind : {"TGPoint", "TGLine", "TGPolygon", "TGDistLine"})
+        if (list[0]->IsKindOf(kind) && list[1]->IsKindOf(kind))
+            return true;
+    return false;
+}
+
+} // namespace planora

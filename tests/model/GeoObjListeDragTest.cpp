@@ -1,0 +1,133 @@
+// Dragging, animation, blinking on a stepped timer and temporary visibility.
+#include "ModelTestClasses.h"
+
+#include "platform/HostMessages.h"
+#include "platform/Settings.h"
+
+namespace modeltest {
+
+class DragTest : public ModelTest {
+protected:
+    RecordingHostWindow host;
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        list->HostWinHandle = &host;
+        // Items 0..4 stand for the coordinate system; item 0 plays the origin.
+        for (int i = 0; i < 5; ++i)
+            Add<TGLine>(*list, {}, false);
+    }
+};
+
+TEST_F(DragTest, DragListHoldsTheObjectAndItsDescendantsInDependencyOrder)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGPoint* Q = Add<TGPoint>(*list, {}, true, 2.0, 0.0);
+    TGMiddlePt* M = Add<TGMiddlePt>(*list, {P, Q});
+    TGCircle* c = Add<TGCircle>(*list, {M});
+    list->FillDragList(P);
+    ASSERT_EQ(list->DragList.Count(), 3);
+    EXPECT_EQ(list->DragList[0], P);
+    EXPECT_EQ(list->DragList[1], M);
+    EXPECT_EQ(list->DragList[2], c);
+    EXPECT_EQ(list->DraggedObj(), P);
+
+    int wx = 0, wy = 0;
+    list->GetWinCoords(-1.0, 1.0, wx, wy);
+    list->WriteLastMousePos(TPoint{wx - 10, wy});
+    list->DragObjects(wx, wy, false);
+    EXPECT_DOUBLE_EQ(P->X, -1.0);
+    EXPECT_DOUBLE_EQ(P->Y, 1.0);
+    EXPECT_DOUBLE_EQ(M->X, 0.5);
+    EXPECT_DOUBLE_EQ(c->Y, 0.5);
+    EXPECT_EQ(list->MouseGoes, TMouseDir::ForwardMove);
+    EXPECT_DOUBLE_EQ(list->LastLogMouseDX(), 0.25);
+    list->ResetDragList(true);
+    EXPECT_TRUE(list->DragList.IsEmpty());
+    EXPECT_EQ(list->DraggedObj(), nullptr);
+}
+
+TEST_F(DragTest, DraggingTheOriginMovesTheDrawingAndNotifiesTheHost)
+{
+    TGPoint* P = Add<TGPoint>(*list, {}, true, 1.0, 0.0);
+    list->FillDragList(list->Items(0));
+    list->DragObjects(100, 100, false);
+    EXPECT_EQ(list->WindowOrigin(), (TPoint{100, 100}));
+    EXPECT_EQ(P->scrx, 140);
+    ASSERT_FALSE(host.Messages().empty());
+    EXPECT_EQ(host.Messages().back(),
+              (RecordingHostWindow::Message{MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT, false}));
+}
+
+TEST_F(DragTest, AFreedObjectLeavesNoDanglingDragReference)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    Add<TGLine>(*list, {P});
+    list->FillDragList(P);
+    list->FreeObject(P);
+    EXPECT_TRUE(list->DragList.IsEmpty());
+    EXPECT_EQ(list->DraggedObj(), nullptr);
+    list->DragObjects(10, 10, false);   // nothing to do
+}
+
+TEST_F(DragTest, AnimationWrapsOnAClosedCarrierAndStopsOnAnOpenOne)
+{
+    TGCircle* k = Add<TGCircle>(*list);
+    k->m_closed = true;
+    TGShortLine* s = Add<TGShortLine>(*list);
+    TGPoint* P = Add<TGPoint>(*list);
+    TGLine* g = Add<TGLine>(*list, {P});
+    P->carrier = k;
+    EXPECT_EQ(list->Animate(AniForward), 0);   // no drag list yet
+    list->WriteAnimationSource(P);
+    EXPECT_DOUBLE_EQ(P->AniStep(), DefAniStep);
+    EXPECT_EQ(host.Pending().back(),
+              (RecordingHostWindow::Message{MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_ANI_SOURCE_CHANGED, true}));
+    list->FillDragList(P);
+    P->SetAniParams(0, 0.9995, 1, 0.001);
+    EXPECT_EQ(list->Animate(AniForward), AniForward);
+    EXPECT_NEAR(P->AniValue(), 0.0005, 1e-12);   // continued from the minimum
+    EXPECT_NEAR(g->X, 0.0005, 1e-12);            // the rest of the drag list followed
+
+    P->carrier = s;
+    P->SetAniParams(0, 0.9995, 1, 0.001);
+    EXPECT_EQ(list->Animate(AniForward), 0);
+    EXPECT_DOUBLE_EQ(P->AniValue(), 1.0);        // stopped at the end
+    EXPECT_EQ(list->AnimationCtrlObjCount(), list->Count());   // every test object can drive one
+}
+
+TEST_F(DragTest, BlinkingOnASteppedTimer)
+{
+    TGPoint* free = Add<TGPoint>(*list, {}, true, 2.0, 1.0);
+    TGLine* g = Add<TGLine>(*list, {free});
+    TGMiddlePt* M = Add<TGMiddlePt>(*list, {}, true, 1.0, 1.0);
+    list->StartBaseObjBlinking(true);
+    EXPECT_TRUE(free->IsBlinking());
+    EXPECT_FALSE(g->IsBlinking());
+    EXPECT_FALSE(M->IsBlinking());   // only exactly the base classes blink
+    TheJournal().Clear();
+    list->ToggleBlinkingObjs();      // phase off: everything is drawn
+    EXPECT_TRUE(list->IsBlinkOn);
+    EXPECT_TRUE(std::count(TheJournal().draws.begin(), TheJournal().draws.end(), free->GeoNum()) == 1);
+    TheJournal().Clear();
+    list->ToggleBlinkingObjs();      // phase on: blinking objects are erased
+    EXPECT_EQ(TheJournal().erases, std::vector<int>{free->GeoNum()});
+    EXPECT_FALSE(list->IsBlinkOn);
+    // Points are drawn last, over the lines.
+    EXPECT_EQ(TheJournal().draws.back(), M->GeoNum());
+    EXPECT_EQ(TheJournal().draws.front(), g->GeoNum());
+    list->EndBlinkingMode();
+    EXPECT_FALSE(free->IsBlinking());
+}
+
+TEST_F(DragTest, HiddenObjectsShownForTheMoment)
+{
+    Add<TGPoint>(*list, {}, false);
+    Add<TGLine>(*list, {}, false);
+    Add<TGPoint>(*list);
+    list->MakeHiddenObjectsTempVisible();
+    EXPECT_EQ(list->HideHiddenObjects(), 7);   // the five hidden stand-ins of the coordinate system too
+    EXPECT_EQ(list->HideHiddenObjects(), 0);
+}
+
+} // namespace modeltest

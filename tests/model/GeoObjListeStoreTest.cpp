@@ -1,0 +1,174 @@
+// The drawing as a store: numbering, lookup, names, insertion with the merge codes, sorting and
+// the class table.
+#include "ModelTestClasses.h"
+
+namespace modeltest {
+
+class StoreTest : public ModelTest {};
+
+TEST_F(StoreTest, NumbersAreHandedOutOnceAndFoundThroughTheIndex)
+{
+    TGPoint* A = Add<TGPoint>(*list);
+    TGPoint* B = Add<TGPoint>(*list);
+    EXPECT_EQ(A->GeoNum(), 1);
+    EXPECT_EQ(B->GeoNum(), 2);
+    EXPECT_EQ(list->GetObj(2), B);
+    EXPECT_EQ(list->GetObj(0), nullptr);
+    EXPECT_EQ(list->GetObj(99), nullptr);
+    list->InvalidateObject(B);
+    ExpectSound();
+    EXPECT_EQ(list->GetObj(2), B);         // the whole list, deleted ones included
+    EXPECT_EQ(list->GetValidObj(2), nullptr);
+    list->FreeObject(B);
+    EXPECT_EQ(list->GetObj(2), nullptr);
+    EXPECT_EQ(Add<TGPoint>(*list)->GeoNum(), 3);   // never reused
+}
+
+TEST_F(StoreTest, InsertionMergeCodes)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGPoint* Q = Add<TGPoint>(*list);
+    TGMiddlePt* M = Add<TGMiddlePt>(*list, {P, Q});
+    const int count = list->Count();
+
+    struct Case {
+        const char* what;
+        bool visible;
+        int expected;
+    };
+    // The same two parents in the other order make an equal midpoint.
+    for (const Case& c : {Case{"visible duplicate of a visible object", true, ioExists},
+                          Case{"hidden duplicate of a visible object", false, ioExists}}) {
+        auto dup = std::make_unique<TGMiddlePt>();
+        dup->Init(list.get(), c.visible, {Q, P});
+        int err = -99;
+        EXPECT_EQ(list->InsertObject(std::move(dup), err), M) << c.what;
+        EXPECT_EQ(err, c.expected) << c.what;
+        EXPECT_EQ(list->Count(), count) << c.what;
+        ExpectSound();   // the destroyed duplicate left no link behind
+    }
+
+    M->WriteShowsAlways(false);
+    auto shown = std::make_unique<TGMiddlePt>();
+    shown->Init(list.get(), true, {P, Q});
+    int err = -99;
+    EXPECT_EQ(list->InsertObject(std::move(shown), err), M);
+    EXPECT_EQ(err, ioShown);
+    EXPECT_TRUE(M->ShowsAlways());
+
+    list->InvalidateObject(M);
+    EXPECT_EQ(M->Name().at(0), u'_');
+    auto restored = std::make_unique<TGMiddlePt>();
+    restored->Init(list.get(), true, {P, Q});
+    EXPECT_EQ(list->InsertObject(std::move(restored), err), M);
+    EXPECT_EQ(err, ioRestored);
+    EXPECT_TRUE(M->IsInValidPart());
+    EXPECT_FALSE(M->Name().startsWith(u'_'));
+
+    // A subclass with the same parents is no duplicate.
+    auto other = std::make_unique<TGPoint>();
+    other->Init(list.get(), true, {P, Q});
+    TGeoObj* plain = list->InsertObject(std::move(other), err);
+    EXPECT_EQ(err, ioInserted);
+    EXPECT_NE(plain, M);
+    EXPECT_TRUE(list->IsDirty);
+}
+
+TEST_F(StoreTest, InsertionPositionOutsideTheValidPartIsRefused)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    Add<TGPoint>(*list);
+    TGPoint* R = Add<TGPoint>(*list, {P});
+    list->InvalidateObject(R);
+    auto item = std::make_unique<TGPoint>();
+    item->Init(list.get(), true);
+    int err = 0;
+    EXPECT_EQ(list->InsertObject(std::move(item), err, list->Count()), nullptr);
+    EXPECT_EQ(err, ioRejected);
+    EXPECT_EQ(list->Count(), 3);
+
+    auto front = std::make_unique<TGPoint>();
+    front->Init(list.get(), true);
+    TGeoObj* F = list->InsertObject(std::move(front), err, 0);
+    EXPECT_EQ(err, ioInserted);
+    EXPECT_EQ(list->IndexOf(F), 0);
+    EXPECT_EQ(list->LastValidObjIndex, 2);
+}
+
+TEST_F(StoreTest, UniqueNamesAndNameClashes)
+{
+    TGPoint* P1 = Add<TGPoint>(*list);
+    Add<TGPoint>(*list);
+    TGPoint* P3 = Add<TGPoint>(*list);
+    Add<TGPoint>(*list)->PatchName(QStringLiteral("P4"));
+    EXPECT_EQ(P1->Name(), QStringLiteral("P1"));
+    list->InvalidateObject(P3);                       // now "_P3": no longer blocks P3
+    EXPECT_EQ(list->GetUniqueName(QStringLiteral("P")), QStringLiteral("P3"));
+    P3->PatchName(QStringLiteral("P3"));              // a deleted object still named P3 blocks it
+    EXPECT_EQ(list->GetUniqueName(QStringLiteral("P")), QStringLiteral("P5"));
+
+    TGCircle* k = Add<TGCircle>(*list);
+    P1->PatchName(QStringLiteral("A"));
+    EXPECT_FALSE(list->NameAlreadyUsed(QStringLiteral("A"), k));   // unrelated classes
+    EXPECT_TRUE(list->NameAlreadyUsed(QStringLiteral("A"), P1));   // the object itself counts
+    auto mid = std::make_unique<TGMiddlePt>();
+    EXPECT_TRUE(list->NameAlreadyUsed(QStringLiteral("A"), mid.get()));   // a point subclass clashes
+}
+
+TEST_F(StoreTest, NamesDuringLoadingStartAtTheStoredSuffix)
+{
+    list->WriteIsLoading(true);
+    EXPECT_EQ(list->GetUniqueName(QStringLiteral("P")), QStringLiteral("P1"));
+    EXPECT_EQ(list->GetUniqueName(QStringLiteral("p")), QStringLiteral("p2"));   // shared counter
+    list->WriteIsLoading(false);
+    EXPECT_EQ(list->GetUniqueName(QStringLiteral("P")), QStringLiteral("P1"));
+}
+
+TEST_F(StoreTest, LookupByName)
+{
+    TGPoint* P1 = Add<TGPoint>(*list);
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    for (const Case& c : {Case{"P1", P1->GeoNum()}, Case{"(P1)", P1->GeoNum()}, Case{" -P1+2", P1->GeoNum()},
+                          Case{"@12", -12}, Case{"Q7", 0}, Case{"", 0}, Case{"((", 0}})
+        EXPECT_EQ(list->GetGeoObjNumByName(QString::fromUtf8(c.text)), c.expected) << c.text;
+    list->InvalidateObject(P1);
+    EXPECT_EQ(list->GetGeoObjByName(QStringLiteral("_P1")), nullptr);   // only valid objects
+}
+
+TEST_F(StoreTest, SortObjectsMovesAChildBehindItsParent)
+{
+    TGPoint* A = Add<TGPoint>(*list);
+    TGPoint* B = Add<TGPoint>(*list);
+    TGPoint* C = Add<TGPoint>(*list);
+    // A reader may deliver a child before its parent: C depends on A and sits in front of it.
+    C->BecomesChildOf(A);
+    list->MoveObject(2, 0);
+    ASSERT_EQ(list->Items(0), C);
+    list->SortObjects();
+    EXPECT_EQ(list->Items(0), A);
+    EXPECT_EQ(list->Items(1), C);
+    EXPECT_EQ(list->Items(2), B);
+    ExpectSound();
+}
+
+TEST(ClassTable, ElementNamesAndDeprecatedKinds)
+{
+    bool deprecated = true;
+    EXPECT_EQ(TGeoObjListe::Get_ClassName(QStringLiteral("PointWDC"), deprecated), QStringLiteral("TGXPoint"));
+    EXPECT_FALSE(deprecated);
+    EXPECT_EQ(TGeoObjListe::Get_ClassName(QStringLiteral("MovedLine"), deprecated), QStringLiteral("TGMovedLongLine"));
+    EXPECT_TRUE(deprecated);
+    EXPECT_EQ(TGeoObjListe::Get_ClassName(QStringLiteral("MirroredLine"), deprecated), QStringLiteral("TGMirrorLongLine"));
+    EXPECT_TRUE(TGeoObjListe::Get_ClassName(QStringLiteral("Nothing"), deprecated).isEmpty());
+    EXPECT_FALSE(deprecated);
+    EXPECT_EQ(TGeoObjListe::Get_XMLTypeName(QStringLiteral("TGCoordPt")), QStringLiteral("PointWDC"));
+    EXPECT_EQ(TGeoObjListe::ClassXMLTypeTable().size(), 91u);
+    EXPECT_TRUE(TGeoObjListe::SupportsAppletExport(QStringLiteral("TGPoint")));
+    EXPECT_FALSE(TGeoObjListe::SupportsAppletExport(QStringLiteral("TGSetsquare")));
+    EXPECT_FALSE(TGeoObjListe::SupportsAppletExport(QStringLiteral("TGUnknownThing")));
+}
+
+} // namespace modeltest

@@ -1,0 +1,88 @@
+// Dependency updates: list order, the descendant walk and its once-only rule, deep chains.
+#include "ModelTestClasses.h"
+
+namespace modeltest {
+
+class UpdateTest : public ModelTest {};
+
+TEST_F(UpdateTest, DescendantsAreComputedOnceAfterAllTheirParents)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGPoint* Q = Add<TGPoint>(*list);
+    TGMiddlePt* M = Add<TGMiddlePt>(*list, {P, Q});
+    TGShortLine* s = Add<TGShortLine>(*list, {M, P});
+    TGLine* a = Add<TGLine>(*list, {P});
+    TGLine* b = Add<TGLine>(*list, {a});
+    TGCircle* both = Add<TGCircle>(*list, {b, a});   // two parents that both descend from P
+    TheJournal().Clear();
+    list->UpdateAllDescendentsOf(P);
+    const std::vector<int>& u = TheJournal().updates;
+    auto pos = [&u](const TGeoObj* o) { return std::find(u.begin(), u.end(), o->GeoNum()) - u.begin(); };
+    EXPECT_EQ(u.size(), 5u);   // M, s, a, b, both: each once, P itself not
+    EXPECT_EQ(std::count(u.begin(), u.end(), P->GeoNum()), 0);
+    EXPECT_LT(pos(M), pos(s));
+    EXPECT_LT(pos(b), pos(both));
+    EXPECT_LT(pos(a), pos(both));
+    for (const TGeoObj* o : {static_cast<TGeoObj*>(P), static_cast<TGeoObj*>(M), static_cast<TGeoObj*>(both)})
+        EXPECT_FALSE(o->IsFlagged());
+    EXPECT_EQ(Q->updateCount, 1);   // only its own creation
+}
+
+TEST_F(UpdateTest, AChainOfHundredThousandUpdatesWithoutRecursion)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    // Built directly: insertion would draw and merge-check each object.
+    TGeoObj* last = P;
+    for (int i = 0; i < 100000; ++i) {
+        auto g = std::make_unique<TGLine>();
+        g->Init(list.get(), false, {last});
+        last = list->AppendLoaded(std::move(g));
+    }
+    TheJournal().Clear();
+    P->dx = 1.0;
+    P->UpdateParams();
+    list->UpdateAllDescendentsOf(P);
+    EXPECT_EQ(TheJournal().updates.size(), 100001u);
+    EXPECT_DOUBLE_EQ(last->X, 1.0);
+    EXPECT_FALSE(last->IsFlagged());
+    // Deleting the chain's root and taking it back works on the same depth.
+    list->InvalidateObject(P);
+    EXPECT_EQ(list->LastValidObjIndex, -1);
+    list->RevalidateObject(P);
+    EXPECT_EQ(list->LastValidObjIndex, 0);
+    list->KillInvalidObjects();
+    EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(UpdateTest, UpdateAllObjectsWalksOnlyTheValidPartInOrder)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGLine* g = Add<TGLine>(*list, {P});
+    TGLine* h = Add<TGLine>(*list, {g});
+    list->InvalidateObject(h);
+    TheJournal().Clear();
+    list->UpdateAllObjects();
+    EXPECT_EQ(TheJournal().updates, (std::vector<int>{P->GeoNum(), g->GeoNum()}));
+
+    TGeoObjListe empty(nullptr, nullptr, TRect{0, 0, 10, 10});
+    TheJournal().Clear();
+    empty.UpdateAllObjects();
+    EXPECT_TRUE(TheJournal().updates.empty());
+    EXPECT_EQ(empty.UpdateGroupVisibility(), 0);
+}
+
+TEST_F(UpdateTest, AnInvalidParentMakesTheChildInvalid)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGLine* g = Add<TGLine>(*list, {P});
+    P->failing = true;
+    P->UpdateParams();
+    list->UpdateAllDescendentsOf(P);
+    EXPECT_FALSE(g->DataValid());
+    P->failing = false;
+    P->UpdateParams();
+    list->UpdateAllDescendentsOf(P);
+    EXPECT_TRUE(g->DataValid());
+}
+
+} // namespace modeltest
