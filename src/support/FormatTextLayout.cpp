@@ -90,20 +90,29 @@ void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, 
     if (clip.IsEmpty())
         return;
     const TFontKey key = GlyphKey();
-    TFont font;
+    TFont font = canvas.Font();
     font.Name = key.Name;
     font.Size = key.Size;
     font.Style = FFont.Style & (fsBold | fsItalic);
     font.Color = color;
+    if (!(font == canvas.Font()))
+        canvas.SetFont(font);
+    const TPoint top{baseline.x, baseline.y + FFont.Translation - FBottom};
+    // The glyph is clipped to its cell only where it could leave it.
+    const bool inside = FABCSize.A >= 0 && FABCSize.C >= 0 && top.x >= clip.Left &&
+                        top.x + FWidth <= clip.Right && top.y >= clip.Top &&
+                        top.y + FHeight <= clip.Bottom && FHeight > 0;
     const bool hadClip = canvas.HasClip();
     const TRect oldClip = canvas.ClipRect();
     const TBrush oldBrush = canvas.Brush();
-    canvas.SetClipRect(clip);
-    canvas.SetBrushStyle(bsClear);
-    canvas.SetFont(font);
+    if (!inside)
+        canvas.SetClipRect(clip);
+    if (oldBrush.Style != bsClear)
+        canvas.SetBrushStyle(bsClear);
     const char32_t code = DisplayCode();
-    canvas.TextOut(baseline.x, baseline.y + FFont.Translation - FBottom, QString::fromUcs4(&code, 1));
-    canvas.SetBrush(oldBrush);
+    canvas.TextOut(top.x, top.y, QString::fromUcs4(&code, 1));
+    if (oldBrush.Style != bsClear)
+        canvas.SetBrush(oldBrush);
     if (underline && FFont.IsUnderlined() && FFont.Position != fpSub) {
         const TPen oldPen = canvas.Pen();
         canvas.SetPen(TPen{color, 1, psSolid});
@@ -114,6 +123,8 @@ void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, 
         }
         canvas.SetPen(oldPen);
     }
+    if (inside)
+        return;
     if (hadClip)
         canvas.SetClipRect(oldClip);
     else
