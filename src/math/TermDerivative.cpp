@@ -2,6 +2,7 @@
 #include "math/BoolTerm.h"
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
+#include "support/DebugLog.h"
 
 #include <array>
 #include <cmath>
@@ -460,8 +461,10 @@ static void Simplify(TTBaum& t)
         if (t.source_str == before)
             break;
     }
-    if (n > 20)
+    if (n > 20) {
         t.BuildTree(start);
+        DebugLog("TTBaum.Simplify() failed: f(x) = %s, n = %d", start, n);
+    }
 }
 
 TTBaum* TTBaum::CreateDerivationOf(const TTBaum& source)
@@ -494,8 +497,10 @@ TTBaum* TTBaum::CreateDerivationOf(const TTBaum& source)
         Simplify(*t);
         double y2 = 0.0;
         t->Calculate(1.0, y2);
-        if (t->status != tbOkay || !NearlyEqual(y1, y2))
+        if (t->status != tbOkay || !NearlyEqual(y1, y2)) {
             t->BuildTree(kept);
+            DebugLog("Failed to simplify f' with f'(x) = %s", kept);
+        }
     } catch (...) {
         t->status = tbCompError;
     }

@@ -34,10 +34,15 @@ public:
 
     double Eval(const TKnoten* n)
     {
-        if (n == nullptr) {
+        if (n == nullptr) [[unlikely]] {
             m_fault = true;
             return 0.0;
         }
+        // Leaves need no call; a non-finite number shows in its parent's result.
+        if (n->token == tkNumber)
+            return n->value();
+        if (n->token == tkX)
+            return m_x;
         const double r = EvalNode(*n);
         if (!std::isfinite(r)) [[unlikely]] {
             m_fault = true;
@@ -77,6 +82,11 @@ private:
         case tkPower: {
             const double l = Eval(n.left_ch);
             const double r = Eval(n.right_ch);
+            // Small whole exponents by multiplication: the common polynomial case, without pow.
+            if (r == 2.0)
+                return l * l;
+            if (r == 3.0)
+                return l * l * l;
             double p = 0.0;
             if (!TryPower(l, r, p)) {
                 Fail(RS_InvalidArgument);
@@ -344,6 +354,94 @@ void TTBaum::Calculate(double x, double& y)
             return;
     }
     (void)Evaluate(x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditions (here, so that the terms they compare are evaluated without call overhead)
+
+bool TBoolBaum::Calculate(double x)
+{
+    // A condition that never compiled is false; it is not recompiled here.
+    if (FBaum == nullptr) {
+        FOkay = false;
+        return false;
+    }
+    FOkay = true;
+    return EvaluateCondition(FBaum, x);
+}
+
+namespace {
+
+bool SameValue(double a, double b)
+{
+    const double tol = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
+    return std::abs(a - b) <= tol;
+}
+
+} // namespace
+
+bool TBoolBaum::EvaluateCondition(const TKnoten* node, double x)
+{
+    if (node == nullptr) {
+        FOkay = false;
+        return false;
+    }
+    switch (node->token) {
+    case tkEquiv: {
+        const bool l = EvaluateCondition(node->left_ch, x);
+        return l == EvaluateCondition(node->right_ch, x);
+    }
+    case tkAntivalence: {
+        const bool l = EvaluateCondition(node->left_ch, x);
+        return l != EvaluateCondition(node->right_ch, x);
+    }
+    case tkOr: return EvaluateCondition(node->left_ch, x) || EvaluateCondition(node->right_ch, x);
+    case tkAnd: return EvaluateCondition(node->left_ch, x) && EvaluateCondition(node->right_ch, x);
+    case tkXor: {
+        const bool l = EvaluateCondition(node->left_ch, x);
+        return l != EvaluateCondition(node->right_ch, x);
+    }
+    case tkNot: return !EvaluateCondition(node->left_ch, x);
+    case tkTrue: return true;
+    case tkFalse: return false;
+    case tkBoolParen: return EvaluateCondition(node->left_ch, x);
+    case tkCompare: {
+        TTBaum* lt = node->leftTerm();
+        TTBaum* rt = node->rightTerm();
+        double a = 0.0, b = 0.0;
+        if (lt == nullptr || rt == nullptr) {
+            FOkay = false;
+            return false;
+        }
+        lt->Calculate(x, a);
+        rt->Calculate(x, b);
+        if (lt->status != tbOkay || rt->status != tbOkay) {
+            FOkay = false;
+            return false;
+        }
+        switch (int(node->value())) {
+        case rcEqual: return SameValue(a, b);
+        case rcLess: return a < b;
+        case rcLessEqual: return a < b || SameValue(a, b);
+        case rcGreater: return a > b;
+        case rcGreaterEqual: return a > b || SameValue(a, b);
+        case rcNotEqual: return !SameValue(a, b);
+        default:
+            FOkay = false;
+            return false;
+        }
+    }
+    case tkParall:
+    case tkOrtho:
+    case tkIncid:
+    case tkValid: {
+        const bool r = EvaluatePredicate(node);
+        return r;
+    }
+    default:
+        FOkay = false;
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

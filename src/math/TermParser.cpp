@@ -4,7 +4,6 @@
 #include "math/MathBasics.h"
 #include "platform/Settings.h"
 
-#include <QStringList>
 #include <charconv>
 #include <numbers>
 #include <string>
@@ -911,11 +910,11 @@ TKnoten* TermParser::ParseComparison()
     while (j < text.size() && isRel(text[j]))
         ++j;
     const QString relation = text.mid(i, j - i);
-    static const QStringList allowed = {QStringLiteral("="),  QStringLiteral("=="), QStringLiteral("<"),
-                                        QStringLiteral("<="), QStringLiteral("=<"), QStringLiteral(">"),
-                                        QStringLiteral(">="), QStringLiteral("=>"), QStringLiteral("<>"),
-                                        QStringLiteral("><")};
-    if (i == 0 || i >= text.size() || j >= text.size() || !allowed.contains(relation))
+    constexpr std::u16string_view allowed[] = {u"=", u"==", u"<", u"<=", u"=<", u">", u">=", u"=>", u"<>", u"><"};
+    bool known = false;
+    for (std::u16string_view r : allowed)
+        known = known || relation == View(r);
+    if (i == 0 || i >= text.size() || j >= text.size() || !known)
         return nullptr;
     auto* left = new TTBaum(m_drawing, m_mode);
     left->CompileTree(text.left(i), m_depth + 1);
