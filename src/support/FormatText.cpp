@@ -50,6 +50,31 @@ std::optional<char32_t> EntityCharCode(const QString& name)
     return std::nullopt;
 }
 
+QString THtmlScanner::Mid(qsizetype from, qsizetype len) const
+{
+    return QString::fromStdU32String(m_text.substr(size_t(from), size_t(len)));
+}
+
+qsizetype THtmlScanner::EntityEnd(qsizetype amp, qsizetype maxName) const
+{
+    const qsizetype end = std::min(Size(), amp + maxName + 2);
+    for (qsizetype j = amp + 1; j < end; ++j)
+        if (m_text[size_t(j)] == U';')
+            return j;
+    return -1;
+}
+
+qsizetype THtmlScanner::Next(Search& cache, char32_t c, qsizetype from) const
+{
+    // Searches that fail, or that start between the last start and its hit, repeat nothing.
+    if (cache.Start < 0 || from < cache.Start || (cache.Found >= 0 && from > cache.Found)) {
+        const size_t j = m_text.find(c, size_t(from));
+        cache.Found = j == std::u32string::npos ? -1 : qsizetype(j);
+        cache.Start = from;
+    }
+    return cache.Found;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TFormatFont
 
@@ -400,14 +425,7 @@ TPoint TFormatText::InsertHTMLText(TPoint ipos, const QString& fstr)
         return ipos;
     TFormatFont cur = TFormatFont::CopyOf(GetCharFont(ipos) ? GetCharFont(ipos) : &FBaseFont);
     TFormatFontStack stack;
-    const std::u32string s = fstr.toStdU32String();
-    const auto find = [&s](char32_t c, size_t from) {
-        const size_t j = s.find(c, from);
-        return j == std::u32string::npos ? qsizetype(-1) : qsizetype(j);
-    };
-    const auto text = [&s](qsizetype from, qsizetype to) {
-        return QString::fromStdU32String(s.substr(from, to - from));
-    };
+    const THtmlScanner s(fstr);
     const auto insertChar = [&](char32_t c) {
         Insert(ipos, c, cur);
         ++ipos.x;
@@ -416,11 +434,11 @@ TPoint TFormatText::InsertHTMLText(TPoint ipos, const QString& fstr)
         Separate(ipos);
         ipos = {0, ipos.y + 1};
     };
-    for (qsizetype i = 0; i < qsizetype(s.size()); ++i) {
-        const char32_t c = s[i];
+    for (qsizetype i = 0; i < s.Size(); ++i) {
+        const char32_t c = s.At(i);
         if (c == U'&') {
-            const qsizetype semi = find(U';', i + 1);
-            const auto code = semi > i + 1 ? EntityCharCode(text(i + 1, semi)) : std::nullopt;
+            const qsizetype semi = s.EntityEnd(i, MaxEntityName);
+            const auto code = semi > i + 1 ? EntityCharCode(s.Mid(i + 1, semi - i - 1)) : std::nullopt;
             if (code) {
                 insertChar(*code);
                 i = semi;
@@ -430,12 +448,14 @@ TPoint TFormatText::InsertHTMLText(TPoint ipos, const QString& fstr)
             continue;
         }
         if (c == U'<') {
-            const qsizetype close = find(U'>', i + 1);
-            if (close < 0) {
+            const qsizetype close = s.TagEnd(i);
+            const qsizetype nextStart = s.NextTagStart(i + 1);
+            // A tag holds no "<": the first of "<<b>" is a character.
+            if (close < 0 || (nextStart >= 0 && nextStart < close)) {
                 insertChar(c);
                 continue;
             }
-            const QString tag = text(i + 1, close);
+            const QString tag = s.Mid(i + 1, close - i - 1);
             const QString key = tag.trimmed().toUpper();
             if (key == u"BR") {
                 newLine();

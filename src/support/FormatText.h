@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace planora {
@@ -303,6 +304,37 @@ private:
     bool FFitValid = false;
     double FFitFactor = 1.0;
 };
+
+// Reads HTML-subset text code point by code point. Finding the end of an entity or a tag costs
+// linear time over a whole text however malformed it is (texts come from files).
+class THtmlScanner {
+public:
+    explicit THtmlScanner(const QString& s) : m_text(s.toStdU32String()) {}
+    [[nodiscard]] qsizetype Size() const { return static_cast<qsizetype>(m_text.size()); }
+    [[nodiscard]] char32_t At(qsizetype i) const { return m_text[size_t(i)]; }
+    [[nodiscard]] QString Mid(qsizetype from, qsizetype len) const;
+    // The ";" that ends a name of at most maxName characters behind the "&" at amp; -1 if none.
+    [[nodiscard]] qsizetype EntityEnd(qsizetype amp, qsizetype maxName) const;
+    // The first ">" behind position lt; -1 if none.
+    [[nodiscard]] qsizetype TagEnd(qsizetype lt) const { return Next(m_gt, U'>', lt + 1); }
+    // The first "<" from position from on; -1 if none.
+    [[nodiscard]] qsizetype NextTagStart(qsizetype from) const { return Next(m_lt, U'<', from); }
+
+private:
+    // The last search for one character: from Start on, the first one stands at Found.
+    struct Search {
+        qsizetype Start = -1;
+        qsizetype Found = -1;
+    };
+    qsizetype Next(Search& cache, char32_t c, qsizetype from) const;
+
+    std::u32string m_text;
+    mutable Search m_gt;
+    mutable Search m_lt;
+};
+
+// Longest entity name of the entity table.
+inline constexpr qsizetype MaxEntityName = 5;
 
 // The text s (a one-line stored text) with every character set to size; only the first entry
 // of the written form is returned.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kHtmlTextIncorrectId = 61600;
 constexpr qsizetype kMinEntityName = 2;
-constexpr qsizetype kMaxEntityName = 5;  // "szlig"
 
 QString HtmlTextIncorrect()
 {
@@ -260,33 +259,26 @@ QStringList THtmlWriter::Finish()
 void TLine::ParseHTML(const QString& s, TFormatFontStack& fontList, QStringList& linkList,
                       TParseLog& log)
 {
-    const std::u32string u = s.toStdU32String();
-    const auto indexOf = [&u](char32_t c, qsizetype from) {
-        const size_t j = u.find(c, size_t(from));
-        return j == std::u32string::npos ? qsizetype(-1) : qsizetype(j);
-    };
-    const auto text = [&u](qsizetype from, qsizetype len) {
-        return QString::fromStdU32String(u.substr(size_t(from), size_t(len)));
-    };
-    for (qsizetype i = 0; i < qsizetype(u.size()); ++i) {
-        const char32_t c = u[i];
+    const THtmlScanner u(s);
+    for (qsizetype i = 0; i < u.Size(); ++i) {
+        const char32_t c = u.At(i);
         if (c == U'&') {
-            const qsizetype semi = indexOf(U';', i + 1);
+            const qsizetype semi = u.EntityEnd(i, MaxEntityName);
             const qsizetype len = semi - i - 1;
-            if (semi < 0 || len < kMinEntityName || len > kMaxEntityName) {
+            if (semi < 0 || len < kMinEntityName) {
                 log.Complain();
                 continue;
             }
-            if (const auto code = EntityCharCode(text(i + 1, len)))
+            if (const auto code = EntityCharCode(u.Mid(i + 1, len)))
                 FCharacters.push_back(std::make_unique<TCharacter>(*code, fontList.Top()));
             i = semi;
         } else if (c == U'<') {
-            const qsizetype gt = indexOf(U'>', i + 1);
+            const qsizetype gt = u.TagEnd(i);
             if (gt < 0) {
                 log.Complain();
                 continue;
             }
-            const QString tag = text(i + 1, gt - i - 1);
+            const QString tag = u.Mid(i + 1, gt - i - 1);
             if (tag.compare(QLatin1StringView("HR"), Qt::CaseInsensitive) == 0)
                 FCharacters.push_back(std::make_unique<TCharacter>(RuleCharacter, fontList.Top()));
             else

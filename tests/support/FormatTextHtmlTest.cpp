@@ -113,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"unknownTagIgnored", "<span>a</span>", "a", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Malformed text from a file costs linear time: every "&" and "<" here fails to end.
+TEST(FormatTextHtml, LongMalformedTextIsReadQuickly)
+{
+    const int n = 100000;
+    TFormatText t(QStringList{QString(n, u'&') + QString(n, u'<') + u"x"_qs});
+    EXPECT_EQ(t.ParseComplaints(), 2 * n);
+    EXPECT_EQ(t.CharactersInLine(0), 1);
+    TFormatText edit(QStringList{});
+    EXPECT_EQ(edit.InsertHTMLText({0, 0}, QString(n / 10, u'&') + QString(n / 10, u'<') + u"<x>"_qs).x,
+              2 * n / 10 + 3);
+}
+
 TEST(FormatTextHtml, ComplaintsAreReportedOnce)
 {
     TFormatText t(QStringList{u"&x; <q &y;"_qs});

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A tag that merely contains FONT is an unknown tag: its "<" is text.
         InsertCase{"fontNotAtStart", "", {0, 0}, "<xfont>x", "&lt;xfont&gt;x", {8, 0}},
         InsertCase{"unclosedTag", "", {0, 0}, "a<zz", "a&lt;zz", {4, 0}},
+        InsertCase{"ltBeforeTag", "", {0, 0}, "<<b>x", "&lt;<b>x</b>", {2, 0}},
         InsertCase{"linkTagIsText", "", {0, 0}, "<a href=x>", "&lt;a href=x&gt;", {10, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
