@@ -33,12 +33,16 @@ constexpr std::array<Entity, 12> kEntities{{
 }};
 
 constexpr ResourceText kFormatTextStrings[] = {
-    {61600, u"Der HTML-Text ist nicht korrekt!"},
+    {HtmlTextIncorrectId, u"Der HTML-Text ist nicht korrekt!"},
 };
 
 } // namespace
 
-void RegisterFormatTextStrings() { ResourceStrings::RegisterDefaults(kFormatTextStrings); }
+void RegisterFormatTextStrings()
+{
+    if (!ResourceStrings::Has(HtmlTextIncorrectId))
+        ResourceStrings::RegisterDefaults(kFormatTextStrings);
+}
 
 std::optional<char32_t> EntityCharCode(const QString& name)
 {

@@ -344,6 +344,9 @@ inline constexpr qsizetype MaxEntityName = 5;
 // umlaut names are compared exactly (Auml is not auml), the others without regard to case.
 [[nodiscard]] std::optional<char32_t> EntityCharCode(const QString& name);
 
+// Resource strings of formatted text (ids 61600..61609): registered by RegisterFormatTextStrings,
+// which the support library's start-up calls (it may be called more than once).
+inline constexpr int HtmlTextIncorrectId = 61600;  // "Der HTML-Text ist nicht korrekt!"
 void RegisterFormatTextStrings();
 
 } // namespace planora

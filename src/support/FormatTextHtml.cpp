@@ -14,14 +14,7 @@ namespace planora {
 
 namespace {
 
-constexpr int kHtmlTextIncorrectId = 61600;
 constexpr qsizetype kMinEntityName = 2;
-
-QString HtmlTextIncorrect()
-{
-    return ResourceStrings::Has(kHtmlTextIncorrectId) ? ResStr(kHtmlTextIncorrectId)
-                                                      : QStringLiteral("Der HTML-Text ist nicht korrekt!");
-}
 
 // Applies the tag text t (between "<" and ">") to the stack whose top is the current format.
 void ApplyStoredTag(const QString& t, TFormatFontStack& fonts, QStringList& links, TParseLog& log)
@@ -321,7 +314,10 @@ int TFormatText::SetHTMLText(const QStringList& lines, const TFormatFont* defaul
 void TFormatText::ReportParseComplaints() const
 {
     if (FParseComplaints > 0)
-        Ui().ShowError(HtmlTextIncorrect());
+    {
+        RegisterFormatTextStrings();
+        Ui().ShowError(ResStr(HtmlTextIncorrectId));
+    }
 }
 
 const QStringList& TFormatText::GetHTMLText(const TFormatFont* defaultFont)

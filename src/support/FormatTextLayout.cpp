@@ -22,6 +22,16 @@ constexpr int kFitRounds = 20;
 
 bool IsSymbolFace(const QString& name) { return name.compare(u"Symbol", Qt::CaseInsensitive) == 0; }
 
+// The horizontal rule: a silver line 3 pixels wide across its cell, 20 pixels short on the right.
+void DrawRuleLine(TCanvas& canvas, const TRect& cell, int middle)
+{
+    const TPen old = canvas.Pen();
+    canvas.SetPen(TPen{clSilver, 3, psSolid});
+    canvas.MoveTo(cell.Left + 2, middle);
+    canvas.LineTo(cell.Right - 20, middle);
+    canvas.SetPen(old);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -448,15 +458,7 @@ void TLine::Paint(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, const 
         void Rule(const TRect& cell, int middle)
         {
             Fill(cell.Intersected(clip));
-            DrawRule(canvas, cell, middle);
-        }
-        static void DrawRule(TCanvas& canvas, const TRect& cell, int middle)
-        {
-            const TPen old = canvas.Pen();
-            canvas.SetPen(TPen{clSilver, 3, psSolid});
-            canvas.MoveTo(cell.Left + 2, middle);
-            canvas.LineTo(cell.Right - 20, middle);
-            canvas.SetPen(old);
+            DrawRuleLine(canvas, cell, middle);
         }
     } painter{*this, canvas, sel, clipRect};
     if (sel.Start.y < 0 && sel.Ende.y >= 0)
@@ -485,14 +487,7 @@ void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipR
         {
             line.FCharacters[k]->PaintOverhangTransparentAt(canvas, base, cell, col);
         }
-        void Rule(const TRect& cell, int middle)
-        {
-            const TPen old = canvas.Pen();
-            canvas.SetPen(TPen{clSilver, 3, psSolid});
-            canvas.MoveTo(cell.Left + 2, middle);
-            canvas.LineTo(cell.Right - 20, middle);
-            canvas.SetPen(old);
-        }
+        void Rule(const TRect& cell, int middle) { DrawRuleLine(canvas, cell, middle); }
     } painter{*this, canvas, col};
     WalkCells(topLeft, clipRect, painter);
 }
