@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,18 +33,31 @@ class TermEvaluator {
 public:
     TermEvaluator(TTBaum& t, double x) noexcept : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg) {}
 
+    // The small hot part of the walk: leaves and the four arithmetic operators stay in this
+    // function; everything else goes to EvalNode, so that the recursion keeps few registers.
     double Eval(const TKnoten* n)
     {
         if (n == nullptr) [[unlikely]] {
             m_fault = true;
             return 0.0;
         }
-        // Leaves need no call; a non-finite number shows in its parent's result.
-        if (n->token == tkNumber)
-            return n->value();
-        if (n->token == tkX)
-            return m_x;
-        const double r = EvalNode(*n);
+        double r;
+        switch (n->token) {
+        case tkNumber: return n->value();   // a non-finite number shows in its parent's result
+        case tkX: return m_x;
+        case tkPlus: r = Eval(n->left_ch) + Eval(n->right_ch); break;
+        case tkMinus: r = Eval(n->left_ch) - Eval(n->right_ch); break;
+        case tkTimes: r = Eval(n->left_ch) * Eval(n->right_ch); break;
+        case tkParen: return Eval(n->right_ch);
+        case tkPower: {
+            const double b = Eval(n->left_ch);
+            const double e = Eval(n->right_ch);
+            // Small whole exponents by multiplication: the common polynomial case, without pow.
+            r = e == 2.0 ? b * b : e == 3.0 ? b * b * b : Power(b, e);
+            break;
+        }
+        default: r = EvalNode(*n); break;
+        }
         if (!std::isfinite(r)) [[unlikely]] {
             m_fault = true;
             return 0.0;
@@ -56,13 +70,23 @@ public:
 private:
     void Fail(int id) { m_t.error_str = TermMessage(id); }
 
+    [[gnu::noinline]] double Power(double b, double e)
+    {
+        double p = 0.0;
+        if (!TryPower(b, e, p)) {
+            Fail(RS_InvalidArgument);
+            return 0.0;
+        }
+        return p;
+    }
+
     double TrigArg(const TKnoten& n) { return m_deg ? Deg2Rad(Eval(n.right_ch)) : Eval(n.right_ch); }
     double TrigResult(double r) const noexcept { return m_deg ? Rad2Deg(r) : r; }
 
     TermDrawing* Drawing() const noexcept { return m_t.Drawing; }
     TGeoObj* ValidObj(int num) const { return Drawing() ? Drawing()->GetValidObj(num) : nullptr; }
 
-    double EvalNode(const TKnoten& n)
+    [[gnu::noinline]] double EvalNode(const TKnoten& n)
     {
         switch (n.token) {
         case tkNumber: return n.value();
@@ -79,22 +103,6 @@ private:
             }
             return l / r;
         }
-        case tkPower: {
-            const double l = Eval(n.left_ch);
-            const double r = Eval(n.right_ch);
-            // Small whole exponents by multiplication: the common polynomial case, without pow.
-            if (r == 2.0)
-                return l * l;
-            if (r == 3.0)
-                return l * l * l;
-            double p = 0.0;
-            if (!TryPower(l, r, p)) {
-                Fail(RS_InvalidArgument);
-                return 0.0;
-            }
-            return p;
-        }
-        case tkParen: return Eval(n.right_ch);
         case tkSin: return std::sin(TrigArg(n));
         case tkCos: return std::cos(TrigArg(n));
         case tkTan: {

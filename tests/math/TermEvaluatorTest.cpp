@@ -120,6 +120,25 @@ TEST(TermEvaluatorTest, ArithmeticFaultsEndTheEvaluationAndKeepY)
     EXPECT_EQ(y, 7.0);
 }
 
+TEST(TermEvaluatorTest, DeepAndChangedTreesEvaluateCorrectly)
+{
+    // Right-nested sums need a deep evaluation stack.
+    QString text = QStringLiteral("x");
+    for (int i = 0; i < 60; ++i)
+        text = QStringLiteral("1+(") + text + u')';
+    auto deep = Compile(text);
+    ASSERT_TRUE(deep->is_okay());
+    EXPECT_EQ(Eval(*deep, 0.5), 60.5);
+    // A tree relinked in place evaluates as it now stands.
+    auto t = Compile(QStringLiteral("x - 1"));
+    EXPECT_EQ(Eval(*t, 3), 2.0);
+    t->baum->SwitchChildren();
+    EXPECT_EQ(Eval(*t, 3), -2.0);
+    auto copy = Compile(QStringLiteral("0"));
+    copy->CopyFrom(*t);
+    EXPECT_EQ(Eval(*copy, 3), -2.0);
+}
+
 TEST(TermEvaluatorTest, FailedCompileIsNeverEvaluated)
 {
     auto t = Compile(QStringLiteral("2pi"));

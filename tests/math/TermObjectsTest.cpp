@@ -310,7 +310,9 @@ TEST_F(TermObjectsTest, MacroRenumberingAndMeasurementLinks)
 TEST_F(TermObjectsTest, ChangeSign)
 {
     auto five = Compile(u"5");
+    EXPECT_EQ(Eval(*five, 0), 5.0);
     five->ChangeSign();
+    EXPECT_EQ(Eval(*five, 0), -5.0) << "evaluation sees the negated number";
     EXPECT_EQ(five->source_str, QStringLiteral("-5"));
     auto sum = Compile(u"x+1");
     sum->ChangeSign();
