@@ -313,11 +313,10 @@ int TFormatText::SetHTMLText(const QStringList& lines, const TFormatFont* defaul
 
 void TFormatText::ReportParseComplaints() const
 {
-    if (FParseComplaints > 0)
-    {
-        RegisterFormatTextStrings();
-        Ui().ShowError(ResStr(HtmlTextIncorrectId));
-    }
+    if (FParseComplaints == 0)
+        return;
+    RegisterFormatTextStrings();
+    Ui().ShowError(ResStr(HtmlTextIncorrectId));
 }
 
 const QStringList& TFormatText::GetHTMLText(const TFormatFont* defaultFont)
