@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace planora {
 namespace {
@@ -97,6 +98,34 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"fitted", u"DejaVu Sans"_qs, 12, u"<b>Fit</b> <i>it</i>"_qs, TRect{5, 5, 125, 65}, false,
                    true, kNoSelection}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Measuring and painting agree: the provider's numbers are those the canvas paints with.
+TEST(FormatTextRenderMetrics, ProviderMatchesTheCanvasFont)
+{
+    TQtFontMetrics metrics;
+    QImage image(10, 10, QImage::Format_RGB32);
+    TPainterCanvas canvas(image);
+    for (const auto& [name, size, style] : {std::tuple{u"DejaVu Sans"_qs, 12, 0u},
+                                            std::tuple{u"Liberation Sans"_qs, 9, unsigned(fsBold)},
+                                            std::tuple{u"DejaVu Sans"_qs, 20, unsigned(fsItalic)}}) {
+        TFont font;
+        font.Name = name;
+        font.Size = size;
+        font.Style = style;
+        canvas.SetFont(font);
+        const TFontKey key{name, size, (style & fsBold) != 0, (style & fsItalic) != 0};
+        EXPECT_EQ(metrics.Glyph(key, U'W').Width, canvas.TextWidth(u"W"_qs)) << name.toStdString();
+        EXPECT_EQ(metrics.FontInfo(key).Ascent, canvas.TextMetrics().Ascent) << name.toStdString();
+        EXPECT_EQ(metrics.FontInfo(key).Height, canvas.TextHeight(u"W"_qs)) << name.toStdString();
+    }
+    // Asked again, nothing is measured anew.
+    const auto measured = metrics.Measurements();
+    (void)metrics.Glyph(TFontKey{u"DejaVu Sans"_qs, 12, false, false}, U'W');
+    EXPECT_EQ(metrics.Measurements(), measured);
+    // An italic glyph of a real font reaches beyond its cell on at least one side.
+    const TGlyphMetrics f = metrics.Glyph(TFontKey{u"DejaVu Sans"_qs, 20, false, true}, U'f');
+    EXPECT_TRUE(f.A < 0 || f.C < 0);
+}
 
 // The same text gives the same picture however often it is painted (the fit is cached, the
 // factor returns to 1).
