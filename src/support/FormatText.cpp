@@ -272,7 +272,8 @@ std::vector<std::unique_ptr<TCharacter>> TLine::TakeFrom(int index)
 void TLine::Append(std::vector<std::unique_ptr<TCharacter>> chars)
 {
     for (auto& c : chars) {
-        c->SetCanvas(FCanvas);
+        if (c->Canvas() != FCanvas)
+            c->SetCanvas(FCanvas);
         FCharacters.push_back(std::move(c));
     }
     AdjustRowInfos();
@@ -398,7 +399,8 @@ void TFormatText::Insert(TPoint pos, std::unique_ptr<TCharacter> c)
     TLine* line = GetLine(pos.y);
     if (!line || !c)
         return;
-    c->SetCanvas(FCanvas);
+    if (c->Canvas() != FCanvas)
+        c->SetCanvas(FCanvas);
     if (c->DisplayFactor() != FDisplayFactor)
         c->SetDisplayFactor(FDisplayFactor);
     line->Insert(pos.x, std::move(c));

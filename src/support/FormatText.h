@@ -119,6 +119,7 @@ public:
     [[nodiscard]] int Bottom() const { return FBottom; }  // ascent
     [[nodiscard]] const TGlyphMetrics& ABC() const { return FABCSize; }
     [[nodiscard]] double DisplayFactor() const { return FDisplayFactor; }
+    [[nodiscard]] TFontMetricsProvider* Canvas() const { return FCanvas; }
     [[nodiscard]] bool IsBlank() const { return FUnicode == U' '; }
     [[nodiscard]] bool IsRule() const { return FUnicode == RuleCharacter; }
 
