@@ -41,6 +41,8 @@ TKnoten* Bracket(TKnoten* inner)
 // the printed derivative compiles back to a tree of the same value.
 TKnoten* Group(TKnoten* operand, int parentToken, bool isRight)
 {
+    if (operand == nullptr)
+        return nullptr;
     bool wrap = false;
     switch (parentToken) {
     case tkTimes: wrap = IsSumLike(operand); break;

@@ -33,7 +33,7 @@ class TermEvaluator {
 public:
     TermEvaluator(TTBaum& t, double x) noexcept : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg) {}
 
-    // The small hot part of the walk: leaves and the four arithmetic operators stay in this
+    // The small hot part of the walk: leaves, arithmetic and the sign stay in this
     // function; everything else goes to EvalNode, so that the recursion keeps few registers.
     double Eval(const TKnoten* n)
     {
@@ -49,6 +49,13 @@ public:
         case tkMinus: r = Eval(n->left_ch) - Eval(n->right_ch); break;
         case tkTimes: r = Eval(n->left_ch) * Eval(n->right_ch); break;
         case tkParen: return Eval(n->right_ch);
+        case tkChangeSign: return -Eval(n->right_ch);
+        case tkDivide: {
+            const double l = Eval(n->left_ch);
+            const double d = Eval(n->right_ch);
+            r = std::abs(d) < Eps ? DivisionByZero() : l / d;
+            break;
+        }
         case tkPower: {
             const double b = Eval(n->left_ch);
             const double e = Eval(n->right_ch);
@@ -69,6 +76,12 @@ public:
 
 private:
     void Fail(int id) { m_t.error_str = TermMessage(id); }
+
+    [[gnu::noinline]] double DivisionByZero()
+    {
+        Fail(RS_DivisionByZero);
+        return 0.0;
+    }
 
     [[gnu::noinline]] double Power(double b, double e)
     {
@@ -94,15 +107,6 @@ private:
         case tkPlus: return Eval(n.left_ch) + Eval(n.right_ch);
         case tkMinus: return Eval(n.left_ch) - Eval(n.right_ch);
         case tkTimes: return Eval(n.left_ch) * Eval(n.right_ch);
-        case tkDivide: {
-            const double l = Eval(n.left_ch);
-            const double r = Eval(n.right_ch);
-            if (std::abs(r) < Eps) {
-                Fail(RS_DivisionByZero);
-                return 0.0;
-            }
-            return l / r;
-        }
         case tkSin: return std::sin(TrigArg(n));
         case tkCos: return std::cos(TrigArg(n));
         case tkTan: {
@@ -131,7 +135,6 @@ private:
         }
         case tkExp: return std::exp(Eval(n.right_ch));
         case tkArctan: return TrigResult(std::atan(Eval(n.right_ch)));
-        case tkChangeSign: return -Eval(n.right_ch);
         case tkAbs: return std::abs(Eval(n.right_ch));
         case tkSqr: {
             const double a = Eval(n.right_ch);

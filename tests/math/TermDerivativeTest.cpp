@@ -101,6 +101,19 @@ TEST(TermDerivativeTest, NotDerivable)
     }
 }
 
+TEST(TermDerivativeTest, PartialTreesAreNotDerivable)
+{
+    // A stored tree may lack an operand; deriving it must neither crash nor produce a tree.
+    for (std::uint8_t token : {tkTimes, tkDivide, tkPower, tkPlus}) {
+        TTBaum t(nullptr, Rad);
+        t.baum = new TKnoten(token, 0.0, new TKnoten(tkX, 0.0), nullptr);
+        t.status = tbOkay;
+        auto d = Derive(t);
+        EXPECT_EQ(d->status, tbCompError) << int(token);
+        EXPECT_EQ(d->baum, nullptr) << int(token);
+    }
+}
+
 TEST(TermDerivativeTest, ChainRuleThroughFunctionGraphs)
 {
     testing::FakeDrawing d;
