@@ -19,6 +19,8 @@ const QString kSymbolSubstituteFace = QStringLiteral("DejaVu Sans");
 constexpr double kMinDisplayFactor = 0.1;
 constexpr double kMaxDisplayFactor = 100.0;
 constexpr int kFitRounds = 20;
+// Sizes from files are not bounded; fonts are made at most this large (the stored size stays).
+constexpr int kMaxFontSize = 1600;
 
 bool IsSymbolFace(const QString& name) { return name.compare(u"Symbol", Qt::CaseInsensitive) == 0; }
 
@@ -37,7 +39,10 @@ void DrawRuleLine(TCanvas& canvas, const TRect& cell, int middle)
 // ---------------------------------------------------------------------------------------------
 // TCharacter: measuring and painting
 
-int TCharacter::FontSize() const { return std::max(2, Round(FDisplayFactor * FFont.Size)); }
+int TCharacter::FontSize() const
+{
+    return std::clamp(Round(FDisplayFactor * FFont.Size), 2, kMaxFontSize);
+}
 
 TFontKey TCharacter::GlyphKey() const
 {

@@ -145,6 +145,14 @@ TEST_F(FormatTextLayout, DisplayFactorScalesFontsNotTheWrapWidth)
     EXPECT_EQ(t->GetCharacter({0, 0})->Width(), 1);
 }
 
+TEST_F(FormatTextLayout, HugeStoredSizesAreMeasuredBounded)
+{
+    auto t = Text(u"<font size=2000000000>x</font>"_qs);
+    EXPECT_EQ(t->GetCharacter({0, 0})->Height(), 1600 + 400);
+    const TFormatFont arial12;
+    EXPECT_EQ(t->GetHTMLText(&arial12).value(0), u"<font size=2000000000>x</font>"_qs);
+}
+
 TEST_F(FormatTextLayout, NewDisplayFactorFindsTheLargestFittingSize)
 {
     // Height s + s / 4 fits 40 pixels up to size 32; four characters of 16 fit the width.
