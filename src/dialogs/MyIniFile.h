@@ -1,0 +1,126 @@
+#pragma once
+// The settings object over the two INI files: the global "planora.ini" beside the program
+// (standard options, user rights, language, version) and the per-user "wqx_user.ini" (the user's
+// options, custom colours, recent files). The option variables themselves are Settings(); this
+// object only reads and writes them. Every operation reports failure by its result and shows
+// nothing; callers decide whether to report.
+#include "platform/IniFile.h"
+#include "support/GlobVars.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace planora {
+
+class TLRUList;
+
+// Where the files lie and what the program is; injectable for tests.
+struct TMyIniPlaces {
+    QString ProgramDir;      // the program's folder (the global INI's folder, "Path" of the user INI)
+    QString ProgramFile;     // the program file (its language modules lie beside it)
+    QString UserDataDir;     // folder of the per-user INI unless UserOptFileInExeDir; empty: none
+    TFileVersion ProgramVersion;
+
+    // The running program: its folder, $XDG_CONFIG_HOME/Planora (created when missing), and the
+    // version compiled in.
+    [[nodiscard]] static TMyIniPlaces Default();
+    // "<program name>.ini" in the program's folder.
+    [[nodiscard]] QString GlobalIniPath() const;
+};
+
+// What the settings object needs of the window and of the menu configurations.
+struct TMyIniHooks {
+    // Writes the preset menu configurations into the global INI (menu configurations).
+    std::function<void(IniFile&)> SavePresetMenuConfigs;
+    // The options menu item is enabled exactly when this is called with true.
+    std::function<void(bool)> EnableOptionsMenu;
+    // The main window's current bounds, stored when it starts with its last position.
+    std::function<QRect()> WindowBounds;
+};
+
+inline constexpr char16_t UserIniFileName[] = u"wqx_user.ini";
+
+// INI value of "XMLOutputFormat" <-> internal output form (0 <-> 1 swapped; unknown -> 2).
+[[nodiscard]] int XMLFormatFromIni(int iniValue);
+[[nodiscard]] int XMLFormatToIni(int internal);
+// "P01".."P09" for 1..9, "P10", "P123" above, empty for n <= 0.
+[[nodiscard]] QString ProfileKeyFromNum(int n);
+// Every digit after the first character ("P100" -> 100); 0 for an empty key or no number.
+[[nodiscard]] int ProfileNumFromKey(const QString& key);
+// Blanks at both ends removed, then one blank before and after.
+[[nodiscard]] QString TrimUnit(const QString& unit);
+// Before the main window exists: the global INI beside programFile says "ENG", or without that
+// file a language module "<program>.eng" lies beside it.
+[[nodiscard]] bool UseEnglishLanguage(const QString& programFile);
+
+// A recent-file path as an INI key and the value beside it, and back. A plain path is its own key
+// with an empty value (the stored form); a path that could not stand as a key ("=", a leading
+// "[" or ";", outer blanks, line breaks, "%", or a key the section already holds in another
+// letter case) is percent-encoded and marked by the value "%".
+struct TRecentFileEntry {
+    QString Key;
+    QString Value;
+};
+[[nodiscard]] TRecentFileEntry RecentFileEntry(const QString& path, bool escapeUpperCase = false);
+[[nodiscard]] QString RecentFilePath(const QString& key, const QString& value);
+
+class TMyIniFile {
+public:
+    // Opens (and on a first start creates) both files; see the start-up in the .cpp.
+    explicit TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places = TMyIniPlaces::Default(),
+                        TMyIniHooks hooks = {});
+    ~TMyIniFile();
+    TMyIniFile(const TMyIniFile&) = delete;
+    TMyIniFile& operator=(const TMyIniFile&) = delete;
+
+    // "USER" (any letter case) is the per-user file, every other section name the standard one.
+    // A malformed value takes its default, the reading goes on, and the result is false.
+    bool LoadOptions(const QString& section);
+    bool SaveOptions(const QString& section);
+    bool LoadNetOptions();
+    bool SaveNetOptions();
+    bool LoadUserCols();
+    bool SaveUserCols();
+    bool LoadLRUList(TLRUList& list);
+    bool SaveLRUList(const TLRUList& list);
+
+    [[nodiscard]] bool IsUpTodate() const noexcept { return FUp2date; }
+    [[nodiscard]] bool IsOlderThanExe() const;
+    bool SaveLangInfo();
+    bool SaveVersion();
+    // Writes, flushes and reads back a random value; false when the file cannot be written.
+    static bool WriteTest(IniFile& file);
+
+    [[nodiscard]] IniFile& GlobalIF() noexcept { return *m_global; }
+    [[nodiscard]] IniFile* PrivatIF() noexcept { return m_privat.get(); }
+    [[nodiscard]] const QString& UserIniPath() const noexcept { return m_userIniPath; }
+
+    // The colour dialog's custom colours as "ColorA=value" lines.
+    [[nodiscard]] QStringList& CustomColors() noexcept { return m_customColors; }
+    // The recent-files list whose length is the option "LRUCount" (may be none).
+    void SetRecentList(TLRUList* list);
+    [[nodiscard]] int LRUCount() const;
+    // The character set of the default font (kept for the files; Qt fonts have none).
+    [[nodiscard]] int DefFontCharSet() const noexcept { return m_fontCharSet; }
+
+private:
+    void OpenUserFile(const QString& globalIniPath);
+    void SetLRUCount(int count);
+    bool Flush(IniFile& file);   // false when the file could not be written
+
+    bool FUp2date = true;
+    std::unique_ptr<IniFile> m_global;   // GlobalIF
+    std::unique_ptr<IniFile> m_privat;   // PrivatIF, null when the user file could not be placed
+    TMyIniPlaces m_places;
+    TMyIniHooks m_hooks;
+    QString m_userIniPath;
+    QStringList m_customColors;
+    TLRUList* m_recent = nullptr;
+    int m_lruCount = 4;
+    int m_fontCharSet = 1;
+};
+
+} // namespace planora
