@@ -8,7 +8,7 @@
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
-#include "primitives/GCurve.h"
+#include "primitives/GLongLine.h"
 #include "primitives/GIntersection.h"
 #include "primitives/GPoint.h"
 #include "primitives/PrimitiveTexts.h"
@@ -654,10 +654,11 @@ void TGOLCircle::UpdateParams()
     TGeoObj* L = Locus();
     if (L == nullptr || !Parent.Contains(L) || !L->DataValid())
         return;
-    if (L->IsA<TGCurve>()) {
+    const auto* samples = dynamic_cast<const TSampleSource*>(L);
+    if (const TVector3List* pts = samples ? samples->SamplePoints() : nullptr) {
         double quality = 0, r = 0;
         TVector3 centre;
-        if (FitCircle(static_cast<TGCurve*>(L)->points, quality, centre, r) && quality > CircleFitQuality) {
+        if (FitCircle(*pts, quality, centre, r) && quality > CircleFitQuality) {
             X1 = centre.X;
             Y1 = centre.Y;
             Radius = r;

@@ -6,10 +6,11 @@
 // at a distance along the samples, and saves the polylines around simulated drags.
 #include "math/Vector3.h"
 #include "primitives/GLine.h"
+#include "primitives/GLongLine.h"
 
 namespace planora {
 
-class TGCurve : public TGLine {
+class TGCurve : public TGLine, public TSampleSource {
     PLANORA_CLASS(TGCurve, TGLine)
 
 public:
@@ -26,6 +27,7 @@ public:
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
     void GetDataVector(TVector3& v) const override;
+    [[nodiscard]] const TVector3List* SamplePoints() const override { return &points; }
 
     // Pixel distance of M from the polylines (1e300 without a segment).
     [[nodiscard]] double PolylineDistance(TPoint M) const;
