@@ -1,3 +1,4 @@
+// fuzz-link: planora_support
 // Walks arbitrary bytes as a legacy value stream and as the legacy records that stand on it.
 // Every failure must be an EStreamError or EConvertError, never a crash or an unbounded allocation.
 #include "platform/Errors.h"

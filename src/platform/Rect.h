@@ -5,9 +5,13 @@
 
 namespace planora {
 
+// Constructors (not only aggregates) so that TPoint(x, y) compiles with every compiler we build
+// with, including the clang of the fuzz build.
 struct TPoint {
     int x = 0;
     int y = 0;
+    constexpr TPoint() = default;
+    constexpr TPoint(int x_, int y_) : x(x_), y(y_) {}
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
@@ -16,6 +20,10 @@ struct TRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
+
+    constexpr TRect() = default;
+    constexpr TRect(int left, int top, int right, int bottom)
+        : Left(left), Top(top), Right(right), Bottom(bottom) {}
 
     [[nodiscard]] constexpr int Width() const { return Right - Left; }
     [[nodiscard]] constexpr int Height() const { return Bottom - Top; }
