@@ -1,0 +1,361 @@
+// The settings object over the two INI files, in temporary folders. The files of a first start
+// are compared byte for byte with golden files (the program folder and version stand there as
+// @PROGDIR@ and @VERSION@); a golden file is written only when PLANORA_UPDATE_GOLDEN=1 is set.
+#include "dialogs/MyIniFile.h"
+
+#include "platform/Settings.h"
+#include "support/GlobVars.h"
+#include "support/RecentFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace planora {
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class MyIniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        QFont& font = DefStartFont();
+        font = QFont(QStringLiteral("Arial"));
+        font.setPointSize(12);
+        ASSERT_TRUE(m_tmp.isValid());
+        QDir(m_tmp.path()).mkpath(QStringLiteral("prog"));
+        m_places.ProgramDir = m_tmp.path() + QStringLiteral("/prog");
+        m_places.ProgramFile = m_places.ProgramDir + QStringLiteral("/planora");
+        m_places.UserDataDir = m_tmp.path() + QStringLiteral("/config/Planora");
+        m_places.ProgramVersion = TFileVersion{3, 8, 0, 0};
+    }
+    void TearDown() override { ResetSettings(); }
+
+    [[nodiscard]] QString GlobalPath() const { return m_places.GlobalIniPath(); }
+    [[nodiscard]] QString UserPath() const { return m_places.UserDataDir + QStringLiteral("/wqx_user.ini"); }
+
+    // The file's bytes with the folder and version of this run replaced by placeholders.
+    [[nodiscard]] QByteArray Normalised(const QString& path) const
+    {
+        QByteArray bytes = ReadAll(path);
+        bytes.replace(m_places.ProgramDir.toUtf8(), "@PROGDIR@");
+        bytes.replace("Version=3.8.0.0", "Version=@VERSION@");
+        return bytes;
+    }
+
+    void ExpectGolden(const QString& path, const char* goldenName) const
+    {
+        const QString golden = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QString::fromLatin1(goldenName);
+        const QByteArray actual = Normalised(path);
+        if (qgetenv("PLANORA_UPDATE_GOLDEN") == "1")
+            WriteAll(golden, actual);
+        ASSERT_TRUE(QFile::exists(golden)) << goldenName << " missing (set PLANORA_UPDATE_GOLDEN=1 to write it)";
+        EXPECT_EQ(actual.toStdString(), ReadAll(golden).toStdString()) << goldenName;
+    }
+
+    QTemporaryDir m_tmp;
+    TMyIniPlaces m_places;
+};
+
+TEST_F(MyIniFileTest, FirstStartWritesBothFilesWithTheStartValues)
+{
+    {
+        TMyIniFile ini(GlobalPath(), m_places);
+        EXPECT_TRUE(ini.IsUpTodate());
+        EXPECT_TRUE(Settings().GlobalIniWritable);
+        ASSERT_NE(ini.PrivatIF(), nullptr);
+        EXPECT_EQ(ini.UserIniPath(), UserPath());
+    }
+    ExpectGolden(GlobalPath(), "ini_global_first_start.ini");
+    ExpectGolden(UserPath(), "ini_user_first_start.ini");
+
+    // Read back, the standard section gives the start values again.
+    const GlobalSettings start;
+    Settings().DistEps = 0.5;
+    Settings().DefLengthUnit = QStringLiteral("m");
+    Settings().PolygonAutoFill = !start.PolygonAutoFill;
+    TMyIniFile again(GlobalPath(), m_places);
+    EXPECT_DOUBLE_EQ(Settings().DistEps, start.DistEps);
+    EXPECT_NEAR(Settings().AngleEps, start.AngleEps, 1e-15);
+    EXPECT_EQ(Settings().PolygonAutoFill, start.PolygonAutoFill);
+    EXPECT_EQ(Settings().DefLengthUnit, QStringLiteral(" cm "));
+    EXPECT_EQ(Settings().DefLocLineStatus, start.DefLocLineStatus);
+}
+
+TEST_F(MyIniFileTest, UserRulesDifferFromTheStandardSection)
+{
+    TMyIniFile ini(GlobalPath(), m_places);
+    ASSERT_NE(ini.PrivatIF(), nullptr);
+    GlobalSettings& set = Settings();
+
+    struct Case {
+        const char16_t* key;
+        const char16_t* value;   // nullptr: the key is missing
+        std::function<void()> arrange;
+        std::function<bool()> holds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {u"Koordsystem_Col", nullptr, [&] { set.CoordSysColour = 1; },
+         [&] { return set.CoordSysColour == 12632256u; }, "missing colour: silver"},
+        {u"Winkelorientierung", u"0", [&] { set.OrientedAngles = true; },
+         [&] { return !set.OrientedAngles; }, "orientation 0 switches it off"},
+        {u"Winkelorientierung", nullptr, [&] { set.OrientedAngles = true; },
+         [&] { return set.OrientedAngles; }, "missing orientation keeps it"},
+        {u"RechterWinkelPunkt", u"-1", [&] { set.RightAngleDot = true; },
+         [&] { return set.RightAngleDot; }, "negative right-angle dot changes nothing"},
+        {u"Smart_PointCmd", nullptr, [&] { set.SmartPointCmd = true; },
+         [&] { return !set.SmartPointCmd; }, "missing smart point: its own default 0"},
+        {u"GefüllteWinkel", nullptr, [&] { set.FilledAngles = false; },
+         [&] { return !set.FilledAngles; }, "missing filled angles: current"},
+        {u"XMLOutputFormat", u"7", [&] { set.XMLOutputFormat = 0; },
+         [&] { return set.XMLOutputFormat == 2; }, "unknown output form reads as 2"},
+        {u"XMLOutputFormat", u"0", [&] {}, [&] { return set.XMLOutputFormat == 1; }, "INI 0 is form 1"},
+        {u"ZoomFaktor", u"2,346", [&] {}, [&] { return std::abs(set.ZoomFactor - 2.35) < 1e-12; },
+         "comma accepted, two decimals"},
+        {u"ZoomFaktor", nullptr, [&] { set.ZoomFactor = 3.0; }, [&] { return set.ZoomFactor == 3.0; },
+         "missing zoom keeps it"},
+        {u"Winkelgenauigkeit", u"1", [&] {},
+         [&] { return std::abs(set.AngleEps - std::numbers::pi / 180.0) < 1e-15; }, "degrees to radians"},
+        {u"Längeneinheit", u"  mm ", [&] {}, [&] { return set.DefLengthUnit == QStringLiteral(" mm "); },
+         "unit held with one blank each side"},
+        {u"ExportBitmap_dpi", nullptr, [&] { set.ExportBitmapDpi = 300; },
+         [&] { return set.ExportBitmapDpi == 0; }, "missing dpi: its own default"},
+        {u"Profilnummer", u"12", [&] { set.CanChooseMenu = false; set.MenuProfileNumber = 3; },
+         [&] { set.CanChooseMenu = true; return set.MenuProfileNumber == 3; }, "profile needs the right"},
+        {u"Profilnummer", u"12", [&] { set.MenuProfileNumber = 3; },
+         [&] { return set.MenuProfileNumber == 12; }, "profile read with the right"},
+    };
+    for (const Case& c : cases) {
+        IniFile& user = *ini.PrivatIF();
+        user.EraseSection(QStringLiteral("USER"));
+        user.WriteString(QStringLiteral("USER"), QStringLiteral("Fangbereich"), QStringLiteral("5"));
+        if (c.value)
+            user.WriteString(QStringLiteral("USER"), QString::fromUtf16(c.key), QString::fromUtf16(c.value));
+        c.arrange();
+        EXPECT_TRUE(ini.LoadOptions(QStringLiteral("user"))) << c.what;
+        EXPECT_TRUE(c.holds()) << c.what;
+    }
+
+    // The standard section's own defaults for the same missing keys.
+    ini.GlobalIF().EraseSection(QStringLiteral("STANDARD"));
+    set.CoordSysColour = 1;
+    set.OrientedAngles = false;
+    EXPECT_TRUE(ini.LoadOptions(QStringLiteral("STANDARD")));
+    EXPECT_EQ(set.CoordSysColour, 8421504u);
+    EXPECT_TRUE(set.OrientedAngles);
+    EXPECT_EQ(set.CoordSysType, 1);
+}
+
+TEST_F(MyIniFileTest, MalformedValueTakesItsDefaultAndReadingGoesOn)
+{
+    TMyIniFile ini(GlobalPath(), m_places);
+    IniFile& user = *ini.PrivatIF();
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("Fangbereich"), QStringLiteral("x5"));
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("Distanzgenauigkeit"), QStringLiteral("1e-4x"));
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("LängenDezimalen"), QStringLiteral("5"));
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("DruckerRandbreite"), QStringLiteral("2.5"));
+    Settings().CatchDistance = 9;
+    Settings().DistEps = 0.25;
+    EXPECT_FALSE(ini.LoadOptions(QStringLiteral("USER")));   // not clean, but read through
+    EXPECT_EQ(Settings().CatchDistance, 9);
+    EXPECT_EQ(Settings().DistEps, 0.25);
+    EXPECT_EQ(Settings().LengthDecimals, 5);
+    EXPECT_EQ(Settings().PrinterBorderWidth, 2.5);
+}
+
+TEST_F(MyIniFileTest, LocusStatusFromTheOlderKeysAndWrittenAsOneKey)
+{
+    TMyIniFile ini(GlobalPath(), m_places);
+    IniFile& user = *ini.PrivatIF();
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("DefLocLineStyle"), QStringLiteral("3"));
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("OLDynamic"), QStringLiteral("0"));
+    user.WriteString(QStringLiteral("USER"), QStringLiteral("OLStandard"), QStringLiteral("1"));
+    ASSERT_TRUE(ini.LoadOptions(QStringLiteral("USER")));
+    EXPECT_EQ(Settings().DefLocLineStatus, 32768);
+    EXPECT_FALSE(Settings().LocLinesDynamic);
+    EXPECT_TRUE(Settings().LocLinesToStdCurves);
+
+    ASSERT_TRUE(ini.SaveOptions(QStringLiteral("USER")));
+    const IniFile onDisk(UserPath());
+    EXPECT_EQ(onDisk.ReadInteger(QStringLiteral("USER"), QStringLiteral("DefLocLineStatus"), -1), 32768);
+    EXPECT_FALSE(onDisk.ValueExists(QStringLiteral("USER"), QStringLiteral("OLDynamic")));
+    EXPECT_FALSE(onDisk.ValueExists(QStringLiteral("USER"), QStringLiteral("OLStandard")));
+}
+
+TEST_F(MyIniFileTest, NewUserFileIsSeededFromTheGlobalIniNotTheCurrentFolder)
+{
+    {
+        IniFile global(GlobalPath());
+        global.WriteString(QStringLiteral("Lizenz"), QStringLiteral("Version"), QStringLiteral("3.8.0.0"));
+        global.WriteString(QStringLiteral("STANDARD"), QStringLiteral("Fangbereich"), QStringLiteral("6"));
+        global.WriteString(QStringLiteral("USER"), QStringLiteral("Fangbereich"), QStringLiteral("7"));
+        global.WriteString(QStringLiteral("PROFILE"), QStringLiteral("P01"), QStringLiteral("x"));
+        ASSERT_TRUE(global.UpdateFile());
+    }
+    const QString elsewhere = m_tmp.path() + QStringLiteral("/cwd");
+    QDir().mkpath(elsewhere);
+    WriteAll(elsewhere + QStringLiteral("/planora.ini"), "[USER]\nFangbereich=11\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere);
+    TMyIniFile ini(GlobalPath(), m_places);
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(Settings().CatchDistance, 7);
+    const IniFile user(UserPath());
+    EXPECT_FALSE(user.SectionExists(QStringLiteral("STANDARD")));
+    EXPECT_FALSE(user.SectionExists(QStringLiteral("PROFILE")));
+    EXPECT_EQ(user.ReadString(QStringLiteral("Lizenz"), QStringLiteral("Path"), QString()),
+              m_places.ProgramDir + QStringLiteral("/"));
+    EXPECT_FALSE(user.ValueExists(QStringLiteral("Lizenz"), QStringLiteral("Version")));
+}
+
+TEST_F(MyIniFileTest, OlderGlobalIniIsRefreshedWhenWritable)
+{
+    int presets = 0;
+    {
+        IniFile global(GlobalPath());
+        global.WriteString(QStringLiteral("Lizenz"), QStringLiteral("VersMajor"), QStringLiteral("3"));
+        global.WriteString(QStringLiteral("Lizenz"), QStringLiteral("VersMinor"), QStringLiteral("7"));
+        global.WriteString(QStringLiteral("Makros"), QStringLiteral("a"), QStringLiteral("1"));
+        global.WriteString(QStringLiteral("USER"), QStringLiteral("Fangbereich"), QStringLiteral("7"));
+        global.WriteString(QStringLiteral("LRU-Liste"), QStringLiteral("/a.geo"), QString());
+        ASSERT_TRUE(global.UpdateFile());
+    }
+    TMyIniHooks hooks;
+    hooks.SavePresetMenuConfigs = [&](IniFile&) { ++presets; };
+    TMyIniFile ini(GlobalPath(), m_places, hooks);
+    EXPECT_TRUE(ini.IsUpTodate());
+    EXPECT_EQ(presets, 1);
+    const IniFile global(GlobalPath());
+    EXPECT_EQ(global.ReadString(QStringLiteral("Lizenz"), QStringLiteral("Version"), QString()),
+              QStringLiteral("3.8.0.0"));
+    EXPECT_FALSE(global.ValueExists(QStringLiteral("Lizenz"), QStringLiteral("VersMajor")));
+    for (const char* s : {"USER", "MAKROS", "LRU-LISTE", "WriteTest"})
+        EXPECT_FALSE(global.SectionExists(QString::fromLatin1(s))) << s;
+
+    // The same version is up to date; a newer one too.
+    EXPECT_FALSE(ini.IsOlderThanExe());
+}
+
+TEST_F(MyIniFileTest, UnwritableGlobalIniStaysOutdated)
+{
+    WriteAll(GlobalPath(), "[Lizenz]\nVersion=2.0\n");
+    // A folder where the global INI stands cannot be replaced: the rename of the save fails.
+    QFile::setPermissions(m_places.ProgramDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool folderLocked = !QFile(m_places.ProgramDir + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
+    if (!folderLocked) {
+        QFile::setPermissions(m_places.ProgramDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
+        GTEST_SKIP() << "file permissions do not bind this user";
+    }
+    TMyIniFile ini(GlobalPath(), m_places);
+    QFile::setPermissions(m_places.ProgramDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(Settings().GlobalIniWritable);
+    EXPECT_FALSE(ini.IsUpTodate());
+    EXPECT_FALSE(ini.SaveNetOptions());
+}
+
+TEST(ProfileKeys, NumbersAndKeys)
+{
+    const struct {
+        int n;
+        const char* key;
+    } keys[] = {{0, ""}, {-3, ""}, {1, "P01"}, {9, "P09"}, {10, "P10"}, {123, "P123"}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(ProfileKeyFromNum(k.n), QString::fromLatin1(k.key)) << k.n;
+        EXPECT_EQ(ProfileNumFromKey(QString::fromLatin1(k.key)), std::max(k.n, 0)) << k.key;
+    }
+    EXPECT_EQ(ProfileNumFromKey(QStringLiteral("P100")), 100);
+    EXPECT_EQ(ProfileNumFromKey(QStringLiteral("P1x")), 0);
+    EXPECT_EQ(ProfileNumFromKey(QStringLiteral("P")), 0);
+    EXPECT_EQ(ProfileNumFromKey(QStringLiteral("P-1")), 0);
+}
+
+TEST(XmlFormatMap, IniValuesAndBack)
+{
+    const int fromIni[][2] = {{0, 1}, {1, 0}, {2, 2}, {3, 3}, {7, 2}, {-1, 2}};
+    for (const auto& m : fromIni)
+        EXPECT_EQ(XMLFormatFromIni(m[0]), m[1]) << m[0];
+    for (int internal = 0; internal <= 3; ++internal)
+        EXPECT_EQ(XMLFormatFromIni(XMLFormatToIni(internal)), internal);
+}
+
+TEST_F(MyIniFileTest, RecentFilesSurviveTheIni)
+{
+    const QStringList paths = {QStringLiteral("/a/b=c.geo"), QStringLiteral("/x/plain.geo"),
+                               QStringLiteral("/x/Plain.geo"), QStringLiteral("/y/100%3D.geo"),
+                               QStringLiteral(" lead.geo"), QStringLiteral(";semi.geo"),
+                               QStringLiteral("/z/[1].geo")};
+    {
+        TMyIniFile ini(GlobalPath(), m_places);
+        TLRUList list(10);
+        for (qsizetype i = paths.size() - 1; i >= 0; --i)
+            list.AddItem(paths[i]);
+        ASSERT_EQ(list.Paths(), paths);
+        ASSERT_TRUE(ini.SaveLRUList(list));
+    }
+    const IniFile onDisk(UserPath());
+    EXPECT_TRUE(onDisk.ValueExists(QStringLiteral("LRU-Liste"), QStringLiteral("/x/plain.geo")))
+        << "plain paths keep the stored form";
+    TMyIniFile ini(GlobalPath(), m_places);
+    TLRUList list(10);
+    list.AddItem(QStringLiteral("/old.geo"));
+    ASSERT_TRUE(ini.LoadLRUList(list));
+    EXPECT_EQ(list.Paths(), paths);
+
+    TLRUList off(0);
+    ASSERT_TRUE(ini.LoadLRUList(off));
+    EXPECT_EQ(off.Count(), 0);
+    TLRUList two(2);
+    ASSERT_TRUE(ini.LoadLRUList(two));
+    EXPECT_EQ(two.Paths(), paths.mid(0, 2));
+}
+
+TEST(RecentFileEntries, ForeignLinesWithEqualsSign)
+{
+    EXPECT_EQ(RecentFilePath(QStringLiteral("/a/b"), QString()), QStringLiteral("/a/b"));
+    EXPECT_EQ(RecentFilePath(QStringLiteral("c:\\a"), QStringLiteral("b.geo=")), QStringLiteral("c:\\a=b.geo"));
+}
+
+TEST_F(MyIniFileTest, UserColoursAndRightsRoundTrip)
+{
+    TMyIniFile ini(GlobalPath(), m_places);
+    ini.CustomColors() = {QStringLiteral("ColorA=FF00FF"), QStringLiteral("ColorB=123456789012345678901234"),
+                          QStringLiteral("ColorD=1")};
+    ASSERT_TRUE(ini.SaveUserCols());
+    const IniFile user(UserPath());
+    EXPECT_EQ(user.ReadSectionValues(QStringLiteral("User-Farben")),
+              QStringList({QStringLiteral("ColorA=FF00FF"), QStringLiteral("ColorB=12345678901234567890")}));
+
+    Settings().CanEditMenues = false;
+    Settings().UserOptFileInExeDir = true;
+    ASSERT_TRUE(ini.SaveNetOptions());
+    ResetSettings();
+    bool optionsMenu = false;
+    TMyIniHooks hooks;
+    hooks.EnableOptionsMenu = [&](bool on) { optionsMenu = on; };
+    TMyIniFile again(GlobalPath(), m_places, hooks);
+    EXPECT_FALSE(Settings().CanEditMenues);
+    EXPECT_TRUE(optionsMenu);
+    EXPECT_EQ(again.UserIniPath(), m_places.ProgramDir + QStringLiteral("/wqx_user.ini"));
+}
+
+} // namespace
+} // namespace planora
