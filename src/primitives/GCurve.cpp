@@ -143,7 +143,10 @@ bool TGCurve::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, dou
                 const bool oks[2] = {ok1, ok2};
                 for (int k = 0; k < 2; ++k) {
                     const auto [sx, sy] = sols[k];
-                    if (oks[k] && std::hypot(P->X + Q->X - 2 * sx, P->Y + Q->Y - 2 * sy) < len && nearer(sx, sy)) {
+                    // A crossing exactly at a sample counts: a strict test would lose it on both
+                    // segments that meet there.
+                    const bool onSegment = std::hypot(P->X + Q->X - 2 * sx, P->Y + Q->Y - 2 * sy) <= len * (1 + 1e-9);
+                    if (oks[k] && onSegment && nearer(sx, sy)) {
                         bx = sx;
                         by = sy;
                     }

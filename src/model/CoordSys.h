@@ -1,0 +1,100 @@
+#pragma once
+// The five fixed objects of every drawing: the origin (item 0), which paints ticks, numbers,
+// arrowheads, captions and the grid; the x and y axes (items 1 and 2), ordinary free-line kinds
+// that points can be bound to; and the two unit points (items 3 and 4), which are never drawn.
+#include "primitives/GLongLine.h"
+#include "primitives/GPoint.h"
+
+#include <QImage>
+#include <memory>
+
+namespace planora {
+
+class TGOrigin : public TGPoint {
+    PLANORA_CLASS(TGOrigin, TGPoint)
+
+public:
+    void Init(TGeoObjListe* iObjList, double iX, double iY, int iCSType, bool iis_visible);
+
+    [[nodiscard]] int CSType() const noexcept { return FCSType; }
+    void SetCSType(int v) noexcept { FCSType = v; }
+    [[nodiscard]] int GridType() const noexcept { return FGridType; }
+    void SetGridType(int v) noexcept { FGridType = v; }
+    [[nodiscard]] bool AxisNoNumbers() const noexcept { return IsReversed(); }
+    void SetAxisNoNumbers(bool v) noexcept { SetIsReversed(v); }
+    [[nodiscard]] bool ShowAxis() const;
+
+    bool HasSameDataAs(const TGeoObj* GO) const override;
+    void UpdateScreenCoords() override;
+    void PrepareDrawing(bool Own) override;
+    void DrawIt() override;
+    void EraseIt() override;
+    void AfterLoading(bool FromXML) override;
+    void UpdateParams() override;
+    bool IsCompatibleWith(int ClassGroupId) const override;
+    int GetMatchingCursor(TPoint mpt) const override;
+    QString GetInfo() const override;
+
+    std::unique_ptr<QImage> BackBMP;
+    TRect BackRect;
+    double BackX1 = 0, BackY1 = 0, BackX2 = 0, BackY2 = 0;
+    double dsx = 0.0;
+    double dsy = 0.0;
+
+    // Most ticks (and grid columns or rows) drawn along one axis: a huge zoom-out or a broken
+    // view never makes a loop run away.
+    static constexpr std::int64_t MaxTicks = 2000;
+
+private:
+    int FCSType = 0;
+    int FGridType = 0;
+    void DrawTicksAndGrid(TCanvas& c);
+};
+
+class TGAxis : public TGBaseLine {
+    PLANORA_CLASS(TGAxis, TGBaseLine)
+
+public:
+    void Init(TGeoObjListe* iObjList, TGeoObj* iOri, double idx, double idy, bool iis_visible);
+    [[nodiscard]] bool IsXAxis() const noexcept { return std::abs(dx) > std::abs(dy); }
+
+    void WriteMyColour(TColor Value) override;
+    bool HasSameDataAs(const TGeoObj* GO) const override;
+    void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
+    void VirtualizeCoords() override;
+    void UpdateParams() override;
+    bool IsCompatibleWith(int ClassGroupId) const override;
+    bool IsNearMouse() override;
+    QString GetInfo() const override;
+    TGPoint* GetParentPointOnSelf(int nr) const override;
+
+    QString caption;
+};
+
+class TGaugePoint : public TGPoint {
+    PLANORA_CLASS(TGaugePoint, TGPoint)
+
+public:
+    void Init(TGeoObjListe* iObjList, TGeoObj* Ori, TGeoObj* Ax, bool iis_visible);
+
+    void WriteIsMarked(bool Value) override;
+    void DrawIt() override;
+    void EraseIt() override;
+    void UpdateParams() override;
+    QString GetInfo() const override;
+
+    int Art = 0;
+};
+
+// One step of the 1-2-5 sequence up or down.
+[[nodiscard]] double GrowTickStep(double s);
+[[nodiscard]] double ShrinkTickStep(double s);
+// The spacing for base unit u at zoom b (pixels per base unit over the device scale), in
+// [0.95, 1.95] / b when reachable.
+[[nodiscard]] double FitTickStep(double u, double b);
+
+// Creates items 0..4 of a drawing (installed as the drawing's coordinate-system factory).
+void BuildCoordSys(TGeoObjListe& list, int iType, bool iis_visible);
+void RegisterCoordSysClasses();
+
+} // namespace planora

@@ -1,0 +1,153 @@
+#pragma once
+// TGLine: the base of everything a point can lie on. It holds the two defining world points and
+// their screen images and declares the carrier protocol (nearest point, point at a distance, data
+// vector, incidence, tangent, pole and polar, fill region) that points, intersections and fills
+// use to treat every carrier alike.
+//
+// TGStraightLine: the base of every straight object. It keeps the Hesse normal form, computes the
+// line from two parents and answers the questions all straight kinds share (equation text,
+// slope, parameter, incidence, parallelism, orthogonality).
+#include "math/Vector3.h"
+#include "model/GParentObj.h"
+
+#include <QRegion>
+#include <utility>
+#include <vector>
+
+namespace planora {
+
+class TGPoint;
+
+class TGLine : public TGParentObj {
+    PLANORA_CLASS(TGLine, TGParentObj)
+
+public:
+    [[nodiscard]] bool CanBeDraggedIndirectly() const noexcept { return F_CBDI; }
+    [[nodiscard]] bool CanCarryTangentPoints() const noexcept { return F_CCTP; }
+    void Set_CBDI();
+    // End points for drawing an infinite line, 2.2 window radii beyond a base point on either
+    // side; the base point is left in (X, Y). False (and the line not valid) when P1 and P2 are
+    // too close or no base point exists.
+    bool GetFarPoints(TFloatPoint& A, TFloatPoint& B);
+
+    // --- carrier protocol ---
+    // The inside of a closed line, or one side of an infinite line, in screen pixels; empty when
+    // there is none.
+    virtual QRegion GetFillHandle(bool Ori);
+    // Whether every parent is a free point; the free parents are added to list (emptied when the
+    // answer is false).
+    virtual bool CollectFreeParents(TObjPtrList* list);
+    virtual bool Includes(double xp, double yp) const;
+    virtual bool GetTangentIn(double bx, double by, TVector3& tanCoeff) const;
+    virtual bool GetPolOf(const TVector3& polare, double& px, double& py) const;
+    virtual bool GetPolareOf(double bx, double by, TVector3& polCoeff) const;
+    // The nr-th (from 1) parent point that lies on the line itself.
+    virtual TGPoint* GetParentPointOnSelf(int nr) const;
+    virtual bool IsFilled(TGeoObj*& FO) const;
+    virtual bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py);
+    // A point of the line at distance r from EP; (px, py) hold the current position on entry and
+    // choose between two solutions.
+    virtual bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py);
+    virtual void GetDataVector(TVector3& v) const;
+
+    // --- overrides ---
+    void VirtualizeCoords() override;
+    void PrepareDrawing(bool Own) override;
+    bool IsCompatibleWith(int ClassGroupId) const override;
+    void SaveState() override;
+    void RestoreState() override;
+    void GetGraphTools(int& LineStyleNum, int& PointStyleNum, int& FillStyleNum, TColor& iColor) const override;
+    void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
+    void Revalidate() override;
+
+    // Bindings lost while the line was deleted: a plain point that stops being bound to this
+    // line is recorded, and revalidating the line binds the recorded points again (undo).
+    void NoteReleasedPoint(const TGeoObj* Point);
+    [[nodiscard]] const std::vector<int>& ReleasedPointNums() const noexcept { return m_releasedPoints; }
+    void ForgetReleasedPoint(const TGeoObj* Point);
+
+    int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    bool F_CCTP = false;
+    bool F_CBDI = false;
+    double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
+
+protected:
+    // Picks between two candidate solutions: the second when it exists and the first does not
+    // or lies farther from (px, py). False when neither exists.
+    static bool PickNearer(double ax, double ay, bool okA, double bx, double by, bool okB, double& px, double& py);
+
+private:
+    std::vector<int> m_releasedPoints;
+};
+
+class TGStraightLine : public TGLine {
+    PLANORA_CLASS(TGStraightLine, TGLine)
+
+public:
+    // The line hidden, in the default line style, with an empty Hesse form; with two parents it
+    // links them, computes itself and shows when iis_visible.
+    void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, bool iis_visible);
+
+    [[nodiscard]] const TVector3& HesseEq() const noexcept { return FHesseEq; }
+    [[nodiscard]] TFloatPoint GetNormalizedDirection() const;
+    [[nodiscard]] bool LiesParallel(const TGStraightLine* GO) const;
+    [[nodiscard]] bool LiesParallel(const TGeoObj* P1, const TGeoObj* P2) const;
+    [[nodiscard]] bool LiesOrthogonal(const TGStraightLine* GO) const;
+    [[nodiscard]] bool LiesOrthogonal(const TGeoObj* P1, const TGeoObj* P2) const;
+    [[nodiscard]] bool IsPerpendicularTo(const TGStraightLine* SL) const;
+    [[nodiscard]] bool IsParallelTo(const TGStraightLine* SL) const;
+    [[nodiscard]] virtual bool IsInLogWindow() const;
+
+    void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
+    void UpdateScreenCoords() override;
+    void VirtualizeCoords() override;
+    void UpdateNameCoordsIn(TGeoObj* Label) override;
+    void SetNewNameParamsIn(TGeoObj* Label) override;
+    void DrawIt() override;
+    void EraseIt() override;
+    void Invalidate() override;
+    void UpdateParams() override;
+    bool IsCompatibleWith(int ClassGroupId) const override;
+    void SaveState() override;
+    void RestoreState() override;
+    double GetValue(int selector) const override;
+    QString GetDataStr() const override;
+    TPoint GetAnchorPos(double x, double y) override;
+    bool GetCoordsFromParam(double param, double& px, double& py) const override;
+    bool GetParamFromCoords(double px, double py, double& param) const override;
+    bool Includes(double xp, double yp) const override;
+    bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
+    bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
+    void GetDataVector(TVector3& v) const override;
+
+    // The equation a x + b y = e of the line through P1 and P2 as text; explicit only when asked
+    // for and possible.
+    [[nodiscard]] QString EquationText(bool explicitForm) const;
+
+protected:
+    // Hesse form from P1 and (dx, dy); a zero direction leaves the form marked invalid (tag -2)
+    // so nothing can read a stale direction from it.
+    bool SetHesseFrom(double x, double y, double dx, double dy);
+    // The parameter t of the foot of (x, y) on P1P2 and the foot itself.
+    bool FootAndParam(double x, double y, double& fx, double& fy, double& t) const;
+    // Screen pair from P1 and P2.
+    void SetScreenPairFromPoints();
+    // Drops the solutions that Includes rejects, then the straight line's choice.
+    bool GetIncludedLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py);
+    // The segment-parameter label rule shared by segments and vectors.
+    void PlaceLabelBySegmentParam(TGeoObj* Label);
+    void StoreLabelSegmentParam(TGeoObj* Label);
+
+    TVector3 FHesseEq;
+};
+
+// Whether GO is a point of any kind (the world anchor X, Y is its position).
+[[nodiscard]] bool IsPointObj(const TGeoObj* GO) noexcept;
+// Whether GO is a plain point (class exactly TGPoint).
+[[nodiscard]] bool IsPlainPoint(const TGeoObj* GO) noexcept;
+// Adds an item whose click goes to the object's PopupItemClick.
+void AddObjMenuItem(TPopupMenu& Menu, TGeoObj* GO, int captionId, int tag);
+// The length of the first stick (exactly TGFixLine) that joins the two points; -1 when none.
+[[nodiscard]] double GetFixLineLength(const TGeoObj* P1, const TGeoObj* P2);
+
+} // namespace planora
