@@ -247,21 +247,34 @@ void TGLine::ForgetReleasedPoint(const TGeoObj* Point)
 void TGLine::Revalidate()
 {
     // Points that lost this carrier by the deletion are bound again, unless they were bound to
-    // another carrier meanwhile.
+    // another carrier meanwhile. The line moves in front of the first of them (behind all of its
+    // own parents), so that every parent keeps standing before its children.
     std::vector<int> nums;
     nums.swap(m_releasedPoints);
     TGParentObj::Revalidate();
     if (ObjList == nullptr)
         return;
+    int parentMax = -1;
+    for (int i = 0; i < Parent.Count(); ++i)
+        if (Parent[i])
+            parentMax = std::max(parentMax, Parent[i]->ListIndex());
+    std::vector<TGeoObj*> points;
     for (int num : nums) {
         TGeoObj* P = ObjList->GetObj(num);
-        if (!IsPlainPoint(P) || !ObjList->IsMember(P))
-            continue;
         TGeoObj* carrier = nullptr;
-        if (static_cast<TGPoint*>(P)->IsLineBound(carrier))
+        if (!IsPlainPoint(P) || !ObjList->IsMember(P) || P->ListIndex() <= parentMax ||
+            static_cast<TGPoint*>(P)->IsLineBound(carrier))
             continue;
+        points.push_back(P);
+    }
+    int first = ListIndex();
+    for (TGeoObj* P : points)
+        first = std::min(first, P->ListIndex());
+    if (first < ListIndex())
+        ObjList->MoveObject(ListIndex(), first);
+    for (TGeoObj* P : points) {
         P->BecomesChildOf(this);
-        P->SetStatusBits(gsWaiting, true);
+        static_cast<TGPoint*>(P)->SetIsWaiting(true);
         P->UpdateParams();
     }
     Set_CBDI();

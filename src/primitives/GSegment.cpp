@@ -190,6 +190,8 @@ void TGFixLine::Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, double 
 {
     TGShortLine::Init(iObjList, iP1, iP2, iis_visible);
     MyLength = iLength;
+    if (iP1 && iP2)
+        UpdateParams();   // the first computation ran before the length was known
 }
 
 void TGFixLine::UnlinkEnds()
