@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <pugixml.hpp>
 
 namespace planora {
 
@@ -91,7 +92,7 @@ public:
 
     // --- non-virtual operations ---
     [[nodiscard]] QString GetUniqueName(const QString& prefix) const;
-    void PatchName(const QString& NewName) { FName = NewName; }
+    void PatchName(const QString& NewName) { AssignName(NewName); }
     // Sets the object number (readers, conversions); a member is re-indexed in its drawing.
     void PatchGeoNum(int num);
     // True when gsHasNameObj is set and there are children; NameObj the first child that is a
@@ -188,6 +189,16 @@ public:
     virtual QString GetDataStr() const;
     virtual QString GetInfo() const;   // abstract
 
+    // --- XML persistence (GeoObjXml.cpp) ---
+    // Appends the object's element to ListNode and returns it; an empty node when the object
+    // writes none. Overrides call the base first and add their attributes and children to the
+    // returned element. A class without an XML element name throws EConsistencyError.
+    virtual pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const;
+    // The creation body of an object read from its element: the common part (number, name,
+    // appearance, parents as numbers). Overrides call the base first. Bad numbers throw.
+    virtual void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
+    // --- end of XML persistence ---
+
     // Rank in the parent-order table (lower ranks are preferred as hits).
     [[nodiscard]] static int ParentOrderRank(const ClassInfo& info) noexcept;
     [[nodiscard]] bool IsPriorTo(const ClassInfo& CompType) const noexcept
@@ -234,11 +245,13 @@ protected:
             DrawIt();
     }
 
+    // Every change of the name goes through here: the drawing keeps an index of its names.
+    void AssignName(const QString& name);
+
     int FGeoNum = 0;
     int FStatus = 0;
     int FGroups = 0;
     TColor FMyColour = 0;
-    QString FName;
     QString FXMLTypeName;
     std::uint8_t FMyPenStyle = psSolid;
     std::uint8_t FMyBrushStyle = bsClear;
@@ -248,6 +261,7 @@ protected:
     bool FShowNameInNameObj = false;
 
 private:
+    QString FName;          // read through ReadName, written through AssignName
     int m_listIndex = -1;   // maintained by the owning drawing
     void UnlinkAll() noexcept;
 };

@@ -1,0 +1,610 @@
+// The drawing's elements of a construction file and the rebuild of a drawing from them.
+#include "model/GeoObjListeXml.h"
+
+#include "math/MathBasics.h"
+#include "model/GParentObj.h"
+#include "model/GeoGroup.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "support/DebugLog.h"
+#include "support/GlobVars.h"
+#include "support/TextHelpers.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace planora {
+
+// ===== attribute helpers =====
+namespace xml {
+
+void SetAttr(pugi::xml_node node, const char* name, const QString& value)
+{
+    node.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+void SetAttrInt(pugi::xml_node node, const char* name, long long value)
+{
+    node.append_attribute(name).set_value(QByteArray::number(value).constData());
+}
+
+void SetAttrFloat(pugi::xml_node node, const char* name, double value)
+{
+    SetAttr(node, name, FloatToStr(value, QLatin1Char('.')));
+}
+
+QString HexColour(std::uint32_t colour)
+{
+    return QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool HasAttr(const pugi::xml_node& node, const char* name) { return !node.attribute(name).empty(); }
+
+QString Attr(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+QString Text(const pugi::xml_node& node) { return QString::fromUtf8(node.child_value()); }
+
+bool TryParseIntText(const QString& text, long long& out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    if (t.startsWith(QLatin1Char('$'))) {
+        const unsigned long long v = t.mid(1).toULongLong(&ok, 16);
+        if (!ok || v > 0xFFFFFFFFull)
+            return false;
+        out = static_cast<long long>(v);
+        return true;
+    }
+    std::int64_t v = 0;
+    if (!TryStrToInt64(t, v))
+        return false;
+    out = v;
+    return true;
+}
+
+static EConvertError NotANumber(const QString& text)
+{
+    return EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+}
+
+int AttrInt(const pugi::xml_node& node, const char* name, int def)
+{
+    if (!HasAttr(node, name))
+        return def;
+    const QString text = Attr(node, name);
+    long long v = 0;
+    if (!TryParseIntText(text, v))
+        throw NotANumber(text);
+    if (text.trimmed().startsWith(QLatin1Char('$')))   // 32-bit pattern
+        return static_cast<int>(static_cast<std::uint32_t>(v));
+    if (v < INT32_MIN || v > INT32_MAX)
+        throw NotANumber(text);
+    return static_cast<int>(v);
+}
+
+double AttrFloat(const pugi::xml_node& node, const char* name, double def)
+{
+    if (!HasAttr(node, name))
+        return def;
+    const QString text = Attr(node, name);
+    double v = 0.0;
+    if (!TryStrToFloat(text, v, QLatin1Char('.')))
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+    return v;
+}
+
+bool IsTrueText(const QString& text) { return text.toLower() == QLatin1String("true"); }
+
+} // namespace xml
+
+namespace {
+
+constexpr ResourceText kTexts[] = {
+    {ST_PARTLY_INVALID_DATA,
+     u"Die Datei enthält leider teilweise ungültige Daten.\r\n\nPlanora hat versucht, möglichst viel von der "
+     u"ursprünglichen Zeichnung\r\nzu bewahren, aber leider konnten nur %s von %s Objekten erfolgreich\r\ngelesen "
+     u"werden.\r\n\nOb die eingelesenen Objekte wirklich korrekt sind, kann Planora nicht\r\nentscheiden. "
+     u"Notfalls müssen Sie die Zeichnung neu anfertigen."},
+};
+
+PlaceholderFactory gPlaceholderFactory = nullptr;
+
+const QString kDateForm = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+QString RunningVersion() { return ProgramVersion().ToString(); }
+
+void AppendTextChild(pugi::xml_node parent, const char* name, const QString& text)
+{
+    parent.append_child(name).text().set(text.toUtf8().constData());
+}
+
+// Accepts only a window that can become a scale; otherwise the drawing keeps the device scale.
+bool WindowUsable(double xmin, double xmax, double ymin, double ymax, double W, double H)
+{
+    for (double v : {xmin, xmax, ymin, ymax, W, H})
+        if (!std::isfinite(v))
+            return false;
+    if (!(xmax > xmin) || !(ymax > ymin) || !(W > 0) || !(H > 0))
+        return false;
+    const double ppx = W / (xmax - xmin);
+    const double ppy = H / (ymax - ymin);
+    return std::isfinite(ppx) && std::isfinite(ppy) && ppx > 0 && ppy > 0;
+}
+
+void ReadHeader(TGeoObjListe& D, const pugi::xml_node& header)
+{
+    const pugi::xml_node created = header.child("created");
+    if (created) {
+        D.CreationProg = xml::Attr(created, "prog_name");
+        D.CreationVers = xml::Attr(created, "prog_version");
+        D.CreationDate = xml::Attr(created, "date");
+        if (const pugi::xml_node edited = header.child("edited")) {
+            D.LastEditProg = xml::Attr(edited, "prog_name");
+            D.LastEditVers = xml::Attr(edited, "prog_version");
+            D.LastEditDate = xml::Attr(edited, "date");
+        } else {
+            D.LastEditProg = D.CreationProg;
+            D.LastEditVers = D.CreationVers;
+            D.LastEditDate = D.CreationDate;
+        }
+    }
+    if (const pugi::xml_node env = header.child("environment")) {
+        if (const pugi::xml_node val = env.child("validation")) {
+            D.OldValidationCondition = xml::Attr(val, "condition");
+            D.OldValidationHint = xml::Attr(val, "hint");
+            D.OldValidationVars = xml::Attr(val, "vartypes");
+        }
+        D.CmdString.clear();
+        if (const pugi::xml_node cmds = env.child("commands"))
+            D.CmdString = UnescapeXMLLine(xml::Text(cmds));
+        const pugi::xml_node links = env.child("links");
+        D.LinkForward = links ? xml::Attr(links, "forward") : QString();
+        D.LinkBack = links ? xml::Attr(links, "back") : QString();
+    }
+    D.CRText.clear();
+    D.CRNr = 0;
+    if (const pugi::xml_node cr = header.child("copyright")) {
+        if (!xml::HasAttr(cr, "sign_code"))
+            throw EConvertError(QStringLiteral("'' ist kein gültiger Integerwert"));
+        D.CRNr = static_cast<int>(static_cast<std::uint32_t>(xml::AttrInt(cr, "sign_code", 0)) ^ SignCodeMask);
+        QString text = xml::Text(cr);
+        if (!text.isEmpty()) {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+            D.CRText = text.split(QLatin1Char('\n'));
+        }
+    }
+}
+
+void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<TValTabData>& ValTabData)
+{
+    const pugi::xml_node lw = wd.child("log_window");
+    const pugi::xml_node sw = wd.child("scr_window");
+    const double xmin = xml::AttrFloat(lw, "xmin", 0.0);
+    const double xmax = xml::AttrFloat(lw, "xmax", 0.0);
+    const double ymin = xml::AttrFloat(lw, "ymin", 0.0);
+    const double ymax = xml::AttrFloat(lw, "ymax", 0.0);
+    const double W = xml::AttrFloat(sw, "width", 0.0);
+    const double H = xml::AttrFloat(sw, "height", 0.0);
+
+    D.BackgroundColor = clWhite;
+    if (const pugi::xml_node bc = wd.child("back_col"); bc && !xml::Text(bc).trimmed().isEmpty()) {
+        long long c = 0;
+        if (!xml::TryParseIntText(xml::Text(bc), c))
+            throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(xml::Text(bc)));
+        D.BackgroundColor = static_cast<TColor>(static_cast<unsigned long long>(c) & 0xFFFFFFu);
+    }
+
+    const QFont& def = DefStartFont();
+    D.StartFont = TFont();
+    D.StartFont.Name = def.family();
+    D.StartFont.Size = def.pointSize() > 0 ? def.pointSize() : D.StartFont.Size;
+    D.StartFont.Style = (def.bold() ? fsBold : 0) | (def.italic() ? fsItalic : 0) |
+                        (def.underline() ? fsUnderline : 0) | (def.strikeOut() ? fsStrikeOut : 0);
+    if (const pugi::xml_node sf = wd.child("startfont")) {
+        if (xml::HasAttr(sf, "fontname"))
+            D.StartFont.Name = xml::Attr(sf, "fontname");
+        D.StartFont.Size = xml::AttrInt(sf, "fontsize", D.StartFont.Size);
+        D.StartFont.Charset = xml::AttrInt(sf, "fontcharset", 1);
+        D.StartFont.Style &= ~static_cast<unsigned>(fsBold);
+        if (xml::IsTrueText(xml::Attr(sf, "attr_bold")))
+            D.StartFont.Style |= fsBold;
+    }
+
+    GlobalSettings& set = Settings();
+    set.LengthDecimals = 3;
+    set.AreaDecimals = 2;
+    set.AngleDecimals = 0;
+    D.LengthUnit = set.DefLengthUnit;
+    D.AreaUnit = set.DefAreaUnit;
+    D.AngleUnit = set.DefAngleUnit;
+    set.OrientedAngles = true;
+    int locLineStatus = set.DefLocLineStatus;
+    if (const pugi::xml_node op = wd.child("options")) {
+        set.LengthDecimals = xml::AttrInt(op, "LengthDecimals", 3);
+        set.AreaDecimals = xml::AttrInt(op, "AreaDecimals", 2);
+        set.AngleDecimals = xml::AttrInt(op, "AngleDecimals", 0);
+        if (xml::HasAttr(op, "LengthUnit"))
+            D.LengthUnit = xml::Attr(op, "LengthUnit");
+        if (xml::HasAttr(op, "AreaUnit"))
+            D.AreaUnit = xml::Attr(op, "AreaUnit");
+        if (xml::HasAttr(op, "AngleUnit"))
+            D.AngleUnit = xml::Attr(op, "AngleUnit");
+        if (xml::HasAttr(op, "SignedAngles"))
+            set.OrientedAngles = xml::IsTrueText(xml::Attr(op, "SignedAngles"));
+        locLineStatus = xml::AttrInt(op, "DefLocLineStatus", locLineStatus);
+    }
+    D.WriteNewLocLineStatus(locLineStatus);
+
+    if (const pugi::xml_node vt = wd.child("ValTabData")) {
+        if (!ValTabData)
+            ValTabData = std::make_unique<TValTabData>();
+        const QString vis = xml::Attr(vt, "visible").toLower();
+        ValTabData->vis = vis == QLatin1String("true") || vis == QLatin1String("-1");
+        ValTabData->xmin = xml::Attr(vt, "xmin");
+        ValTabData->xmax = xml::Attr(vt, "xmax");
+        ValTabData->dx = xml::Attr(vt, "dx");
+        ValTabData->marked = xml::Attr(vt, "marked");
+        ValTabData->rect = TRect(xml::AttrInt(vt, "left", 0), xml::AttrInt(vt, "top", 0), xml::AttrInt(vt, "right", 0),
+                                 xml::AttrInt(vt, "bottom", 0));
+    }
+    if (const pugi::xml_node cmds = wd.child("commands"))
+        D.CmdString = xml::Text(cmds);
+
+    if (WindowUsable(xmin, xmax, ymin, ymax, W, H)) {
+        const double ppx = W / (xmax - xmin);
+        const double ppy = H / (ymax - ymin);
+        // The stored window is fitted by scale with its top-left corner at the window's top-left.
+        const TPoint origin(Round(-xmin * ppx), Round(ymax * ppy));
+        D.InitScale(ppx, ppy, origin, D.WindowRect());
+    }
+}
+
+// Keeps only parent numbers of objects that stand before the child in the list: a file lists
+// parents first, so anything else (a missing object, a forward reference, a cycle) is dropped.
+void DropUnusableParentNumbers(TGeoObjListe& D, TGeoObj* GO, int ownIndex)
+{
+    for (int k = GO->Parent.Count() - 1; k >= 0; --k) {
+        if (!GO->Parent.IsNumber(k))
+            continue;
+        const TGeoObj* p = D.GetObj(GO->Parent.SafeGetGeoNum(k));
+        if (p == nullptr || D.IndexOf(p) >= ownIndex)
+            GO->Parent.Delete(k);
+    }
+}
+
+// Creates the object of one element; any failure gives a placeholder of the element instead.
+std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, const pugi::xml_node& el, bool& isPlaceholder)
+{
+    bool deprecated = false;
+    const QString className = TGeoObjListe::Get_ClassName(QString::fromUtf8(el.name()), deprecated);
+    isPlaceholder = false;
+    try {
+        std::unique_ptr<TGeoObj> GO = GeoClassRegistry().Create(className);
+        if (!GO)
+            throw EConsistencyError("GeoTypes", __LINE__,
+                                    QStringLiteral("Unknown type name ") + className + QLatin1Char('"'));
+        GO->CreateFromDomData(&D, el);
+        return GO;
+    } catch (const std::exception&) {
+        isPlaceholder = true;
+        std::unique_ptr<TGeoObj> P = gPlaceholderFactory ? gPlaceholderFactory(&D, el) : nullptr;
+        if (DebugLogOn())
+            WriteLogLine(QStringLiteral("Unknown type: %1 ;    Name: %2").arg(className, P ? P->Name() : QString()));
+        return P;
+    }
+}
+
+void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInfo& info)
+{
+    for (pugi::xml_node el = objlist.first_child(); el; el = el.next_sibling()) {
+        if (el.type() != pugi::node_element)
+            continue;
+        bool placeholder = false;
+        std::unique_ptr<TGeoObj> GO = ReadObject(D, el, placeholder);
+        // Object numbers identify parents: a number that is not positive or already taken would
+        // make the links ambiguous, so such an element is dropped.
+        if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr) {
+            ++info.dropped;
+            continue;
+        }
+        if (placeholder)
+            ++info.placeholders;
+        TGeoObj* added = D.AppendLoaded(std::move(GO));
+        DropUnusableParentNumbers(D, added, D.IndexOf(added));
+        D.LastValidObjIndex = D.Count() - 1;
+    }
+    for (int i = 0; i < D.Count(); ++i)
+        D.Items(i)->RebuildPointers();
+
+    int maxNum = 0;
+    for (int i = 0; i < D.Count(); ++i)
+        maxNum = std::max(maxNum, D.Items(i)->GeoNum());
+    D.SetNextGeoNum(maxNum + 1);
+
+    if (xml::HasAttr(objlist, "ani_source")) {
+        TGeoObj* src = D.GetValidObj(xml::AttrInt(objlist, "ani_source", 0));
+        // An animation source of another family is ignored (it could not drive the animation).
+        if (src != nullptr && src->IsA<TGParentObj>()) {
+            HostWindow* host = D.HostWinHandle;
+            D.HostWinHandle = nullptr;   // no notification while loading
+            D.WriteAnimationSource(static_cast<TGParentObj*>(src));
+            D.HostWinHandle = host;
+        }
+    }
+}
+
+} // namespace
+
+void SetPlaceholderFactory(PlaceholderFactory factory) noexcept { gPlaceholderFactory = factory; }
+
+bool NeedsOldAngleNameUpdate(const TGeoObjListe& D)
+{
+    return D.CreationProg == QLatin1String("TARVIK Planora") && VersionLower(D.CreationVers, QStringLiteral("3.2.0.10"));
+}
+
+void RegisterDrawingXmlTexts() { ResourceStrings::RegisterDefaults(kTexts); }
+
+// ===== version compare =====
+bool VersionLower(const QString& a, const QString& b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
+    const QStringList pa = a.trimmed().split(QLatin1Char('.'));
+    const QStringList pb = b.trimmed().split(QLatin1Char('.'));
+    for (int i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        const long long x = i < pa.size() ? pa[i].toLongLong() : 0;
+        const long long y = i < pb.size() ? pb[i].toLongLong() : 0;
+        if (x != y)
+            return x < y;
+    }
+    return false;
+}
+
+// ===== writing =====
+pugi::xml_node CreateHeaderNode(TGeoObjListe& D, pugi::xml_node root, const QDateTime& now)
+{
+    const GlobalSettings& set = Settings();
+    const QString nowText = now.toString(kDateForm);
+    pugi::xml_node header = root.append_child("header");
+
+    if (D.CreationProg.isEmpty())
+        D.CreationProg = QStringLiteral("TARVIK Planora");
+    if (D.CreationVers.isEmpty())
+        D.CreationVers = RunningVersion();
+    if (D.CreationDate.isEmpty() && D.CreationVers == RunningVersion())
+        D.CreationDate = nowText;
+    pugi::xml_node created = header.append_child("created");
+    xml::SetAttr(created, "prog_name", D.CreationProg);
+    if (!D.CreationVers.isEmpty())
+        xml::SetAttr(created, "prog_version", D.CreationVers);
+    if (!D.CreationDate.isEmpty())
+        xml::SetAttr(created, "date", D.CreationDate);
+
+    pugi::xml_node edited = header.append_child("edited");
+    if (set.RunningInViewer) {
+        xml::SetAttr(edited, "prog_name", QStringLiteral("PlanoraX"));
+        xml::SetAttr(edited, "prog_version", set.ViewerVersion);
+    } else {
+        xml::SetAttr(edited, "prog_name", QStringLiteral("TARVIK Planora"));
+        xml::SetAttr(edited, "prog_version", RunningVersion());
+    }
+    xml::SetAttr(edited, "date", nowText);
+
+    if (!D.CRText.isEmpty()) {
+        pugi::xml_node cr = header.append_child("copyright");
+        xml::SetAttrInt(cr, "sign_code", static_cast<std::int32_t>(static_cast<std::uint32_t>(D.CRNr) ^ SignCodeMask));
+        QString text;
+        for (const QString& line : D.CRText)
+            text += line + QStringLiteral("\r\n");
+        cr.text().set(text.toUtf8().constData());
+    }
+
+    const bool hasLinks = !D.LinkForward.isEmpty() || !D.LinkBack.isEmpty();
+    if (!D.CmdString.isEmpty() || hasLinks) {
+        pugi::xml_node env = header.append_child("environment");
+        if (!D.CmdString.isEmpty())
+            AppendTextChild(env, "commands", D.CmdString);
+        if (hasLinks) {
+            pugi::xml_node links = env.append_child("links");
+            if (!D.LinkForward.isEmpty())
+                xml::SetAttr(links, "forward", D.LinkForward);
+            if (!D.LinkBack.isEmpty())
+                xml::SetAttr(links, "back", D.LinkBack);
+        }
+    }
+    return header;
+}
+
+pugi::xml_node CreateHeaderNode(TGeoObjListe& Drawing, pugi::xml_node root)
+{
+    return CreateHeaderNode(Drawing, root, QDateTime::currentDateTime());
+}
+
+pugi::xml_node CreateWindowNode(const TGeoObjListe& D, pugi::xml_node root, const TValTabData* ValTabData)
+{
+    const GlobalSettings& set = Settings();
+    pugi::xml_node wd = root.append_child("windowdata");
+    pugi::xml_node lw = wd.append_child("log_window");
+    xml::SetAttrFloat(lw, "xmin", D.xMin());
+    xml::SetAttrFloat(lw, "xmax", D.xMax());
+    xml::SetAttrFloat(lw, "ymin", D.yMin());
+    xml::SetAttrFloat(lw, "ymax", D.yMax());
+    pugi::xml_node sw = wd.append_child("scr_window");
+    xml::SetAttrInt(sw, "width", D.WindowRect().Width());
+    xml::SetAttrInt(sw, "height", D.WindowRect().Height());
+    if ((D.BackgroundColor & 0xFFFFFFu) != clWhite)
+        AppendTextChild(wd, "back_col", xml::HexColour(D.BackgroundColor & 0xFFFFFFu));
+    if (ValTabData) {
+        pugi::xml_node vt = wd.append_child("ValTabData");
+        xml::SetAttr(vt, "visible", ValTabData->vis ? QStringLiteral("-1") : QStringLiteral("0"));
+        xml::SetAttr(vt, "xmin", ValTabData->xmin);
+        xml::SetAttr(vt, "xmax", ValTabData->xmax);
+        xml::SetAttr(vt, "dx", ValTabData->dx);
+        xml::SetAttr(vt, "marked", ValTabData->marked);
+        xml::SetAttrInt(vt, "left", ValTabData->rect.Left);
+        xml::SetAttrInt(vt, "top", ValTabData->rect.Top);
+        xml::SetAttrInt(vt, "right", ValTabData->rect.Right);
+        xml::SetAttrInt(vt, "bottom", ValTabData->rect.Bottom);
+    }
+    pugi::xml_node sf = wd.append_child("startfont");
+    xml::SetAttr(sf, "fontname", D.StartFont.Name);
+    xml::SetAttrInt(sf, "fontsize", D.StartFont.Size);
+    if (D.StartFont.Charset != 1)
+        xml::SetAttrInt(sf, "fontcharset", D.StartFont.Charset);
+    const std::pair<unsigned, const char*> styles[] = {
+        {fsBold, "attr_bold"}, {fsItalic, "attr_italic"}, {fsUnderline, "attr_underline"}, {fsStrikeOut, "attr_strikeout"}};
+    for (const auto& [bit, name] : styles)
+        if (D.StartFont.Style & bit)
+            xml::SetAttr(sf, name, QStringLiteral("true"));
+
+    pugi::xml_node op;
+    auto options = [&]() {
+        if (!op)
+            op = wd.append_child("options");
+        return op;
+    };
+    if (set.LengthDecimals != 3)
+        xml::SetAttrInt(options(), "LengthDecimals", set.LengthDecimals);
+    if (set.AreaDecimals != 2)
+        xml::SetAttrInt(options(), "AreaDecimals", set.AreaDecimals);
+    if (set.AngleDecimals != 0)
+        xml::SetAttrInt(options(), "AngleDecimals", set.AngleDecimals);
+    if (D.LengthUnit != set.DefLengthUnit)
+        xml::SetAttr(options(), "LengthUnit", D.LengthUnit);
+    if (D.AreaUnit != set.DefAreaUnit)
+        xml::SetAttr(options(), "AreaUnit", D.AreaUnit);
+    if (D.AngleUnit != set.DefAngleUnit)
+        xml::SetAttr(options(), "AngleUnit", D.AngleUnit);
+    if (!set.OrientedAngles)
+        xml::SetAttr(options(), "SignedAngles", QStringLiteral("false"));
+    if (D.NewLocLineStatus() != set.DefLocLineStatus)
+        xml::SetAttrInt(options(), "DefLocLineStatus", D.NewLocLineStatus());
+    return wd;
+}
+
+pugi::xml_node CreateObjListNode(TGeoObjListe& D, pugi::xml_node root, bool Check4JExp)
+{
+    D.SortObjects();
+    pugi::xml_node list = root.append_child("objlist");
+    if (const TGParentObj* src = D.AnimationSource())
+        xml::SetAttrInt(list, "ani_source", src->GeoNum());
+    D.ResetAllMarks();
+    if (Check4JExp)
+        for (int i = 0; i <= D.LastValidObjIndex; ++i) {
+            TGeoObj* GO = D.Items(i);
+            if (GO->DataValid() && !TGeoObjListe::SupportsAppletExport(GO->ClassName()))
+                GO->WriteIsMarked(true);
+        }
+    for (int i = 0; i <= D.LastValidObjIndex && i < D.Count(); ++i) {
+        const TGeoObj* GO = D.Items(i);
+        if (!GO->IsMarked())
+            GO->CreateObjNode(list);
+    }
+    if (Check4JExp)
+        D.ResetAllMarks();
+    return list;
+}
+
+// ===== reading =====
+std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree, const TGeoObjListe* old,
+                                                   std::unique_ptr<TValTabData>& ValTabData, TObjListReadInfo* info)
+{
+    TObjListReadInfo localInfo;
+    TObjListReadInfo& readInfo = info ? *info : localInfo;
+    auto D = std::make_unique<TGeoObjListe>(old ? old->HostWinHandle : nullptr, old ? old->TargetCanvas() : nullptr,
+                                            old ? old->WindowRect() : TRect());
+    if (old && old->e1x() > 0 && old->e2y() < 0)
+        D->InitScale(old->e1x(), -old->e2y(), old->WindowOrigin(), old->WindowRect());
+    D->WriteIsLoading(true);
+    D->IsBlinkOn = false;
+    D->WriteOutputStatus(TOutputStatus::outScreen);
+    auto groups = std::make_unique<TGeoGroupList>();
+    if (old)
+        if (const auto* og = dynamic_cast<const TGeoGroupList*>(old->GroupList.get()))
+            groups->Initialize(og->WinHandle(), og->OnClick(), og->ItemSpace(), og->ConditionDrawing());
+    D->GroupList = std::move(groups);
+    D->CreationProg.clear();
+    D->CreationVers.clear();
+    D->CreationDate.clear();
+    D->LastEditProg.clear();
+    D->LastEditVers.clear();
+    D->LastEditDate.clear();
+
+    if (const pugi::xml_node header = DOMTree.child("header"))
+        ReadHeader(*D, header);
+    const pugi::xml_node wd = DOMTree.child("windowdata");
+    if (wd)
+        ReadWindowData(*D, wd, ValTabData);
+    if (old)
+        D->WriteIsDoubleBuffered(old->IsDoubleBuffered());
+    D->OldAngleTermCount = 0;
+    if (wd)
+        if (const pugi::xml_node objlist = DOMTree.child("objlist"))
+            ReadObjList(*D, objlist, readInfo);
+    if (const pugi::xml_node gl = DOMTree.child("grouplist"))
+        static_cast<TGeoGroupList*>(D->GroupList.get())->LoadGroupsFromXML(*D, gl);
+    D->AnimationRunning = false;
+    D->WriteOutputStatus(TOutputStatus::outScreen);
+    return D;
+}
+
+int AfterLoading(TGeoObjListe& D, bool FromXML)
+{
+    const int before = D.Count();
+    bool damaged = false;
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        GO->Children.BringNameObjToListStart();
+        if (!GO->ShowNameInNameObj() && GO->Children.Count() > 0 && GO->Children[0] &&
+            GO->Children[0]->IsKindOf("TGName"))
+            GO->WriteShowNameInNameObj(true);
+    }
+    for (int i = D.Count() - 1; i >= 0; --i) {
+        if (i >= D.Count())
+            continue;
+        TGeoObj* GO = D.Items(i);
+        if (!GO->ParentsOkay()) {
+            GO->WriteDataValid(false);
+            D.FreeObject(GO);
+            damaged = true;
+        }
+    }
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        try {
+            GO->AfterLoading(FromXML);
+        } catch (const std::exception&) {
+            GO->WriteDataValid(false);
+            damaged = true;
+        }
+    }
+    D.WriteIsLoading(false);
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        try {
+            GO->UpdateParams();
+        } catch (const std::exception&) {
+            GO->WriteDataValid(false);
+            D.FreeObject(GO);
+            damaged = true;
+            i = -1;   // freeing can take dependants with it: start again from the front
+        }
+    }
+    // The angle class converts its old label data itself when NeedsOldAngleNameUpdate holds.
+    const int lost = before - D.Count();
+    if (damaged && lost > 0)
+        Ui().ShowWarning(Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(D.Count()), QString::number(before)}));
+    return lost;
+}
+
+} // namespace planora

@@ -1,0 +1,80 @@
+#pragma once
+// The drawing's own part of a construction file: the "header", "windowdata", "objlist" and
+// "grouplist" elements below the document's root, the rebuild of a drawing from them and the
+// post-load pass. Also the small attribute helpers that every object class uses for its element
+// (numbers always with "." and strict on reading).
+#include "model/GeoObjListe.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace planora {
+
+struct TValTabData;
+
+namespace xml {
+// Appends an attribute (UTF-8) in call order; the order of calls is the order in the file.
+void SetAttr(pugi::xml_node node, const char* name, const QString& value);
+void SetAttrInt(pugi::xml_node node, const char* name, long long value);
+void SetAttrFloat(pugi::xml_node node, const char* name, double value);
+// "$" and 8 upper-case hexadecimal digits.
+[[nodiscard]] QString HexColour(std::uint32_t colour);
+[[nodiscard]] bool HasAttr(const pugi::xml_node& node, const char* name);
+[[nodiscard]] QString Attr(const pugi::xml_node& node, const char* name);
+[[nodiscard]] QString Text(const pugi::xml_node& node);
+// Strict readers: a present attribute that is no number throws EConvertError; an absent one
+// gives the default.
+[[nodiscard]] int AttrInt(const pugi::xml_node& node, const char* name, int def);
+[[nodiscard]] double AttrFloat(const pugi::xml_node& node, const char* name, double def);
+// Decimal or "$" hexadecimal text as 64-bit integer (colours: the caller masks).
+[[nodiscard]] bool TryParseIntText(const QString& text, long long& out);
+// "true" (any case) is true; everything else false.
+[[nodiscard]] bool IsTrueText(const QString& text);
+} // namespace xml
+
+// Builders for the document writer; each appends its element to root and returns it.
+// The header fills an empty creator, version and (for this program's version) date first; now is
+// the time written as edit date.
+pugi::xml_node CreateHeaderNode(TGeoObjListe& Drawing, pugi::xml_node root, const QDateTime& now);
+pugi::xml_node CreateHeaderNode(TGeoObjListe& Drawing, pugi::xml_node root);
+pugi::xml_node CreateWindowNode(const TGeoObjListe& Drawing, pugi::xml_node root, const TValTabData* ValTabData);
+pugi::xml_node CreateObjListNode(TGeoObjListe& Drawing, pugi::xml_node root, bool Check4JExp);
+
+// What reading the object list met: placeholders put in for unreadable elements and elements
+// dropped altogether (an object number that is not positive or already taken).
+struct TObjListReadInfo {
+    int placeholders = 0;
+    int dropped = 0;
+};
+
+// Builds a drawing from the root element. oldDrawing lends host window, canvas, window rectangle
+// and scale. ValTabData is created when null and the file has a value-table state. Strict number
+// conversions throw EConvertError (the read fails as a whole).
+std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree, const TGeoObjListe* oldDrawing,
+                                                   std::unique_ptr<TValTabData>& ValTabData,
+                                                   TObjListReadInfo* info = nullptr);
+
+// The post-load pass (also after legacy reads, FromXML false). Returns the number of objects that
+// were dropped because their parents or their computation failed.
+int AfterLoading(TGeoObjListe& Drawing, bool FromXML);
+
+// The unit of the placeholder class installs how an unreadable element is kept. Without a
+// factory such an element is dropped (and counted as dropped).
+using PlaceholderFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe* list, const pugi::xml_node& element);
+void SetPlaceholderFactory(PlaceholderFactory factory) noexcept;
+
+// Whether the angles of this drawing still carry the label data of old versions: only drawings of
+// this program (creator "TARVIK Planora") of a version below 3.2.0.10, compared numerically.
+[[nodiscard]] bool NeedsOldAngleNameUpdate(const TGeoObjListe& Drawing);
+
+// Whether version a is lower than b, compared numerically per dotted component; false when
+// either is empty.
+[[nodiscard]] bool VersionLower(const QString& a, const QString& b);
+
+// The message shown when objects were lost while loading.
+inline constexpr int ST_PARTLY_INVALID_DATA = 64930;
+void RegisterDrawingXmlTexts();
+
+} // namespace planora
