@@ -272,6 +272,23 @@ TEST_F(MyIniFileTest, UnwritableGlobalIniStaysOutdated)
     EXPECT_FALSE(ini.SaveNetOptions());
 }
 
+TEST_F(MyIniFileTest, FirstStartWhereTheGlobalIniCannotBeWritten)
+{
+    // The program folder lies below a plain file: nothing can be created there.
+    WriteAll(m_tmp.path() + QStringLiteral("/blocker"), "x");
+    m_places.ProgramDir = m_tmp.path() + QStringLiteral("/blocker/prog");
+    m_places.ProgramFile = m_places.ProgramDir + QStringLiteral("/planora");
+    TMyIniFile ini(GlobalPath(), m_places);
+    EXPECT_FALSE(Settings().GlobalIniWritable);
+    EXPECT_FALSE(QFile::exists(GlobalPath()));
+    EXPECT_FALSE(ini.SaveOptions(QStringLiteral("STANDARD")));
+    // The user's own file still works, with nothing to seed it from.
+    ASSERT_NE(ini.PrivatIF(), nullptr);
+    EXPECT_TRUE(ini.SaveOptions(QStringLiteral("USER")));
+    const IniFile user(UserPath());
+    EXPECT_EQ(user.ReadSections(), QStringList({QStringLiteral("Lizenz"), QStringLiteral("USER")}));
+}
+
 TEST(ProfileKeys, NumbersAndKeys)
 {
     const struct {
