@@ -45,24 +45,40 @@ public:
         switch (n->token) {
         case tkNumber: return n->value();   // a non-finite number shows in its parent's result
         case tkX: return m_x;
-        case tkPlus: r = Eval(n->left_ch) + Eval(n->right_ch); break;
-        case tkMinus: r = Eval(n->left_ch) - Eval(n->right_ch); break;
-        case tkTimes: r = Eval(n->left_ch) * Eval(n->right_ch); break;
+        case tkPlus: r = Operand(n->left_ch) + Operand(n->right_ch); break;
+        case tkMinus: r = Operand(n->left_ch) - Operand(n->right_ch); break;
+        case tkTimes: r = Operand(n->left_ch) * Operand(n->right_ch); break;
         case tkParen: return Eval(n->right_ch);
-        case tkChangeSign: return -Eval(n->right_ch);
+        case tkChangeSign: return -Operand(n->right_ch);
         case tkDivide: {
-            const double l = Eval(n->left_ch);
-            const double d = Eval(n->right_ch);
+            const double l = Operand(n->left_ch);
+            const double d = Operand(n->right_ch);
             r = std::abs(d) < Eps ? DivisionByZero() : l / d;
             break;
         }
         case tkPower: {
-            const double b = Eval(n->left_ch);
-            const double e = Eval(n->right_ch);
+            const double b = Operand(n->left_ch);
+            const double e = Operand(n->right_ch);
             // Small whole exponents by multiplication: the common polynomial case, without pow.
             r = e == 2.0 ? b * b : e == 3.0 ? b * b * b : Power(b, e);
             break;
         }
+        // The cheap and the most frequent functions; the rest, and the angle conversions of
+        // degree mode, in EvalNode.
+        case tkAbs: r = std::abs(Operand(n->right_ch)); break;
+        case tkSqr: {
+            const double a = Operand(n->right_ch);
+            r = a * a;
+            break;
+        }
+        case tkSgn: {
+            const double a = Operand(n->right_ch);
+            r = std::abs(a) <= Eps ? 0.0 : (a > 0.0 ? 1.0 : -1.0);
+            break;
+        }
+        case tkSin: r = m_deg ? EvalNode(*n) : std::sin(Operand(n->right_ch)); break;
+        case tkCos: r = m_deg ? EvalNode(*n) : std::cos(Operand(n->right_ch)); break;
+        case tkExp: r = std::exp(Operand(n->right_ch)); break;
         default: r = EvalNode(*n); break;
         }
         if (!std::isfinite(r)) [[unlikely]] {
@@ -75,6 +91,18 @@ public:
     [[nodiscard]] bool Fault() const noexcept { return m_fault; }
 
 private:
+    // A leaf operand is read in place, without a call: about half of all nodes are leaves.
+    [[gnu::always_inline]] double Operand(const TKnoten* c)
+    {
+        if (c != nullptr) [[likely]] {
+            if (c->token == tkX)
+                return m_x;
+            if (c->token == tkNumber)
+                return c->value();
+        }
+        return Eval(c);
+    }
+
     void Fail(int id) { m_t.error_str = TermMessage(id); }
 
     [[gnu::noinline]] double DivisionByZero()
@@ -93,20 +121,16 @@ private:
         return p;
     }
 
-    double TrigArg(const TKnoten& n) { return m_deg ? Deg2Rad(Eval(n.right_ch)) : Eval(n.right_ch); }
+    double TrigArg(const TKnoten& n) { return m_deg ? Deg2Rad(Operand(n.right_ch)) : Operand(n.right_ch); }
     double TrigResult(double r) const noexcept { return m_deg ? Rad2Deg(r) : r; }
 
     TermDrawing* Drawing() const noexcept { return m_t.Drawing; }
     TGeoObj* ValidObj(int num) const { return Drawing() ? Drawing()->GetValidObj(num) : nullptr; }
 
+    // Functions outside the hot walker (and sine and cosine in degree mode).
     [[gnu::noinline]] double EvalNode(const TKnoten& n)
     {
         switch (n.token) {
-        case tkNumber: return n.value();
-        case tkX: return m_x;
-        case tkPlus: return Eval(n.left_ch) + Eval(n.right_ch);
-        case tkMinus: return Eval(n.left_ch) - Eval(n.right_ch);
-        case tkTimes: return Eval(n.left_ch) * Eval(n.right_ch);
         case tkSin: return std::sin(TrigArg(n));
         case tkCos: return std::cos(TrigArg(n));
         case tkTan: {
@@ -119,39 +143,33 @@ private:
             return std::sin(a) / c;
         }
         case tkSqrt: {
-            const double a = Eval(n.right_ch);
+            const double a = Operand(n.right_ch);
             if (a < 0.0)
                 Fail(RS_NegativeRadicand);
             return std::sqrt(std::abs(a));
         }
         case tkLn:
         case tkLog: {
-            const double a = Eval(n.right_ch);
+            const double a = Operand(n.right_ch);
             if (a <= 0.0) {
                 Fail(n.token == tkLn ? RS_LnArgument : RS_LogArgument);
                 return 0.0;
             }
             return n.token == tkLn ? std::log(a) : std::log(a) / std::numbers::ln10;
         }
-        case tkExp: return std::exp(Eval(n.right_ch));
-        case tkArctan: return TrigResult(std::atan(Eval(n.right_ch)));
-        case tkAbs: return std::abs(Eval(n.right_ch));
-        case tkSqr: {
-            const double a = Eval(n.right_ch);
-            return a * a;
-        }
-        case tkInt: return std::trunc(Eval(n.right_ch));
+        case tkArctan: return TrigResult(std::atan(Operand(n.right_ch)));
+        case tkInt: return std::trunc(Operand(n.right_ch));
         case tkFrac: {
-            const double a = Eval(n.right_ch);
+            const double a = Operand(n.right_ch);
             return a - std::trunc(a);
         }
         case tkNormal: {
-            const double a = Eval(n.right_ch);
+            const double a = Operand(n.right_ch);
             return std::exp(-a * a / 2.0) * InvSqrt2Pi;
         }
         case tkArcsin:
         case tkArccos: {
-            const double a = Eval(n.right_ch);
+            const double a = Operand(n.right_ch);
             if (std::abs(a) > 1.0) {
                 Fail(RS_InvalidArgument);
                 return 0.0;
@@ -161,7 +179,7 @@ private:
         case tkFloor:
         case tkCeil:
         case tkRnd: {
-            const double a = Eval(n.right_ch);
+            const double a = Operand(n.right_ch);
             if (std::abs(a) >= IntLimit) {
                 Fail(RS_InvalidArgument);
                 return 0.0;
@@ -169,15 +187,11 @@ private:
             // std::round rounds halves away from zero, in the full range.
             return n.token == tkFloor ? std::floor(a) : n.token == tkCeil ? std::ceil(a) : std::round(a);
         }
-        case tkSgn: {
-            const double a = Eval(n.right_ch);
-            return std::abs(a) <= Eps ? 0.0 : (a > 0.0 ? 1.0 : -1.0);
-        }
-        case tkGrad: return Rad2Deg(Eval(n.right_ch));
-        case tkBogen: return Deg2Rad(Eval(n.right_ch));
-        case tkDegree: return Deg2Rad(Eval(n.left_ch));
+        case tkGrad: return Rad2Deg(Operand(n.right_ch));
+        case tkBogen: return Deg2Rad(Operand(n.right_ch));
+        case tkDegree: return Deg2Rad(Operand(n.left_ch));
         case tkRandom: {
-            const int k = ClampedRound(Eval(n.right_ch));
+            const int k = ClampedRound(Operand(n.right_ch));
             return k < 2 ? GlobalRandom().Random() : double(GlobalRandom().RandomInt(k));
         }
         case tkIf: return EvalIf(n);
@@ -383,6 +397,20 @@ bool TBoolBaum::Calculate(double x)
 
 namespace {
 
+// The side of a comparison: the same as Calculate, with a leaf read in place (the common "x < 0").
+void CalculateOperand(TTBaum& t, double x, double& y)
+{
+    const TKnoten* n = t.baum;
+    if (n != nullptr && t.status != tbCompError && (n->token == tkX || n->token == tkNumber)) {
+        t.status = tbOkay;
+        if (!t.error_str.isEmpty())
+            t.error_str.clear();
+        y = n->token == tkX ? x : n->value();
+        return;
+    }
+    t.Calculate(x, y);
+}
+
 bool SameValue(double a, double b)
 {
     const double tol = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
@@ -424,8 +452,8 @@ bool TBoolBaum::EvaluateCondition(const TKnoten* node, double x)
             FOkay = false;
             return false;
         }
-        lt->Calculate(x, a);
-        rt->Calculate(x, b);
+        CalculateOperand(*lt, x, a);
+        CalculateOperand(*rt, x, b);
         if (lt->status != tbOkay || rt->status != tbOkay) {
             FOkay = false;
             return false;
