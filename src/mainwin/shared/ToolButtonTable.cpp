@@ -210,52 +210,52 @@ int ScrollPageRightOffset(const std::vector<TPageButton>& buttons, const TPageLa
 
 TSpBtnDataList::TSpBtnDataList() = default;
 
-TSpBtn TSpBtnDataList::GetSpeedBtnFromCommand(int cmd) const
+namespace {
+// The first entry with that command (byCommand) or that button; null when none.
+const TSpBtnData* FirstEntry(bool byCommand, int key)
 {
     for (const TSpBtnData& e : SpBtnEntries)
-        if (e.CmdId == cmd)
-            return e.SpBtn;
+        if ((byCommand ? e.CmdId : int(e.SpBtn)) == key)
+            return &e;
+    return nullptr;
+}
+} // namespace
+
+TSpBtn TSpBtnDataList::GetSpeedBtnFromCommand(int cmd) const
+{
+    if (const TSpBtnData* e = FirstEntry(true, cmd))
+        return e->SpBtn;
     return cmd == CMD_REPEAT_MAPPING ? TSpBtn::SB_MapObj : TSpBtn::None;
 }
 
 int TSpBtnDataList::GetHelpIdFromCommand(int cmd) const
 {
-    for (const TSpBtnData& e : SpBtnEntries)
-        if (e.CmdId == cmd)
-            return e.HelpId;
-    return -1;
+    const TSpBtnData* e = FirstEntry(true, cmd);
+    return e ? e->HelpId : -1;
 }
 
 int TSpBtnDataList::GetToolPageFromCommand(int cmd) const
 {
-    for (const TSpBtnData& e : SpBtnEntries)
-        if (e.CmdId == cmd)
-            return e.ToolPage;
-    return -1;
+    const TSpBtnData* e = FirstEntry(true, cmd);
+    return e ? e->ToolPage : -1;
 }
 
 int TSpBtnDataList::GetCommandFromSpeedBtn(TSpBtn btn) const
 {
-    for (const TSpBtnData& e : SpBtnEntries)
-        if (e.SpBtn == btn)
-            return e.CmdId;
-    return -1;
+    const TSpBtnData* e = btn == TSpBtn::None ? nullptr : FirstEntry(false, int(btn));
+    return e ? e->CmdId : -1;
 }
 
 int TSpBtnDataList::GetHelpIdFromSpeedBtn(TSpBtn btn) const
 {
-    for (const TSpBtnData& e : SpBtnEntries)
-        if (e.SpBtn == btn)
-            return e.HelpId;
-    return -1;
+    const TSpBtnData* e = btn == TSpBtn::None ? nullptr : FirstEntry(false, int(btn));
+    return e ? e->HelpId : -1;
 }
 
 int TSpBtnDataList::GetToolPageFromSpeedBtn(TSpBtn btn) const
 {
-    for (const TSpBtnData& e : SpBtnEntries)
-        if (e.SpBtn == btn)
-            return e.ToolPage;
-    return -1;
+    const TSpBtnData* e = btn == TSpBtn::None ? nullptr : FirstEntry(false, int(btn));
+    return e ? e->ToolPage : -1;
 }
 
 std::vector<TSpBtn> TSpBtnDataList::PageButtons(int page) const
