@@ -63,7 +63,7 @@ public:
     double Age = 0.0;
 
     [[nodiscard]] const IIntersectionSource* Source() const;
-    void SetNameTo(const QString& s) { FName = s; }
+    void SetNameTo(const QString& s) { PatchName(s); }
     // Lets this point stand in for an old double or second point: number, name, position, style
     // and visibility.
     void PatchDataFrom(const TGPoint* OPt);
