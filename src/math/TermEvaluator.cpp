@@ -27,6 +27,26 @@ int ObjNumOf(const TKnoten* n) noexcept
 constexpr double IntLimit = 2147483647.0;
 const double InvSqrt2Pi = 1.0 / std::sqrt(2.0 * std::numbers::pi);
 
+// The side of a comparison: the same as Calculate, with a leaf read in place (the common "x < 0").
+void CalculateOperand(TTBaum& t, double x, double& y)
+{
+    const TKnoten* n = t.baum;
+    if (n != nullptr && t.status != tbCompError && (n->token == tkX || n->token == tkNumber)) {
+        t.status = tbOkay;
+        if (!t.error_str.isEmpty())
+            t.error_str.clear();
+        y = n->token == tkX ? x : n->value();
+        return;
+    }
+    t.Calculate(x, y);
+}
+
+bool SameValue(double a, double b)
+{
+    const double tol = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
+    return std::abs(a - b) <= tol;
+}
+
 } // namespace
 
 class TermEvaluator {
@@ -89,6 +109,9 @@ public:
     }
 
     [[nodiscard]] bool Fault() const noexcept { return m_fault; }
+
+    // A comparison node of condition c at x; a failing side makes c not okay.
+    static bool Compare(TBoolBaum& c, const TKnoten& node, double x);
 
 private:
     // A leaf operand is read in place, without a call: about half of all nodes are leaves.
@@ -384,6 +407,34 @@ void TTBaum::Calculate(double x, double& y)
 // ---------------------------------------------------------------------------------------------
 // Conditions (here, so that the terms they compare are evaluated without call overhead)
 
+bool TermEvaluator::Compare(TBoolBaum& c, const TKnoten& node, double x)
+{
+    TTBaum* lt = node.leftTerm();
+    TTBaum* rt = node.rightTerm();
+    double a = 0.0, b = 0.0;
+    if (lt == nullptr || rt == nullptr) {
+        c.FOkay = false;
+        return false;
+    }
+    CalculateOperand(*lt, x, a);
+    CalculateOperand(*rt, x, b);
+    if (lt->status != tbOkay || rt->status != tbOkay) {
+        c.FOkay = false;
+        return false;
+    }
+    switch (int(node.value())) {
+    case rcEqual: return SameValue(a, b);
+    case rcLess: return a < b;
+    case rcLessEqual: return a < b || SameValue(a, b);
+    case rcGreater: return a > b;
+    case rcGreaterEqual: return a > b || SameValue(a, b);
+    case rcNotEqual: return !SameValue(a, b);
+    default:
+        c.FOkay = false;
+        return false;
+    }
+}
+
 bool TBoolBaum::Calculate(double x)
 {
     // A condition that never compiled is false; it is not recompiled here.
@@ -392,32 +443,11 @@ bool TBoolBaum::Calculate(double x)
         return false;
     }
     FOkay = true;
+    // A single comparison, the usual condition of if( ), without the general walk.
+    if (FBaum->token == tkCompare)
+        return TermEvaluator::Compare(*this, *FBaum, x);
     return EvaluateCondition(FBaum, x);
 }
-
-namespace {
-
-// The side of a comparison: the same as Calculate, with a leaf read in place (the common "x < 0").
-void CalculateOperand(TTBaum& t, double x, double& y)
-{
-    const TKnoten* n = t.baum;
-    if (n != nullptr && t.status != tbCompError && (n->token == tkX || n->token == tkNumber)) {
-        t.status = tbOkay;
-        if (!t.error_str.isEmpty())
-            t.error_str.clear();
-        y = n->token == tkX ? x : n->value();
-        return;
-    }
-    t.Calculate(x, y);
-}
-
-bool SameValue(double a, double b)
-{
-    const double tol = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
-    return std::abs(a - b) <= tol;
-}
-
-} // namespace
 
 bool TBoolBaum::EvaluateCondition(const TKnoten* node, double x)
 {
@@ -444,32 +474,7 @@ bool TBoolBaum::EvaluateCondition(const TKnoten* node, double x)
     case tkTrue: return true;
     case tkFalse: return false;
     case tkBoolParen: return EvaluateCondition(node->left_ch, x);
-    case tkCompare: {
-        TTBaum* lt = node->leftTerm();
-        TTBaum* rt = node->rightTerm();
-        double a = 0.0, b = 0.0;
-        if (lt == nullptr || rt == nullptr) {
-            FOkay = false;
-            return false;
-        }
-        CalculateOperand(*lt, x, a);
-        CalculateOperand(*rt, x, b);
-        if (lt->status != tbOkay || rt->status != tbOkay) {
-            FOkay = false;
-            return false;
-        }
-        switch (int(node->value())) {
-        case rcEqual: return SameValue(a, b);
-        case rcLess: return a < b;
-        case rcLessEqual: return a < b || SameValue(a, b);
-        case rcGreater: return a > b;
-        case rcGreaterEqual: return a > b || SameValue(a, b);
-        case rcNotEqual: return !SameValue(a, b);
-        default:
-            FOkay = false;
-            return false;
-        }
-    }
+    case tkCompare: return TermEvaluator::Compare(*this, *node, x);
     case tkParall:
     case tkOrtho:
     case tkIncid:
