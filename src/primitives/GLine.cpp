@@ -536,7 +536,7 @@ void TGStraightLine::StoreLabelSegmentParam(TGeoObj* Label)
 
 void TGStraightLine::DrawIt()
 {
-    if (!IsVisible())
+    if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(true);
     DrawStyledSegment(*ObjList->TargetCanvas(), FMyPenStyle, Settings().PixPerCmX, sx1, sy1, sx2, sy2);
@@ -544,7 +544,7 @@ void TGStraightLine::DrawIt()
 
 void TGStraightLine::EraseIt()
 {
-    if (!IsVisible())
+    if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(false);
     DrawStyledSegment(*ObjList->TargetCanvas(), FMyPenStyle, Settings().PixPerCmX, sx1, sy1, sx2, sy2);

@@ -382,7 +382,7 @@ void TGVector::PaintArrow()
 
 void TGVector::DrawIt()
 {
-    if (!IsVisible())
+    if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(true);
     PaintArrow();
@@ -390,7 +390,7 @@ void TGVector::DrawIt()
 
 void TGVector::EraseIt()
 {
-    if (!IsVisible())
+    if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(false);
     PaintArrow();
