@@ -117,12 +117,9 @@ private:
     // A leaf operand is read in place, without a call: about half of all nodes are leaves.
     [[gnu::always_inline]] double Operand(const TKnoten* c)
     {
-        if (c != nullptr) [[likely]] {
-            if (c->token == tkX)
-                return m_x;
-            if (c->token == tkNumber)
-                return c->value();
-        }
+        static_assert(tkNumber == 0 && tkX == 1);
+        if (c != nullptr && c->token <= tkX) [[likely]]
+            return c->token == tkX ? m_x : c->value();
         return Eval(c);
     }
 
