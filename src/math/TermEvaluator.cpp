@@ -99,6 +99,7 @@ public:
         case tkSin: r = m_deg ? EvalNode(*n) : std::sin(Operand(n->right_ch)); break;
         case tkCos: r = m_deg ? EvalNode(*n) : std::cos(Operand(n->right_ch)); break;
         case tkExp: r = std::exp(Operand(n->right_ch)); break;
+        case tkIf: r = EvalIf(*n); break;
         default: r = EvalNode(*n); break;
         }
         if (!std::isfinite(r)) [[unlikely]] {
@@ -214,12 +215,12 @@ private:
             const int k = ClampedRound(Operand(n.right_ch));
             return k < 2 ? GlobalRandom().Random() : double(GlobalRandom().RandomInt(k));
         }
-        case tkIf: return EvalIf(n);
         default: return EvalObjectNode(n);
         }
     }
 
-    double EvalIf(const TKnoten& n)
+    // Outside EvalNode: its large frame is not needed for the branch terms.
+    [[gnu::noinline]] double EvalIf(const TKnoten& n)
     {
         TBoolBaum* cond = n.condition();
         const TKnoten* holder = n.right_ch;
