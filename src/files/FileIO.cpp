@@ -1,0 +1,400 @@
+// Construction files: document, compressed container, head sniffing and result codes.
+#include "files/FileIO.h"
+
+#include "model/GeoGroup.h"
+#include "model/GeoObjListeXml.h"
+#include "platform/NumberText.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "support/DebugLog.h"
+#include "support/GlobVars.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+#include <sstream>
+#include <zlib.h>
+
+namespace planora {
+
+// From support/FileHelpers.h, whose menu type clashes with the model's; declared here alone.
+bool CanWriteFile(const QString& path);
+
+namespace {
+
+constexpr int ST_NEWER_VERSION = 64988;
+constexpr int ST_UNKNOWN_OBJECTS = 64989;
+constexpr int ST_UNKNOWN_WITH_DEPENDANTS = 64990;
+constexpr int ST_LOOK_FOR_UPDATE = 64991;
+
+constexpr ResourceText kTexts[] = {
+    {ST_NEWER_VERSION, u"Diese Datei wurde offenbar mit einer neueren Version von Planora erstellt.\r\n"},
+    {ST_UNKNOWN_OBJECTS, u"Sie enthält einige unbekannte Objekte. Diese wurden deaktiviert, weshalb\r\ndie Zeichnung "
+                         u"wahrscheinlich unvollständig ist.\r\r\n"},
+    {ST_UNKNOWN_WITH_DEPENDANTS,
+     u"Sie enthält unbekannte Objekte, von denen weitere Objekte abhängen.\r\nAll diese Objekte der Zeichnung mussten "
+     u"deaktiviert werden. Daher\r\nist es sehr wahrscheinlich, dass die vorliegende Version von Planora\r\ndiese "
+     u"Zeichnung nicht korrekt anzeigen kann.\r\r\n"},
+    {ST_LOOK_FOR_UPDATE, u"Schauen Sie doch mal auf der Planora-Homepage (https://planora.example.org) nach,\r\nob ein "
+                         u"Update verfügbar ist."},
+};
+
+MacroListWriter gMacroWriter = nullptr;
+MacroListLoader gMacroLoader = nullptr;
+
+const QString kFamily = QStringLiteral("TARVIK");
+
+QDateTime NowOr(const QDateTime& now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
+
+// The version part of a family header ("TARVIK 3.8" -> "3.8").
+QString HeaderVersion(const QString& head) { return head.mid(kFamily.size()).trimmed(); }
+
+void LogLine(const QString& line)
+{
+    if (DebugLogOn())
+        WriteLogLine(line);
+}
+
+// Counts placeholders and the objects that depend on them.
+void CountPlaceholders(const TGeoObjListe& D, TGeoReadResult& r)
+{
+    for (int i = 0; i < D.Count(); ++i) {
+        const TGeoObj* GO = D.Items(i);
+        if (GO->IsKindOf("TGUnknown")) {
+            ++r.placeholders;
+            r.placeholderDependants += GO->Children.Count();
+        }
+    }
+}
+
+// The placeholders stay in the drawing (so that a save writes their elements back); the user
+// learns that parts of the drawing cannot be shown.
+void ReportPlaceholders(const TGeoReadResult& r)
+{
+    if (r.placeholders == 0)
+        return;
+    if (r.placeholderDependants == 0)
+        Ui().ShowInfo(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_OBJECTS) + ResStr(ST_LOOK_FOR_UPDATE));
+    else
+        Ui().ShowWarning(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_WITH_DEPENDANTS) + ResStr(ST_LOOK_FOR_UPDATE));
+}
+
+void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGeoObjListe>& Drawing,
+                              std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r)
+{
+    try {
+        std::unique_ptr<TGeoObjListe> D = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData);
+        Drawing = std::move(D);
+        const QString buggy = Drawing->CollectBuggyTermObjs();
+        if (!buggy.isEmpty()) {
+            const int before = Drawing->Count();
+            Drawing->KillBuggyTermObjs();
+            r.dropped = before - Drawing->Count();
+            LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));
+            LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
+        }
+        CountPlaceholders(*Drawing, r);
+        ReportPlaceholders(r);
+        if (Drawing->LastEditVers.isEmpty())
+            r.flags |= TGeoReadResult::NoEditVersion;
+        else if (gMacroLoader && gMacroLoader(doc.document_element(), *Drawing))
+            r.flags |= TGeoReadResult::MacroListFailed;
+    } catch (const std::exception& e) {
+        r.status = TGeoReadResult::Status::Failed;
+        r.error = QString::fromUtf8(e.what());
+    }
+}
+
+bool ParseInto(pugi::xml_document& doc, const char* data, size_t size, TGeoReadResult& r)
+{
+    const pugi::xml_parse_result pr = doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_utf8);
+    if (pr)
+        return doc.document_element() != nullptr || (r.status = TGeoReadResult::Status::Failed, false);
+    r.status = pr.status == pugi::status_io_error || pr.status == pugi::status_out_of_memory
+                   ? TGeoReadResult::Status::Failed
+                   : TGeoReadResult::Status::SyntaxError;
+    r.error = QString::fromUtf8(pr.description());
+    return false;
+}
+
+} // namespace
+
+void RegisterFileTexts() { ResourceStrings::RegisterDefaults(kTexts); }
+
+void SetMacroListIO(MacroListWriter writer, MacroListLoader loader) noexcept
+{
+    gMacroWriter = writer;
+    gMacroLoader = loader;
+}
+
+int TGeoReadResult::Code() const
+{
+    switch (status) {
+    case Status::UnknownHead: return 1 | flags;
+    case Status::Failed: return 4 | flags;
+    case Status::SyntaxError: return 64 | flags;
+    case Status::Loaded: break;
+    }
+    return flags != 0 ? flags : -dropped;
+}
+
+// ===== head =====
+void SniffFileHead(const QByteArray& data, QString& head, int& position)
+{
+    const QString text = QString::fromLatin1(data.left(20));
+    position = 0;
+    const int x = text.toLower().indexOf(QLatin1String("<?xml"));
+    if (x >= 0) {
+        head = text.mid(x, 6);
+        return;
+    }
+    const int p = text.indexOf(kFamily);
+    if (p >= 0) {
+        head = text.mid(p, 10);
+        position = p + 10;
+        return;
+    }
+    head = text;
+}
+
+int CompareFileHeaders(const QString& a, const QString& b)
+{
+    const QString va = HeaderVersion(a);
+    const QString vb = HeaderVersion(b);
+    if (VersionLower(va, vb))
+        return -1;
+    if (VersionLower(vb, va))
+        return 1;
+    return 0;
+}
+
+bool IsKnownFileHeader(const QString& head)
+{
+    return head.startsWith(kFamily) && CompareFileHeaders(head, QStringLiteral("TARVIK 0.9")) >= 0 &&
+           CompareFileHeaders(head, QString::fromUtf16(CurrentFileHeader)) <= 0;
+}
+
+// ===== compressed body =====
+bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error)
+{
+    if (body.size() < 8) {
+        error = QStringLiteral("truncated length field");
+        return false;
+    }
+    std::int64_t len = 0;
+    for (int i = 7; i >= 0; --i)
+        len = (len << 8) | static_cast<unsigned char>(body[i]);
+    const long long packed = body.size() - 8;
+    if (len < 0 || len > kMaxInflatedSize || len > kMaxInflateRatio * packed + 64) {
+        error = QStringLiteral("implausible uncompressed length");
+        return false;
+    }
+    out.resize(static_cast<qsizetype>(len));
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    if (inflateInit(&zs) != Z_OK) {
+        error = QStringLiteral("inflater not available");
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData() + 8));
+    zs.avail_in = static_cast<uInt>(packed);
+    constexpr long long kStep = 1 << 20;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const long long room = len - static_cast<long long>(zs.total_out);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + zs.total_out);
+        zs.avail_out = static_cast<uInt>(std::min(room, kStep));
+        if (room == 0) {
+            // The declared length is reached: only the stream end may follow.
+            unsigned char probe = 0;
+            zs.next_out = &probe;
+            zs.avail_out = 1;
+            rc = inflate(&zs, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END && zs.avail_out == 1)
+                break;
+            rc = Z_DATA_ERROR;
+            break;
+        }
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
+            break;   // input ended early
+    }
+    const bool ok = rc == Z_STREAM_END && static_cast<long long>(zs.total_out) == len;
+    inflateEnd(&zs);
+    if (!ok) {
+        error = QStringLiteral("compressed data damaged or of another length than declared");
+        out.clear();
+    }
+    return ok;
+}
+
+// ===== reading =====
+TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing,
+                           std::unique_ptr<TValTabData>& ValTabData)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    GlobalSettings& set = Settings();
+    const QString oldProgVersion = set.DrawingProgVersion;
+    set.DrawingProgVersion.clear();
+    TGeoReadResult r;
+
+    QString head;
+    int pos = 0;
+    SniffFileHead(data, head, pos);
+    pugi::xml_document doc;
+    if (head.toLower().contains(QLatin1String("xml"))) {
+        LogLine(QStringLiteral("\tStart building DOM tree from XML file data."));
+        QElapsedTimer t;
+        t.start();
+        if (ParseInto(doc, data.constData(), static_cast<size_t>(data.size()), r)) {
+            LogLine(QStringLiteral("\tReady building DOM tree after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
+            LogLine(QStringLiteral("\tStart building objects from DOM tree."));
+            t.restart();
+            BuildDrawingFromDocument(doc, Drawing, ValTabData, r);
+            LogLine(QStringLiteral("\tReady building objects after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
+        }
+    } else if (head.startsWith(kFamily) && CompareFileHeaders(head, QStringLiteral("TARVIK 2.6")) > 0) {
+        QByteArray inflated;
+        if (!InflateGeoBody(data.mid(pos), inflated, r.error))
+            r.status = TGeoReadResult::Status::Failed;
+        else if (ParseInto(doc, inflated.constData(), static_cast<size_t>(inflated.size()), r))
+            BuildDrawingFromDocument(doc, Drawing, ValTabData, r);
+    } else if (head.startsWith(kFamily)) {
+        // Legacy binary drawings have no reader in this build.
+        r.status = TGeoReadResult::Status::Failed;
+        r.error = QStringLiteral("legacy drawing");
+    } else {
+        r.status = TGeoReadResult::Status::UnknownHead;
+    }
+
+    if (set.DrawingProgVersion.isEmpty() && Drawing && r.status == TGeoReadResult::Status::Loaded)
+        set.DrawingProgVersion = !Drawing->LastEditVers.isEmpty() ? Drawing->LastEditVers : Drawing->CreationVers;
+    if (r.Succeeded() && Drawing) {
+        try {
+            r.dropped += AfterLoading(*Drawing, true);
+        } catch (const std::exception& e) {
+            r.status = TGeoReadResult::Status::Failed;
+            r.error = QString::fromUtf8(e.what());
+        }
+    }
+    if (!r.Succeeded())
+        set.DrawingProgVersion = oldProgVersion;
+    return r;
+}
+
+int ReadGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
+                std::unique_ptr<TValTabData>& ValTabData)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return 8;
+    const qint64 size = f.size();
+    if (size > kMaxInflatedSize)
+        return 4;
+    const QByteArray data = f.readAll();
+    return ReadGeoData(data, Drawing, ValTabData).Code();
+}
+
+// ===== writing =====
+bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValTabData* ValTabData, bool Check4JExp,
+                           const QDateTime& now)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    try {
+        D.KillInvalidObjects();
+        doc.reset();
+        pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+        decl.append_attribute("version").set_value("1.0");
+        pugi::xml_node root = doc.append_child("qv:drawing");
+        root.append_attribute("xmlns:qv").set_value(kGeoNamespace);
+        root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
+        root.append_attribute("xsi:schemaLocation")
+            .set_value((std::string(kGeoNamespace) + " " + kGeoNamespace + ".xsd").c_str());
+        CreateHeaderNode(D, root, NowOr(now));
+        CreateWindowNode(D, root, ValTabData);
+        if (gMacroWriter)
+            gMacroWriter(D, root);
+        CreateObjListNode(D, root, Check4JExp);
+        if (const auto* groups = dynamic_cast<const TGeoGroupList*>(D.GroupList.get()))
+            groups->CreateGroupListNode(root);
+        return true;
+    } catch (const std::exception&) {
+        doc.reset();
+        return false;
+    }
+}
+
+namespace {
+struct ByteWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+};
+
+QByteArray PlainText(const pugi::xml_document& doc)
+{
+    ByteWriter w;
+    doc.save(w, "\t", pugi::format_default, pugi::encoding_utf8);
+    // Only the lines that hold more than blanks and line ends.
+    QByteArray out;
+    for (const QByteArray& line : w.bytes.split('\n'))
+        if (!line.trimmed().isEmpty())
+            out += line + '\n';
+    return out;
+}
+
+bool Compressed(const QByteArray& plain, QByteArray& out)
+{
+    uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
+    QByteArray packed(static_cast<qsizetype>(packedSize), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(plain.constData()), static_cast<uLong>(plain.size()), 9) != Z_OK)
+        return false;
+    packed.resize(static_cast<qsizetype>(packedSize));
+    const QByteArray header = QString::fromUtf16(CurrentFileHeader).toLatin1();
+    out.clear();
+    out.append(static_cast<char>(header.size() & 0xFF));
+    out.append(static_cast<char>((header.size() >> 8) & 0xFF));
+    out += header;
+    const std::uint64_t len = static_cast<std::uint64_t>(plain.size());
+    for (int i = 0; i < 8; ++i)
+        out.append(static_cast<char>((len >> (8 * i)) & 0xFF));
+    out += packed;
+    return true;
+}
+} // namespace
+
+bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
+                       QByteArray& out, const QDateTime& now)
+{
+    pugi::xml_document doc;
+    if (!CreateDrawingDocument(doc, Drawing, ValTabData, Check4JExp, now))
+        return false;
+    const QByteArray plain = PlainText(doc);
+    if (OutputForm == 1)
+        return Compressed(plain, out);
+    out = plain;
+    return true;
+}
+
+int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
+                 int OutputForm, const QDateTime& now)
+{
+    if (!CanWriteFile(FileName))
+        return wgNotWritable;
+    QByteArray bytes;
+    if (!BuildGeoFileBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))
+        return wgBuildFailed;
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        f.cancelWriting();
+        return wgWriteFailed;
+    }
+    return wgWritten;
+}
+
+} // namespace planora

@@ -1,0 +1,85 @@
+#pragma once
+// Construction files (.geo, .geox read): the document around the drawing's own elements, the
+// compressed container, the sniffing of the file head, and the result codes.
+#include "model/GeoObjListe.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+
+namespace planora {
+
+struct TValTabData;
+
+// The format's namespace; every file this program writes carries it.
+inline constexpr char kGeoNamespace[] = "https://planora.example.org/xml/qv12";
+
+// Largest uncompressed size a compressed file may declare, and the largest plausible ratio of
+// uncompressed to compressed bytes (zlib's maximum is about 1032 : 1).
+inline constexpr long long kMaxInflatedSize = 512LL * 1024 * 1024;
+inline constexpr long long kMaxInflateRatio = 1032;
+
+// What a read came to. Kept apart until the caller asks for the integer code, so that a failure
+// and a count of dropped objects never add up to a success.
+struct TGeoReadResult {
+    enum class Status { Loaded, UnknownHead, Failed, SyntaxError };
+    enum Flag : int { MacroListFailed = 1, NoEditVersion = 32 };
+    Status status = Status::Loaded;
+    int flags = 0;
+    int dropped = 0;        // objects removed with their descendants (terms that do not compile)
+    int placeholders = 0;   // unreadable elements kept as placeholders
+    int placeholderDependants = 0;
+    QString error;          // parser or inflater message of a failed read
+
+    // 0 loaded, -n loaded with n objects dropped; 1 unknown head or a failed macro list, 4 a read
+    // or build failure, 64 an XML syntax error, 32 (plus other flags) no edit version. Every
+    // failure is 1 or above whatever was dropped.
+    [[nodiscard]] int Code() const;
+    [[nodiscard]] bool Succeeded() const { return Code() <= 0; }
+};
+
+// Reads a construction file into a new drawing that replaces Drawing (which lends window, canvas
+// and host window). ValTabData gets the stored value-table state when the file has one.
+int ReadGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
+                std::unique_ptr<TValTabData>& ValTabData);
+// The same from memory; the whole result.
+TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing,
+                           std::unique_ptr<TValTabData>& ValTabData);
+
+// Head of a file held in memory: the head kind and the read position behind it.
+void SniffFileHead(const QByteArray& data, QString& head, int& position);
+// "TARVIK 0.9" <= head <= the current header, versions compared numerically.
+[[nodiscard]] bool IsKnownFileHeader(const QString& head);
+// Compares two family headers ("TARVIK 10.0" > "TARVIK 3.8"): <0, 0, >0.
+[[nodiscard]] int CompareFileHeaders(const QString& a, const QString& b);
+
+// The inflated bytes of a compressed body (the bytes behind the 10-character header), checked
+// against its declared length; false with a message when anything is wrong.
+bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error);
+
+// Writing. OutputForm 1 is the compressed form; 0, 2 and 3 the plain text. now is the edit date
+// written (current time when invalid).
+inline constexpr int wgWritten = 0;
+inline constexpr int wgBuildFailed = 1;
+inline constexpr int wgNotWritable = 2;
+inline constexpr int wgWriteFailed = 3;   // the file could not be written; an old file is unchanged
+int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
+                 int OutputForm, const QDateTime& now = QDateTime());
+// The bytes WriteGeoFile would write; false when the document could not be built.
+bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
+                       QByteArray& out, const QDateTime& now = QDateTime());
+// The document; false when building failed.
+bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& Drawing, const TValTabData* ValTabData,
+                           bool Check4JExp, const QDateTime& now = QDateTime());
+
+// The macro unit fills and reads the "macrolist" element. The loader answers false when done.
+using MacroListWriter = void (*)(TGeoObjListe& Drawing, pugi::xml_node root);
+using MacroListLoader = bool (*)(const pugi::xml_node& root, TGeoObjListe& Drawing);
+void SetMacroListIO(MacroListWriter writer, MacroListLoader loader) noexcept;
+
+// Registers the texts of this unit (unknown-object messages).
+void RegisterFileTexts();
+
+} // namespace planora

@@ -1,0 +1,340 @@
+// Construction files: golden files, round trips through both forms, damaged inputs, result codes.
+#include "files/FileIO.h"
+#include "files/FileTestClasses.h"
+
+#include "constructions/Placeholder.h"
+#include "model/GeoGroup.h"
+#include "model/GeoObjListeXml.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "support/GlobVars.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace planora;
+using namespace filetest;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+QByteArray Bytes(TGeoObjListe& D, int form)
+{
+    QByteArray out;
+    EXPECT_TRUE(BuildGeoFileBytes(D, nullptr, false, form, out, kNow));
+    return out;
+}
+
+// PLANORA_UPDATE_GOLDEN=1 rewrites the golden file from the current output (then review the diff).
+QByteArray Golden(const char* name, const QByteArray& current)
+{
+    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
+        QFile out(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(current);
+    }
+    QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+struct FileTest : ::testing::Test {
+    ScriptedUiService ui;
+    std::unique_ptr<UiServiceGuard> guard;
+    void SetUp() override
+    {
+        ResetSettings();
+        RegisterFileTestClasses();
+        guard = std::make_unique<UiServiceGuard>(ui);
+    }
+    TGeoReadResult Read(const QByteArray& data, std::unique_ptr<TGeoObjListe>& D)
+    {
+        std::unique_ptr<TValTabData> vt;
+        return ReadGeoData(data, D, vt);
+    }
+};
+
+// A plain drawing of our own format with the given object elements.
+QByteArray Doc(const QByteArray& objects, const QByteArray& window = R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="600" height="400"/>)")
+{
+    return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
+           "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
+           "<windowdata>" + window + "</windowdata><objlist>" + objects + "</objlist></qv:drawing>";
+}
+
+QByteArray Compress(const QByteArray& plain, std::int64_t declared)
+{
+    uLongf n = compressBound(static_cast<uLong>(plain.size()));
+    QByteArray packed(static_cast<qsizetype>(n), '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.constData()),
+              static_cast<uLong>(plain.size()), 9);
+    packed.resize(static_cast<qsizetype>(n));
+    QByteArray out("\x0a\x00TARVIK 3.8", 12);
+    for (int i = 0; i < 8; ++i)
+        out.append(static_cast<char>((static_cast<std::uint64_t>(declared) >> (8 * i)) & 0xFF));
+    return out + packed;
+}
+
+} // namespace
+
+TEST_F(FileTest, GoldenFilesAndRoundTripsInBothForms)
+{
+    auto D = MakeDrawing(4);
+    D->CRText = QStringList{QStringLiteral("Alle Rechte & mehr")};
+    D->CRNr = 4711;
+    D->BackgroundColor = 0xFFEEDD;
+    auto* groups = static_cast<TGeoGroupList*>(D->GroupList.get());
+    auto g = std::make_unique<TGeoGroup>(D.get(), 0);
+    g->SetComment(QStringLiteral("Hilfslinien <1>"));
+    g->SetIsVisible(true);
+    ASSERT_TRUE(groups->Add(std::move(g)));
+
+    const QByteArray plain = Bytes(*D, 0);
+    EXPECT_EQ(plain, Golden("geo_small.geo", plain));
+    EXPECT_EQ(Bytes(*D, 2), plain);
+    EXPECT_EQ(Bytes(*D, 3), plain);
+    const QByteArray packed = Bytes(*D, 1);
+    EXPECT_EQ(packed, Golden("geo_small_compressed.geo", packed));
+    EXPECT_EQ(packed.left(12), QByteArray("\x0a\x00TARVIK 3.8", 12));
+
+    for (const QByteArray& file : {plain, packed}) {
+        std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+        const TGeoReadResult r = Read(file, R);
+        ASSERT_EQ(r.Code(), 0) << r.error.toStdString();
+        EXPECT_EQ(R->Count(), 7);
+        EXPECT_EQ(R->CRNr, 4711);
+        EXPECT_EQ(R->BackgroundColor, 0xFFEEDDu);
+        EXPECT_EQ(Bytes(*R, 0), plain);
+        EXPECT_EQ(Bytes(*R, 1), packed);
+    }
+}
+
+TEST_F(FileTest, CommonPartDefaultsShapesColoursAndVisibility)
+{
+    struct Case {
+        const char* appearance;
+        TColor colour;
+        int shape;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"", 0, 1, true},
+        {R"(<appearance color="$00FF0000"/>)", 0xFF0000, 1, true},
+        {R"(<appearance color="$FF00FF00"/>)", 0x00FF00, 1, true},
+        {R"(<appearance shape="3" visible="False"/>)", 0, 3, false},
+        {R"(<appearance visible="no"/>)", 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        const QByteArray el = QByteArray(R"(<Point id="1" name="A">)") + c.appearance + "</Point>";
+        ASSERT_EQ(Read(Doc(el), D).Code(), 0) << c.appearance;
+        ASSERT_EQ(D->Count(), 1);
+        EXPECT_EQ(D->Items(0)->MyColour(), c.colour) << c.appearance;
+        EXPECT_EQ(D->Items(0)->MyShape(), c.shape) << c.appearance;
+        EXPECT_EQ(D->Items(0)->ShowsAlways(), c.visible) << c.appearance;
+    }
+    // Default appearance writes no element; shape 7 is written as 3.
+    auto D = MakeDrawing(1);
+    D->Items(0)->WriteMyColour(0);
+    D->Items(0)->RevokeFromGroup(1);
+    EXPECT_FALSE(Bytes(*D, 0).contains("<appearance"));
+    D->Items(0)->WriteMyShape(7);
+    EXPECT_TRUE(Bytes(*D, 0).contains(R"(<appearance shape="3" />)"));
+}
+
+TEST_F(FileTest, DamagedInputsGiveTheirCodeAndNeverCrash)
+{
+    const QByteArray good = Doc(R"(<Point id="1" name="A"/>)");
+    const QByteArray packed = Compress(good, good.size());
+    struct Case {
+        const char* what;
+        QByteArray data;
+        int code;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), 1},
+        {"not a drawing", "hello world, no header", 1},
+        {"truncated xml", good.left(good.size() / 2), 64},
+        {"bad xml", "<?xml version=\"1.0\"?><a><b></a>", 64},
+        {"bad window number", Doc("", R"(<log_window xmin="1,5" xmax="2" ymin="0" ymax="1"/>)"), 4},
+        {"legacy header", QByteArray("\x0a\x00TARVIK 2.6rest", 16), 4},
+        {"truncated compressed", packed.left(packed.size() - 5), 4},
+        {"length too large", Compress(good, good.size() + 1), 4},
+        {"length too small", Compress(good, good.size() - 1), 4},
+        {"negative length", Compress(good, -1), 4},
+        {"length above cap", Compress(good, 600LL * 1024 * 1024), 4},
+        {"compressed", packed, 0},
+        {"newer header", QByteArray(packed).replace(2, 10, "TARVIK 10."), 0},
+        {"no edit version", QByteArray(good).replace("<edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/>", "").replace("prog_version=\"3.8.0.0\"", ""), 32},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        EXPECT_EQ(Read(c.data, D).Code(), c.code) << c.what;
+        ASSERT_NE(D, nullptr) << c.what;
+    }
+}
+
+TEST_F(FileTest, UnknownElementsBecomePlaceholdersThatSurviveASave)
+{
+    ui.ExpectMessage(ModalResult::OK);
+    const QByteArray file = Doc(R"(<Point id="1" name="A"/><Point id="2" name="B"/>)"
+                                R"(<Hyperwidget id="3" name="H" fancy="yes"><parents>1</parents><extra a="1"/></Hyperwidget>)"
+                                R"(<Line id="4" name="g"><parents>3;2</parents></Line>)"
+                                R"(<Line id="5" name="h"><parents>1;2</parents></Line>)");
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    const TGeoReadResult r = Read(file, D);
+    EXPECT_EQ(r.Code(), 0);
+    EXPECT_EQ(r.placeholders, 1);
+    ASSERT_EQ(D->Count(), 5);
+    EXPECT_TRUE(D->Items(2)->IsA<TGUnknown>());
+    EXPECT_FALSE(D->Items(3)->DataValid());   // depends on the placeholder
+    EXPECT_TRUE(D->Items(4)->DataValid());
+    ASSERT_EQ(ui.Messages().size(), 1u);      // the loss is reported
+    const QByteArray saved = Bytes(*D, 0);
+    EXPECT_TRUE(saved.contains("<Hyperwidget id=\"3\" name=\"H\" fancy=\"yes\">"));
+    EXPECT_TRUE(saved.contains("<extra a=\"1\" />") || saved.contains("<extra a=\"1\"/>"));
+}
+
+TEST_F(FileTest, UnknownParentsCyclesAndDuplicateNumbers)
+{
+    const QByteArray file = Doc(R"(<Point id="1" name="A"/><Line id="2" name="g"><parents>1;99</parents></Line>)"
+                                R"(<Line id="3" name="c1"><parents>4;1</parents></Line><Line id="4" name="c2"><parents>3;1</parents></Line>)"
+                                R"(<Point id="1" name="dup"/><Point id="0" name="zero"/>)");
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    const TGeoReadResult r = Read(file, D);
+    EXPECT_EQ(r.Code(), 0);
+    ASSERT_EQ(D->Count(), 4);   // duplicate and zero numbers dropped
+    EXPECT_EQ(D->Items(1)->Parent.Count(), 1);   // 99 unknown
+    EXPECT_FALSE(D->Items(1)->DataValid());
+    EXPECT_EQ(D->Items(2)->Parent.Count(), 1);   // the forward link of the cycle is dropped
+    EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(D->NextGeoNum(), 5);
+    EXPECT_FALSE(Bytes(*D, 0).isEmpty());   // the sort of the writer ends
+}
+
+TEST_F(FileTest, WindowDataIsCheckedBeforeItBecomesTheScale)
+{
+    const char* bad[] = {
+        R"(<log_window xmin="5" xmax="5" ymin="0" ymax="1"/><scr_window width="600" height="400"/>)",
+        R"(<log_window xmin="0" xmax="1" ymin="2" ymax="1"/><scr_window width="600" height="400"/>)",
+        R"(<log_window xmin="0" xmax="1e308" ymin="-1e308" ymax="1e308"/><scr_window width="600" height="400"/>)",
+        R"(<log_window xmin="0" xmax="10" ymin="0" ymax="10"/><scr_window width="0" height="400"/>)",
+    };
+    for (const char* w : bad) {
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        ASSERT_EQ(Read(Doc("", w), D).Code(), 0) << w;
+        EXPECT_DOUBLE_EQ(D->e1x(), 40.0) << w;
+    }
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    ASSERT_EQ(Read(Doc("", R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="600" height="400"/><back_col>$FF123456</back_col><options LengthDecimals="5"/>)"), D).Code(), 0);
+    EXPECT_DOUBLE_EQ(D->e1x(), 40.0);
+    EXPECT_EQ(D->BackgroundColor, 0x123456u);
+    EXPECT_EQ(Settings().LengthDecimals, 5);
+}
+
+TEST_F(FileTest, AnimationSourceOfAnotherFamilyIsIgnored)
+{
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    QByteArray file = Doc(R"(<Point id="1" name="A"/>)");
+    ASSERT_EQ(Read(QByteArray(file).replace("<objlist>", "<objlist ani_source=\"1\">"), D).Code(), 0);
+    ASSERT_NE(D->AnimationSource(), nullptr);
+    EXPECT_GT(D->AnimationSource()->AniStep(), 0.0);
+    ASSERT_EQ(Read(QByteArray(file).replace("<objlist>", "<objlist ani_source=\"7\">"), D).Code(), 0);
+    EXPECT_EQ(D->AnimationSource(), nullptr);
+}
+
+TEST_F(FileTest, VersionsCompareNumerically)
+{
+    EXPECT_GT(CompareFileHeaders(QStringLiteral("TARVIK 10.0"), QStringLiteral("TARVIK 3.8")), 0);
+    EXPECT_LT(CompareFileHeaders(QStringLiteral("TARVIK 2.6"), QStringLiteral("TARVIK 2.10")), 0);
+    EXPECT_TRUE(IsKnownFileHeader(QStringLiteral("TARVIK 2.6")));
+    EXPECT_FALSE(IsKnownFileHeader(QStringLiteral("TARVIK 10.0")));
+    EXPECT_TRUE(VersionLower(QStringLiteral("3.2.0.9"), QStringLiteral("3.2.0.10")));
+    EXPECT_FALSE(VersionLower(QStringLiteral("3.10"), QStringLiteral("3.2.0.10")));
+    EXPECT_FALSE(VersionLower(QString(), QStringLiteral("3.2.0.10")));
+    auto D = MakeDrawing(0);
+    D->CreationVers = QStringLiteral("3.2.0.9");
+    EXPECT_TRUE(NeedsOldAngleNameUpdate(*D));
+    D->CreationProg = QStringLiteral("Fremdprogramm");
+    EXPECT_FALSE(NeedsOldAngleNameUpdate(*D));
+}
+
+TEST_F(FileTest, ResultCodesNeverTurnAFailureIntoSuccess)
+{
+    TGeoReadResult r;
+    r.dropped = 3;
+    EXPECT_EQ(r.Code(), -3);
+    r.flags = TGeoReadResult::NoEditVersion;
+    EXPECT_GE(r.Code(), 1);
+    r.dropped = 40;
+    EXPECT_GE(r.Code(), 1);
+    r.flags = 0;
+    r.status = TGeoReadResult::Status::Failed;
+    EXPECT_EQ(r.Code(), 4);
+}
+
+TEST_F(FileTest, SavingReportsFailuresAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.geo"));
+    auto D = MakeDrawing(2);
+    ASSERT_EQ(WriteGeoFile(name, *D, nullptr, false, 0, kNow), wgWritten);
+    std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+    std::unique_ptr<TValTabData> vt;
+    EXPECT_EQ(ReadGeoFile(name, R, vt), 0);
+    EXPECT_EQ(R->Count(), 3);
+    EXPECT_NE(WriteGeoFile(dir.filePath(QStringLiteral("missing/b.geo")), *D, nullptr, false, 1, kNow), wgWritten);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/b.geo"))));
+}
+
+TEST_F(FileTest, GroupIdsAreCheckedOnReading)
+{
+    QByteArray groups = "<grouplist>";
+    groups += R"(<group id="40" comment="a" visible="true"/><group id="0" comment="b" visible="false"/>)";
+    groups += R"(<group id="0" comment="c" visible="true"/><group id="5" comment="d" condition="1 +* 2"/>)";
+    for (int i = 0; i < 30; ++i)
+        groups += R"(<group id="-1" comment="x" visible="true"/>)";
+    groups += "</grouplist>";
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    ASSERT_EQ(Read(QByteArray(Doc("")).replace("</qv:drawing>", groups + "</qv:drawing>"), D).Code(), 0);
+    auto* gl = static_cast<TGeoGroupList*>(D->GroupList.get());
+    ASSERT_EQ(gl->Count(), 32);   // 34 groups in the file, no 33rd group
+    std::vector<int> ids;
+    for (int i = 0; i < gl->Count(); ++i)
+        ids.push_back(gl->Items(i)->Id());
+    std::sort(ids.begin(), ids.end());
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(ids[static_cast<size_t>(i)], i);
+    EXPECT_EQ(gl->Items(0)->comment(), QStringLiteral("a"));
+    EXPECT_TRUE(gl->Items(3)->IsStatic());   // the condition does not compile: static and visible
+    EXPECT_TRUE(gl->Items(3)->IsVisible());
+    EXPECT_EQ(gl->GetFreeGroupId(), -1);
+    EXPECT_FALSE(gl->Add(std::make_unique<TGeoGroup>(D.get(), 31)));
+}
+
+TEST_F(FileTest, GroupListRulesAndNoElementWithoutGroups)
+{
+    auto D = MakeDrawing(1);
+    auto* gl = static_cast<TGeoGroupList*>(D->GroupList.get());
+    EXPECT_FALSE(Bytes(*D, 0).contains("grouplist"));
+    for (int id : {0, 1, 2}) {
+        auto g = std::make_unique<TGeoGroup>(D.get(), id);
+        g->SetComment(QStringLiteral("G%1").arg(id));
+        ASSERT_TRUE(gl->Add(std::move(g)));
+    }
+    gl->Delete(1);
+    EXPECT_EQ(gl->GetFreeGroupId(), 1);
+    EXPECT_EQ(gl->GetCommentFrom(4), QStringLiteral("G2"));
+    gl->Items(0)->SetIsVisible(false);
+    gl->Items(1)->SetIsVisible(true);
+    gl->UpdateConditions();
+    EXPECT_TRUE(gl->IsGroupVis(0));
+    EXPECT_TRUE(gl->IsGroupVis(1 | 4));
+    EXPECT_FALSE(gl->IsGroupVis(1));
+    gl->ToggleGroupVis(0);
+    EXPECT_TRUE(gl->IsGroupVis(1));
+}
