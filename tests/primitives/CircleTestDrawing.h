@@ -31,6 +31,9 @@ protected:
         canvas = std::make_unique<TPainterCanvas>(screen);
         list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
         list->InitScale(40.0, 40.0, TPoint{200, 150}, TRect{0, 0, 400, 300});
+        // Items 0..4 stand for the coordinate system: the drawing drags item 0 as the origin.
+        for (int i = 0; i < 5; ++i)
+            Pt(0, 0, false);
     }
     void TearDown() override
     {

@@ -211,21 +211,15 @@ TEST_F(IntersectionTest, DoublePointTakesTheSolutionAwayFromTheCommonPointAndFee
     EXPECT_EQ(D->GetInfo(), QStringLiteral("D  ist der 1. Schnittpunkt der Linie g mit dem Kreis k"));
 
     // Moving the common point to the other side exchanges the solutions.
-    // (The common point is no parent of the double point: moving it asks for no drag.)
-    Q->X = -1;
-    D->UpdateParams();
+    Drag(Q, -1, 0.025);
+    D->UpdateParams();   // the common point is no parent: its drag does not reach the double point
     EXPECT_NEAR(D->X, 1, 1e-12);
     // A line that misses the circle: both solutions go, and come back.
-    auto moveTo = [this](TGPoint* P, double x, double y) {
-        P->X = x;
-        P->Y = y;
-        list->UpdateAllDescendentsOf(P);
-    };
-    moveTo(A, -3, 2);
-    moveTo(B, 3, 2);
+    Drag(A, -3, 2);
+    Drag(B, 3, 2);
     EXPECT_FALSE(D->DataValid());
     EXPECT_FALSE(S->DataValid());
-    moveTo(B, 3, -2);
+    Drag(B, 3, -2);
     EXPECT_TRUE(D->DataValid());
     EXPECT_TRUE(S->DataValid());
 }
