@@ -49,9 +49,16 @@ void InitTermEngine()
         ResourceStrings::RegisterDefaults(kTermTexts);
 }
 
+// The built-in text stands in until the table is registered: the parser and the evaluator detect
+// failures by a non-empty message, so a message must never be empty.
 QString TermMessage(int id)
 {
-    return ResStr(id);
+    if (ResourceStrings::Has(id))
+        return ResourceStrings::Get(id);
+    for (const ResourceText& t : kTermTexts)
+        if (t.id == id)
+            return QString::fromUtf16(t.text);
+    return QStringLiteral("?");
 }
 
 } // namespace planora

@@ -3,6 +3,7 @@
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/UiService.h"
+#include "math/TermTree.h"
 #include "support/GlobVars.h"
 
 #include <QStringView>
@@ -511,6 +512,13 @@ void GetProgramTitle(QString& title)
     title = StartMsgTexts(8);
     while (!title.isEmpty() && QStringView(u" -[").contains(title.back()))
         title.chop(1);
+}
+
+bool IsAngleTerm(TermDrawing* drawing, const QString& text)
+{
+    TTBaum term(drawing, Rad);
+    term.BuildTree(text);
+    return term.is_okay() && term.is_angle();
 }
 
 } // namespace planora

@@ -75,6 +75,9 @@ int CountHRParagraphs(QString& html);
 [[nodiscard]] bool IsNameChar(QChar ch);
 
 // --- small parsers ---
+class TermDrawing;
+// Compiles Text as a term of the drawing in radian mode: true when it is okay and describes an angle.
+[[nodiscard]] bool IsAngleTerm(TermDrawing* drawing, const QString& text);
 // Drops leading non-hex characters, then reads and drops one or two hex digits; -1 when none.
 int ParseHexByte(QString& s);
 // The program title: entry 8 of StartMsgTexts without trailing blanks, "-" and "[".

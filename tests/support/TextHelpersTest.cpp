@@ -257,3 +257,21 @@ TEST_F(TextHelpersTest, ParseHexByteAndProgramTitle)
     EXPECT_EQ(title, QStringLiteral("TARVIK Planora"));
     EXPECT_EQ(title + QStringLiteral(" - [ KEINNAME.GEO ]"), QStringLiteral("TARVIK Planora - [ KEINNAME.GEO ]"));
 }
+
+TEST_F(TextHelpersTest, IsAngleTermNeedsACompiledAngle)
+{
+    const struct {
+        const char16_t* text;
+        bool angle;
+    } rows[] = {
+        {u"30\u00B0", true},          // degree sign
+        {u"2*45\u00B0+1\u00B0", true},
+        {u"2*x", false},              // a plain number term
+        {u"pi/2", false},             // radians without a degree sign are no angle term
+        {u"30\u00B0+", false},        // does not compile
+        {u"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsAngleTerm(nullptr, QString::fromUtf16(row.text)), row.angle)
+            << QString::fromUtf16(row.text).toStdString();
+}
