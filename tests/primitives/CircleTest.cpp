@@ -292,3 +292,21 @@ TEST_F(CircleTest, LocusCircleComesBackWithItsLocusOnUndo)
 
 } // namespace
 } // namespace planora::circtest
+
+namespace planora::circtest {
+namespace {
+
+TEST(CircleRegistration, EveryClassIsCreatedByName)
+{
+    RegisterCircleClasses();
+    for (const char* name : {"TGCircle", "TGBaseCircle", "TGFixCircle", "TGOLCircle", "TGLxLPt", "TGIntersectPt",
+                             "TGPol", "TGVertexPt", "TGDoublePt", "TGSecondPt", "TGMSenkr", "TGChordal", "TGWHalb",
+                             "TGLot", "TGSenkr", "TGParall", "TGTangent", "TGNormal", "TGPolare"}) {
+        auto obj = GeoClassRegistry().Create(QString::fromLatin1(name));
+        ASSERT_NE(obj, nullptr) << name;
+        EXPECT_EQ(obj->ClassName(), QString::fromLatin1(name));
+    }
+}
+
+} // namespace
+} // namespace planora::circtest
