@@ -1,0 +1,36 @@
+#pragma once
+// TGName: the label that shows an object's name (and data) next to it. It is always the first
+// child of its owner, which places it at its own position plus the label offset (rConst, sConst)
+// and stores a new offset when the label is dragged.
+#include "model/GTextObj.h"
+
+namespace planora {
+
+class TGName : public TGTextObj {
+    PLANORA_CLASS(TGName, TGTextObj)
+
+public:
+    using TGTextObj::Init;
+    void Init(TGeoObjListe* iObjList, TGeoObj* iGO, double irConst, double isConst);
+    ~TGName() override;
+
+    bool ReadIsVisible() const override;
+    QString GetDefaultName() override;
+    void BecomesChildOf(TGeoObj* GO) override;
+    void UpdateParams() override;
+    void UpdateScreenCoords() override;
+    void InitMoving(int xm, int ym) override;
+    QString GetInfo() const override;
+    void AfterLoading(bool FromXML) override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+
+    // The size every label text is laid out in.
+    static constexpr TPoint NameRenderSize{210, 70};
+
+    TRect ExportRect;
+};
+
+// Installs TGName as the label every object makes for itself and registers its class.
+void RegisterNameLabels();
+
+} // namespace planora

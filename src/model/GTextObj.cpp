@@ -1,0 +1,322 @@
+#include "model/GTextObj.h"
+
+#include "model/GeoObjListe.h"
+#include "model/GeoObjListeXml.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "support/DrawPrimitives.h"
+#include "support/TextHelpers.h"
+
+#include <cmath>
+
+namespace planora {
+
+namespace {
+constexpr int CursorArrow = -2;
+constexpr int CursorHand = 1;
+constexpr QRgb PureWhite = 0xFFFFFF;
+
+// The screen metrics all text objects lay out with; its cache of glyph sizes is what keeps
+// a drawing with many labels cheap to render.
+TFontMetricsProvider& ScreenMetrics()
+{
+    static TQtFontMetrics metrics(96);
+    return metrics;
+}
+} // namespace
+
+void TGTextObj::Init(TGeoObjListe* iObjList, bool iis_visible)
+{
+    TGeoObj::Init(iObjList, iis_visible);
+    BMPText = std::make_unique<QImage>();
+    BMPTextOR = std::make_unique<QImage>();
+    BMPTextAND = std::make_unique<QImage>();
+}
+
+TGTextObj::~TGTextObj() = default;
+
+bool TGTextObj::ReadIsMoving() const
+{
+    return HasBit(gsMoving);
+}
+
+void TGTextObj::WriteIsMoving(bool Value)
+{
+    SetBit(gsMoving, Value);
+}
+
+void TGTextObj::WriteHTMLText(const QString& Value)
+{
+    FHTMLText = Value;
+}
+
+TColor TGTextObj::Background() const
+{
+    return ObjList ? ObjList->BackgroundColor : clWhite;
+}
+
+void TGTextObj::RenderToBitmaps()
+{
+    RenderHtml(FHTMLText);
+}
+
+void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormatText&)>& Decorate,
+                           int decorationKey)
+{
+    GEO_ASSERT(BMPText != nullptr, "GTextObj", "BMPText = Nil!");
+    const RenderKey key{Html, FMyColour, Background(), RenderWin, decorationKey};
+    if (m_hasRendered && key == m_rendered && !BMPText->isNull()) {
+        OutRect.Right = OutRect.Left + BMPText->width();
+        OutRect.Bottom = OutRect.Top + BMPText->height();
+        WriteDataValid(true);
+        return;
+    }
+    ++m_renders;
+    const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
+    if (!FormatText)
+        FormatText = std::make_unique<TFormatText>(QStringList{Html}, OutRect, &ScreenMetrics(), &base);
+    else {
+        FormatText->SetCanvas(&ScreenMetrics());
+        FormatText->SetHTMLText(QStringList{Html}, &base);
+    }
+    if (Decorate)
+        Decorate(*FormatText);
+    // Leading control characters and empty lines would only push the text down.
+    if (FormatText->Lines() > 0) {
+        TLine* first = FormatText->GetLine(0);
+        for (int i = first->Characters() - 1; i >= 0; --i)
+            if (first->GetCharacter(i)->Code() < 32)
+                first->Delete(i);
+        while (FormatText->GetLine(0)->Characters() == 0 && FormatText->Lines() > 1)
+            FormatText->Merge(0);
+    }
+    if (RenderWin.x <= 0 && RenderWin.y <= 0)
+        RenderWin = {FormatText->GetWidth() + 10, FormatText->GetHeight() + 6};
+    FormatText->SetClientRect(TRect(0, 0, RenderWin.x, RenderWin.y));
+
+    const TColor bg = Background();
+    QImage painted(std::max(1, RenderWin.x), std::max(1, RenderWin.y), QImage::Format_RGB32);
+    {
+        TPainterCanvas canvas(painted);
+        canvas.SetBrush({bg, bsSolid});
+        canvas.SetPen({bg, 1, psSolid});
+        canvas.FillRect(TRect(0, 0, painted.width(), painted.height()));
+        FormatText->Paint(canvas, false);
+    }
+    CropToContent(&painted, *BMPText, bg);
+    OutRect.Right = OutRect.Left + BMPText->width();
+    OutRect.Bottom = OutRect.Top + BMPText->height();
+    RecolorBitmap(BMPText.get(), bg, clBlack, FMyColour);
+    m_rendered = key;
+    m_rendered.area = RenderWin;   // the area as sized by this rendering
+    m_hasRendered = true;
+    WriteDataValid(MakeMasks());
+}
+
+bool TGTextObj::MakeMasks()
+{
+    if (!BMPText || BMPText->isNull())
+        return false;
+    *BMPTextAND = BMPText->copy();
+    *BMPTextOR = BMPText->convertToFormat(QImage::Format_RGB32);
+    m_transparent = BMPText->convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < BMPTextOR->height(); ++y) {
+        auto* orLine = reinterpret_cast<QRgb*>(BMPTextOR->scanLine(y));
+        auto* trLine = reinterpret_cast<QRgb*>(m_transparent.scanLine(y));
+        for (int x = 0; x < BMPTextOR->width(); ++x)
+            if ((orLine[x] & 0xFFFFFF) == PureWhite) {
+                orLine[x] = 0xFF000000;
+                trLine[x] = 0;
+            }
+    }
+    return true;
+}
+
+void TGTextObj::WriteMyColour(TColor Value)
+{
+    if (Value == FMyColour)
+        return;
+    const bool vis = IsVisible();
+    if (vis)
+        EraseIt();
+    if (DataValid()) {
+        RecolorBitmap(BMPText.get(), Background(), FMyColour, Value);
+        FMyColour = Value;
+        m_rendered.colour = Value;
+        MakeMasks();
+    }
+    if (vis)
+        DrawIt();
+}
+
+void TGTextObj::UpdateScreenCoords()
+{
+    if (!ObjList)
+        return;
+    ObjList->GetWinCoords(X, Y, scrx, scry);
+    const double f = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+    OutRect = TRect(scrx, scry, scrx + ClampedRound(BMPText->width() * f),
+                    scry + ClampedRound(BMPText->height() * f));
+    SetDataCanShow(!OutRect.Intersected(ObjList->WindowRect()).IsEmpty());
+}
+
+void TGTextObj::UpdateNameCoordsIn(TGeoObj* /*Label*/) {}
+
+void TGTextObj::DrawIt()
+{
+    if (!IsVisible() || !DataValid() || m_transparent.isNull())
+        return;
+    TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
+    if (canvas)
+        canvas->Draw(OutRect.Left, OutRect.Top, m_transparent);
+}
+
+void TGTextObj::EraseIt()
+{
+    TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
+    if (!canvas || !HasBit(0x2000 | 0x1000 | 0x0100))
+        return;
+    canvas->SetBrush({Background(), bsSolid});
+    canvas->FillRect(OutRect);
+}
+
+void TGTextObj::ScreenPosFromMouse()
+{
+    const TPoint m = ObjList->LastMousePos();
+    scrx = m.x - x_Offset;
+    scry = m.y - y_Offset;
+    ObjList->GetLogCoords(scrx, scry, X, Y);
+}
+
+void TGTextObj::UpdateParams()
+{
+    WriteDataValid(true);
+    if (IsMoving() && ObjList)
+        ScreenPosFromMouse();
+    else if (TGeoObj* owner = Owner())
+        owner->UpdateNameCoordsIn(this);
+    UpdateScreenCoords();
+}
+
+void TGTextObj::InitMoving(int xm, int ym)
+{
+    WriteIsMoving(true);
+    if (ObjList)
+        ObjList->WriteLastMousePos({xm, ym});
+    x_Offset = xm - scrx;
+    y_Offset = ym - scry;
+}
+
+void TGTextObj::MoveToMouse()
+{
+    if (!ObjList)
+        return;
+    ScreenPosFromMouse();
+    UpdateScreenCoords();
+}
+
+void TGTextObj::SetNewRelativPos()
+{
+    if (TGeoObj* owner = Owner())
+        owner->SetNewNameParamsIn(this);
+    WriteIsMoving(false);
+}
+
+bool TGTextObj::IsCompatibleWith(int ClassGroupId) const
+{
+    return ClassGroupId == CG_DRAGGABLE || TGeoObj::IsCompatibleWith(ClassGroupId);
+}
+
+bool TGTextObj::IsNearMouse()
+{
+    return DataValid() && ObjList && OutRect.Contains(ObjList->LastMousePos());
+}
+
+double TGTextObj::Dist(double xm, double ym)
+{
+    int wx = 0, wy = 0;
+    if (ObjList)
+        ObjList->GetWinCoords(xm, ym, wx, wy);
+    LastDist = ObjList && OutRect.Contains(wx, wy) ? 0.0 : 1e300;
+    return LastDist;
+}
+
+int TGTextObj::GetMatchingCursor(TPoint mpt) const
+{
+    return OutRect.Contains(mpt) ? CursorHand : CursorArrow;
+}
+
+void TGTextObj::LoadContextMenuEntriesInto(TPopupMenu& /*Menu*/) {}
+
+QString TGTextObj::GetInfo() const
+{
+    return StripHTMLTags(FHTMLText);
+}
+
+bool TGTextObj::GetNameOffset(double& r, double& s) const
+{
+    r = rConst;
+    s = sConst;
+    return true;
+}
+
+void TGTextObj::SetNameOffset(double r, double s)
+{
+    rConst = r;
+    sConst = s;
+}
+
+pugi::xml_node TGTextObj::CreateObjNode(pugi::xml_node& ListNode) const
+{
+    pugi::xml_node node = TGeoObj::CreateObjNode(ListNode);
+    if (!node)
+        return node;
+    pugi::xml_node pos = node.append_child("position");
+    xml::SetAttrFloat(pos, "x", X);
+    xml::SetAttrFloat(pos, "y", Y);
+    const double e1x = ObjList ? ObjList->e1x() : 0.0;
+    const double e2y = ObjList ? std::fabs(ObjList->e2y()) : 0.0;
+    const double w = e1x != 0.0 ? RenderWin.x / e1x : NAN;
+    const double h = e2y != 0.0 ? RenderWin.y / e2y : NAN;
+    if (std::isfinite(w) && std::isfinite(h)) {
+        xml::SetAttrFloat(pos, "width", w);
+        xml::SetAttrFloat(pos, "height", h);
+    } else {
+        xml::SetAttr(pos, "width", QStringLiteral("0"));
+        xml::SetAttr(pos, "height", QStringLiteral("0"));
+    }
+    node.append_child("text").append_child(pugi::node_cdata).set_value(EscapeCDataEnd(FHTMLText).toUtf8().constData());
+    return node;
+}
+
+void TGTextObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGeoObj::CreateFromDomData(iObjList, DE);
+    const pugi::xml_node pos = DE.child("position");
+    X = xml::AttrFloat(pos, "x", 0.0);
+    Y = xml::AttrFloat(pos, "y", 0.0);
+    const double e1x = ObjList ? ObjList->e1x() : 0.0;
+    const double e2y = ObjList ? std::fabs(ObjList->e2y()) : 0.0;
+    RenderWin = {ClampedRound(xml::AttrFloat(pos, "width", 0.0) * e1x),
+                 ClampedRound(xml::AttrFloat(pos, "height", 0.0) * e2y)};
+    if (ObjList)
+        ObjList->GetWinCoords(X, Y, scrx, scry);
+    OutRect = TRect(scrx, scry, scrx + RenderWin.x, scry + RenderWin.y);
+    BMPText = std::make_unique<QImage>();
+    BMPTextOR = std::make_unique<QImage>();
+    BMPTextAND = std::make_unique<QImage>();
+    if (const pugi::xml_node text = DE.child("text")) {
+        QString html = QString::fromUtf8(text.child_value());
+        RemoveChars(QStringLiteral("\r\n"), html);
+        FHTMLText = UnescapeCDataEnd(html);
+    }
+}
+
+void TGTextObj::AfterLoading(bool /*FromXML*/)
+{
+    if (FHTMLText.isEmpty())
+        return;
+    RenderToBitmaps();
+}
+
+} // namespace planora

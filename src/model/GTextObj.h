@@ -1,0 +1,96 @@
+#pragma once
+// TGTextObj: the base of every drawing object that shows formatted text (name labels, text boxes,
+// measurement texts). The text is laid out once into a bitmap in the drawing's background colour
+// and drawn with pure white as the transparent colour; the bitmap is kept until the text, its
+// colour, its area or the background changes. Output (print, preview, export) lays the text out
+// anew at the output scale instead of copying the screen bitmap.
+#include "model/GeoObj.h"
+#include "support/FormatText.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+
+namespace planora {
+
+class TGTextObj : public TGeoObj {
+    PLANORA_CLASS(TGTextObj, TGeoObj)
+
+public:
+    void Init(TGeoObjListe* iObjList, bool iis_visible);
+    ~TGTextObj() override;
+
+    [[nodiscard]] const QString& HTMLText() const noexcept { return FHTMLText; }
+    [[nodiscard]] bool IsMoving() const { return ReadIsMoving(); }
+
+    virtual bool ReadIsMoving() const;
+    virtual void WriteIsMoving(bool Value);
+    virtual void WriteHTMLText(const QString& Value);
+    virtual void RenderToBitmaps();
+    virtual void MoveToMouse();
+    virtual void InitMoving(int xm, int ym);
+    virtual void SetNewRelativPos();
+
+    void WriteMyColour(TColor Value) override;
+    void UpdateScreenCoords() override;
+    void UpdateNameCoordsIn(TGeoObj* Label) override;   // texts have no labels
+    void DrawIt() override;
+    void EraseIt() override;
+    void UpdateParams() override;
+    bool IsCompatibleWith(int ClassGroupId) const override;
+    bool IsNearMouse() override;
+    double Dist(double xm, double ym) override;
+    int GetMatchingCursor(TPoint mpt) const override;
+    void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
+    QString GetInfo() const override;
+    bool GetNameOffset(double& r, double& s) const override;
+    void SetNameOffset(double r, double s) override;
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    void AfterLoading(bool FromXML) override;
+
+    [[nodiscard]] const QImage& TextBitmap() const { return *BMPText; }
+    // How often the text was really laid out and painted (the rest came from the cache).
+    [[nodiscard]] int RenderCount() const noexcept { return m_renders; }
+
+    TPoint RenderWin;
+    int x_Offset = 0;
+    int y_Offset = 0;
+    double rConst = 0.0;
+    double sConst = 0.0;
+    TRect OutRect;
+
+protected:
+    // The owner of a bound text (its first parent), or null.
+    [[nodiscard]] TGeoObj* Owner() const { return Parent.Count() > 0 ? Parent[0] : nullptr; }
+    // Lays out Html and paints it into BMPText; the cache decides whether anything is done.
+    // Decorate (may be empty) changes the parsed text before it is painted; decorationKey tells the
+    // cache what it adds.
+    void RenderHtml(const QString& Html, const std::function<void(TFormatText&)>& Decorate = {},
+                    int decorationKey = 0);
+    bool MakeMasks();
+    void ScreenPosFromMouse();
+    [[nodiscard]] TColor Background() const;
+
+    std::unique_ptr<TFormatText> FormatText;
+    QString FHTMLText;
+    std::unique_ptr<QImage> BMPText;
+    std::unique_ptr<QImage> BMPTextOR;
+    std::unique_ptr<QImage> BMPTextAND;
+
+private:
+    struct RenderKey {
+        QString html;
+        TColor colour = 0;
+        TColor background = 0;
+        TPoint area;
+        int decoration = 0;
+        friend bool operator==(const RenderKey&, const RenderKey&) = default;
+    };
+    RenderKey m_rendered;
+    bool m_hasRendered = false;
+    int m_renders = 0;
+    QImage m_transparent;   // BMPText with pure white turned transparent: what DrawIt paints
+};
+
+} // namespace planora
