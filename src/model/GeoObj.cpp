@@ -51,7 +51,7 @@ void TGeoObj::Init(TGeoObjListe* iObjList, bool iis_visible)
 {
     ObjList = iObjList;
     FGeoNum = iObjList ? iObjList->GetNextGeoNum() : 0;
-    FName = GetDefaultName();
+    AssignName(GetDefaultName());
     FXMLTypeName = TGeoObjListe::Get_XMLTypeName(ClassName());
     FStatus = iis_visible ? gsNewVisible : gsNewHidden;
     FMyColour = 0;
@@ -80,7 +80,7 @@ void TGeoObj::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
         return;
     }
     FGeoNum = GO->FGeoNum;
-    FName = GO->FName;
+    AssignName(GO->FName);
     FMyColour = GO->FMyColour;
     FMyPenStyle = GO->FMyPenStyle;
     FMyBrushStyle = GO->FMyBrushStyle;
@@ -99,6 +99,15 @@ void TGeoObj::FreeBluePrint()
     Parent.Clear();
     Children.Clear();
     ObjList = nullptr;
+}
+
+void TGeoObj::AssignName(const QString& name)
+{
+    if (name == FName)
+        return;
+    if (ObjList && ObjList->IsMember(this))
+        ObjList->RenameInIndex(FName, name);
+    FName = name;
 }
 
 void TGeoObj::PatchGeoNum(int num)
@@ -620,7 +629,7 @@ void TGeoObj::Invalidate()
 {
     if (IsVisible())
         EraseIt();
-    FName.prepend(u'_');
+    AssignName(QStringLiteral("_") + FName);
 }
 
 void TGeoObj::Revalidate()
@@ -628,7 +637,7 @@ void TGeoObj::Revalidate()
     QString name = FName.mid(1);
     if (ObjList && ObjList->NameAlreadyUsed(name, this))
         name = GetDefaultName();
-    FName = name;
+    AssignName(name);
     FStatus &= ~(gsMarked | gsFlagged | gsMakMarked);
     UpdateParams();
     if (IsVisible())
@@ -649,7 +658,7 @@ void TGeoObj::GetDataFromOldMappedObj(const TGeoObj* OMO)
 {
     if (OMO == nullptr)
         return;
-    FName = OMO->FName;
+    AssignName(OMO->FName);
     PatchGeoNum(OMO->FGeoNum);
     FMyColour = OMO->FMyColour;
     FMyPenStyle = OMO->FMyPenStyle;
@@ -877,7 +886,7 @@ void TGeoObj::SetNewName(const QString& NewName)
 {
     const QString name = StripHTMLTags(NewName);
     if (name != FName) {
-        FName = name;
+        AssignName(name);
         if (ObjList)
             ObjList->RebuildTermStrings();
     }

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
+#include "support/DebugLog.h"
 #include "support/TextHelpers.h"
 
 #include <QDateTime>
@@ -49,6 +50,7 @@ TGeoObjListe::~TGeoObjListe()
 void TGeoObjListe::Log(const QString& line)
 {
     LogLines.append(line);
+    WriteLogLine(line);
 }
 
 // ===== store =====
@@ -90,12 +92,21 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
     }
 }
 
+void TGeoObjListe::RenameInIndex(const QString& oldName, const QString& newName)
+{
+    auto it = m_names.find(oldName);
+    if (it != m_names.end() && --it->second <= 0)
+        m_names.erase(it);
+    ++m_names[newName];
+}
+
 void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
 {
     TGeoObj* GO = Item.get();
     GO->ObjList = this;
     m_items.insert(m_items.begin() + pos, std::move(Item));
     m_members.insert(GO);
+    ++m_names[GO->FName];
     Reindex(pos, Count() - 1);
     IndexNumber(GO);
 }
@@ -107,6 +118,8 @@ std::unique_ptr<TGeoObj> TGeoObjListe::TakeAt(int pos)
     Item->m_listIndex = -1;
     UnindexNumber(Item.get());
     m_members.erase(Item.get());
+    if (auto it = m_names.find(Item->FName); it != m_names.end() && --it->second <= 0)
+        m_names.erase(it);
     Reindex(pos, Count() - 1);
     return Item;
 }
@@ -216,12 +229,8 @@ bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
 
 QString TGeoObjListe::GetUniqueName(const QString& s)
 {
-    QSet<QString> used;
-    used.reserve(Count());
-    for (const auto& item : m_items)
-        used.insert(item->FName);
     int n = NameNumList ? NameNumList->GetNextFreeSuffixOf(s) : 1;
-    while (used.contains(s + QString::number(n)))
+    while (m_names.count(s + QString::number(n)) > 0)
         ++n;
     if (NameNumList)
         NameNumList->SetNextFreeSuffixOf(s, n + 1);

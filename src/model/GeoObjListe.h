@@ -13,6 +13,7 @@
 #include "platform/HostMessages.h"
 #include "platform/Rect.h"
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <memory>
@@ -133,6 +134,8 @@ public:
     void UpdateAllObjects();
     void UpdateAllDescendentsOf(TGeoObj* GO);
     int UpdateGroupVisibility();
+    // Recomputes the dynamic loci in list order (the drawing's UpdatingLocLine names the one at work).
+    void AutoUpdateLocLines();
     void EraseFlags();
 
     // ===== view =====
@@ -231,8 +234,15 @@ public:
     void InvalidateObject(TGeoObj* GO);
     void RevalidateObject(TGeoObj* GO);
     void FreeObject(TGeoObj* GO);
+    // Frees several objects with their dependants in one sweep over the lists.
+    void FreeObjects(const std::vector<TGeoObj*>& roots);
     void KillInvalidObjects();
     void KillAllObjects();
+    void DeleteCorrectnessCheck();
+    void KillLocLineDoubles();
+    // Frees every placeholder of an unreadable element with its dependants: 0 none, 1 some
+    // without children, 2 at least one with children.
+    int KillUnknownObjects();
     QString CollectBuggyTermObjs() const;
     void KillBuggyTermObjs();
 
@@ -277,6 +287,8 @@ private:
     std::vector<std::unique_ptr<TGeoObj>> m_items;
     std::unordered_set<const TGeoObj*> m_members;
     std::unordered_map<int, TGeoObj*> m_byNum;
+    std::unordered_map<QString, int> m_names;   // how many members bear each name
+    void RenameInIndex(const QString& oldName, const QString& newName);
     int FNextGeoNum = 1;
     bool FIsLoading = false;
     int FNewLLStatus = 0;

@@ -1,4 +1,5 @@
 // Mouse state, dragging, animation, blinking and temporary visibility of the drawing.
+#include "model/DerivedInterfaces.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
 
@@ -31,6 +32,13 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
     std::vector<TGeoObj*> cycle;
     if (!DragList.SortByDependencies(&cycle))
         Log(QStringLiteral("FillDragList: parent cycle of %1 objects in the drag list.").arg(cycle.size()));
+    // A dynamic locus follows the drag only when something else than the dragged object drives it.
+    for (int i = DragList.Count() - 1; i >= 0; --i) {
+        TGeoObj* GO = DragList[i];
+        const ILocusLine* locus = GO->IsExactlyNamed("TGLocLine") ? AsLocusLine(GO) : nullptr;
+        if (locus && locus->OLStatus() > 0 && !(GO->Parent.Count() > 0 && GO->Parent[0] != DrObj))
+            DragList.Delete(i);
+    }
     DragList.BringSetsquareToListStart();
 }
 

@@ -1,6 +1,7 @@
 // Undo by invalidation, final deletion and the clean-ups. Deleted objects wait behind
 // LastValidObjIndex with their links; FreeObject removes an object and its dependants for good
 // and leaves no list of any member, the undo area included, naming a freed object.
+#include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 
 #include "platform/Errors.h"
@@ -68,11 +69,19 @@ void TGeoObjListe::RevalidateObject(TGeoObj* GO)
     if (!IsMember(GO))
         return;
     if (GO->m_listIndex > LastValidObjIndex) {
+        // A locus recognised as a standard curve was deleted together with that curve, which
+        // follows it in the undo area; both come back.
+        const ILocusLine* locus = AsLocusLine(GO);
+        TGeoObj* companion = locus && locus->ReadIsStandardLine() && GO->m_listIndex + 1 < Count()
+                                 ? Items(GO->m_listIndex + 1)
+                                 : nullptr;
         MoveObject(GO->m_listIndex, LastValidObjIndex + 1);
         // GO still stands behind the valid part while it revalidates: it is invisible there and
         // does not see its own name as taken.
         GO->Revalidate();
         ++LastValidObjIndex;
+        if (companion && IsMember(companion) && companion->m_listIndex > LastValidObjIndex)
+            RevalidateObject(companion);
     } else {
         GO->WriteShowsAlways(true);
     }
@@ -117,14 +126,23 @@ void TGeoObjListe::FreeObject(TGeoObj* GO)
         DragList.Clear();
         return;
     }
-    const QString className = GO->ClassName();
-    const QString objName = GO->Name();
+    FreeObjects({GO});
+}
+
+void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
+{
     std::unordered_set<const TGeoObj*> doomed;
     std::vector<TGeoObj*> orphans;
-    try {
-        FreeTree(GO, doomed, orphans);
-    } catch (const std::exception&) {
-        Log(QStringLiteral("Error in \"TGeoObjListe.FreeObject()\" while deleting %1 %2.").arg(className, objName));
+    for (TGeoObj* GO : roots) {
+        if (!IsMember(GO) || doomed.contains(GO))
+            continue;
+        const QString className = GO->ClassName();
+        const QString objName = GO->Name();
+        try {
+            FreeTree(GO, doomed, orphans);
+        } catch (const std::exception&) {
+            Log(QStringLiteral("Error in \"TGeoObjListe.FreeObject()\" while deleting %1 %2.").arg(className, objName));
+        }
     }
     // Every list of every member loses the doomed objects; a survivor that loses a parent has
     // no construction any more.
@@ -174,11 +192,14 @@ void TGeoObjListe::KillInvalidObjects()
         if (GO->IsKindOf("TGTransformation") && GO->Children.IsEmpty())
             InvalidateObject(GO);
     }
-    while (Count() - 1 > LastValidObjIndex) {
-        TGeoObj* GO = Items(Count() - 1);
+    // The whole undo area goes in one pass, so that every list is swept once.
+    std::vector<TGeoObj*> undoArea;
+    for (int i = Count() - 1; i > LastValidObjIndex; --i) {
+        TGeoObj* GO = Items(i);
         GO->PatchStatus(GO->Status() & (gsDataValid | gsDataCanShow | gsHasNameObj));
-        FreeObject(GO);
+        undoArea.push_back(GO);
     }
+    FreeObjects(undoArea);
     LastValidObjIndex = Count() - 1;
 }
 
@@ -201,10 +222,52 @@ void TGeoObjListe::ReleaseAll() noexcept
         m_items.pop_back();
     m_members.clear();
     m_byNum.clear();
+    m_names.clear();
     LastValidObjIndex = -1;
     m_draggedNum = 0;
     m_updatingLocLineNum = 0;
     m_animationSourceNum = 0;
+}
+
+void TGeoObjListe::DeleteCorrectnessCheck()
+{
+    for (int i = std::min(LastValidObjIndex, Count() - 1); i >= 1; --i)
+        if (Items(i)->IsExactlyNamed("TGCheckControl")) {
+            FreeObject(Items(i));
+            return;
+        }
+}
+
+void TGeoObjListe::KillLocLineDoubles()
+{
+    for (int i = LastValidObjIndex; i >= 0; --i) {
+        if (i >= Count())
+            continue;
+        TGeoObj* locus = Items(i);
+        if (!locus->IsKindOf("TGLocLine"))
+            continue;
+        for (int j = Count() - 1; j >= 5; --j) {
+            if (j >= Count())
+                continue;
+            TGeoObj* other = Items(j);
+            if (other != locus && other->HasSameDataAs(locus))
+                FreeObject(other);
+        }
+        // Frees may have moved the locus; the walk goes on before its present place.
+        i = std::min(i, locus->m_listIndex);
+    }
+}
+
+int TGeoObjListe::KillUnknownObjects()
+{
+    int result = 0;
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (i >= Count() || !Items(i)->IsKindOf("TGUnknown"))
+            continue;
+        result = std::max(result, Items(i)->Children.IsEmpty() ? 1 : 2);
+        FreeObject(Items(i));
+    }
+    return result;
 }
 
 QString TGeoObjListe::CollectBuggyTermObjs() const

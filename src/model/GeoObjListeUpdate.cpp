@@ -1,5 +1,6 @@
 // Dependency updates of the drawing: everything in list order, or exactly the descendants of one
 // object by a flag walk on an explicit stack (chains of any length stay off the call stack).
+#include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 
 namespace planora {
@@ -36,6 +37,28 @@ void TGeoObjListe::UpdateAllDescendentsOf(TGeoObj* GO)
         C->UpdateParams();
         C->SetBit(gsFlagged, false);
         pushChildren(C);
+    }
+}
+
+void TGeoObjListe::AutoUpdateLocLines()
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        ILocusLine* locus = GO->IsKindOf("TGLocLine") ? AsLocusLine(GO) : nullptr;
+        if (locus == nullptr || !locus->ReadIsDynamic())
+            continue;
+        if (GO->IsVisible())
+            GO->EraseIt();
+        SetUpdatingLocLine(GO);
+        locus->AutoUpdate();
+        TGeoObj* label = nullptr;
+        if (GO->HasNameObj(label) && label) {
+            locus->SetNameRefPtCoords();
+            GO->UpdateNameCoordsIn(label);
+        }
+        SetUpdatingLocLine(nullptr);
+        if (GO->IsVisible())
+            GO->DrawIt();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/GeoObj.h"
 #include "model/GeoObjListe.h"
+#include "support/DebugLog.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -144,8 +145,10 @@ int TObjPtrList::SetGeoNumString(const QString& NumStr, QStringList* log)
         const int num = signedField || field.isEmpty() ? 0 : field.toInt(&ok);
         if (!ok || num <= 0) {
             ++skipped;
+            const QString line = QStringLiteral("Invalid object number \"%1\" in \"%2\" skipped.").arg(raw, NumStr);
+            WriteLogLine(line);
             if (log)
-                log->append(QStringLiteral("Invalid object number \"%1\" in \"%2\" skipped.").arg(raw, NumStr));
+                log->append(line);
             continue;
         }
         AddNum(num);
@@ -162,10 +165,11 @@ void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)
                 m_items.erase(m_items.begin() + i);
             continue;
         }
-        if (TGeoObj* obj = GOList.GetObj(e.num))
+        TGeoObj* obj = GOList.GetObj(e.num);
+        if (obj && (DuplicatesAllowed || IndexOf(obj) < 0))
             e = Entry{obj, 0};
         else
-            m_items.erase(m_items.begin() + i);
+            m_items.erase(m_items.begin() + i);   // no object, or one the list holds already
     }
 }
 

@@ -31,13 +31,16 @@ TEST_F(UpdateTest, DescendantsAreComputedOnceAfterAllTheirParents)
 TEST_F(UpdateTest, AChainOfHundredThousandUpdatesWithoutRecursion)
 {
     TGPoint* P = Add<TGPoint>(*list);
-    // Built directly: insertion would draw and merge-check each object.
+    // Built as a reader builds: insertion would merge-check each object, and the loading state
+    // keeps the name search linear.
+    list->WriteIsLoading(true);
     TGeoObj* last = P;
     for (int i = 0; i < 100000; ++i) {
         auto g = std::make_unique<TGLine>();
         g->Init(list.get(), false, {last});
         last = list->AppendLoaded(std::move(g));
     }
+    list->WriteIsLoading(false);
     TheJournal().Clear();
     P->dx = 1.0;
     P->UpdateParams();

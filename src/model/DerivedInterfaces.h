@@ -1,0 +1,103 @@
+#pragma once
+// What the drawing model and the geometric primitives call of the derived constructions (mappings,
+// double intersections, loci, function graphs, conics, polygons). They are declared here, below the
+// primitives, so that the primitives compile before the constructions exist; the construction
+// classes implement them. Mapping and double intersection are drawing classes of their own; the
+// curve kinds derive from the primitives' curve base and add the interface as a second base, so
+// callers reach it through AsLocusLine() and its kin.
+#include "math/MathBasics.h"
+#include "math/Vector3.h"
+#include "model/GeoObj.h"
+
+namespace planora {
+
+// The base of all mappings. A mapped object's second parent is its mapping.
+class TGTransformation : public TGeoObj {
+    PLANORA_CLASS(TGTransformation, TGeoObj)
+
+public:
+    // Map types: 3 translation, 4 rotation, 20 inversion; others by their class.
+    int fType = 0;
+    // Orientation-reversing (matrix maps with negative determinant, line reflection, inversion).
+    [[nodiscard]] virtual bool ReadIsReversing() const = 0;
+    [[nodiscard]] bool IsReversing() const { return ReadIsReversing(); }
+    // Image of a point; false where it is not defined (the centre of an inversion).
+    virtual bool GetMappedPoint(const TFloatPoint& pt, TFloatPoint& bpt) const = 0;
+    virtual bool GetInvMapPoint(const TFloatPoint& pt, TFloatPoint& bpt) const = 0;
+    // Image of a Hesse line: a line (tag 0), or for the inversion a circle (tag 1).
+    virtual bool GetMappedLine(const TVector3& lineEq, TVector3& res) const = 0;
+    // Image of a circle (tag 1) or line (tag 0); false when the image is neither.
+    virtual bool GetMappedCircle(const TVector3& circ, TVector3& res) const = 0;
+    // The description completing a sentence that ends in "bei der ".
+    [[nodiscard]] virtual QString GetLinkableInfo() const = 0;
+};
+
+// The intersection object of two objects, sole parent of its intersection points.
+class TGDoubleIntersection : public TGeoObj {
+    PLANORA_CLASS(TGDoubleIntersection, TGeoObj)
+
+public:
+    // Called only after IsPointValid(index) answered true.
+    virtual void GetPoint(int index, TFloatPoint& pt) const = 0;
+    // False for a negative index and for one beyond the list.
+    [[nodiscard]] virtual bool IsPointValid(int index) const = 0;
+    virtual void CheckOrientation() = 0;
+};
+
+// A locus line.
+class ILocusLine {
+public:
+    virtual ~ILocusLine() = default;
+    [[nodiscard]] virtual bool ReadIsDynamic() const = 0;
+    [[nodiscard]] virtual bool ReadIsStandardLine() const = 0;
+    // -2 off, -1 being set up, 0 static trace, above 0 dynamic.
+    [[nodiscard]] virtual int OLStatus() const = 0;
+    virtual void AutoUpdate() = 0;
+    virtual void SetNameRefPtCoords() = 0;
+    virtual void WriteIsStraightLine(bool on) = 0;
+    virtual void WriteIsCircle(bool on) = 0;
+};
+
+// A function graph (a locus line as well).
+class IFunctionGraph {
+public:
+    virtual ~IFunctionGraph() = default;
+    // False when the term cannot be evaluated at x.
+    virtual bool GetFunctionValue(double x, double& y) const = 0;
+    // n = 0: f(x); n = 1: the first derivative; anything else false.
+    virtual bool GetDerivationValue(double x, int n, double& y) const = 0;
+};
+
+// A conic.
+class IConic {
+public:
+    virtual ~IConic() = default;
+    [[nodiscard]] virtual bool ReadIsEllipse() const = 0;
+    [[nodiscard]] virtual bool ReadIsHyperbel() const = 0;
+    // The pole of a Hesse line; false when unsolvable or at infinity.
+    virtual bool GetPolOf(const TVector3& polare, double& px, double& py) const = 0;
+};
+
+// A regular polygon's vertices.
+class IRegularPolygon {
+public:
+    virtual ~IRegularPolygon() = default;
+    // False for selector < 0 or >= the vertex count.
+    virtual bool GetVertice(int selector, double& x, double& y) const = 0;
+};
+
+// The interfaces of an object, null when it does not have them.
+[[nodiscard]] inline ILocusLine* AsLocusLine(TGeoObj* GO) { return dynamic_cast<ILocusLine*>(GO); }
+[[nodiscard]] inline IFunctionGraph* AsFunctionGraph(TGeoObj* GO) { return dynamic_cast<IFunctionGraph*>(GO); }
+[[nodiscard]] inline IConic* AsConic(TGeoObj* GO) { return dynamic_cast<IConic*>(GO); }
+[[nodiscard]] inline IRegularPolygon* AsRegularPolygon(TGeoObj* GO) { return dynamic_cast<IRegularPolygon*>(GO); }
+[[nodiscard]] inline TGTransformation* AsTransformation(TGeoObj* GO)
+{
+    return GO && GO->IsA<TGTransformation>() ? static_cast<TGTransformation*>(GO) : nullptr;
+}
+[[nodiscard]] inline TGDoubleIntersection* AsDoubleIntersection(TGeoObj* GO)
+{
+    return GO && GO->IsA<TGDoubleIntersection>() ? static_cast<TGDoubleIntersection*>(GO) : nullptr;
+}
+
+} // namespace planora

@@ -1,0 +1,192 @@
+// The object pointer list: duplicates, backup, the number text and its resolution, the
+// reorderings and the dependency sort with its cycle guard.
+#include "model/GeoObjListe.h"
+#include "support/ObjPtrList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace planora;
+
+class Item : public TGeoObj {
+    PLANORA_CLASS(Item, TGeoObj)
+public:
+    void UpdateParams() override {}
+    void UpdateScreenCoords() override {}
+    void DrawIt() override {}
+    void EraseIt() override {}
+    QString GetDefaultName() override { return GetUniqueName(QStringLiteral("I")); }
+};
+class TGPoint : public Item {
+    PLANORA_CLASS(TGPoint, Item)
+};
+class TGLine : public Item {
+    PLANORA_CLASS(TGLine, Item)
+};
+class TGName : public Item {
+    PLANORA_CLASS(TGName, Item)
+};
+
+template <class T = Item>
+std::unique_ptr<T> Make(int num, std::initializer_list<TGeoObj*> parents = {})
+{
+    auto obj = std::make_unique<T>();
+    obj->Init(nullptr, true);
+    obj->PatchGeoNum(num);
+    for (TGeoObj* p : parents)
+        obj->BecomesChildOf(p);
+    return obj;
+}
+
+std::vector<TGeoObj*> Items(const TObjPtrList& l)
+{
+    std::vector<TGeoObj*> v;
+    for (int i = 0; i < l.Count(); ++i)
+        v.push_back(l[i]);
+    return v;
+}
+
+TEST(ObjPtrList, DuplicatesAndBackup)
+{
+    auto a = Make(1), b = Make(2);
+    TObjPtrList unique;
+    EXPECT_EQ(unique.Add(a.get()), 0);
+    EXPECT_EQ(unique.Add(a.get()), -1);
+    unique.Insert(0, a.get());
+    EXPECT_EQ(unique.Count(), 1);
+    TObjPtrList dup(true);
+    dup.Add(a.get());
+    EXPECT_EQ(dup.Add(a.get()), 1);
+    EXPECT_EQ(dup.Count(), 2);
+
+    unique.Add(b.get());
+    unique.SaveState();
+    unique.Clear();
+    unique.RestoreState();
+    EXPECT_EQ(Items(unique), (std::vector<TGeoObj*>{a.get(), b.get()}));
+}
+
+TEST(ObjPtrList, NumberText)
+{
+    auto a = Make(12), b = Make(7), c = Make(30);
+    TObjPtrList l;
+    EXPECT_EQ(l.GetGeoNumString(), QString());
+    l.Add(a.get());
+    EXPECT_EQ(l.GetGeoNumString(), QStringLiteral("12"));
+    l.Add(b.get());
+    l.Add(c.get());
+    EXPECT_EQ(l.GetGeoNumString(), QStringLiteral("12;7;30"));
+
+    struct Case {
+        const char* text;
+        QString numbers;
+        int skipped;
+    };
+    for (const Case& k : {Case{"1; 2;x3", "1;2;3", 0}, Case{"", "", 0}, Case{"4;", "4", 0},
+                          // signed and empty fields are invalid: skipped, never read as a number
+                          Case{"-4", "", 1}, Case{"5;+6;7", "5;7", 1}, Case{"1;;2", "1;2", 1},
+                          Case{";3", "3", 1}, Case{"99999999999;8", "8", 1}}) {
+        TObjPtrList n;
+        QStringList log;
+        EXPECT_EQ(n.SetGeoNumString(QString::fromLatin1(k.text), &log), k.skipped) << k.text;
+        EXPECT_EQ(n.GetGeoNumString(), k.numbers) << k.text;
+        EXPECT_EQ(log.size(), k.skipped) << k.text;
+        for (int i = 0; i < n.Count(); ++i)
+            EXPECT_TRUE(n.IsNumber(i));
+    }
+}
+
+TEST(ObjPtrList, ResolveAgainstTheDrawing)
+{
+    TGeoObjListe list(nullptr, nullptr, TRect{0, 0, 100, 100});
+    TGeoObj* a = list.AppendLoaded(Make(3));
+    TGeoObj* b = list.AppendLoaded(Make(5));
+    auto stranger = Make(9);
+    TObjPtrList l;
+    l.SetGeoNumString(QStringLiteral("5;4;3"));
+    l.Add(a);
+    l.Add(stranger.get());
+    l.ResolveGeoNums(list);
+    EXPECT_EQ(Items(l), (std::vector<TGeoObj*>{b, a}));   // 4 has no object; a was there already
+    EXPECT_EQ(l.SafeGetGeoNum(0), 5);
+}
+
+TEST(ObjPtrList, Reorderings)
+{
+    auto f1 = Make<TGPoint>(1), f2 = Make<TGPoint>(2), f3 = Make<TGPoint>(3);
+    auto x = Make<TGLine>(4);
+    auto y = Make<TGPoint>(5, {x.get()});
+    TObjPtrList l;
+    for (TGeoObj* o : std::initializer_list<TGeoObj*>{f1.get(), x.get(), f2.get(), y.get(), f3.get()})
+        l.Add(o);
+    l.BringFreePointsToListStart();
+    EXPECT_EQ(Items(l), (std::vector<TGeoObj*>{f2.get(), f3.get(), f1.get(), x.get(), y.get()}));
+
+    auto n1 = Make<TGName>(6), n2 = Make<TGName>(7);
+    TObjPtrList m;
+    for (TGeoObj* o : std::initializer_list<TGeoObj*>{n1.get(), x.get(), n2.get(), f1.get()})
+        m.Add(o);
+    m.BringNameObjToListStart();
+    EXPECT_EQ(m[0], n2.get());
+    EXPECT_EQ(m[1], n1.get());
+}
+
+TEST(ObjPtrList, SortByDependencies)
+{
+    auto A = Make(1), B = Make(2, {A.get()}), C = Make(3, {A.get(), B.get()});
+    TObjPtrList l;
+    for (TGeoObj* o : {C.get(), A.get(), B.get()})
+        l.Add(o);
+    EXPECT_TRUE(l.SortByDependencies());
+    EXPECT_EQ(Items(l), (std::vector<TGeoObj*>{A.get(), B.get(), C.get()}));
+
+    // A reversed chain comes out in order.
+    std::vector<std::unique_ptr<Item>> chain;
+    chain.push_back(Make(10));
+    for (int i = 1; i < 200; ++i)
+        chain.push_back(Make(10 + i, {chain.back().get()}));
+    TObjPtrList r;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        r.Add(it->get());
+    EXPECT_TRUE(r.SortByDependencies());
+    for (int i = 0; i < r.Count(); ++i)
+        EXPECT_EQ(r[i], chain[i].get());
+}
+
+TEST(ObjPtrList, SortEndsOnAParentCycle)
+{
+    // A damaged file can declare P -> Q -> R -> P.
+    auto X = Make(1), P = Make(2, {X.get()}), Q = Make(3, {P.get()}), R = Make(4, {Q.get()});
+    P->BecomesChildOf(R.get());
+    TObjPtrList l;
+    for (TGeoObj* o : {R.get(), Q.get(), P.get(), X.get()})
+        l.Add(o);
+    std::vector<TGeoObj*> cycle;
+    EXPECT_FALSE(l.SortByDependencies(&cycle));
+    std::sort(cycle.begin(), cycle.end());
+    std::vector<TGeoObj*> expected{P.get(), Q.get(), R.get()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cycle, expected);
+    EXPECT_EQ(l.Count(), 4);
+    P->Stops2BeChildOf(R.get());
+}
+
+TEST(ObjPtrList, Pairs)
+{
+    int p = 0, q = 0, r = 0;
+    EXPECT_TRUE(IsSameUnorderedPair(&p, &q, &q, &p));
+    EXPECT_TRUE(IsSameUnorderedPair(&p, &q, &p, &q));
+    EXPECT_FALSE(IsSameUnorderedPair(&p, &q, &p, &r));
+    auto a = Make<TGPoint>(1), b = Make<TGPoint>(2);
+    auto g = Make<TGLine>(3);
+    TObjPtrList l;
+    l.Add(a.get());
+    EXPECT_FALSE(FirstTwoOfSameKind(l));
+    l.Add(b.get());
+    EXPECT_TRUE(FirstTwoOfSameKind(l));
+    l.Insert(1, g.get());
+    EXPECT_FALSE(FirstTwoOfSameKind(l));
+}
+
+} // namespace
