@@ -1,0 +1,197 @@
+// Loading and saving a drawing of 10,000 objects, plain and compressed. The load time is given as
+// a ratio to parsing the same XML with pugixml alone, measured in the same run; the peak memory
+// of the process is printed at the end.
+#include "constructions/Placeholder.h"
+#include "files/FileIO.h"
+#include "model/GParentObj.h"
+#include "model/GeoGroup.h"
+#include "model/GeoObjListeXml.h"
+#include "platform/UiService.h"
+#include "support/GlobVars.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace planora;
+
+namespace {
+
+// A free point that stores its position, as the real classes add their attributes.
+class TGPoint : public TGParentObj {
+    PLANORA_CLASS(TGPoint, TGParentObj)
+public:
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override
+    {
+        pugi::xml_node node = TGeoObj::CreateObjNode(ListNode);
+        pugi::xml_node pos = node.append_child("position");
+        xml::SetAttrFloat(pos, "x", X);
+        xml::SetAttrFloat(pos, "y", Y);
+        return node;
+    }
+    void CreateFromDomData(TGeoObjListe* list, const pugi::xml_node& DE) override
+    {
+        TGeoObj::CreateFromDomData(list, DE);
+        X = xml::AttrFloat(DE.child("position"), "x", 0.0);
+        Y = xml::AttrFloat(DE.child("position"), "y", 0.0);
+    }
+    void UpdateParams() override {}
+    void UpdateScreenCoords() override {}
+    void DrawIt() override {}
+    void EraseIt() override {}
+    bool IsNearMouse() override { return false; }
+    double Dist(double, double) override { return 1e10; }
+    void LoadContextMenuEntriesInto(TPopupMenu&) override {}
+    QString GetInfo() const override { return QStringLiteral("?"); }
+    QString GetDefaultName() override { return QStringLiteral("P%1").arg(GeoNum()); }
+    double ReadAniValue() const override { return X; }
+    void WriteAniValue(double V) override { X = V; }
+    void SetAniParams(double, double, double, double) override {}
+};
+
+// Half points, half lines through two earlier points.
+class TGLongLine : public TGPoint {
+    PLANORA_CLASS(TGLongLine, TGPoint)
+public:
+    QString GetDefaultName() override { return QStringLiteral("g%1").arg(GeoNum()); }
+};
+
+std::unique_ptr<TGeoObjListe> MakeDrawing(int n)
+{
+    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 800, 600));
+    D->GroupList = std::make_unique<TGeoGroupList>();
+    std::vector<TGeoObj*> points;
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0 || points.size() < 2) {
+            auto P = std::make_unique<TGPoint>();
+            P->Init(D.get(), true);
+            P->X = (i % 101) * 0.1;
+            P->Y = (i % 37) * 0.3;
+            points.push_back(D->AppendLoaded(std::move(P)));
+        } else {
+            auto L = std::make_unique<TGLongLine>();
+            L->Init(D.get(), true);
+            L->BecomesChildOf(points[points.size() - 1]);
+            L->BecomesChildOf(points[points.size() - 2]);
+            D->AppendLoaded(std::move(L));
+        }
+    }
+    return D;
+}
+
+QByteArray Saved(int form)
+{
+    auto D = MakeDrawing(10000);
+    QByteArray out;
+    BuildGeoFileBytes(*D, nullptr, false, form, out);
+    return out;
+}
+
+void Load(const QByteArray& bytes)
+{
+    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 800, 600));
+    std::unique_ptr<TValTabData> vt;
+    const TGeoReadResult r = ReadGeoData(bytes, D, vt);
+    if (r.Code() != 0 || D->Count() != 10000)
+        std::fprintf(stderr, "load failed: %d, %d objects\n", r.Code(), D->Count());
+}
+
+void ParseOnly(const QByteArray& bytes)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    benchmark::DoNotOptimize(doc.document_element());
+}
+
+const QByteArray& Plain()
+{
+    static const QByteArray b = Saved(0);
+    return b;
+}
+const QByteArray& Packed()
+{
+    static const QByteArray b = Saved(1);
+    return b;
+}
+
+void BM_ParseXmlOnly(benchmark::State& s)
+{
+    for (auto _ : s)
+        ParseOnly(Plain());
+}
+void BM_LoadPlain(benchmark::State& s)
+{
+    for (auto _ : s)
+        Load(Plain());
+}
+void BM_LoadCompressed(benchmark::State& s)
+{
+    for (auto _ : s)
+        Load(Packed());
+}
+void BM_Save(benchmark::State& s)
+{
+    auto D = MakeDrawing(10000);
+    for (auto _ : s) {
+        QByteArray out;
+        BuildGeoFileBytes(*D, nullptr, false, static_cast<int>(s.range(0)), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ParseXmlOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Median of several runs, in seconds.
+template <class F>
+double Median(F&& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        t.push_back(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ScriptedUiService ui;
+    ui.SetFailureHandler([](const QString&) {});
+    SetUi(&ui);
+    RegisterGeoClasses();
+    GeoClassRegistry().Register<TGPoint>();
+    GeoClassRegistry().Register<TGLongLine>();
+    RegisterPlaceholderClasses();
+    RegisterFileTexts();
+    RegisterDrawingXmlTexts();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+
+    const double parse = Median([] { ParseOnly(Plain()); });
+    const double plain = Median([] { Load(Plain()); });
+    const double packed = Median([] { Load(Packed()); });
+    std::printf("\n10,000 objects: plain file %lld bytes, compressed %lld bytes\n",
+                static_cast<long long>(Plain().size()), static_cast<long long>(Packed().size()));
+    std::printf("load plain / pugixml parse alone:      %.2f (target <= 3)\n", plain / parse);
+    std::printf("load compressed / pugixml parse alone: %.2f\n", packed / parse);
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("peak memory (max RSS): %.1f MiB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
+    benchmark::Shutdown();
+    return 0;
+}
