@@ -90,8 +90,11 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
         while (FormatText->GetLine(0)->Characters() == 0 && FormatText->Lines() > 1)
             FormatText->Merge(0);
     }
-    if (RenderWin.x <= 0 && RenderWin.y <= 0)
+    if (RenderWin.x <= 0 && RenderWin.y <= 0) {
+        // Sized from the text: measure it unwrapped, not at the width of the old rectangle.
+        FormatText->SetClientRect(TRect(0, 0, NoCanvasWrapWidth, NoCanvasWrapWidth));
         RenderWin = {FormatText->GetWidth() + 10, FormatText->GetHeight() + 6};
+    }
     FormatText->SetClientRect(TRect(0, 0, RenderWin.x, RenderWin.y));
 
     const TColor bg = Background();

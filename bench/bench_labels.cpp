@@ -1,0 +1,121 @@
+// Creating a drawing of 1,000 points, each with its name label, against the same 1,000 points
+// without labels, both measured in this run. Then updating the labelled drawing a second time,
+// where the labels' bitmaps come from their cache. Reported as ratios to the bare drawing.
+#include "model/GName.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "primitives/GPoint.h"
+#include "primitives/RegisterPrimitives.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+using namespace planora;
+
+namespace {
+constexpr int kPoints = 1000;
+
+std::unique_ptr<TGeoObjListe> MakeDrawing(bool withLabels)
+{
+    auto list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
+    list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
+    for (int i = 0; i < kPoints; ++i) {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(list.get(), (i % 40) * 0.5 - 10.0, (i / 40) * 0.5 - 6.0, false);
+        P->PatchName(QStringLiteral("P") + QString::number(i + 1));
+        TGeoObj* point = list->InsertObject(std::move(P));
+        if (withLabels && point)
+            list->InsertObject(NewGeoObj<TGName>(list.get(), point, 0.3, 0.2));
+    }
+    return list;
+}
+
+void Prepare()
+{
+    ResetSettings();
+    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
+    Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
+    RegisterGeoClasses();
+    RegisterPrimitiveClasses();
+}
+
+void BM_Baseline_PointsWithoutLabels(benchmark::State& state)
+{
+    Prepare();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeDrawing(false));
+}
+BENCHMARK(BM_Baseline_PointsWithoutLabels)->Unit(benchmark::kMillisecond);
+
+void BM_PointsWith1000Labels(benchmark::State& state)
+{
+    Prepare();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeDrawing(true));
+}
+BENCHMARK(BM_PointsWith1000Labels)->Unit(benchmark::kMillisecond);
+
+// Every label placed and rendered again with nothing changed: the bitmaps come from the cache.
+void BM_UpdateAllLabelsCached(benchmark::State& state)
+{
+    Prepare();
+    auto list = MakeDrawing(true);
+    for (auto _ : state)
+        for (int i = 0; i < list->Count(); ++i)
+            if (auto* label = dynamic_cast<TGName*>(list->Items(i))) {
+                label->RenderToBitmaps();
+                label->UpdateParams();
+            }
+}
+BENCHMARK(BM_UpdateAllLabelsCached)->Unit(benchmark::kMillisecond);
+
+double NsPer(benchmark::TimeUnit u)
+{
+    switch (u) {
+    case benchmark::kNanosecond: return 1.0;
+    case benchmark::kMicrosecond: return 1e3;
+    case benchmark::kMillisecond: return 1e6;
+    default: return 1e9;
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& r : reports)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                m_ns[r.benchmark_name()] = r.GetAdjustedRealTime() * NsPer(r.time_unit);
+    }
+    void PrintRatios() const
+    {
+        const auto b = m_ns.find("BM_Baseline_PointsWithoutLabels");
+        if (b == m_ns.end() || !(b->second > 0))
+            return;
+        for (const char* name : {"BM_PointsWith1000Labels", "BM_UpdateAllLabelsCached"})
+            if (const auto d = m_ns.find(name); d != m_ns.end())
+                QTextStream(stdout) << name << ": " << QString::number(d->second / b->second, 'f', 2)
+                                    << " x the drawing without labels\n";
+    }
+
+private:
+    std::map<std::string, double> m_ns;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
