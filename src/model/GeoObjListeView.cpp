@@ -212,6 +212,9 @@ bool TGeoObjListe::ResizeBackBuffer()
     }
     if (m_backBuffer && m_backImage.width() == w && m_backImage.height() == h)
         return true;
+    // An export draws into its own canvas meanwhile: only a target that was the screen follows.
+    const bool screenTarget = FTargetCanvas == nullptr || FTargetCanvas == FActCanvas ||
+                              FTargetCanvas == m_backBuffer.get();
     m_backBuffer.reset();   // the painter must end before the image changes
     m_backImage = QImage(w, h, QImage::Format_RGB32);
     if (m_backImage.isNull()) {
@@ -220,7 +223,8 @@ bool TGeoObjListe::ResizeBackBuffer()
     }
     m_backImage.fill(ToQColor(BackgroundColor));
     m_backBuffer = std::make_unique<TPainterCanvas>(m_backImage);
-    FTargetCanvas = m_backBuffer.get();
+    if (screenTarget)
+        FTargetCanvas = m_backBuffer.get();
     return true;
 }
 

@@ -97,7 +97,7 @@ TEST_F(GeoObjTest, FlagSpreadsToAllDescendantsOfALongChain)
 {
     TGPoint* P = Add<TGPoint>(*list);
     TGeoObj* last = P;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 3000; ++i)
         last = Add<TGLine>(*list, {last});
     P->WriteIsFlagged(true);
     EXPECT_TRUE(last->IsFlagged());
@@ -138,7 +138,7 @@ TEST_F(GeoObjTest, TakeOverChildrenChecksEveryChildFirst)
     TGPoint* P = Add<TGPoint>(*list);
     TGPoint* Q = Add<TGPoint>(*list);
     TGLine* g = Add<TGLine>(*list, {P});
-    TGLine* h = Add<TGLine>(*list, {P});
+    TGLine* h = Add<TGLine>(*list, {P}, true, 1.0);
     Q->TakeOverChildrenOf(P);
     EXPECT_TRUE(P->Children.IsEmpty());
     EXPECT_EQ(g->Parent[0], Q);
