@@ -338,7 +338,8 @@ struct ByteWriter : pugi::xml_writer {
 QByteArray PlainText(const pugi::xml_document& doc)
 {
     ByteWriter w;
-    doc.save(w, "\t", pugi::format_default, pugi::encoding_utf8);
+    // The document carries its own declaration; pugixml must not add a second one.
+    doc.save(w, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
     // Only the lines that hold more than blanks and line ends.
     QByteArray out;
     for (const QByteArray& line : w.bytes.split('\n'))
