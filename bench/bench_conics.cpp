@@ -2,6 +2,7 @@
 // baselines measured in the same run: the bare arithmetic of a 4 x 4 determinant and a loop of
 // eight square roots. After the run a table gives every routine's time per call as a multiple of
 // the determinant baseline, which is what stays comparable on a noisy machine.
+#include "BenchRatio.h"
 #include "math/Conic.h"
 #include "math/LineCircle.h"
 #include "math/Polynomial.h"
@@ -231,43 +232,6 @@ void BM_RectOutcode(benchmark::State& state)
 }
 BENCHMARK(BM_RectOutcode);
 
-double NsPer(benchmark::TimeUnit unit)
-{
-    switch (unit) {
-    case benchmark::kNanosecond: return 1.0;
-    case benchmark::kMicrosecond: return 1e3;
-    case benchmark::kMillisecond: return 1e6;
-    default: return 1e9;
-    }
-}
-
-// Shows the runs as usual and keeps each benchmark's time per call for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_nsPerCall[r.benchmark_name()] = r.GetAdjustedRealTime() * NsPer(r.time_unit);
-    }
-
-    void PrintRatios() const
-    {
-        const auto base = m_nsPerCall.find("BM_Baseline_Det4x4");
-        if (base == m_nsPerCall.end() || !(base->second > 0))
-            return;
-        QTextStream out(stdout);
-        out << "\nTime per call as a multiple of the 4 x 4 determinant baseline ("
-            << QString::number(base->second, 'f', 2) << " ns):\n";
-        for (const auto& [name, ns] : m_nsPerCall)
-            out << "  " << QString::fromStdString(name).leftJustified(26) << QString::number(ns, 'f', 1).rightJustified(9)
-                << " ns  " << QString::number(ns / base->second, 'f', 1).rightJustified(7) << " x\n";
-    }
-
-private:
-    std::map<std::string, double> m_nsPerCall;
-};
 
 } // namespace
 
@@ -276,7 +240,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("BM_Baseline_Det4x4");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

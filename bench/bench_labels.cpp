@@ -1,6 +1,7 @@
 // Creating a drawing of 1,000 points, each with its name label, against the same 1,000 points
 // without labels, both measured in this run. Then updating the labelled drawing a second time,
 // where the labels' bitmaps come from their cache. Reported as ratios to the bare drawing.
+#include "BenchRatio.h"
 #include "model/GName.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
@@ -72,39 +73,6 @@ void BM_UpdateAllLabelsCached(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateAllLabelsCached)->Unit(benchmark::kMillisecond);
 
-double NsPer(benchmark::TimeUnit u)
-{
-    switch (u) {
-    case benchmark::kNanosecond: return 1.0;
-    case benchmark::kMicrosecond: return 1e3;
-    case benchmark::kMillisecond: return 1e6;
-    default: return 1e9;
-    }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_ns[r.benchmark_name()] = r.GetAdjustedRealTime() * NsPer(r.time_unit);
-    }
-    void PrintRatios() const
-    {
-        const auto b = m_ns.find("BM_Baseline_PointsWithoutLabels");
-        if (b == m_ns.end() || !(b->second > 0))
-            return;
-        for (const char* name : {"BM_PointsWith1000Labels", "BM_UpdateAllLabelsCached"})
-            if (const auto d = m_ns.find(name); d != m_ns.end())
-                QTextStream(stdout) << name << ": " << QString::number(d->second / b->second, 'f', 2)
-                                    << " x the drawing without labels\n";
-    }
-
-private:
-    std::map<std::string, double> m_ns;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,7 +81,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("BM_Baseline_PointsWithoutLabels");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

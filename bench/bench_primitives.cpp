@@ -1,6 +1,7 @@
 // Dragging a free point that carries 1,000 dependants (500 lines through it and a fixed point,
 // one bound point on each), against the same geometry computed in a plain loop (Hesse forms,
 // feet of perpendiculars and parameters). Reported as time per drag step and as a ratio.
+#include "BenchRatio.h"
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
@@ -92,39 +93,6 @@ void BM_DragFreePointWith1000Dependants(benchmark::State& state)
 }
 BENCHMARK(BM_DragFreePointWith1000Dependants);
 
-double NsPer(benchmark::TimeUnit u)
-{
-    switch (u) {
-    case benchmark::kNanosecond: return 1.0;
-    case benchmark::kMicrosecond: return 1e3;
-    case benchmark::kMillisecond: return 1e6;
-    default: return 1e9;
-    }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_ns[r.benchmark_name()] = r.GetAdjustedRealTime() * NsPer(r.time_unit);
-    }
-    void PrintRatio() const
-    {
-        const auto b = m_ns.find("BM_Baseline_PlainGeometry");
-        const auto d = m_ns.find("BM_DragFreePointWith1000Dependants");
-        if (b == m_ns.end() || d == m_ns.end() || !(b->second > 0))
-            return;
-        QTextStream(stdout) << "\nDrag step " << QString::number(d->second / 1000.0, 'f', 1) << " us = "
-                            << QString::number(d->second / b->second, 'f', 1)
-                            << " x the bare geometry (" << QString::number(b->second / 1000.0, 'f', 1) << " us)\n";
-    }
-
-private:
-    std::map<std::string, double> m_ns;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,9 +101,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("BM_Baseline_PlainGeometry");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }
