@@ -1,0 +1,64 @@
+#include "mainwin/shared/EngineStartup.h"
+
+#include "constructions/Placeholder.h"
+#include "files/FileIO.h"
+#include "mainwin/shared/CommandTable.h"
+#include "mainwin/shared/ToolButtonTable.h"
+#include "math/MathBasics.h"
+#include "math/TermTree.h"
+#include "model/CoordSys.h"
+#include "model/GName.h"
+#include "model/GeoObjListe.h"
+#include "model/GeoObjListeXml.h"
+#include "model/LinkPolicy.h"
+#include "model/TextObjTexts.h"
+#include "platform/LegacyStream.h"
+#include "platform/PlatformTexts.h"
+#include "primitives/GCircle.h"  // RegisterCircleClasses (it registers the circle texts too)
+#include "primitives/RegisterPrimitives.h"  // registers the primitives' texts too
+#include "support/DebugLog.h"
+#include "support/FormatText.h"
+#include "support/GlobVars.h"
+#include "support/LegacyRecords.h"
+
+namespace planora {
+
+namespace {
+
+void RegisterTexts()
+{
+    RegisterPlatformTexts();
+    RegisterLegacyStreamTexts();
+    RegisterLegacyRecordTexts();
+    RegisterFormatTextStrings();
+    RegisterMathTexts();
+    RegisterModelTexts();
+    RegisterDrawingXmlTexts();
+    RegisterTextObjTexts();
+    RegisterLinkPolicyTexts();
+    RegisterFileTexts();
+    InitCommandTexts();
+    InitToolPageTexts();
+}
+
+} // namespace
+
+void InitEngine()
+{
+    RegisterTexts();
+    // The numeric library first (constants, random seed), then the derived constructions, the
+    // drawing's own classes, the term unit, and last the support unit.
+    InitMathLib();
+    RegisterPlaceholderClasses();
+    RegisterGeoClasses();
+    RegisterCoordSysClasses();
+    RegisterPrimitiveClasses();
+    RegisterCircleClasses();
+    RegisterNameLabels();
+    InitTermEngine();
+    InitTimeZoneInfo();
+    InitDebugLog();
+    InitGlobVars();
+}
+
+} // namespace planora
