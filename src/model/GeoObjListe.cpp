@@ -71,6 +71,8 @@ void TGeoObjListe::Reindex(int from, int to) noexcept
 void TGeoObjListe::IndexNumber(TGeoObj* GO)
 {
     TGeoObj*& slot = m_byNum[GO->FGeoNum];
+    if (slot != nullptr && slot != GO)
+        ++m_sharedNumbers;
     if (slot == nullptr || slot == GO || slot->m_listIndex < GO->m_listIndex)
         slot = GO;
 }
@@ -83,10 +85,13 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
     m_byNum.erase(it);
     // Numbers are unique in a sound drawing; a damaged file may repeat one, and then the next
     // object with that number (searched from the end) takes the slot.
+    if (m_sharedNumbers == 0)
+        return;
     for (int i = Count() - 1; i >= 0; --i) {
         TGeoObj* o = Items(i);
         if (o != GO && o->FGeoNum == GO->FGeoNum) {
             m_byNum[o->FGeoNum] = o;
+            --m_sharedNumbers;
             break;
         }
     }

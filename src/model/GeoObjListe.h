@@ -287,6 +287,9 @@ private:
     std::vector<std::unique_ptr<TGeoObj>> m_items;
     std::unordered_set<const TGeoObj*> m_members;
     std::unordered_map<int, TGeoObj*> m_byNum;
+    // How many indexed objects may share a number with another (only damaged files repeat numbers);
+    // an upper bound, so that unindexing searches for a successor only when one can exist.
+    int m_sharedNumbers = 0;
     std::unordered_map<QString, int> m_names;   // how many members bear each name
     void RenameInIndex(const QString& oldName, const QString& newName);
     int FNextGeoNum = 1;

@@ -172,3 +172,20 @@ TEST(ClassTable, ElementNamesAndDeprecatedKinds)
 }
 
 } // namespace modeltest
+
+namespace modeltest {
+
+// A damaged file can repeat an object number: the number index must then hand the number on to
+// the remaining object when the one it names leaves the list.
+TEST_F(ModelTest, RepeatedNumberPassesToTheRemainingObject)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGPoint* Q = Add<TGPoint>(*list);
+    Q->PatchGeoNum(P->GeoNum());
+    const int num = P->GeoNum();
+    EXPECT_EQ(list->GetObj(num), Q);   // the later object holds the slot
+    list->FreeObject(Q);
+    EXPECT_EQ(list->GetObj(num), P);
+}
+
+} // namespace modeltest
