@@ -96,6 +96,19 @@ inline constexpr int CMD_CHOOSE_COLOUR = 61;
 inline constexpr int CMD_HIDE_OBJECT = 112;
 inline constexpr int CMD_NAME_OBJECT = 113;
 inline constexpr int CMD_HIDE_NAME = 281;
+// Command numbers of the objects' context menus.
+inline constexpr int CMD_POINT_SHAPE_MENU = 62;
+inline constexpr int CMD_LINE_STYLE_MENU = 63;
+inline constexpr int CMD_EDIT_SEGMENT_LENGTH = 68;
+inline constexpr int CMD_STANDARD_CURVE = 75;
+inline constexpr int CMD_SET_TRACE_POINT = 97;
+inline constexpr int CMD_BIND_POINT = 152;
+inline constexpr int CMD_RELEASE_POINT = 153;
+inline constexpr int CMD_POINT_STEP = 239;
+inline constexpr int CMD_FIX_POINT = 242;
+inline constexpr int CMD_HIDE_DATA = 257;
+inline constexpr int CMD_SHOW_DATA = 258;
+inline constexpr int CMD_EDIT_X_COORD = 280;
 
 // Animation modes of TGeoObjListe::Animate.
 inline constexpr int AniBackward = 214;

@@ -1,4 +1,6 @@
 #pragma once
+#include "model/GeoConstants.h"
+
 // Resource-string ids of the primitives' texts (registered by RegisterPrimitiveTexts) and the
 // cursor numbers that the primitives answer in GetMatchingCursor.
 namespace planora {
@@ -35,19 +37,7 @@ inline constexpr int RS_MenuShowEquation = 4141;
 inline constexpr int RS_MenuSegmentLength = 4142;
 inline constexpr int RS_MenuStandardCurve = 4143;
 
-// Command numbers of the primitives' context menus.
-inline constexpr int CMD_POINT_SHAPE_MENU = 62;
-inline constexpr int CMD_LINE_STYLE_MENU = 63;
-inline constexpr int CMD_EDIT_SEGMENT_LENGTH = 68;
-inline constexpr int CMD_STANDARD_CURVE = 75;
-inline constexpr int CMD_SET_TRACE_POINT = 97;
-inline constexpr int CMD_BIND_POINT = 152;
-inline constexpr int CMD_RELEASE_POINT = 153;
-inline constexpr int CMD_POINT_STEP = 239;
-inline constexpr int CMD_FIX_POINT = 242;
-inline constexpr int CMD_HIDE_DATA = 257;
-inline constexpr int CMD_SHOW_DATA = 258;
-inline constexpr int CMD_EDIT_X_COORD = 280;
+// The command numbers of the context menus stand with the model's constants.
 
 // Cursors (the main window maps them to shapes).
 inline constexpr int crDefault = 0;
