@@ -37,6 +37,25 @@ double ParamAlong(double x0, double y0, double ux, double uy, double px, double 
     return std::abs(ux) > std::abs(uy) ? (px - x0) / ux : (py - y0) / uy;
 }
 
+// The position of parent 0 and the unit direction of parent 1, a line: the carrier data of the
+// perpendicular and the parallel through a point. False while the object or its data are not valid.
+bool PointAndParentLineUnit(const TGeoObj* self, double& x, double& y, double& ux, double& uy)
+{
+    const TGeoObj* P = ParentOf(self, 0);
+    const TGeoObj* L = ParentOf(self, 1);
+    if (!self->DataValid() || P == nullptr || L == nullptr || !L->IsA<TGLine>())
+        return false;
+    const auto* l = static_cast<const TGLine*>(L);
+    const double len = std::hypot(l->X2 - l->X1, l->Y2 - l->Y1);
+    if (len <= Settings().DistEps)
+        return false;
+    x = P->X;
+    y = P->Y;
+    ux = (l->X2 - l->X1) / len;
+    uy = (l->Y2 - l->Y1) / len;
+    return true;
+}
+
 bool SameParentsInOrder(const TGeoObj* a, const TGeoObj* b, int n)
 {
     if (a->Parent.Count() < n || b->Parent.Count() < n)
@@ -329,18 +348,11 @@ QString TGLot::GetInfo() const
 
 bool TGLot::PointAndNormal(double& x, double& y, double& nx, double& ny) const
 {
-    const TGeoObj* P = ParentOf(this, 0);
-    const TGeoObj* L = ParentOf(this, 1);
-    if (!DataValid() || P == nullptr || L == nullptr || !L->IsA<TGLine>())
+    double ux = 0, uy = 0;
+    if (!PointAndParentLineUnit(this, x, y, ux, uy))
         return false;
-    const auto* l = static_cast<const TGLine*>(L);
-    const double len = std::hypot(l->X2 - l->X1, l->Y2 - l->Y1);
-    if (len <= Settings().DistEps)
-        return false;
-    x = P->X;
-    y = P->Y;
-    nx = (l->Y2 - l->Y1) / len;
-    ny = (l->X1 - l->X2) / len;
+    nx = uy;
+    ny = -ux;
     return true;
 }
 
@@ -499,19 +511,7 @@ QString TGParall::GetInfo() const
 
 bool TGParall::PointAndDirection(double& x, double& y, double& ux, double& uy) const
 {
-    const TGeoObj* P = ParentOf(this, 0);
-    const TGeoObj* L = ParentOf(this, 1);
-    if (!DataValid() || P == nullptr || L == nullptr || !L->IsA<TGLine>())
-        return false;
-    const auto* l = static_cast<const TGLine*>(L);
-    const double len = std::hypot(l->X2 - l->X1, l->Y2 - l->Y1);
-    if (len <= Settings().DistEps)
-        return false;
-    x = P->X;
-    y = P->Y;
-    ux = (l->X2 - l->X1) / len;
-    uy = (l->Y2 - l->Y1) / len;
-    return true;
+    return PointAndParentLineUnit(this, x, y, ux, uy);
 }
 
 bool TGParall::GetCoordsFromParam(double param, double& px, double& py) const
