@@ -8,6 +8,7 @@
 // Items 0..4 are the coordinate system once InitCoordSys has run. References that the drawing
 // keeps outside the link lists (dragged object, animation source, locus being recomputed) are
 // object numbers resolved through the index, so they read null once the object is gone.
+#include "math/TermDrawing.h"
 #include "model/GeoObj.h"
 #include "platform/Canvas.h"
 #include "platform/HostMessages.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -252,6 +254,20 @@ public:
     [[nodiscard]] int NewLocLineStatus() const noexcept { return FNewLLStatus; }
     void WriteNewLocLineStatus(int Value);
 
+    // ===== terms =====
+    // The drawing as the term engine sees it; created on first use, lives as long as the drawing.
+    [[nodiscard]] TermDrawing& Terms();
+
+    // ===== simulated drags and the correctness check =====
+    static constexpr int SimStepCount = 40;
+    // One row per simulated object: start (0, 1), end (2, 3) and saved state (4, 5) of its move.
+    std::vector<std::array<double, 6>> QFA;
+    void SimInit();
+    void SimDrag(bool ShowSim, int SimMode);
+    void SimClose();
+    // The check-control object's verdict on Objects bound to its variables; 3 without one.
+    int CheckSolution(const std::vector<TGeoObj*>& Objects);
+
     // Lines for the debug log (the drawing's own record of what it logged).
     void Log(const QString& line);
     QStringList LogLines;
@@ -339,6 +355,11 @@ private:
     void InvalidateTree(TGeoObj* GO);
     void FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans);
     void ReleaseAll() noexcept;
+
+    // --- terms and simulation ---
+    std::unique_ptr<TermDrawing> m_termDrawing;
+    // The child links SimInit added (child number, parent number), so that SimClose removes exactly those.
+    std::vector<std::pair<int, int>> m_simAddedLinks;
 };
 
 // Registers the drawing classes of the model with GeoClassRegistry (start-up, before any drawing
