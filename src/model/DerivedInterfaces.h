@@ -9,6 +9,8 @@
 #include "math/Vector3.h"
 #include "model/GeoObj.h"
 
+#include <vector>
+
 namespace planora {
 
 // The base of all mappings. A mapped object's second parent is its mapping.
@@ -86,11 +88,20 @@ public:
     virtual bool GetVertice(int selector, double& x, double& y) const = 0;
 };
 
+// The exercise-check object: judges a construction by simulated drags. Never a parent of another object.
+class ICheckControl {
+public:
+    virtual ~ICheckControl() = default;
+    // 0 condition held in every test, 1 it does not compile, 2 it failed (or too many invalid tests).
+    virtual int CheckSolution(const std::vector<TGeoObj*>& Objects) = 0;
+};
+
 // The interfaces of an object, null when it does not have them.
 [[nodiscard]] inline ILocusLine* AsLocusLine(TGeoObj* GO) { return dynamic_cast<ILocusLine*>(GO); }
 [[nodiscard]] inline IFunctionGraph* AsFunctionGraph(TGeoObj* GO) { return dynamic_cast<IFunctionGraph*>(GO); }
 [[nodiscard]] inline IConic* AsConic(TGeoObj* GO) { return dynamic_cast<IConic*>(GO); }
 [[nodiscard]] inline IRegularPolygon* AsRegularPolygon(TGeoObj* GO) { return dynamic_cast<IRegularPolygon*>(GO); }
+[[nodiscard]] inline ICheckControl* AsCheckControl(TGeoObj* GO) { return dynamic_cast<ICheckControl*>(GO); }
 [[nodiscard]] inline TGTransformation* AsTransformation(TGeoObj* GO)
 {
     return GO && GO->IsA<TGTransformation>() ? static_cast<TGTransformation*>(GO) : nullptr;
