@@ -1,0 +1,87 @@
+#pragma once
+// TGeoTermDrawing: the drawing (TGeoObjListe) as the term engine sees it. Every lookup goes through
+// the drawing's number index; class tests go by class name, so that classes built above the model
+// (points, measurements, number objects) answer once they exist without the model including them.
+//
+// d( ) and w( ) need hidden measurements, whose classes live above the model: their units install
+// a factory here. Without a factory the insertion answers 0 and the term is not valid.
+#include "math/TermDrawing.h"
+
+#include <memory>
+
+namespace planora {
+
+class TGeoObj;
+class TGeoObjListe;
+
+// Each factory makes the invisible measurement (not inserted); the drawing inserts it.
+using HiddenDistFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& list, TGeoObj* p1, TGeoObj* p2);
+using HiddenAngleFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& list, TGeoObj* a, TGeoObj* vertex, TGeoObj* c);
+using HiddenAngleWidthFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& list, TGeoObj* angle);
+
+void SetHiddenDistFactory(HiddenDistFactory f);
+void SetHiddenAngleFactory(HiddenAngleFactory f);
+void SetHiddenAngleWidthFactory(HiddenAngleWidthFactory f);
+
+// The line predicates of conditions (parall, ortho, incid) need the line classes; the primitives
+// install them. Without them every predicate answers false.
+struct TermLinePredicates {
+    bool (*liesParallel)(const TGeoObj* line, const TGeoObj* other) = nullptr;
+    bool (*liesParallelTo)(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) = nullptr;
+    bool (*liesOrthogonal)(const TGeoObj* line, const TGeoObj* other) = nullptr;
+    bool (*liesOrthogonalTo)(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) = nullptr;
+    bool (*includes)(const TGeoObj* line, double x, double y) = nullptr;
+};
+void SetTermLinePredicates(const TermLinePredicates& p);
+
+// The class name that each term kind tests ("TGPoint" for TermObjKind::Point ...).
+[[nodiscard]] const char* TermKindClassName(TermObjKind kind) noexcept;
+
+class TGeoTermDrawing final : public TermDrawing {
+public:
+    explicit TGeoTermDrawing(TGeoObjListe& list) noexcept : m_list(list) {}
+
+    [[nodiscard]] TGeoObjListe& List() const noexcept { return m_list; }
+
+    [[nodiscard]] int LastValidObjIndex() const override;
+    [[nodiscard]] TGeoObj* ObjAt(int index) const override;
+    [[nodiscard]] TGeoObj* GetObj(int num) const override;
+    [[nodiscard]] TGeoObj* GetValidObj(int num) const override;
+    [[nodiscard]] TGeoObj* GetGeoObjByName(const QString& name) const override;
+
+    [[nodiscard]] int ObjNum(const TGeoObj* obj) const override;
+    [[nodiscard]] QString ReadName(const TGeoObj* obj) const override;
+    [[nodiscard]] QString GetFormattedName(const TGeoObj* obj) const override;
+    [[nodiscard]] bool IsKind(const TGeoObj* obj, TermObjKind kind) const override;
+    [[nodiscard]] bool ReadDataValid(const TGeoObj* obj) const override;
+    [[nodiscard]] double GetValue(const TGeoObj* obj, TermValueSel sel) const override;
+    [[nodiscard]] int ParentCount(const TGeoObj* obj) const override;
+    [[nodiscard]] TGeoObj* Parent(const TGeoObj* obj, int i) const override;
+    [[nodiscard]] bool IsAncestorOf(const TGeoObj* ancestor, const TGeoObj* obj) const override;
+    void BecomesChildOf(TGeoObj* child, TGeoObj* parent) override;
+    void Stops2BeChildOf(TGeoObj* child, TGeoObj* parent) override;
+    [[nodiscard]] bool IsEstimated(const TGeoObj* termObj) const override;
+    [[nodiscard]] bool GetDerivationValue(const TGeoObj* func, double x, int n, double& y) const override;
+
+    [[nodiscard]] bool LiesParallel(const TGeoObj* line, const TGeoObj* other) const override;
+    [[nodiscard]] bool LiesParallel(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) const override;
+    [[nodiscard]] bool LiesOrthogonal(const TGeoObj* line, const TGeoObj* other) const override;
+    [[nodiscard]] bool LiesOrthogonal(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) const override;
+    [[nodiscard]] bool Includes(const TGeoObj* line, double x, double y) const override;
+
+    int InsertDistMeasurement(int p1, int p2) override;
+    int InsertAngle(int a, int vertex, int c) override;
+    int FindOrInsertAngleWidth(int angle) override;
+
+    [[nodiscard]] bool IsOldDegRadProblemVersion() const override;
+    void IncOldAngleTermCount() override;
+    [[nodiscard]] TGeoObj* MacroNewObj(int makNum, int recordedNum) const override;
+    void SetMacroStatus(int makNum, int status) override;
+
+private:
+    TGeoObjListe& m_list;
+    // Inserts a hidden measurement and answers the number of the object that stands for it.
+    int InsertHidden(std::unique_ptr<TGeoObj> obj);
+};
+
+} // namespace planora
