@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QPixmap>
 
 namespace planora {
 
@@ -16,6 +17,13 @@ enum TCursorId : short {
 
 // The icon of a tool button (36 x 36 design size; the icon scales).
 [[nodiscard]] QIcon ToolButtonIcon(TSpBtn button);
+// The 32 x 32 glyphs of the style buttons and their popups: line style 0-5 (thin, thick, bold, dash,
+// dot, dash-dot), point shape 0-9 (in the order of the shape menu), fill pattern 0-8 (in the order of
+// the pattern menu), colour pot 0-2 (0 pot for light colours, 1 plain pot, 2 black pot); white pixels
+// of the pots are the ones a colour replaces. An index out of range gives an empty pixmap.
+enum class TStyleGlyph { LineStyle, PointShape, FillPattern, ColourPot };
+[[nodiscard]] QPixmap StyleGlyph(TStyleGlyph kind, int index);
+
 // The cursor of an id; the fat variants when fat is set (crHand -> crHandFat and so on).
 [[nodiscard]] QCursor EditorCursor(TCursorId id, bool fat);
 
