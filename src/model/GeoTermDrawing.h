@@ -34,6 +34,14 @@ struct TermLinePredicates {
 };
 void SetTermLinePredicates(const TermLinePredicates& p);
 
+// Macro runs: the macro list lives above the model; it installs how a run's objects are found.
+// Without it no recorded number resolves (the term then does not compile) and statuses are dropped.
+struct TermMacroAccess {
+    TGeoObj* (*newObj)(const TGeoObjListe& list, int makNum, int recordedNum) = nullptr;
+    void (*setStatus)(TGeoObjListe& list, int makNum, int status) = nullptr;
+};
+void SetTermMacroAccess(const TermMacroAccess& access);
+
 // The class name that each term kind tests ("TGPoint" for TermObjKind::Point ...).
 [[nodiscard]] const char* TermKindClassName(TermObjKind kind) noexcept;
 

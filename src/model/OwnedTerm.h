@@ -1,0 +1,119 @@
+#pragma once
+// OwnedTerm: the numeric term that a drawing object owns (term points own two, term-angle lines,
+// term-radius circles, term objects and number objects one each). It binds the term to the owner's
+// drawing, keeps the objects the term names registered as the owner's parents, and gives every
+// owner the same compile, evaluation, output, XML and macro-prototype steps.
+//
+// Usage in an owning class:
+//   class TGXCircle : public TGCircle, public ITermOwner {
+//       OwnedTerm rTerm{*this};
+//       int OwnedTermCount() const override { return 1; }
+//       OwnedTerm* GetOwnedTerm(int) override { return &rTerm; }
+//   };
+//   Init:            rTerm.SetNew(text);                 // compiles in Rad, registers parents
+//   edit:            rTerm.SetNew(newText);              // old parents released first
+//   UpdateParams:    double r; if (!rTerm.Calculate(1.0, r)) invalid...
+//   RebuildTermStrings: rTerm.Rebuild();
+//   HasBuggyTerm:    return rTerm.IsBuggy();
+//   CreateObjNode:   rTerm.WriteXml(radiusNode, "r_term", TermXmlForm::Attribute);
+//   CreateFromDomData: rTerm.ReadXml(radiusNode, "r_term", TermXmlForm::Attribute, rTerm.DefAngleMode());
+//   AfterLoading:    rTerm.CompileAfterLoading(false);    // degree conversion of old drawings
+//   prototypes:      rTerm.CopyForBlueprint(GO's term); WritePrototypeXml / ReadPrototypeXml;
+//                    GetSpecialDataFrom: rTerm.CompileFromPrototype(blueprint's term, MakNum)
+//   UpdateOldPrototype: rTerm.Term().ConvertSource2GeoNumString();
+// The owner's destructor needs nothing: TGeoObj's destructor unlinks every parent.
+#include "math/TermTree.h"
+#include "model/GeoObj.h"
+
+#include <QString>
+#include <pugixml.hpp>
+
+namespace planora {
+
+class TGeoObjListe;
+
+// Where a term's text stands inside an object's element.
+enum class TermXmlForm {
+    Attribute,   // attribute of the given node; text escaped for XML (read back unescaped)
+    ChildText,   // text of a child element of that name (source with HTML tags removed)
+    ChildCData,  // CDATA section of a child element of that name ("]]>" escaped)
+};
+
+class OwnedTerm {
+public:
+    explicit OwnedTerm(TGeoObj& owner) : m_owner(owner), m_term(nullptr, Rad) {}
+    OwnedTerm(const OwnedTerm&) = delete;
+    OwnedTerm& operator=(const OwnedTerm&) = delete;
+
+    [[nodiscard]] TTBaum& Term() noexcept { return m_term; }
+    [[nodiscard]] const TTBaum& Term() const noexcept { return m_term; }
+    [[nodiscard]] TGeoObj& Owner() const noexcept { return m_owner; }
+    // The angle mode of terms read from this drawing's files (Deg for old drawings).
+    [[nodiscard]] AngleModeTyp DefAngleMode() const;
+
+    // --- compile ---
+    // Replaces the term: releases the parents of the old term, compiles text (in mode), reprints it
+    // and registers the objects it names as the owner's parents. True when it compiled.
+    bool SetNew(const QString& text, AngleModeTyp mode = Rad);
+    // Readers: keeps text as the source, not compiled (CompileAfterLoading compiles it).
+    void SetSource(const QString& text, AngleModeTyp mode);
+    // After loading: compiles the source with the conversion of old degree terms and registers the
+    // parents when registerParents. True when it compiled.
+    bool CompileAfterLoading(bool isAngleTerm, bool registerParents = true);
+    // Macro run: the term made from the prototype's object-number form; parents registered when it
+    // compiled. True when it compiled.
+    bool CompileFromPrototype(const OwnedTerm& prototype, int MakNum);
+
+    // --- parents ---
+    void RegisterParents();
+    void UnregisterParents();
+    [[nodiscard]] bool ParentsRegistered() const noexcept { return m_registered; }
+
+    // --- evaluation ---
+    // y := the value at x; true when the term is okay afterwards (y is then valid).
+    bool Calculate(double x, double& y);
+    [[nodiscard]] bool IsOkay() const noexcept { return m_term.is_okay(); }
+    [[nodiscard]] bool IsConst() const { return m_term.is_const(); }
+    [[nodiscard]] bool HasSameDataAs(const OwnedTerm& other) const { return m_term.HasSameDataAs(other.m_term); }
+    // A term not yet compiled is compiled from its source first; true for an empty or failed term.
+    bool IsBuggy();
+
+    // --- output ---
+    // The source form, reprinted from the tree (new names of objects appear).
+    [[nodiscard]] QString Source();
+    [[nodiscard]] QString Html(bool calculateValues);
+    [[nodiscard]] QString GeoNumString();
+    // After renames: the source reprinted from the tree.
+    void Rebuild();
+
+    // --- XML ---
+    void WriteXml(pugi::xml_node node, const char* name, TermXmlForm form);
+    // False when the attribute or child is missing (the term is then left as it was).
+    bool ReadXml(const pugi::xml_node& node, const char* name, TermXmlForm form, AngleModeTyp mode);
+    // Macro prototypes: the object-number form instead of the source.
+    void WritePrototypeXml(pugi::xml_node node, const char* name, TermXmlForm form);
+    bool ReadPrototypeXml(const pugi::xml_node& node, const char* name, TermXmlForm form);
+    // Blueprint: a deep copy of source's term that keeps its object-number form and no drawing.
+    void CopyForBlueprint(OwnedTerm& source);
+
+private:
+    TGeoObj& m_owner;
+    TTBaum m_term;
+    bool m_registered = false;
+    // The owner's drawing as the term engine sees it (null for a blueprint).
+    TermDrawing* BindDrawing();
+    // Keeps the list in construction order when a new term names objects standing behind the owner.
+    void RestoreOrder();
+};
+
+// Objects that own terms answer them here (the drawing's term view asks a term object whether its
+// value is estimated).
+class ITermOwner {
+public:
+    virtual ~ITermOwner() = default;
+    [[nodiscard]] virtual int OwnedTermCount() const = 0;
+    [[nodiscard]] virtual OwnedTerm* GetOwnedTerm(int i) = 0;
+};
+[[nodiscard]] inline ITermOwner* AsTermOwner(TGeoObj* GO) { return dynamic_cast<ITermOwner*>(GO); }
+
+} // namespace planora
