@@ -1,18 +1,30 @@
-// Program entry of the editor. Until the main window exists it starts the engine and reports what
-// the engine holds.
+// Program entry of the editor: the engine starts, the main window is created (it reads the
+// settings and makes the first empty drawing), and the message loop runs.
+#include "dialogs/QtUiService.h"
+#include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/EngineStartup.h"
-#include "model/GeoObj.h"
+#include "platform/NumberText.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     planora::InitEngine();
-    QTextStream out(stdout);
-    out << "Planora " << PLANORA_VERSION_STRING << ": the editor window is not built yet.\n"
-        << "The engine starts and knows " << planora::GeoClassRegistry().Count()
-        << " drawing classes; ./dev test runs every test.\n";
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Planora"));
+    planora::SetDecimalSeparator(QLocale::system().decimalPoint().front());
+    planora::QtUiService ui;
+    planora::UiServiceGuard uiGuard(ui);
+
+    planora::TMainWindowSetup setup;
+    setup.Arguments = QApplication::arguments().mid(1);
+    planora::THauptfenster window(setup);
+    if (window.StartFailed())
+        return 1;
+    ui.SetParentWindow(&window);
+    window.show();
+    const int result = QApplication::exec();
+    ui.SetParentWindow(nullptr);
+    return result;
 }

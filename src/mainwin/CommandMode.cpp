@@ -1,0 +1,325 @@
+#include "mainwin/CommandMode.h"
+
+#include "model/GeoObjListe.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+
+namespace planora {
+
+namespace {
+
+constexpr int TxtUnknownCommand = 23000;
+constexpr int TxtLeavePolygon = 23001;
+constexpr int TxtLeaveMacroRecording = 23002;
+constexpr int TxtLeaveMacroRun = 23003;
+constexpr int TxtFlashbackEnds = 23004;
+constexpr int TxtLeaveLocus = 23005;
+constexpr int TxtLeaveCommand = 23006;
+constexpr int TxtReallyLeave = 23007;
+constexpr int TxtHideCoordSysAgain = 23008;
+constexpr int TxtSaveChanges = 23009;
+
+constexpr ResourceText modeTexts[] = {
+    {TxtUnknownCommand, u"Dies ist ein unbekannter Befehl!"},
+    {TxtLeavePolygon, u"Dieser Befehl würde die laufende Polygon-Erstellung abbrechen."},
+    {TxtLeaveMacroRecording, u"Dieser Befehl würde die laufende Makro-Aufzeichnung abbrechen."},
+    {TxtLeaveMacroRun, u"Dieser Befehl würde die laufende Makro-Ausführung abbrechen."},
+    {TxtFlashbackEnds, u"Die laufende Rückblende wird abgebrochen."},
+    {TxtLeaveLocus, u"Dieser Befehl würde die laufende Ortslinien-Aufzeichnung abbrechen."},
+    {TxtLeaveCommand, u"Dieses Kommando würde die Ausführung des laufenden Befehls abbrechen."},
+    {TxtReallyLeave, u"\r\nWollen Sie das wirklich ?"},
+    {TxtHideCoordSysAgain,
+     u"Das Koordinatensystem war zuvor unsichtbar gewesen.\r\nSoll es nun wieder verborgen werden?"},
+    {TxtSaveChanges, u"Die aktuelle Zeichnung wurde möglicherweise\r\ngeändert, ist aber noch nicht "
+                     u"gespeichert.\r\n\nWollen Sie sie jetzt abspeichern?"},
+};
+
+constexpr int CmdFlashback = 151;
+constexpr int CmdNewGroup = 262;
+constexpr int LastCoordSysIndex = 4;
+
+// Commands whose end only needs a repaint.
+constexpr TCmdSet RepaintAfterCmds{{59, 59},   {91, 91},   {119, 119}, {125, 125},
+                                   {206, 207}, {245, 246}};
+
+// Blinking of the picked inputs helps only where several inputs are collected.
+bool BlinksPickedInputs(int cmd, int expectedCount)
+{
+    return expectedCount >= 2 || cmd == CMD_POLYGON || cmd == CMD_RUN_MACRO || cmd == CMD_CONIC_5P ||
+           cmd == CMD_PARABOLA_TANGENTS;
+}
+
+// Clears a flag for the lifetime of a scope, also when an exception leaves it.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+void RegisterCommandModeTexts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ResourceStrings::RegisterDefaults(modeTexts);
+}
+
+TCommandMode::TCommandMode(TCommandModeHost& host, const TSpBtnDataList& buttons)
+    : m_host(host), m_buttons(buttons)
+{
+    RegisterCommandModeTexts();
+}
+
+bool TCommandMode::SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage, bool askFirst)
+{
+    PreselectedObjNum = 0;
+    if (askFirst && !MayLeaveActCommand(cmd))
+        return false;
+    const int row = FTable.FindRow(cmd);
+    if (row < 0) {
+        Ui().ShowError(ResStr(TxtUnknownCommand));
+        return false;
+    }
+    if (TGeoObjListe* drawing = m_host.ModeDrawing())
+        Last2Show = drawing->LastValidObjIndex;
+    FModus = 0;
+    if (selectToolPage) {
+        m_host.SelectToolPageOf(cmd);
+        FLastSpeedButton = m_buttons.GetSpeedBtnFromCommand(cmd);
+        PressLastSpeedButton();
+    }
+    FModus = cmd;
+    FAutoRepeat = (FAutoRepeat && cmd == FPrevModus) ||
+                  (senderButton != TSpBtn::None && m_host.ShiftHeld() && AutoRepeatCmds.Contains(cmd));
+    if (FSelStatus == SelRectDrawn)
+        m_host.DiscardSelRect();
+    FSelStatus = 0;
+    const TCmdRow& r = FTable.Row(row);
+    m_host.ShowMyHint(r.HintId);
+    Selected.clear();
+    Start.Clear();
+    Start.ExpectedCount = ExpectedInputCount(r);
+    Start.IL_Line = row;
+    Start.IL_Row = 1;
+    Start.ExpectedType = r.Input[0];
+    if (BlinksPickedInputs(cmd, Start.ExpectedCount))
+        m_host.StartObjBlinking();
+    return true;
+}
+
+bool TCommandMode::AskLeave(const QString& question)
+{
+    return Ui().MessageDlg(question + ResStr(TxtReallyLeave), MsgDlgType::Warning, MbYesNo) ==
+           ModalResult::Yes;
+}
+
+bool TCommandMode::MayLeaveActCommand(int cmd)
+{
+    if (cmd == FModus)
+        return true;
+    int current = FModus;
+    if (current == 0 && Settings().LocusRecState > 0)
+        current = CMD_LOCUS;
+    bool answer = true;
+    switch (current) {
+    case 0:
+    case CMD_EDIT_STYLE:
+    case CMD_BIND_POINT:
+        break;
+    case CMD_GROUP_MEMBERS:
+        answer = false;
+        break;
+    case CMD_POLYGON:
+        answer = AskLeave(ResStr(TxtLeavePolygon));
+        break;
+    case CMD_NEW_MACRO:
+        answer = AskLeave(ResStr(TxtLeaveMacroRecording));
+        break;
+    case CMD_RUN_MACRO:
+        answer = AskLeave(ResStr(TxtLeaveMacroRun));
+        break;
+    case CmdFlashback:
+        Ui().ShowInfo(ResStr(TxtFlashbackEnds), CmdFlashback);
+        break;
+    case CMD_LOCUS:
+        answer = AskLeave(ResStr(TxtLeaveLocus));
+        break;
+    case CmdNewGroup:
+        answer = cmd == CMD_GROUP_MEMBERS;
+        break;
+    default:
+        answer = Start.IsEmpty() || AskLeave(ResStr(TxtLeaveCommand));
+        break;
+    }
+    m_host.ReleaseAllButtons();
+    if (answer) {
+        // A command that is abandoned for another one does not restart itself.
+        if (FModus != 0)
+            FAutoRepeat = false;
+        Reset2DragMode();
+        FLastSpeedButton = m_buttons.GetSpeedBtnFromCommand(cmd);
+    } else {
+        FLastSpeedButton = m_buttons.GetSpeedBtnFromCommand(FModus);
+    }
+    PressLastSpeedButton();
+    return answer;
+}
+
+void TCommandMode::PressLastSpeedButton()
+{
+    if (FLastSpeedButton != TSpBtn::None)
+        m_host.SetButtonDown(FLastSpeedButton, true);
+}
+
+void TCommandMode::Reset2DragMode()
+{
+    if (m_resetting)
+        return;
+    FlagScope guard(m_resetting);
+    GlobalSettings& set = Settings();
+    m_host.ReleaseAllButtons();
+    if (FModus == 0 && set.LocusRecState == 0)
+        return;
+    m_host.ResetTimer();
+    if (FLastSpeedButton == TSpBtn::None)
+        FLastSpeedButton = m_buttons.GetSpeedBtnFromCommand(FModus);
+    TGeoObjListe* drawing = m_host.ModeDrawing();
+    if (set.LocusRecState > 0) {
+        m_host.AbandonLocusRecording();
+        set.LocusRecState = 0;
+    }
+    if (MacroState > 0) {
+        if (MacroUnfinished)
+            m_host.DropUnfinishedMacro();
+        MacroUnfinished = false;
+        MacroState = 0;
+    }
+    if (drawing) {
+        drawing->EraseMakMarks();
+        if (drawing->ActCanvas())
+            drawing->ActCanvas()->SetRasterOp(TRasterOp::Copy);
+    }
+    m_host.CloseActiveTermWin();
+    if (FSelStatus == SelRectDrawn || FModus == ModeSelRect)
+        m_host.DiscardSelRect();
+    FSelStatus = 0;
+    FPrevModus = FModus;
+    FModus = 0;
+    ActPopupObjNum = 0;
+    CleanUpAfter(FPrevModus, drawing);
+    // A command entered from a message box of the clean-up keeps its prompt and buttons.
+    if (FModus != 0)
+        return;
+    m_host.ShowMyHint(0);
+    m_host.RestoreDefaultCursor();
+    if (FLastSpeedButton != TSpBtn::None) {
+        const int repeatCmd = m_buttons.GetCommandFromSpeedBtn(FLastSpeedButton);
+        if (FAutoRepeat && AutoRepeatCmds.Contains(repeatCmd)) {
+            m_host.SetButtonDown(FLastSpeedButton, true);
+            if (repeatCmd >= CMD_REFLECT_AXIS && repeatCmd <= CMD_REPEAT_MAPPING) {
+                // Map a further object with the same mapping.
+                FPrevModus = CMD_REPEAT_MAPPING;
+                SetNewModus(CMD_REPEAT_MAPPING, TSpBtn::None, false, false);
+            } else {
+                m_host.ClickToolButton(FLastSpeedButton);
+            }
+            LastSelectedObjNum = 0;
+            return;
+        }
+        FLastSpeedButton = TSpBtn::None;
+    }
+    FAutoRepeat = false;
+    LastSelectedObjNum = 0;
+}
+
+void TCommandMode::CleanUpAfter(int endedCmd, TGeoObjListe* drawing)
+{
+    if (!drawing)
+        return;
+    if (RepaintAfterCmds.Contains(endedCmd)) {
+        m_host.RepaintDrawing();
+        return;
+    }
+    switch (endedCmd) {
+    case CMD_DEFINE_AFFINE_MAP:
+    case ModeAffineFinished:
+        if (LastMappingNum == 0 && LastLVOIndex > 0) {
+            while (drawing->LastValidObjIndex > LastLVOIndex &&
+                   drawing->LastValidObjIndex > LastCoordSysIndex)
+                drawing->FreeObject(drawing->Items(drawing->LastValidObjIndex));
+        }
+        LastLVOIndex = 0;
+        m_host.RepaintDrawing();
+        break;
+    case CMD_GROUP_MEMBERS:
+    case CmdNewGroup:
+        m_host.InvalidateStatusBar();
+        m_host.RepaintDrawing();
+        break;
+    case CMD_HIDE_OBJECT:
+        drawing->HideHiddenObjects();
+        m_host.RepaintDrawing();
+        break;
+    case CmdFlashback:
+        drawing->HideHiddenObjects();
+        Last2Show = -1;
+        m_host.InvalidateStatusBar();
+        m_host.RepaintDrawing();
+        break;
+    case CMD_INTEGRAL_AREA:
+    case CMD_RIEMANN_SUM:
+        m_host.RepaintDrawing();
+        AskToHideCoordSys(drawing);
+        break;
+    case ModePolygonFinished:
+        FPrevModus = CMD_POLYGON;
+        drawing->DrawFirstObjects(drawing->LastValidObjIndex, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TCommandMode::AskToHideCoordSys(TGeoObjListe* drawing)
+{
+    if (!CoSysWasInvisible)
+        return;
+    CoSysWasInvisible = false;
+    if (!Ui().Confirm(ResStr(TxtHideCoordSysAgain)))
+        return;
+    // The drawing may have been replaced while the question was open.
+    drawing = m_host.ModeDrawing();
+    if (!drawing)
+        return;
+    for (int i = 0; i < 3 && i < drawing->Count(); ++i)
+        drawing->Items(i)->WriteShowsAlways(false);
+    m_host.RepaintDrawing();
+}
+
+bool TCommandMode::QuerySaveChanges()
+{
+    TGeoObjListe* drawing = m_host.ModeDrawing();
+    if (!drawing || !drawing->IsDirty || drawing->LastValidObjIndex <= LastCoordSysIndex)
+        return true;
+    switch (Ui().MessageDlg(ResStr(TxtSaveChanges), MsgDlgType::Confirmation, MbYesNoCancel)) {
+    case ModalResult::Yes:
+        m_host.RunSaveCommand();
+        drawing = m_host.ModeDrawing();
+        return drawing && !drawing->IsDirty;
+    case ModalResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace planora

@@ -1,0 +1,122 @@
+#pragma once
+// The editor's command modes: the window is always in drag mode (command 0) or in one command
+// that collects inputs from the drawing. TCommandMode enters a command from the command table
+// (SetNewModus), decides whether a half-done command may be abandoned (MayLeaveActCommand), and
+// ends every command with its clean-up and auto-repeat (Reset2DragMode). It holds the mode state
+// and reaches the window only through TCommandModeHost, so it runs without widgets in tests.
+#include "mainwin/shared/CommandTable.h"
+#include "mainwin/shared/ToolButtonTable.h"
+#include "support/ObjPtrList.h"
+
+#include <vector>
+
+namespace planora {
+
+class TGeoObj;
+class TGeoObjListe;
+
+// What the modes need of the main window.
+class TCommandModeHost {
+public:
+    virtual ~TCommandModeHost() = default;
+    // The current drawing; null before the first one exists.
+    [[nodiscard]] virtual TGeoObjListe* ModeDrawing() = 0;
+    virtual void ShowMyHint(int hintId) = 0;
+    // Brings the command's tool page to front (without ending the command).
+    virtual void SelectToolPageOf(int cmd) = 0;
+    virtual void SetButtonDown(TSpBtn btn, bool down) = 0;
+    virtual void ReleaseAllButtons() = 0;
+    // Starts the command of a tool button as a plain click of the user would (auto-repeat).
+    virtual void ClickToolButton(TSpBtn btn) = 0;
+    [[nodiscard]] virtual bool ShiftHeld() const = 0;
+    virtual void StartObjBlinking() = 0;
+    virtual void ResetTimer() = 0;
+    // Invalidate: repaint later; Repaint: paint the drawing at once.
+    virtual void InvalidateDrawing() = 0;
+    virtual void RepaintDrawing() = 0;
+    virtual void InvalidateStatusBar() = 0;
+    virtual void RestoreDefaultCursor() = 0;
+    // The selection rectangle's overlay is removed.
+    virtual void DiscardSelRect() = 0;
+    // A waiting term dialog is hidden and forgotten.
+    virtual void CloseActiveTermWin() = 0;
+    // Locus recording was abandoned: unfinished loci are freed, the floating OK button hidden.
+    virtual void AbandonLocusRecording() = 0;
+    // A macro being recorded was abandoned: the unfinished last macro is removed from the
+    // drawing's macro list.
+    virtual void DropUnfinishedMacro() = 0;
+    // The save command (the caller reads the dirty flag afterwards).
+    virtual void RunSaveCommand() = 0;
+};
+
+class TCommandMode {
+public:
+    // Modes that have no table row.
+    static constexpr int ModeTextDragged = 1;
+    static constexpr int ModeSelRect = 2;
+    static constexpr int ModeNumberStepped = 7;
+    static constexpr int ModePolygonFinished = 256;
+    static constexpr int ModeAffineFinished = 265;
+    static constexpr int SelRectDrawn = 3;
+
+    TCommandMode(TCommandModeHost& host, const TSpBtnDataList& buttons);
+
+    // Enters cmd; senderButton is the tool button that started it (None for a menu item or no
+    // sender). False when the running command may not be left or cmd has no table row.
+    bool SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage, bool askFirst);
+    [[nodiscard]] bool MayLeaveActCommand(int cmd);
+    // Ends the running command. A call made while one runs (from a message box of a clean-up)
+    // returns at once.
+    void Reset2DragMode();
+    // True when the current drawing may be discarded (asks to save a changed one).
+    [[nodiscard]] bool QuerySaveChanges();
+
+    // Modes entered without the table (blinking base objects, moving the drawing, ...).
+    void EnterPlainMode(int mode) { FModus = mode; }
+
+    [[nodiscard]] int Modus() const noexcept { return FModus; }
+    [[nodiscard]] int PrevModus() const noexcept { return FPrevModus; }
+    [[nodiscard]] bool AutoRepeat() const noexcept { return FAutoRepeat; }
+    void SetAutoRepeat(bool on) noexcept { FAutoRepeat = on; }
+    [[nodiscard]] TSpBtn LastSpeedButton() const noexcept { return FLastSpeedButton; }
+    void SetLastSpeedButton(TSpBtn btn) noexcept { FLastSpeedButton = btn; }
+    [[nodiscard]] TCommandTable& CommandTable() noexcept { return FTable; }
+
+    // Inputs picked so far, and the objects under the mouse.
+    TObjPtrList Start;
+    std::vector<TGeoObj*> Selected;
+    // Object chosen ahead of a command and the object of the open context menu (checked
+    // handles: object numbers, 0 for none).
+    int PreselectedObjNum = 0;
+    int ActPopupObjNum = 0;
+    int LastSelectedObjNum = 0;
+    int Last2Show = -1;
+    int LastLVOIndex = 0;
+    int LastMappingNum = 0;
+    bool CoSysWasInvisible = false;
+    int FSelStatus = 0;
+    // Above 0 while a macro is recorded or run.
+    int MacroState = 0;
+    // The macro list ends with a macro that is still being recorded.
+    bool MacroUnfinished = false;
+
+private:
+    void CleanUpAfter(int endedCmd, TGeoObjListe* drawing);
+    void AskToHideCoordSys(TGeoObjListe* drawing);
+    [[nodiscard]] bool AskLeave(const QString& question);
+    void PressLastSpeedButton();
+
+    TCommandModeHost& m_host;
+    const TSpBtnDataList& m_buttons;
+    TCommandTable FTable;
+    int FModus = 0;
+    int FPrevModus = 0;
+    bool FAutoRepeat = false;
+    TSpBtn FLastSpeedButton = TSpBtn::None;
+    bool m_resetting = false;
+};
+
+// Registers the German texts of the modes (idempotent).
+void RegisterCommandModeTexts();
+
+} // namespace planora

@@ -1,0 +1,148 @@
+#include "mainwin/DrawingArea.h"
+
+#include "model/GeoObjListe.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace planora {
+
+namespace {
+constexpr int GroupNameMargin = 4;
+}
+
+TDrawingArea::TDrawingArea(QWidget* parent)
+    : QWidget(parent), m_canvas(1, 1, [this] { update(); })
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    setMinimumSize(20, 20);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(16);
+    setFont(font);
+}
+
+TRect TDrawingArea::ClientRect() const { return TRect{0, 0, width(), height()}; }
+
+void TDrawingArea::paintEvent(QPaintEvent* event)
+{
+    if (OnPaint)
+        OnPaint();
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+    const QImage* buffer = m_drawing && m_drawing->IsDoubleBuffered() ? m_drawing->DoubleBuffer() : nullptr;
+    painter.drawImage(0, 0, buffer ? *buffer : m_canvas.Image());
+    PaintOverlays(painter);
+}
+
+void TDrawingArea::PaintOverlays(QPainter& painter) const
+{
+    if (!m_rubberBand.empty()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        for (const QLine& line : m_rubberBand)
+            painter.drawLine(line);
+    }
+    if (m_hasSelRect) {
+        painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_selRect.normalized());
+    }
+    if (!m_groupName.isEmpty()) {
+        painter.fillRect(m_groupNameRect, QColor(255, 255, 225));
+        painter.setPen(Qt::black);
+        painter.drawRect(m_groupNameRect.adjusted(0, 0, -1, -1));
+        painter.drawText(m_groupNameRect, Qt::AlignCenter, m_groupName);
+    }
+}
+
+QImage TDrawingArea::Picture()
+{
+    QImage picture(size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const QImage* buffer = m_drawing && m_drawing->IsDoubleBuffered() ? m_drawing->DoubleBuffer() : nullptr;
+    painter.drawImage(0, 0, buffer ? *buffer : m_canvas.Image());
+    PaintOverlays(painter);
+    return picture;
+}
+
+void TDrawingArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_canvas.Resize(width(), height());
+    if (OnResize)
+        OnResize(width(), height());
+}
+
+void TDrawingArea::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        OnMouseDown(event);
+}
+
+void TDrawingArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove)
+        OnMouseMove(event);
+}
+
+void TDrawingArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event);
+}
+
+void TDrawingArea::SetRubberBand(std::vector<QLine> lines)
+{
+    m_rubberBand = std::move(lines);
+    update();
+}
+
+void TDrawingArea::ClearRubberBand()
+{
+    if (m_rubberBand.empty())
+        return;
+    m_rubberBand.clear();
+    update();
+}
+
+void TDrawingArea::SetSelRect(const QRect& r)
+{
+    m_selRect = r;
+    m_hasSelRect = true;
+    update();
+}
+
+void TDrawingArea::ClearSelRect()
+{
+    if (!m_hasSelRect)
+        return;
+    m_hasSelRect = false;
+    update();
+}
+
+QRect TDrawingArea::ShowGroupName(const QString& text)
+{
+    HideGroupName();
+    m_groupName = text;
+    const QFontMetrics fm(font());
+    const QSize box(fm.horizontalAdvance(text) + 2 * GroupNameMargin, fm.height() + 2 * GroupNameMargin);
+    m_groupNameRect = QRect(QPoint(GroupNameMargin, height() - box.height() - GroupNameMargin), box);
+    update(m_groupNameRect);
+    return m_groupNameRect;
+}
+
+QRect TDrawingArea::HideGroupName()
+{
+    if (m_groupName.isEmpty())
+        return {};
+    const QRect covered = m_groupNameRect;
+    m_groupName.clear();
+    m_groupNameRect = QRect();
+    update(covered);
+    return covered;
+}
+
+} // namespace planora

@@ -1,0 +1,609 @@
+// The main window's creation, its first paint and idle moments, the private messages and the
+// services it gives the command modes and the timer.
+#include "mainwin/Hauptfenster.h"
+
+#include "mainwin/DrawingArea.h"
+#include "mainwin/GroupIconPanel.h"
+#include "mainwin/Icons.h"
+#include "mainwin/MainWinTexts.h"
+#include "mainwin/StartupArgs.h"
+#include "mainwin/ToolPages.h"
+#include "mainwin/shared/Messages.h"
+#include "model/GeoGroup.h"
+#include "model/GeoObjListe.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+#include "support/DebugLog.h"
+#include "support/GlobVars.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace planora {
+
+namespace {
+
+constexpr int DesignClientWidth = 906;
+constexpr int DesignClientHeight = 604;
+constexpr int DesignLeft = 360;
+constexpr int DesignTop = 66;
+constexpr int MousePanelWidth = 120;
+constexpr int AffAssOffsetX = 452;
+constexpr int AffAssOffsetY = 45;
+
+// The extension of a file name in upper case, with its dot ("" for none).
+QString UpperExtension(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
+// One dropped construction file, or empty (exactly one local .geo or .geox file is accepted).
+QString DroppedGeoFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString name = data->urls().front().toLocalFile().left(260);
+    const QString ext = UpperExtension(name);
+    return ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") ? name : QString();
+}
+
+} // namespace
+
+THauptfenster::THauptfenster(const TMainWindowSetup& setup)
+    : m_mode(*this, m_spBtnDataList)
+{
+    RegisterMainWinTexts();
+    RegisterCommandModeTexts();
+    DebugLog("Internal module initializations done successfully");
+    GlobalSettings& set = Settings();
+    m_host = std::make_unique<QtHostWindow>(*this);
+    CreateWidgets();
+    DefStartFont() = m_paintBox->font();
+    set.ScreenPixPerCmX = m_paintBox->logicalDpiX() / 2.54;
+    set.ScreenPixPerCmY = m_paintBox->logicalDpiY() / 2.54;
+    set.PixPerCmX = set.ScreenPixPerCmX;
+    set.PixPerCmY = set.ScreenPixPerCmY;
+    set.DrawingProgVersion = QString::fromUtf16(CurrentFileHeader).mid(7, 3);
+
+    // Paths from the program's file.
+    m_programFile = setup.Places.ProgramFile;
+    m_globalIniPath = setup.Places.GlobalIniPath();
+    if (!QFileInfo::exists(m_globalIniPath))
+        set.GlobalIniWritable = true;
+    const QFileInfo program(m_programFile);
+    const QString programBase = program.absolutePath() + QLatin1Char('/') + program.completeBaseName();
+    m_langPath = programBase + QStringLiteral(".DEU");
+    m_helpFile = setup.Places.ProgramDir + QStringLiteral("/help/index.html");
+    if (!QFileInfo::exists(m_helpFile))
+        DebugLog("Error: Help file \"%s\" not found!", m_helpFile);
+    m_actGeoFileName = MainWinText(MW_NoName) + QStringLiteral(".GEO");
+    const QString joined = JoinFileArguments(setup.Arguments);
+    m_autoLoadStr = joined.isEmpty() ? QString() : QFileInfo(joined).absoluteFilePath();
+    DebugLog("  CHM Path = %s", m_helpFile);
+
+    m_drawing = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+    BindDrawing();
+    CreateRecentList();
+    m_timer = TGeoTimer::GeoCreate(this, this, m_host.get());
+
+    TMyIniHooks hooks;
+    hooks.WindowBounds = [this] { return geometry(); };
+    m_iniFile = std::make_unique<TMyIniFile>(m_globalIniPath, setup.Places, std::move(hooks));
+    m_iniFile->SetRecentList(m_lruList.get());
+    if (!QFileInfo::exists(m_globalIniPath)) {
+        Ui().ShowError(Format(MainWinText(MW_GlobalIniNotWritable), {m_globalIniPath}));
+        m_startFailed = true;
+        return;
+    }
+
+    SetUpToolButtons();
+    setAcceptDrops(true);
+    m_toolPages->ShowPage(0);
+    DebugLog("Creating child forms.....");
+    if (set.CanSaveOptions || set.GlobalIniWritable) {
+        m_iniFile->LoadLRUList(*m_lruList);
+        if (const QStringList recent = RecentFiles(); !recent.isEmpty())
+            m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = QFileInfo(recent.front()).absolutePath();
+    }
+    PlaceWindow();
+    Neu1Click();
+    UpdateCaption();
+    ShowMyHint(0);
+    UpdateStyleButtons();
+    ApplyFatCursors(set.UseFatCursors);
+    DebugLog("MainWin created successfully");
+    DebugLog("-");
+}
+
+THauptfenster::~THauptfenster()
+{
+    // No late event may reach the drawing while the widgets go.
+    if (m_paintBox) {
+        m_paintBox->OnPaint = nullptr;
+        m_paintBox->OnResize = nullptr;
+        m_paintBox->OnMouseDown = m_paintBox->OnMouseMove = m_paintBox->OnMouseUp = nullptr;
+        m_paintBox->SetDrawing(nullptr);
+    }
+    if (m_timer)
+        m_timer->stop();
+}
+
+void THauptfenster::CreateWidgets()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolPages = new TToolPages(m_spBtnDataList, central);
+    layout->addWidget(m_toolPages);
+    m_paintBox = new TDrawingArea(central);
+    layout->addWidget(m_paintBox, 1);
+    setCentralWidget(central);
+    m_paintBox->OnPaint = [this] {
+        if (m_firstPaintPending)
+            QMetaObject::invokeMethod(this, [this] { FormPaint(); }, Qt::QueuedConnection);
+    };
+    m_paintBox->OnResize = [this](int, int) { FormResize(); };
+    m_paintBox->OnMouseDown = [this](QMouseEvent* e) { DrawingMouseDown(e); };
+    m_paintBox->OnMouseMove = [this](QMouseEvent* e) { DrawingMouseMove(e); };
+    m_paintBox->OnMouseUp = [this](QMouseEvent* e) { DrawingMouseUp(e); };
+    m_toolPages->OnButtonClicked = [this](TSpBtn btn, bool alt) { ToolButtonClick(btn, alt); };
+    m_toolPages->OnTabChanging = [this](int tab) { return TabSet1Change(tab); };
+    m_toolPages->OnTabClicked = [this](int tab) { TabSet1Click(tab); };
+    CreateStatusBar();
+    CreateMenu();
+    resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
+}
+
+void THauptfenster::CreateStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setSizeGripEnabled(false);
+    m_panelPos = new QLabel(MainWinText(MW_MousePosStart), bar);
+    m_panelPos->setFixedWidth(MousePanelWidth);
+    m_panelHint = new QLabel(bar);
+    m_panelHint->setTextFormat(Qt::PlainText);
+    m_panelGroups = new TGroupIconPanel(bar);
+    m_panelGroups->OnHover = [this](int index) {
+        if (index >= 0 && m_timer)
+            m_timer->InitShowGroupName(index);
+    };
+    m_panelGroups->OnClick = [this](int index) {
+        auto* groups = m_drawing ? dynamic_cast<TGeoGroupList*>(m_drawing->GroupList.get()) : nullptr;
+        if (!groups || index < 0 || index >= groups->Count())
+            return;
+        groups->ToggleGroupVis(index);
+        m_drawing->UpdateGroupVisibility();
+        RepaintDrawing();
+        m_panelGroups->update();
+    };
+    bar->addWidget(m_panelPos);
+    bar->addWidget(m_panelHint, 1);
+    bar->addPermanentWidget(m_panelGroups);
+    setStatusBar(bar);
+}
+
+void THauptfenster::CreateMenu()
+{
+    m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
+}
+
+void THauptfenster::SetUpToolButtons()
+{
+    // Buttons whose command is not there yet stay disabled; those that belong to a drawing
+    // feature (macro, check, mapping, animation) show only when the drawing has it.
+    const std::array<std::pair<TSpBtn, int>, 8> styleButtons = {{
+        {TSpBtn::SB_EditObj, CMD_EDIT_STYLE}, {TSpBtn::SB_LineStyle, CMD_EDIT_STYLE},
+        {TSpBtn::SB_PointShape, CMD_EDIT_STYLE}, {TSpBtn::SB_ObjColour, CMD_EDIT_STYLE},
+        {TSpBtn::SB_FillArea, CMD_FILL_AREA}, {TSpBtn::SB_FillColour, CMD_FILL_AREA},
+        {TSpBtn::SB_Patterns, CMD_FILL_AREA}, {TSpBtn::SB_CutArea, CMD_CUT_AREA},
+    }};
+    for (int i = 0; i < SpBtnCount; ++i) {
+        const auto btn = TSpBtn(i);
+        const int cmd = m_spBtnDataList.GetCommandFromSpeedBtn(btn);
+        bool available = ActionOfCommand(cmd) != TMenuAction::Unavailable;
+        for (const auto& [styleBtn, styleCmd] : styleButtons)
+            if (styleBtn == btn)
+                available = m_mode.CommandTable().FindRow(styleCmd) >= 0;
+        m_toolPages->SetButtonEnabled(btn, available);
+    }
+    for (TSpBtn hidden : {TSpBtn::SB_Action, TSpBtn::SB_CheckSolution, TSpBtn::SB_MapObj}) {
+        m_toolPages->SetButtonEnabled(hidden, false);
+        m_toolPages->SetButtonShown(hidden, false);
+    }
+}
+
+void THauptfenster::PlaceWindow()
+{
+    const GlobalSettings& set = Settings();
+    if (set.StartWindowMode == 1) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (set.StartWindowMode == 2) {
+        setGeometry(set.StartWindowLeft, set.StartWindowTop, set.StartWindowWidth, set.StartWindowHeight);
+    } else {
+        move(DesignLeft, DesignTop);
+    }
+}
+
+void THauptfenster::BindDrawing()
+{
+    m_paintBox->SetDrawing(m_drawing.get());
+    InitGroupList();
+    if (m_timer)
+        m_timer->Reset(this);
+    StatusBar1Resize();
+}
+
+void THauptfenster::InitGroupList()
+{
+    if (!m_drawing)
+        return;
+    auto* groups = dynamic_cast<TGeoGroupList*>(m_drawing->GroupList.get());
+    if (!groups) {
+        m_drawing->GroupList = std::make_unique<TGeoGroupList>();
+        groups = static_cast<TGeoGroupList*>(m_drawing->GroupList.get());
+    }
+    groups->Initialize(m_host.get(), [](int) {}, statusBar()->sizeHint().height(), &m_drawing->Terms());
+    m_panelGroups->SetGroups(groups);
+}
+
+void THauptfenster::UpdateCaption()
+{
+    const QString caption = MainWinText(MW_CaptionStart) + m_actGeoFileName + MainWinText(MW_CaptionEnd);
+    setWindowTitle(caption);
+    QApplication::setApplicationDisplayName(QString());
+    QCoreApplication::setApplicationName(caption);
+}
+
+void THauptfenster::ApplyFatCursors(bool value)
+{
+    m_useFatCursors = value;
+    m_paintBox->setCursor(EditorCursor(crHand, m_useFatCursors));
+}
+
+// --- first paint and idle moments ---
+
+void THauptfenster::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_paintBox->update();
+}
+
+void THauptfenster::FormPaint()
+{
+    if (!m_firstPaintPending)
+        return;
+    m_firstPaintPending = false;
+    m_affAssPos = QPoint(x() + width() - AffAssOffsetX, y() + AffAssOffsetY);
+    if (!m_autoLoadStr.isEmpty()) {
+        const QString name = m_autoLoadStr;
+        m_autoLoadStr.clear();
+        if (QFileInfo(name).isFile())
+            DoLoadGeoFile(name);
+        else
+            Ui().ShowError(Format(MainWinText(MW_FileArgMissing), {name}));
+        ShowMyHint(0);
+    }
+    m_paintBox->update();
+    ScheduleIdle();
+}
+
+void THauptfenster::ScheduleIdle()
+{
+    if (m_idleScheduled)
+        return;
+    m_idleScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_idleScheduled = false;
+        if (m_firstIdleDone)
+            FormIdle();
+        else
+            FirstIdle();
+    });
+}
+
+void THauptfenster::FirstIdle()
+{
+    if (m_firstIdleDone || !isVisible())
+        return;
+    m_firstIdleDone = true;
+    const GlobalSettings& set = Settings();
+    bool failed = false;
+    if (!m_iniFile->IsUpTodate()) {
+        Ui().ShowError(MainWinText(MW_IniNotUpToDate));
+        failed = true;
+    } else if (set.LanguageCode != QStringLiteral("DEU")) {
+        m_langPath = QFileInfo(m_langPath).path() + QLatin1Char('/') + QFileInfo(m_langPath).completeBaseName() +
+                     QLatin1Char('.') + set.LanguageCode;
+        if (!QFileInfo::exists(m_langPath)) {
+            Ui().ShowError(MainWinText(MW_WrongLanguage));
+            failed = true;
+        }
+    }
+    if (failed) {
+        m_terminateRequested = true;
+        ScheduleIdle();
+        return;
+    }
+    if (set.LanguageCode != QStringLiteral("DEU")) {
+        LoadLanguageModuleFor(m_programFile, set.LanguageCode);
+        TZoomShortcuts keys{m_menu.ActionOf(115)->shortcut(), m_menu.ActionOf(116)->shortcut()};
+        if (ApplyLanguageSettings(set.LanguageCode, keys)) {
+            m_menu.ActionOf(115)->setShortcut(keys.zoomIn);
+            m_menu.ActionOf(116)->setShortcut(keys.zoomOut);
+        }
+    }
+    update();
+}
+
+void THauptfenster::FormIdle()
+{
+    const int mode = m_mode.Modus();
+    if (m_backInvalid) {
+        const bool dragIdle = mode == 0 && Settings().LocusRecState == 0;
+        if (dragIdle || mode == 1 || mode == CMD_HIDE_OBJECT || mode == CMD_MOVE_DRAWING || mode == CMD_EDIT_STYLE) {
+            PaintBox1Paint();
+            m_backInvalid = false;
+        }
+    }
+    if (m_terminateRequested) {
+        m_terminateRequested = false;
+        if (OnTerminate)
+            OnTerminate();
+    }
+}
+
+// --- the drawing area ---
+
+void THauptfenster::PaintBox1Paint()
+{
+    if (!m_drawing)
+        return;
+    m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, true);
+    m_paintBox->update();
+}
+
+void THauptfenster::FormResize()
+{
+    if (!m_drawing)
+        return;
+    m_drawing->ResetDragList(true);
+    m_drawing->WriteWindowRect(m_paintBox->ClientRect());
+    PaintBox1Paint();
+}
+
+void THauptfenster::DrawingMouseDown(QMouseEvent* event)
+{
+    if (m_mode.Modus() == CMD_MOVE_DRAWING && event->button() == Qt::LeftButton)
+        m_slideFrom = event->position().toPoint();
+    else if (event->button() == Qt::RightButton && m_mode.Modus() != 0)
+        EscapePressed();
+}
+
+void THauptfenster::DrawingMouseMove(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    ShowMousePos(p.x(), p.y());
+    if (m_slideFrom && m_drawing) {
+        m_drawing->Slide(p.x() - m_slideFrom->x(), p.y() - m_slideFrom->y());
+        m_slideFrom = p;
+        PaintBox1Paint();
+    }
+}
+
+void THauptfenster::DrawingMouseUp(QMouseEvent*)
+{
+    m_slideFrom.reset();
+}
+
+// --- TCommandModeHost ---
+
+void THauptfenster::SelectToolPageOf(int cmd)
+{
+    const int page = m_spBtnDataList.GetToolPageFromCommand(cmd);
+    if (page >= 0 && page < m_toolPages->TabCount())
+        m_toolPages->ShowPage(page);
+}
+
+void THauptfenster::SetButtonDown(TSpBtn btn, bool down) { m_toolPages->SetButtonDown(btn, down); }
+void THauptfenster::ReleaseAllButtons() { m_toolPages->ReleaseAllButtons(); }
+void THauptfenster::ClickToolButton(TSpBtn btn) { ToolButtonClick(btn, false); }
+
+bool THauptfenster::ShiftHeld() const
+{
+    return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void THauptfenster::StartObjBlinking()
+{
+    if (m_timer)
+        m_timer->InitObjBlinking(this);
+}
+
+void THauptfenster::ResetTimer()
+{
+    if (m_timer)
+        m_timer->Reset(this);
+}
+
+void THauptfenster::InvalidateDrawing()
+{
+    m_backInvalid = true;
+    m_paintBox->update();
+    ScheduleIdle();
+}
+
+void THauptfenster::RepaintDrawing() { PaintBox1Paint(); }
+
+void THauptfenster::InvalidateStatusBar()
+{
+    statusBar()->update();
+    m_panelGroups->update();
+}
+
+void THauptfenster::RestoreDefaultCursor()
+{
+    m_paintBox->setCursor(EditorCursor(crHand, m_useFatCursors));
+}
+
+void THauptfenster::DiscardSelRect() { m_paintBox->ClearSelRect(); }
+
+// No term dialog, locus recording or macro recording exists in this program yet; when they come,
+// these end them.
+void THauptfenster::CloseActiveTermWin() {}
+void THauptfenster::AbandonLocusRecording() { RepaintDrawing(); }
+void THauptfenster::DropUnfinishedMacro()
+{
+    if (!Macros.empty())
+        Macros.pop_back();
+}
+
+// --- TGeoTimerDrawing ---
+
+void THauptfenster::ToggleBlinkingObjs()
+{
+    if (m_drawing)
+        m_drawing->ToggleBlinkingObjs();
+}
+
+void THauptfenster::StartBaseObjBlinking()
+{
+    if (m_drawing)
+        m_drawing->StartBaseObjBlinking(true);
+}
+
+void THauptfenster::EndBlinkingMode()
+{
+    if (m_drawing)
+        m_drawing->EndBlinkingMode();
+}
+
+void THauptfenster::SetShowingCRText(bool showing)
+{
+    if (m_drawing)
+        m_drawing->ShowingCRText = showing;
+}
+
+// --- messages ---
+
+MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam)
+{
+    if (msg != MSG_GEO_COMMAND)
+        return 0;
+    switch (wParam) {
+    case NC_REFRESH:
+        if (lParam & RF_STATUSBAR_SIZE)
+            StatusBar1Resize();
+        if (lParam & RF_STATUSBAR_PAINT)
+            InvalidateStatusBar();
+        if (m_drawing)
+            m_drawing->UpdateGroupVisibility();
+        return 0;
+    case NC_SHOW_GROUP_NAME:
+        ShowGroupName(int(lParam));
+        return 0;
+    case NC_HIDE_GROUP_NAME:
+        // Only the name's area is repainted; the running command goes on.
+        HideGroupName(int(lParam));
+        return 0;
+    case CMD_DRAG_MODE:
+        if (lParam == LP_ANI_SOURCE_CHANGED) {
+            RefreshAnimationButtons();
+            m_mode.Reset2DragMode();
+        } else if (m_drawing) {
+            m_drawing->RescaleDrawing(1.0);
+            PaintBox1Paint();
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void THauptfenster::ShowGroupName(int groupIndex)
+{
+    auto* groups = m_drawing ? dynamic_cast<TGeoGroupList*>(m_drawing->GroupList.get()) : nullptr;
+    if (groups && groupIndex >= 0 && groupIndex < groups->Count())
+        m_paintBox->ShowGroupName(groups->Items(groupIndex)->comment());
+}
+
+void THauptfenster::HideGroupName(int) { m_paintBox->HideGroupName(); }
+
+bool THauptfenster::event(QEvent* event)
+{
+    // No exception leaves a Qt event handler: it is shown and the window goes on.
+    try {
+        return QMainWindow::event(event);
+    } catch (const PlanoraError& error) {
+        Ui().ShowError(error.message());
+        return true;
+    }
+}
+
+void THauptfenster::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_drawing)
+        return;
+    // A window in the background gives its back buffer up.
+    m_drawing->WriteIsDoubleBuffered(isActiveWindow() && UseDoubleBuffer);
+    if (isActiveWindow())
+        PaintBox1Paint();
+}
+
+void THauptfenster::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        EscapePressed();
+        return;
+    }
+    if (event->key() == Qt::Key_Space)
+        m_spacePressed = true;
+    QMainWindow::keyPressEvent(event);
+}
+
+void THauptfenster::EscapePressed()
+{
+    m_mode.SetAutoRepeat(false);
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedGeoFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void THauptfenster::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPoint p = m_paintBox->mapFrom(this, event->position().toPoint());
+    if (m_paintBox->rect().contains(p))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void THauptfenster::dropEvent(QDropEvent* event)
+{
+    const QString name = DroppedGeoFile(event->mimeData());
+    if (name.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (m_mode.MayLeaveActCommand(0) && m_mode.QuerySaveChanges())
+        DoLoadGeoFile(name);
+    ShowMyHint(0);
+    SetButtonDown(TSpBtn::SB_FileLoad, false);
+}
+
+} // namespace planora

@@ -1,0 +1,255 @@
+#pragma once
+// THauptfenster: the editor's main window. It owns the current drawing (bound to the drawing
+// area), the settings object, the recent-file list, the timer, the tool-button table and the
+// command modes; it shows the tool pages, the style buttons, the menu and the three-panel status
+// bar, opens a file named on the command line at the first paint, checks the settings at the
+// first idle moment and stores them when it closes.
+#include "dialogs/MyIniFile.h"
+#include "mainwin/CommandMode.h"
+#include "mainwin/MacroExportOffer.h"
+#include "mainwin/MainMenu.h"
+#include "mainwin/shared/GeoTimer.h"
+#include "mainwin/shared/ToolButtonTable.h"
+#include "platform/HostMessages.h"
+#include "platform/UiService.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+
+namespace planora {
+
+class TDrawingArea;
+class TLRUList;
+class TGeoObjListe;
+class TGroupIconPanel;
+class TToolPages;
+
+// What the window is started with; tests give their own places and arguments.
+struct TMainWindowSetup {
+    QStringList Arguments;          // the command line without the program name
+    TMyIniPlaces Places = TMyIniPlaces::Default();
+};
+
+// The drawing style that the style buttons show and new style commands apply.
+struct TCurrentStyle {
+    int PointShape = 0;             // 0-9
+    int LineStyle = 0;              // 0-5
+    std::uint32_t Colour = 0;       // 0x00BBGGRR, black
+    int FillPattern = 2;            // 0-8
+    std::uint32_t FillColour = 255; // red
+};
+
+class THauptfenster : public QMainWindow,
+                      public HostMessageHandler,
+                      public TCommandModeHost,
+                      public TGeoTimerDrawing {
+public:
+    // Runs the whole creation (settings, drawing, timer, tool pages, menus, the first empty
+    // drawing). When the global settings file can be neither found nor created, StartFailed()
+    // is true and the window must not be shown.
+    explicit THauptfenster(const TMainWindowSetup& setup = {});
+    ~THauptfenster() override;
+
+    [[nodiscard]] bool StartFailed() const noexcept { return m_startFailed; }
+
+    // --- state the tests and the other parts read ---
+    [[nodiscard]] TGeoObjListe* Drawing() const noexcept { return m_drawing.get(); }
+    [[nodiscard]] TMyIniFile* IniFile() const noexcept { return m_iniFile.get(); }
+    [[nodiscard]] TGeoTimer* GeoTimer() const noexcept { return m_timer; }
+    [[nodiscard]] TCommandMode& Mode() noexcept { return m_mode; }
+    [[nodiscard]] TSpBtnDataList& SpBtnDataList() noexcept { return m_spBtnDataList; }
+    [[nodiscard]] TToolPages& ToolPages() const noexcept { return *m_toolPages; }
+    [[nodiscard]] TDrawingArea& PaintBox1() const noexcept { return *m_paintBox; }
+    [[nodiscard]] const TBuiltMenu& Menu() const noexcept { return m_menu; }
+    [[nodiscard]] QStringList RecentFiles() const;
+    [[nodiscard]] const QString& ActGeoFileName() const noexcept { return m_actGeoFileName; }
+    [[nodiscard]] const QString& AutoLoadStr() const noexcept { return m_autoLoadStr; }
+    [[nodiscard]] const QString& LangPath() const noexcept { return m_langPath; }
+    [[nodiscard]] bool FirstPaintPending() const noexcept { return m_firstPaintPending; }
+    [[nodiscard]] bool TerminateRequested() const noexcept { return m_terminateRequested; }
+    [[nodiscard]] bool FirstIdleDone() const noexcept { return m_firstIdleDone; }
+    [[nodiscard]] int LastHintTextNum() const noexcept { return m_lastHintTextNum; }
+    [[nodiscard]] QString StatusText(int panel) const;
+    [[nodiscard]] TCurrentStyle& CurrentStyle() noexcept { return m_style; }
+    [[nodiscard]] bool UseFatCursors() const noexcept { return m_useFatCursors; }
+    void ApplyFatCursors(bool value);
+    // The macros of the drawing as closing offers them for export, and their writer.
+    std::vector<TMacroExportEntry> Macros;
+    MacroFileWriter WriteMacroFile;
+
+    // --- form events, reachable for tests (the event loop calls them otherwise) ---
+    void FormPaint();
+    void FirstIdle();
+    void FormIdle();
+    // The window's close command; true when the window may close (FormCloseQuery).
+    [[nodiscard]] bool FormCloseQuery();
+    // The animation loop calls this when it has ended: a close asked for meanwhile runs now.
+    void AnimationLoopEnded();
+    // Ends the application at an idle moment without the close path (default: quit the loop).
+    std::function<void()> OnTerminate = [] { QCoreApplication::quit(); };
+
+    // --- commands ---
+    void ToolButtonClick(TSpBtn btn, bool alt);
+    void MenuItemClick(int index);
+    // Runs the menu item of a command id (as a click on it would).
+    void RunMenuCommand(int cmd);
+    void EscapePressed();
+    void Neu1Click();
+    void Laden1Click();
+    void Speichern1Click();
+    void Speichernunter1Click();
+    void Ende1Click();
+    void DoLoadGeoFile(const QString& fileName);
+    // The writer's code (0 = written).
+    int DoSaveGeoFile(const QString& fileName);
+    void ShowMyHint(int hintId) override;
+    void ShowMousePos(int x, int y);
+    void ShowToolPageOf(int cmd);
+    void RefreshAnimationButtons();
+    void RefreshCheckButtons();
+    void RefreshSetsquareButtons();
+    void TabSet1Click(int tab);
+    [[nodiscard]] bool TabSet1Change(int newTab);
+    void ChangeLineStyle(int style);
+    void ChangePointShape(int shape);
+    void ChangeFillPattern(int pattern);
+    void ChooseColour(bool fill);
+
+    // --- TCommandModeHost ---
+    TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
+    void SelectToolPageOf(int cmd) override;
+    void SetButtonDown(TSpBtn btn, bool down) override;
+    void ReleaseAllButtons() override;
+    void ClickToolButton(TSpBtn btn) override;
+    [[nodiscard]] bool ShiftHeld() const override;
+    void StartObjBlinking() override;
+    void ResetTimer() override;
+    void InvalidateDrawing() override;
+    void RepaintDrawing() override;
+    void InvalidateStatusBar() override;
+    void RestoreDefaultCursor() override;
+    void DiscardSelRect() override;
+    void CloseActiveTermWin() override;
+    void AbandonLocusRecording() override;
+    void DropUnfinishedMacro() override;
+    void RunSaveCommand() override { Speichern1Click(); }
+
+    // --- HostMessageHandler ---
+    MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
+    [[nodiscard]] HostWindow* HostHandle() const noexcept { return m_host.get(); }
+
+    // --- TGeoTimerDrawing (forwarded to the current drawing) ---
+    void ToggleBlinkingObjs() override;
+    void StartBaseObjBlinking() override;
+    void EndBlinkingMode() override;
+    void SetShowingCRText(bool showing) override;
+    void Repaint() override { RepaintDrawing(); }
+    void PaintWithBackground() override { RepaintDrawing(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // creation steps
+    void CreateWidgets();
+    void CreateStatusBar();
+    void CreateMenu();
+    void SetUpToolButtons();
+    void PlaceWindow();
+    void BindDrawing();
+    void UpdateCaption();
+    void InitGroupList();
+    // closing
+    void FormClose();
+    void ScheduleIdle();
+    // drawing area
+    void PaintBox1Paint();
+    void FormResize();
+    void DrawingMouseDown(QMouseEvent* event);
+    void DrawingMouseMove(QMouseEvent* event);
+    void DrawingMouseUp(QMouseEvent* event);
+    // commands
+    void RunAction(TMenuAction action, int cmd, TSpBtn sender, bool alt);
+    void HideShowCommand(TSpBtn sender, bool alt);
+    void ShowAllHiddenCommand();
+    void ZoomCommand(double factor);
+    void ZoomResetCommand();
+    void AreaUnderCurveCommand(TSpBtn sender, bool alt);
+    void RiemannCommand(TSpBtn sender);
+    void ShowHelpOfCurrent();
+    [[nodiscard]] int GetActHelpContext() const;
+    void UpdateStyleButtons();
+    void PaintColourButton(TSpBtn btn, std::uint32_t colour);
+    void PopupStyleMenu(TSpBtn btn);
+    void ReportSaveError(int code, const QString& fileName);
+    void CreateRecentList();
+    void RebuildRecentMenu();
+    void AddRecentFile(const QString& path);
+    void LoadLRUFile(const QString& path);
+    [[nodiscard]] QString FolderOfActFile() const;
+    void StatusBar1Resize();
+    // Panel 1 shows text (with the two leading blanks of every prompt).
+    void ShowStatusText(const QString& text);
+    void ShowGroupName(int groupIndex);
+    void HideGroupName(int groupIndex);
+
+    bool m_startFailed = false;
+    std::unique_ptr<QtHostWindow> m_host;
+    std::unique_ptr<TGeoObjListe> m_drawing;
+    std::unique_ptr<TMyIniFile> m_iniFile;
+    // Shared so that this header needs no complete type (the support library's menu helpers and
+    // the model's context menus name different types alike).
+    std::shared_ptr<TLRUList> m_lruList;
+    TGeoTimer* m_timer = nullptr;
+    TSpBtnDataList m_spBtnDataList;
+    TCommandMode m_mode;
+    TDrawingArea* m_paintBox = nullptr;
+    TToolPages* m_toolPages = nullptr;
+    QLabel* m_panelPos = nullptr;
+    QLabel* m_panelHint = nullptr;
+    TGroupIconPanel* m_panelGroups = nullptr;
+    TBuiltMenu m_menu;
+    std::vector<QAction*> m_recentActions;
+    TCurrentStyle m_style;
+    FileDialogRequest m_loadGeoFile;
+    FileDialogRequest m_saveGeoFile;
+    QString m_programFile;
+    QString m_globalIniPath;
+    QString m_actGeoFileName;
+    QString m_autoLoadStr;
+    QString m_langPath;
+    QString m_helpFile;
+    QPoint m_affAssPos;
+    QPoint m_lastMouse;
+    std::optional<QPoint> m_slideFrom;
+    int m_lastHintTextNum = 0;
+    bool m_firstPaintPending = true;
+    bool m_terminateRequested = false;
+    bool m_firstIdleDone = false;
+    bool m_idleScheduled = false;
+    bool m_backInvalid = false;
+    bool m_spacePressed = false;
+    bool m_useFatCursors = false;
+    bool m_closeAfterAnimation = false;
+    bool m_closed = false;
+};
+
+// The extension (with its dot) of a file-dialog filter's entry index (from 1), else defaultExt.
+[[nodiscard]] QString FilterExtension(const QString& filter, int index, const QString& defaultExt);
+
+} // namespace planora

@@ -1,0 +1,517 @@
+// The main window's commands as the menu and the tool buttons start them, the tool pages, the
+// style buttons and the status bar.
+#include "mainwin/DrawingArea.h"
+#include "mainwin/GroupIconPanel.h"
+#include "mainwin/Hauptfenster.h"
+#include "mainwin/Icons.h"
+#include "mainwin/MainWinTexts.h"
+#include "mainwin/ToolPages.h"
+#include "model/GeoGroup.h"
+#include "math/MathBasics.h"
+#include "model/GeoObjListe.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+#include "support/DrawPrimitives.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace planora {
+
+namespace {
+
+constexpr int CmdContextPointShape = 62;
+constexpr int CmdContextLineStyle = 63;
+constexpr int CmdContextFillPattern = 64;
+constexpr int HintBlinkBaseObjects = 65;
+constexpr int HintMoveDrawing = 19;
+constexpr int HelpDefault = 1220;
+constexpr int PotLight = 0;
+constexpr int PotPlain = 1;
+constexpr int PotBlack = 2;
+constexpr int PotContrastLimit = 32;
+
+constexpr int toolPageHelp[ToolPageCount] = {1241, 1243, 1244, 1247, 1242, 1245, 1246};
+
+constexpr const char16_t* shapeCaptions[] = {
+    u"Gefüllter Kreis", u"Gefülltes Quadrat", u"Hohler Kreis", u"Hohles Quadrat", u"Kreuz, aufrecht",
+    u"Kreuz, diagonal", u"Hohler Kreis, dünn", u"Hohles Quadrat, dünn", u"Kreuz, aufrecht, dünn",
+    u"Kreuz, diagonal, dünn",
+};
+constexpr const char16_t* patternCaptions[] = {
+    u"Voll gefüllt", u"Ohne Füllung", u"Horizontale Linien", u"Vertikale Linien",
+    u"Schräge Linien nach rechts", u"Schräge Linien nach links", u"Kariert, vertikal + horizontal",
+    u"Kariert, diagonal", u"Zufallsmuster",
+};
+constexpr int LineStyleCount = 6;
+
+// The command an Alt click on a button starts: its second entry in the tool-button table.
+int AltCommandOf(const TSpBtnDataList& table, TSpBtn btn)
+{
+    bool seen = false;
+    for (const TSpBtnData& e : table.Entries())
+        if (e.SpBtn == btn) {
+            if (seen)
+                return e.CmdId;
+            seen = true;
+        }
+    return -1;
+}
+
+bool IsStyleModeButton(TSpBtn btn)
+{
+    return btn == TSpBtn::SB_EditObj || btn == TSpBtn::SB_FillArea || btn == TSpBtn::SB_CutArea;
+}
+
+} // namespace
+
+// --- dispatch ---
+
+void THauptfenster::MenuItemClick(int index)
+{
+    const TMenuItemDef& item = MainMenuItems()[std::size_t(index)];
+    RunAction(item.Action, item.Id, TSpBtn::None, false);
+}
+
+void THauptfenster::RunMenuCommand(int cmd)
+{
+    const auto items = MainMenuItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].Id == cmd) {
+            if (m_menu.Actions[i]->isEnabled())
+                MenuItemClick(int(i));
+            return;
+        }
+}
+
+void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
+{
+    switch (btn) {
+    case TSpBtn::SB_LineStyle:
+    case TSpBtn::SB_PointShape:
+    case TSpBtn::SB_Patterns:
+        PopupStyleMenu(btn);
+        return;
+    case TSpBtn::SB_ObjColour:
+        ChooseColour(false);
+        return;
+    case TSpBtn::SB_FillColour:
+        ChooseColour(true);
+        return;
+    default:
+        break;
+    }
+    int cmd = m_spBtnDataList.GetCommandFromSpeedBtn(btn);
+    if (alt && btn != TSpBtn::SB_HideObj && btn != TSpBtn::SB_GraphArea) {
+        const int altCmd = AltCommandOf(m_spBtnDataList, btn);
+        if (altCmd > 0)
+            cmd = altCmd;
+    }
+    TMenuAction action = ActionOfCommand(cmd);
+    if (IsStyleModeButton(btn) || (alt && cmd != m_spBtnDataList.GetCommandFromSpeedBtn(btn)))
+        action = TMenuAction::Mode;
+    RunAction(action, cmd, btn, alt);
+    // Qt toggles a checkable button by itself; it shows pressed exactly while its command runs.
+    const bool running = m_mode.Modus() != 0 && m_mode.LastSpeedButton() == btn;
+    m_toolPages->SetButtonDown(btn, running);
+}
+
+void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool alt)
+{
+    GlobalSettings& set = Settings();
+    switch (action) {
+    case TMenuAction::Unavailable:
+        return;
+    case TMenuAction::Mode:
+        // The running command's own button changes nothing.
+        if (cmd != m_mode.Modus())
+            m_mode.SetNewModus(cmd, sender, true, true);
+        return;
+    case TMenuAction::FileNew:
+        Neu1Click();
+        return;
+    case TMenuAction::FileOpen:
+        Laden1Click();
+        return;
+    case TMenuAction::FileSave:
+        Speichern1Click();
+        return;
+    case TMenuAction::FileSaveAs:
+        Speichernunter1Click();
+        return;
+    case TMenuAction::Exit:
+        Ende1Click();
+        return;
+    case TMenuAction::EditStyle:
+        if (m_mode.SetNewModus(CMD_EDIT_STYLE, sender, true, true))
+            m_toolPages->ShowPage(TToolPages::StylePage);
+        return;
+    case TMenuAction::HideShow:
+        HideShowCommand(sender, alt);
+        return;
+    case TMenuAction::ShowAllHidden:
+        ShowAllHiddenCommand();
+        return;
+    case TMenuAction::BlinkBaseObjects:
+        if (m_mode.MayLeaveActCommand(CMD_BLINK_BASE_OBJECTS)) {
+            m_mode.EnterPlainMode(CMD_BLINK_BASE_OBJECTS);
+            ShowMyHint(HintBlinkBaseObjects);
+            m_timer->InitBaseObjBlinking(this);
+        }
+        return;
+    case TMenuAction::ZoomIn:
+        if (m_mode.MayLeaveActCommand(cmd))
+            ZoomCommand(set.ZoomFactor);
+        return;
+    case TMenuAction::ZoomOut:
+        if (m_mode.MayLeaveActCommand(cmd))
+            ZoomCommand(1.0 / set.ZoomFactor);
+        return;
+    case TMenuAction::ZoomReset:
+        ZoomResetCommand();
+        return;
+    case TMenuAction::MoveDrawing:
+        if (m_mode.MayLeaveActCommand(CMD_MOVE_DRAWING)) {
+            m_mode.EnterPlainMode(CMD_MOVE_DRAWING);
+            ShowMyHint(HintMoveDrawing);
+        }
+        return;
+    case TMenuAction::Refresh:
+        RepaintDrawing();
+        m_mode.Reset2DragMode();
+        return;
+    case TMenuAction::AreaUnderCurve:
+        AreaUnderCurveCommand(sender, alt);
+        return;
+    case TMenuAction::RiemannSums:
+        RiemannCommand(sender);
+        return;
+    case TMenuAction::HelpContents:
+        Ui().ShowHelp(HelpDefault);
+        return;
+    case TMenuAction::HelpTopic:
+        Ui().ShowHelp(cmd);
+        return;
+    case TMenuAction::HelpCurrent:
+        ShowHelpOfCurrent();
+        return;
+    }
+}
+
+// --- view commands ---
+
+void THauptfenster::HideShowCommand(TSpBtn sender, bool alt)
+{
+    if (alt && sender == TSpBtn::SB_HideObj) {
+        ShowAllHiddenCommand();
+        m_toolPages->SetButtonDown(sender, false);
+        m_mode.Reset2DragMode();
+        return;
+    }
+    if (CMD_HIDE_OBJECT == m_mode.Modus() || !m_mode.SetNewModus(CMD_HIDE_OBJECT, sender, true, true))
+        return;
+    m_drawing->MakeHiddenObjectsTempVisible();
+    InvalidateDrawing();
+}
+
+void THauptfenster::ShowAllHiddenCommand()
+{
+    if (!m_drawing)
+        return;
+    int hidden = 0;
+    for (int i = 5; i <= m_drawing->LastValidObjIndex; ++i)
+        if (!m_drawing->Items(i)->ShowsAlways())
+            ++hidden;
+    if (hidden == 0) {
+        Ui().ShowInfo(MainWinText(MW_NoHiddenObjects));
+        return;
+    }
+    if (Ui().Confirm(MainWinText(MW_ShowAllHidden)))
+        for (int i = 5; i < m_drawing->Count(); ++i)
+            m_drawing->Items(i)->WriteShowsAlways(true);
+    RepaintDrawing();
+}
+
+void THauptfenster::ZoomCommand(double factor)
+{
+    if (!m_drawing)
+        return;
+    m_drawing->RescaleDrawing(factor);
+    RepaintDrawing();
+    ShowMousePos(m_lastMouse.x(), m_lastMouse.y());
+}
+
+void THauptfenster::ZoomResetCommand()
+{
+    if (!m_drawing)
+        return;
+    const GlobalSettings& set = Settings();
+    m_drawing->RescaleCoordSys(set.ScreenPixPerCmX, set.ScreenPixPerCmY);
+    m_drawing->WriteWindowOrigin(TPoint{m_paintBox->width() / 2, m_paintBox->height() / 2});
+    RepaintDrawing();
+    ShowMousePos(m_lastMouse.x(), m_lastMouse.y());
+    RefreshSetsquareButtons();
+}
+
+void THauptfenster::AreaUnderCurveCommand(TSpBtn sender, bool alt)
+{
+    if (m_drawing && !m_drawing->CoSysVisible()) {
+        for (int i = 0; i < 3 && i < m_drawing->Count(); ++i)
+            m_drawing->Items(i)->WriteShowsAlways(true);
+        RepaintDrawing();
+        m_mode.CoSysWasInvisible = true;
+    }
+    if (alt)
+        RiemannCommand(sender);
+    else
+        m_mode.SetNewModus(CMD_INTEGRAL_AREA, sender, true, true);
+}
+
+void THauptfenster::RiemannCommand(TSpBtn sender)
+{
+    m_mode.SetNewModus(CMD_RIEMANN_SUM, sender, true, true);
+}
+
+// --- help ---
+
+int THauptfenster::GetActHelpContext() const
+{
+    const int mode = const_cast<THauptfenster*>(this)->m_mode.Modus();
+    if (mode >= 11)
+        return mode;
+    const int page = m_toolPages->CurrentPage();
+    const QPoint inBar = m_toolPages->Bar()->mapFromGlobal(QCursor::pos());
+    if (m_toolPages->Bar()->rect().contains(inBar) && page >= 0 && page < ToolPageCount) {
+        for (TSpBtn btn : m_spBtnDataList.PageButtons(page)) {
+            const QToolButton* b = m_toolPages->Button(btn);
+            if (b->isVisible() && inBar.x() >= b->x() && inBar.x() < b->x() + b->width())
+                return m_spBtnDataList.GetHelpIdFromSpeedBtn(btn);
+        }
+        return toolPageHelp[page];
+    }
+    const QPoint inTabs = m_toolPages->Tabs().mapFromGlobal(QCursor::pos());
+    if (m_toolPages->Tabs().rect().contains(inTabs) && page >= 0 && page < ToolPageCount)
+        return toolPageHelp[page];
+    return HelpDefault;
+}
+
+void THauptfenster::ShowHelpOfCurrent() { Ui().ShowHelp(GetActHelpContext()); }
+
+// --- tool pages ---
+
+bool THauptfenster::TabSet1Change(int newTab)
+{
+    const bool allow = !m_spacePressed && m_mode.MayLeaveActCommand(0);
+    m_spacePressed = false;
+    if (allow && newTab == TToolPages::StylePage)
+        UpdateStyleButtons();
+    return allow;
+}
+
+void THauptfenster::TabSet1Click(int)
+{
+    m_mode.SetAutoRepeat(false);
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::ShowToolPageOf(int cmd)
+{
+    const int page = m_spBtnDataList.GetToolPageFromCommand(cmd);
+    if (page < 0)
+        return;
+    m_toolPages->ShowPage(page);
+    m_mode.SetLastSpeedButton(m_spBtnDataList.GetSpeedBtnFromCommand(cmd));
+    SetButtonDown(m_mode.LastSpeedButton(), true);
+}
+
+void THauptfenster::RefreshAnimationButtons()
+{
+    const bool possible = m_drawing && m_drawing->AnimationPossible();
+    m_toolPages->SetAnimationTab(possible);
+    const bool hasSource = m_drawing && m_drawing->AnimationSource() != nullptr;
+    for (TSpBtn btn : {TSpBtn::SB_AniFastBK, TSpBtn::SB_AniGoBK, TSpBtn::SB_AniStop, TSpBtn::SB_AniGoFD,
+                       TSpBtn::SB_AniFastFD})
+        m_toolPages->SetButtonShown(btn, hasSource);
+}
+
+void THauptfenster::RefreshCheckButtons()
+{
+    // The drawing holds no correctness check in this program yet: the button stays hidden.
+    m_toolPages->SetButtonShown(TSpBtn::SB_CheckSolution, false);
+}
+
+void THauptfenster::RefreshSetsquareButtons()
+{
+    const GlobalSettings& set = Settings();
+    TGeoObj* setsquare = nullptr;
+    if (m_drawing && std::abs(set.PixPerCmX - set.PixPerCmY) >= Eps && m_drawing->HasSetsquare(setsquare))
+        m_drawing->FreeObject(setsquare);
+}
+
+// --- style buttons ---
+
+void THauptfenster::PopupStyleMenu(TSpBtn btn)
+{
+    QMenu menu(this);
+    if (btn == TSpBtn::SB_LineStyle) {
+        for (int i = 0; i < LineStyleCount; ++i)
+            menu.addAction(QIcon(StyleGlyph(TStyleGlyph::LineStyle, i)), QString())->setData(i);
+    } else if (btn == TSpBtn::SB_PointShape) {
+        for (int i = 0; i < int(std::size(shapeCaptions)); ++i)
+            menu.addAction(QIcon(StyleGlyph(TStyleGlyph::PointShape, i)), QString::fromUtf16(shapeCaptions[i]))
+                ->setData(i);
+    } else {
+        for (int i = 0; i < int(std::size(patternCaptions)); ++i)
+            menu.addAction(QIcon(StyleGlyph(TStyleGlyph::FillPattern, i)), QString::fromUtf16(patternCaptions[i]))
+                ->setData(i);
+    }
+    const QToolButton* b = m_toolPages->Button(btn);
+    QAction* chosen = menu.exec(b->mapToGlobal(QPoint(b->width() / 2, b->height() / 2)));
+    m_toolPages->SetButtonDown(btn, false);
+    if (!chosen)
+        return;
+    const int value = chosen->data().toInt();
+    if (btn == TSpBtn::SB_LineStyle)
+        ChangeLineStyle(value);
+    else if (btn == TSpBtn::SB_PointShape)
+        ChangePointShape(value);
+    else
+        ChangeFillPattern(value);
+}
+
+void THauptfenster::ChangeLineStyle(int style)
+{
+    m_style.LineStyle = style;
+    UpdateStyleButtons();
+    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
+    if (m_mode.Modus() == CmdContextLineStyle && popupObj) {
+        int line = 0, point = 0, fill = 0;
+        TColor colour = 0;
+        popupObj->GetGraphTools(line, point, fill, colour);
+        popupObj->SetGraphTools(style, 0, 0, colour);
+        RepaintDrawing();
+        m_mode.Reset2DragMode();
+    } else {
+        m_mode.SetNewModus(CMD_EDIT_STYLE, TSpBtn::SB_LineStyle, true, true);
+    }
+}
+
+void THauptfenster::ChangePointShape(int shape)
+{
+    m_style.PointShape = shape;
+    UpdateStyleButtons();
+    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
+    if (m_mode.Modus() == CmdContextPointShape && popupObj) {
+        int line = 0, point = 0, fill = 0;
+        TColor colour = 0;
+        popupObj->GetGraphTools(line, point, fill, colour);
+        popupObj->SetGraphTools(0, shape, 0, colour);
+        RepaintDrawing();
+        m_mode.Reset2DragMode();
+    } else {
+        m_mode.SetNewModus(CMD_EDIT_STYLE, TSpBtn::SB_PointShape, true, true);
+    }
+}
+
+void THauptfenster::ChangeFillPattern(int pattern)
+{
+    m_style.FillPattern = pattern;
+    UpdateStyleButtons();
+    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
+    if (m_mode.Modus() == CmdContextFillPattern && popupObj) {
+        int line = 0, point = 0, fill = 0;
+        TColor colour = 0;
+        popupObj->GetGraphTools(line, point, fill, colour);
+        popupObj->SetGraphTools(0, 0, pattern, colour);
+        RepaintDrawing();
+        m_mode.Reset2DragMode();
+    } else {
+        m_mode.SetNewModus(CMD_FILL_AREA, TSpBtn::SB_Patterns, true, true);
+    }
+}
+
+void THauptfenster::ChooseColour(bool fill)
+{
+    std::uint32_t colour = fill ? m_style.FillColour : m_style.Colour;
+    const TSpBtn btn = fill ? TSpBtn::SB_FillColour : TSpBtn::SB_ObjColour;
+    if (!Ui().ChooseColour(colour)) {
+        m_toolPages->SetButtonDown(btn, false);
+        m_mode.Reset2DragMode();
+        return;
+    }
+    (fill ? m_style.FillColour : m_style.Colour) = colour;
+    PaintColourButton(btn, colour);
+    m_mode.SetNewModus(fill ? CMD_FILL_AREA : CMD_EDIT_STYLE, btn, true, true);
+}
+
+void THauptfenster::PaintColourButton(TSpBtn btn, std::uint32_t colour)
+{
+    QImage pot;
+    if (colour == clBlack) {
+        pot = StyleGlyph(TStyleGlyph::ColourPot, PotBlack).toImage();
+    } else {
+        pot = StyleGlyph(TStyleGlyph::ColourPot, PotPlain).toImage();
+        const QColor corner = pot.pixelColor(0, pot.height() - 1);
+        if (ColorDistance(colour, FromQColor(corner)) < PotContrastLimit)
+            pot = StyleGlyph(TStyleGlyph::ColourPot, PotLight).toImage();
+        pot = pot.convertToFormat(QImage::Format_ARGB32);
+        const QColor fillColour = ToQColor(colour);
+        for (int y = 0; y < pot.height(); ++y)
+            for (int x = 0; x < pot.width(); ++x)
+                if ((pot.pixel(x, y) & 0x00FFFFFFu) == 0x00FFFFFFu && qAlpha(pot.pixel(x, y)) > 0)
+                    pot.setPixelColor(x, y, fillColour);
+    }
+    m_toolPages->Button(btn)->setIcon(QIcon(QPixmap::fromImage(pot)));
+}
+
+void THauptfenster::UpdateStyleButtons()
+{
+    m_toolPages->Button(TSpBtn::SB_LineStyle)->setIcon(QIcon(StyleGlyph(TStyleGlyph::LineStyle, m_style.LineStyle)));
+    m_toolPages->Button(TSpBtn::SB_PointShape)
+        ->setIcon(QIcon(StyleGlyph(TStyleGlyph::PointShape, m_style.PointShape)));
+    m_toolPages->Button(TSpBtn::SB_Patterns)
+        ->setIcon(QIcon(StyleGlyph(TStyleGlyph::FillPattern, m_style.FillPattern)));
+    PaintColourButton(TSpBtn::SB_ObjColour, m_style.Colour);
+    PaintColourButton(TSpBtn::SB_FillColour, m_style.FillColour);
+}
+
+// --- status bar ---
+
+void THauptfenster::ShowMyHint(int hintId)
+{
+    m_lastHintTextNum = hintId;
+    QString text = HintText(hintId, 1, 0);
+    TGeoObj* preselected = m_drawing ? m_drawing->GetObj(m_mode.PreselectedObjNum) : nullptr;
+    if (hintId == 0 && preselected)
+        text += Format(MainWinText(MW_Preselected), {preselected->Name()});
+    ShowStatusText(text);
+}
+
+void THauptfenster::ShowStatusText(const QString& text) { m_panelHint->setText(QStringLiteral("  ") + text); }
+
+void THauptfenster::ShowMousePos(int x, int y)
+{
+    m_lastMouse = QPoint(x, y);
+    if (!m_drawing)
+        return;
+    double lx = 0.0, ly = 0.0;
+    m_drawing->GetLogCoords(x, y, lx, ly);
+    m_panelPos->setText(QStringLiteral("  ") + FloatToStrF(lx, FloatFormat::Fixed, 10, 2) + QStringLiteral(" : ") +
+                        FloatToStrF(ly, FloatFormat::Fixed, 10, 2));
+}
+
+QString THauptfenster::StatusText(int panel) const
+{
+    return panel == 0 ? m_panelPos->text() : panel == 1 ? m_panelHint->text() : QString();
+}
+
+void THauptfenster::StatusBar1Resize()
+{
+    auto* groups = m_drawing ? dynamic_cast<TGeoGroupList*>(m_drawing->GroupList.get()) : nullptr;
+    m_panelGroups->SetGroups(groups);
+}
+
+} // namespace planora

@@ -1,0 +1,298 @@
+// The main window's drawing files: New, Open, a recent file, loading with its messages, Save and
+// Save as of construction files.
+#include "files/FileIO.h"
+#include "mainwin/DrawingArea.h"
+#include "mainwin/Hauptfenster.h"
+#include "mainwin/MainWinTexts.h"
+#include "mainwin/ToolPages.h"
+#include "model/CoordSys.h"
+#include "model/GeoObjListe.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+#include "support/DebugLog.h"
+#include "support/GlobVars.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace planora {
+
+namespace {
+
+constexpr int HelpOpen = 102;
+constexpr int HelpSave = 103;
+
+QString UpperSuffix(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
+// The message of a positive reader code (a sum of several kinds is no single kind).
+QString LoadMessage(int code, const QString& fileName)
+{
+    switch (code) {
+    case 1: return MainWinText(MW_LoadNoResize);
+    case 2: return MainWinText(MW_LoadBadLinks);
+    case 4: return Format(MainWinText(MW_LoadUnknownFormat), {fileName});
+    case 8: return Format(MainWinText(MW_LoadNotFound), {fileName});
+    case 16: return Format(MainWinText(MW_LoadBadHeader), {fileName});
+    case 32: return Format(MainWinText(MW_LoadUnknownOrigin), {fileName});
+    case 64: return Format(MainWinText(MW_LoadXmlSyntax), {fileName});
+    case 128: return Format(MainWinText(MW_LoadReadError), {fileName});
+    case 256: return MainWinText(MW_LoadMysterious);
+    default: return MainWinText(MW_LoadSeveral);
+    }
+}
+
+} // namespace
+
+QString THauptfenster::FolderOfActFile() const { return QFileInfo(m_actGeoFileName).absolutePath(); }
+
+void THauptfenster::Neu1Click()
+{
+    if (m_mode.MayLeaveActCommand(CMD_FILE_NEW) && m_mode.QuerySaveChanges()) {
+        GlobalSettings& set = Settings();
+        m_mode.EnterPlainMode(CMD_FILE_NEW);
+        int oldType = -1;
+        if (m_drawing && m_drawing->Count() > 0)
+            if (const auto* origin = dynamic_cast<const TGOrigin*>(m_drawing->Items(0)))
+                oldType = origin->CSType();
+        m_paintBox->SetDrawing(nullptr);
+        m_drawing.reset();
+        m_actGeoFileName = MainWinText(MW_NoName) + QStringLiteral(".GEO");
+        UpdateCaption();
+        set.DrawingProgVersion = QString::fromUtf16(CurrentFileHeader).mid(7, 3);
+        m_drawing = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+        int type = 0;
+        bool visible = true;
+        switch (set.CoordSysType) {
+        case 0:
+            type = -1;
+            visible = false;
+            break;
+        case 1:
+            type = 0;
+            break;
+        default:
+            type = oldType >= 1 ? oldType : 1;
+            break;
+        }
+        set.PixPerCmX = set.ScreenPixPerCmX;
+        set.PixPerCmY = set.ScreenPixPerCmY;
+        m_drawing->InitCoordSys(m_paintBox->width() / 2, m_paintBox->height() / 2, m_paintBox->ClientRect(), type,
+                                visible);
+        m_drawing->BackgroundColor = clWhite;
+        BindDrawing();
+        Macros.clear();
+        RefreshAnimationButtons();
+        RefreshCheckButtons();
+        RefreshSetsquareButtons();
+        RepaintDrawing();
+    }
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::Laden1Click()
+{
+    if (m_mode.MayLeaveActCommand(CMD_FILE_OPEN) && m_mode.QuerySaveChanges()) {
+        m_loadGeoFile.title = MainWinText(MW_OpenTitle);
+        m_loadGeoFile.filter = MainWinText(MW_OpenFilter);
+        m_loadGeoFile.options = FileDialogOption::HideReadOnly | FileDialogOption::PathMustExist |
+                                FileDialogOption::FileMustExist | FileDialogOption::EnableSizing;
+        m_loadGeoFile.helpContext = HelpOpen;
+        const bool confirmed = Ui().OpenFileDialog(m_loadGeoFile);
+        m_loadGeoFile.initialDir.clear();
+        if (confirmed) {
+            m_mode.EnterPlainMode(CMD_FILE_OPEN);
+            DoLoadGeoFile(m_loadGeoFile.fileName);
+        }
+    }
+    m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = FolderOfActFile();
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::LoadLRUFile(const QString& path)
+{
+    if (m_mode.MayLeaveActCommand(0) && m_mode.QuerySaveChanges()) {
+        if (QFileInfo(path).isFile())
+            DoLoadGeoFile(path);
+        else
+            Ui().ShowError(Format(MainWinText(MW_LoadNotFound), {path}));
+    }
+    ShowMyHint(0);
+    m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = FolderOfActFile();
+    SetButtonDown(TSpBtn::SB_FileLoad, false);
+}
+
+void THauptfenster::DoLoadGeoFile(const QString& fileName)
+{
+    DebugLog("DoLoadGeoFile starts loading %s", fileName);
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    const QString ext = UpperSuffix(fileName);
+    {
+        BusyCursor busy;
+        ShowStatusText(Format(MainWinText(MW_Loading), {fileName}));
+        try {
+            int code = 4;
+            if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX")) {
+                std::unique_ptr<TValTabData> valTab;
+                m_paintBox->SetDrawing(nullptr);
+                code = ReadGeoFile(fileName, m_drawing, valTab);
+                m_paintBox->SetDrawing(m_drawing.get());
+            }
+            if (code <= 0) {
+                m_drawing->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(),
+                                     m_paintBox->ClientRect());
+                BindDrawing();
+                m_drawing->UpdateAllObjects();
+                m_actGeoFileName = fileName;
+                UpdateCaption();
+                AddRecentFile(fileName);
+                m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
+                if (code < 0)
+                    message = Format(MainWinText(MW_LoadDropped), {-code});
+            } else {
+                message = LoadMessage(code, fileName);
+            }
+        } catch (const PlanoraError& error) {
+            message = error.message();
+        }
+        if (m_drawing)
+            BindDrawing();
+        RefreshAnimationButtons();
+        RefreshCheckButtons();
+        RefreshSetsquareButtons();
+        RepaintDrawing();
+    }
+    if (!message.isEmpty())
+        Ui().ShowError(message);
+    DebugLog("DoLoadGeoFile is ready after %s sec.", FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 6, 3));
+    if (m_drawing && m_drawing->OldAngleTermCount > 0)
+        Ui().ShowInfo(MainWinText(MW_OldAngleTerms));
+}
+
+int THauptfenster::DoSaveGeoFile(const QString& fileName)
+{
+    RepaintDrawing();
+    if (UpperSuffix(fileName) != QStringLiteral(".GEO"))
+        return 4;
+    return WriteGeoFile(fileName, *m_drawing, nullptr, false, Settings().XMLOutputFormat);
+}
+
+void THauptfenster::ReportSaveError(int code, const QString& fileName)
+{
+    switch (code) {
+    case 0:
+        break;
+    case 1:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed), {fileName}));
+        break;
+    case 2:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveReadOnly), {fileName}));
+        break;
+    case 3:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveNoMemory), {fileName}));
+        break;
+    case 4:
+        Ui().ShowWarning(Format(MainWinText(MW_SaveUnknownType), {fileName}));
+        break;
+    default:
+        Ui().ShowError(MainWinText(MW_SaveUnknownError));
+        break;
+    }
+    m_paintBox->update();
+}
+
+void THauptfenster::Speichern1Click()
+{
+    if (!m_mode.MayLeaveActCommand(CMD_FILE_SAVE))
+        return;
+    const QString ext = UpperSuffix(m_actGeoFileName);
+    if (ext == QStringLiteral(".GEOX")) {
+        if (Ui().MessageDlg(MainWinText(MW_GeoxReadOnly), MsgDlgType::Information, MbOKCancel) == ModalResult::OK)
+            Speichernunter1Click();
+        else
+            m_mode.Reset2DragMode();
+        return;
+    }
+    if (m_actGeoFileName.toUpper() == (MainWinText(MW_NoName) + ext).toUpper()) {
+        Speichernunter1Click();
+        return;
+    }
+    m_mode.EnterPlainMode(CMD_FILE_SAVE);
+    {
+        BusyCursor busy;
+        m_saveGeoFile.fileName = m_actGeoFileName;
+        ShowStatusText(Format(MainWinText(MW_Saving), {m_actGeoFileName}));
+        const int code = DoSaveGeoFile(m_actGeoFileName);
+        if (code == 0)
+            m_drawing->IsDirty = false;
+        else
+            ReportSaveError(code, m_actGeoFileName);
+    }
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::Speichernunter1Click()
+{
+    if (!m_mode.MayLeaveActCommand(104))
+        return;
+    m_saveGeoFile.title = MainWinText(MW_SaveTitle);
+    m_saveGeoFile.filter = MainWinText(MW_SaveFilter);
+    m_saveGeoFile.options = FileDialogOption::OverwritePrompt | FileDialogOption::HideReadOnly |
+                            FileDialogOption::EnableSizing;
+    m_saveGeoFile.helpContext = HelpSave;
+    const bool confirmed = Ui().SaveFileDialog(m_saveGeoFile);
+    m_saveGeoFile.initialDir.clear();
+    if (!confirmed)
+        return;
+    m_mode.EnterPlainMode(104);
+    QString name = m_saveGeoFile.fileName;
+    int code = 0;
+    {
+        BusyCursor busy;
+        ShowStatusText(Format(MainWinText(MW_Saving), {name}));
+        const QString filterExt = FilterExtension(m_saveGeoFile.filter, m_saveGeoFile.filterIndex, QStringLiteral(".geo"));
+        QString nameExt = QFileInfo(name).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
+        bool go = true;
+        if (nameExt.isEmpty()) {
+            name += filterExt;
+        } else if (nameExt.toLower() != filterExt.toLower()) {
+            MessageBoxRequest ask;
+            ask.type = MsgDlgType::Confirmation;
+            ask.caption = MainWinText(MW_ExtensionTitle);
+            ask.buttons = MbYesNoCancel;
+            ask.text = Format(MainWinText(MW_ExtensionMismatch), {nameExt, filterExt, filterExt.mid(1).toUpper()});
+            switch (Ui().ShowMessage(ask)) {
+            case ModalResult::Yes:
+                name = name.left(name.size() - nameExt.size()) + filterExt;
+                break;
+            case ModalResult::No:
+                break;
+            default:
+                go = false;
+                break;
+            }
+        }
+        if (go) {
+            const QString suffix = QFileInfo(name).suffix();
+            name = name.left(name.size() - suffix.size()) + suffix.toLower();
+            code = DoSaveGeoFile(name);
+            if (code == 0) {
+                m_drawing->IsDirty = false;
+                m_actGeoFileName = name;
+                AddRecentFile(name);
+                UpdateCaption();
+                m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = QFileInfo(name).absolutePath();
+            }
+        }
+    }
+    ReportSaveError(code, name);
+    m_mode.Reset2DragMode();
+}
+
+} // namespace planora
