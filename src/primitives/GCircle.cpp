@@ -4,6 +4,7 @@
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "platform/LegacyStream.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -686,6 +687,14 @@ QString TGOLCircle::GetInfo() const
 double TGOLCircle::ParamOriginAngle() const
 {
     return 0.0;
+}
+
+// ===================================================================== legacy records
+
+void TGCircle::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGLine::Load32(R, iObjList);
+    Radius = R.ReadFloat();
 }
 
 } // namespace planora

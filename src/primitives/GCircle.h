@@ -74,7 +74,21 @@ public:
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
     void GetDataVector(TVector3& v) const override;
 
+    // --- persistence (CircleXml.cpp) ---
+    // The line element and "radius".
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    // A "radius" that is no non-negative number throws (the element cannot be read); a missing
+    // one reads as 0.
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // The line's record and the radius.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
+
 protected:
+    // The circle's own part of its element ("radius" behind the line part), for subclasses that
+    // replace or extend it.
+    void WriteCirclePart(pugi::xml_node node) const;
+    void ReadCirclePart(const pugi::xml_node& DE);
+
     // The creation body of every circle kind: hidden unless iis_visible, carrier of tangent
     // points, the default line style.
     void InitCircleBase(TGeoObjListe* iObjList, bool iis_visible);

@@ -79,6 +79,9 @@ public:
     // number, name, groups and name label (oldObj gets a number that no lookup finds and is left
     // for the caller to free).
     void InitFrom(TGLot* oldObj);
+    // "line_perpendicular_to_line_through_point".
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                           const QStringList& ObjNames) const override;
 
     void UpdateNameCoordsIn(TGeoObj* Label) override;
     void SetNewNameParamsIn(TGeoObj* Label) override;
@@ -89,6 +92,9 @@ class TGParall : public TGLongLine {
     PLANORA_CLASS(TGParall, TGLongLine)
 
 public:
+    // "line_parallel_to_line_through_point".
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                           const QStringList& ObjNames) const override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
     void VirtualizeCoords() override;
     void UpdateParams() override;

@@ -2,6 +2,7 @@
 
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"
+#include "platform/LegacyStream.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -165,6 +166,16 @@ bool TGCurve::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, dou
 
 void TGCurve::GetDataVector(TVector3& /*v*/) const
 {
+}
+
+// ===================================================================== legacy records
+
+TOLPoint TOLPoint::Load32(TValueReader& R)
+{
+    TOLPoint p;
+    p.x = R.ReadFloat();
+    p.y = R.ReadFloat();
+    return p;
 }
 
 } // namespace planora

@@ -2,6 +2,8 @@
 
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"
+#include "math/MathBasics.h"
+#include "platform/LegacyStream.h"
 #include "platform/ClassRegistry.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
@@ -586,6 +588,24 @@ void RegisterIntersectionClasses(ClassRegistry<TGeoObj>& reg)
     reg.Register<TGPol>();
     reg.Register<TGVertexPt>();
     reg.Register<TGDoublePt>();
+}
+
+// ===================================================================== legacy records
+
+void TGDoublePt::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGPoint::Load32(R, iObjList);
+    X_2 = R.ReadFloat();
+    Y_2 = R.ReadFloat();
+    Status2 = static_cast<std::uint16_t>(R.ReadInteger());
+    tv1 = -1.0;
+    tv2 = -2.0;
+    if (R.NextValue() == TValueKind::Extended) {
+        tv1 = R.ReadFloat();
+        tv2 = R.ReadFloat();
+        ReplaceNaN(tv1, -1.0);
+        ReplaceNaN(tv2, -2.0);
+    }
 }
 
 } // namespace planora

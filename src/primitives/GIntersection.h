@@ -41,6 +41,9 @@ public:
     void UpdateParams() override;
     QString GetInfo() const override;
     bool IsIncidentWith(const TGLine* line) const override;
+    // "point_intersection_of_lines" of the point and its two lines.
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                           const QStringList& ObjNames) const override;
 };
 
 class TGSecondPt : public TGPoint {
@@ -48,6 +51,8 @@ class TGSecondPt : public TGPoint {
 
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iFirstPt, bool iis_visible);
+    // A second point of exactly this class lives only until the legacy conversion: no element.
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void UpdateParams() override;
     QString GetInfo() const override;
     bool IsIncidentWith(const TGLine* line) const override;
@@ -70,6 +75,9 @@ public:
     // Reading: the "plist_index" text (null when missing gives -1) and the "z" age of "position".
     void ReadIndexAndAge(const QString* plistIndex, const QString* z);
 
+    // The point element with "plist_index" and the age as "z" of "position".
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     bool ParentsOkay() const override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
@@ -98,6 +106,9 @@ public:
 
     int FPtIndex = -1;
 
+    // The point element with "plist_index".
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
     // Only the screen position: DataCanShow keeps the value it had at creation.
     void UpdateScreenCoords() override;
@@ -134,6 +145,11 @@ public:
     // Creates and inserts the visible second point that NeedsSecondPt asked for; returns it.
     TGeoObj* InsertPendingSecondPt();
 
+    // Double points are converted after a legacy read and never written.
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    // The point's record, the second position and its status, and the two curve parameters when
+    // the file has them (not a number reads as the default).
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void UpdateScreenCoords() override;
     void VirtualizeCoords() override;

@@ -3,6 +3,7 @@
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "platform/LegacyStream.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
@@ -734,6 +735,25 @@ bool TGStraightLine::GetIncludedLinePtWithDistFrom(const TGeoObj* EP, double r, 
 void TGStraightLine::GetDataVector(TVector3& v) const
 {
     v = FHesseEq;
+}
+
+// ===================================================================== legacy records
+
+void TGLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    X1 = R.ReadFloat();
+    Y1 = R.ReadFloat();
+    X2 = R.ReadFloat();
+    Y2 = R.ReadFloat();
+    F_CCTP = false;
+    F_CBDI = false;
+}
+
+void TGStraightLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGLine::Load32(R, iObjList);
+    FHesseEq = TVector3();
 }
 
 } // namespace planora

@@ -9,6 +9,7 @@
 // slope, parameter, incidence, parallelism, orthogonality).
 #include "math/Vector3.h"
 #include "model/GParentObj.h"
+#include "primitives/GPoint.h"
 
 #include <QRegion>
 #include <utility>
@@ -18,7 +19,7 @@ namespace planora {
 
 class TGPoint;
 
-class TGLine : public TGParentObj {
+class TGLine : public TGParentObj, public TLegacyLoadable {
     PLANORA_CLASS(TGLine, TGParentObj)
 
 public:
@@ -60,6 +61,15 @@ public:
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     void Revalidate() override;
 
+    // --- persistence (LineXml.cpp) ---
+    // The line element: the common part and "position" with the two defining points.
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    // A missing "position" leaves the points at 0; one without "x1" or "y1", or with a text that
+    // is no number, throws. Both capability flags start false.
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // The legacy record: the common record and the two defining points.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
+
     // Bindings lost while the line was deleted: a plain point that stops being bound to this
     // line is recorded, and revalidating the line binds the recorded points again (undo).
     void NoteReleasedPoint(const TGeoObj* Point);
@@ -72,6 +82,11 @@ public:
     double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
 
 protected:
+    // The line's own part of its element ("position"), for subclasses that write or read their
+    // element without an intermediate class's additions.
+    void WriteLinePart(pugi::xml_node node) const;
+    void ReadLinePart(const pugi::xml_node& DE);
+
     // Picks between two candidate solutions: the second when it exists and the first does not
     // or lies farther from (px, py). False when neither exists.
     static bool PickNearer(double ax, double ay, bool okA, double bx, double by, bool okB, double& px, double& py);
@@ -119,6 +134,9 @@ public:
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
     void GetDataVector(TVector3& v) const override;
+    // The line element; the Hesse form starts empty and is computed by the first update.
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     // The equation a x + b y = e of the line through P1 and P2 as text; explicit only when asked
     // for and possible.

@@ -4,6 +4,7 @@
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "platform/LegacyStream.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
@@ -666,6 +667,18 @@ void TGStretchedLongLine::RestoreState()
 {
     Old_Data.pop(SFactor);
     TGLegacyMappedLine::RestoreState();
+}
+
+// ===================================================================== legacy records
+
+void TGBaseLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGLongLine::Load32(R, iObjList);
+    dx = R.ReadFloat();
+    dy = R.ReadFloat();
+    // Without a direction there is no line: it stays not valid, with no stale Hesse form.
+    if (!SetHesseFrom(X1, Y1, dx, dy))
+        SetStatusBits(gsDataValid, false);
 }
 
 } // namespace planora

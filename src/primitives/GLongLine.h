@@ -5,6 +5,7 @@
 // (TGOLLongLine) and the legacy mirrored, moved, rotated and stretched lines that old files hold
 // until they are converted into mapped lines.
 #include "primitives/GLine.h"
+#include "primitives/GPoint.h"
 
 namespace planora {
 
@@ -26,11 +27,17 @@ public:
     [[nodiscard]] virtual const TVector3List* SamplePoints() const = 0;
 };
 
-class TGLongLine : public TGStraightLine {
+class TGLongLine : public TGStraightLine, public TI2GWriter {
     PLANORA_CLASS(TGLongLine, TGStraightLine)
 
 public:
     [[nodiscard]] bool Reversed27() const noexcept { return FReversed27; }
+
+    // "line" with the homogeneous coordinates of the Hesse form; nothing while it has none.
+    pugi::xml_node CreateI2GElementNode(pugi::xml_node& ElementsNode) const override;
+    // "line_through_two_points" of the first two parents; nothing with fewer parents.
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                           const QStringList& ObjNames) const override;
 
     QString GetDefaultName() override;
     void UpdateScreenCoords() override;
@@ -72,7 +79,16 @@ public:
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
     bool CollectFreeParents(TObjPtrList* list) override;
+    // The line element; direction and Hesse form from the stored points. Two equal points give
+    // no line: it stays not valid.
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // A free line has no parents: "free_line" for exactly this class, so that an export of a
+    // drawing with free lines is not given up.
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                           const QStringList& ObjNames) const override;
     TGPoint* GetParentPointOnSelf(int nr) const override;
+    // The straight line's record and the direction; the Hesse form from the first point and it.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     double dx = 0.0;
     double dy = 0.0;

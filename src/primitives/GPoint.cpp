@@ -4,14 +4,17 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
+#include "platform/LegacyStream.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "primitives/GLine.h"
 #include "primitives/GSegment.h"
 #include "primitives/PrimitiveTexts.h"
 #include "support/DrawPrimitives.h"
+#include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <unordered_map>
@@ -845,6 +848,79 @@ void TGPoint::SetAniParams(double /*vmin*/, double vact, double /*vmax*/, double
     FAniStep = vstep;
     if (vact >= 0.0 && vact <= 1.0)
         WriteAniValue(vact);
+}
+
+} // namespace planora
+
+// ===================================================================== legacy records
+
+namespace planora {
+
+QString CleanLegacyName(const QString& name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('"'), QStringLiteral("''"));
+    const QString& allowed = NameChars();
+    for (QChar& c : s)
+        if (c.unicode() > 255 || !allowed.contains(c))
+            c = QLatin1Char('_');
+    return s;
+}
+
+void ReadNumberList32(TValueReader& R, TObjPtrList& list)
+{
+    R.ReadListBegin();
+    while (!R.EndOfList())
+        list.AddNum(R.ReadInteger());
+    R.ReadListEnd();
+}
+
+void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList)
+{
+    GO.ObjList = iObjList;
+    GO.PatchGeoNum(R.ReadInteger());
+    GO.PatchName(CleanLegacyName(R.ReadString()));
+    GO.WriteMyColour(static_cast<TColor>(static_cast<std::uint32_t>(R.ReadInteger()) & 0xFFFFFFu));
+    GO.SetMyPenStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
+    GO.SetMyLineWidth(R.ReadInteger());
+    GO.WriteMyShape(R.ReadInteger());
+    GO.PatchStatus(R.ReadInteger());
+    GO.Parent.Clear();
+    GO.Children.Clear();
+    ReadNumberList32(R, GO.Parent);
+    ReadNumberList32(R, GO.Children);
+    GO.LastDist = R.ReadFloat();
+    (void)R.ReadFloat();
+    (void)R.ReadInteger();
+    GO.SetMyBrushStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
+}
+
+void TGPoint::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    X = R.ReadFloat();
+    Y = R.ReadFloat();
+    // Two optional pairs of a name and a number: the snap step, then the animation step. A pair
+    // that is not there leaves the stream where it was.
+    auto optionalPair = [&R](double& value) {
+        const qsizetype pos = R.Position();
+        try {
+            (void)R.ReadString();
+            value = R.ReadFloat();
+            return true;
+        } catch (const EStreamError&) {
+            R.SetPosition(pos);
+            value = 0.0;
+            return false;
+        }
+    };
+    if (optionalPair(FQuant))
+        optionalPair(FAniStep);
+    else
+        FAniStep = 0.0;
+    FBoundParam = R.ReadFloat();
+    friends.Clear();
+    ReadNumberList32(R, friends);
 }
 
 } // namespace planora

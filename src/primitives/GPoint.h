@@ -5,11 +5,53 @@
 // and inherit storage, drawing, hit testing and the context menu.
 #include "model/GParentObj.h"
 
+#include <QStringList>
+#include <pugixml.hpp>
+
 namespace planora {
 
 class TGLine;
+class TValueReader;
 
-class TGPoint : public TGParentObj {
+// What the reader of the second legacy generation asks of an object: its record in the value
+// stream. Parents, children and friends stay object numbers until the drawing resolves them.
+class TLegacyLoadable {
+public:
+    virtual ~TLegacyLoadable() = default;
+    // Reads the record; a value of another kind raises EStreamError.
+    virtual void Load32(TValueReader& R, TGeoObjListe* iObjList) = 0;
+};
+
+// The common object record of the second legacy generation, read into GO: number, cleaned name,
+// colour (low 24 bits), pen style, line width, shape, status, parents and children as numbers,
+// last distance, two values that are skipped, brush style.
+void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList);
+// An object-number list of the second generation (list marker, integers, end marker) appended to
+// list as numbers.
+void ReadNumberList32(TValueReader& R, TObjPtrList& list);
+// A stored name made fit for the drawing: a double quote becomes two apostrophes, every character
+// outside the name characters an underscore.
+[[nodiscard]] QString CleanLegacyName(const QString& name);
+
+// What the Intergeo writer asks of an object: its element (the object's value) and its
+// constraint (how it is constructed). Either answer may be an empty node: the object writes none.
+// Points and infinite lines implement it; the writer finds it by dynamic_cast.
+class TI2GWriter {
+public:
+    virtual ~TI2GWriter() = default;
+    // Appends the object's element to ElementsNode; an empty node when it has none.
+    virtual pugi::xml_node CreateI2GElementNode(pugi::xml_node& ElementsNode) const = 0;
+    // Appends the constraint to ConstraintsNode when every parent's name is in ObjNames; an empty
+    // node (nothing appended) otherwise, or when the object's construction has no Intergeo form.
+    virtual pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                                   const QStringList& ObjNames) const = 0;
+};
+
+// Appends <tag>text</tag> (with out="true" when asked) to node; the Intergeo constraints are made
+// of such children.
+pugi::xml_node AppendI2GChild(pugi::xml_node node, const char* tag, const QString& text, bool out = false);
+
+class TGPoint : public TGParentObj, public TI2GWriter, public TLegacyLoadable {
     PLANORA_CLASS(TGPoint, TGParentObj)
 
 public:
@@ -99,9 +141,30 @@ public:
     bool SetLinePosition(double tv) override;
     void SetAniParams(double vmin, double vact, double vmax, double vstep) override;
 
+    // --- persistence (PointXml.cpp) ---
+    // The point element: the common part, "quant", "ani_step" (animation source only),
+    // "position" and "friends".
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    // A point element without "position" (or with a coordinate that is no number) throws.
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // "point" with its coordinates.
+    pugi::xml_node CreateI2GElementNode(pugi::xml_node& ElementsNode) const override;
+    // "free_point" or "point_on_line" for a plain point; nothing for the constructed kinds.
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
+                                           const QStringList& ObjNames) const override;
+
+    // The point's record: the common record, position, the optional snap step and animation step
+    // (each a name and a number), the bound parameter and the friends.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
+
     TObjPtrList friends;
 
 protected:
+    // The point's own part of its element, for subclasses that write or read the element without
+    // an intermediate class's additions: the attributes and children behind the common part.
+    void WritePointPart(pugi::xml_node node) const;
+    void ReadPointPart(const pugi::xml_node& DE);
+
     double FQuant = 0.0;
     double Last_dx = 0.0;
     double Last_dy = 0.0;

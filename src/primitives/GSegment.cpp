@@ -3,6 +3,7 @@
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/ResourceStrings.h"
@@ -626,6 +627,21 @@ bool TGHalfLine::GetLinePtWithMinMouseDist(double xm, double ym, double /*quant*
 bool TGHalfLine::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py)
 {
     return GetIncludedLinePtWithDistFrom(EP, r, px, py);
+}
+
+// ===================================================================== legacy records
+
+void TGFixLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGShortLine::Load32(R, iObjList);
+    MyLength = R.ReadFloat();
+}
+
+void TGVector::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGShortLine::Load32(R, iObjList);
+    for (double* v : {&X21, &Y21, &X22, &Y22, &dx, &dy})
+        *v = R.ReadFloat();
 }
 
 } // namespace planora

@@ -48,6 +48,11 @@ public:
     void RestoreState() override;
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     QString GetInfo() const override;
+    // The line element and "length"; an element without "length" cannot be read.
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // The straight line's record and the length.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     double MyLength = 0.0;
 
@@ -79,6 +84,9 @@ public:
     double GetValue(int selector) const override;
     QString GetDataStr() const override;
     QString GetInfo() const override;
+    // The straight line's record and six numbers: the arrow corners of old files and the
+    // components.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     double X21 = 0, Y21 = 0, X22 = 0, Y22 = 0, dx = 0, dy = 0;
     int sx21 = 0, sy21 = 0, sx22 = 0, sy22 = 0;

@@ -1,0 +1,36 @@
+// The elements of the circle kinds in construction files.
+#include "model/GeoObjListeXml.h"
+#include "platform/NumberText.h"
+#include "primitives/GCircle.h"
+
+namespace planora {
+
+void TGCircle::WriteCirclePart(pugi::xml_node node) const
+{
+    node.append_child("radius").text().set(RadiusText().toUtf8().constData());
+}
+
+void TGCircle::ReadCirclePart(const pugi::xml_node& DE)
+{
+    Radius = 0.0;
+    if (const pugi::xml_node r = DE.child("radius")) {
+        const QString text = xml::Text(r);
+        Radius = ReadRadiusText(&text);
+    }
+    F_CCTP = true;
+}
+
+pugi::xml_node TGCircle::CreateObjNode(pugi::xml_node& ListNode) const
+{
+    pugi::xml_node node = TGLine::CreateObjNode(ListNode);
+    WriteCirclePart(node);
+    return node;
+}
+
+void TGCircle::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGLine::CreateFromDomData(iObjList, DE);
+    ReadCirclePart(DE);
+}
+
+} // namespace planora
