@@ -265,6 +265,8 @@ public:
     void SimInit();
     void SimDrag(bool ShowSim, int SimMode);
     void SimClose();
+    // The exercise-check object: the first valid object from index 5 that is one; null without.
+    [[nodiscard]] TGeoObj* CheckControl() const;
     // The check-control object's verdict on Objects bound to its variables; 3 without one.
     int CheckSolution(const std::vector<TGeoObj*>& Objects);
 
