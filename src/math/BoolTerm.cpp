@@ -314,36 +314,40 @@ bool WalkPredicateObjects(TermDrawing& d, const TKnoten* n, F&& onObject)
     return WalkPredicateObjects(d, n->left_ch, onObject) || WalkPredicateObjects(d, n->right_ch, onObject);
 }
 
-void LinkConditionParents(TermDrawing* d, const TKnoten* tree, TGeoObj* GO, bool link)
+} // namespace
+
+void TBoolBaum::CollectTermParents(std::vector<TGeoObj*>& out) const
 {
-    if (d == nullptr || GO == nullptr)
+    if (Drawing == nullptr)
         return;
-    WalkConditionTerms(tree, [GO, link](TTBaum& t) {
-        if (link)
-            t.RegisterTermParentsIn(GO);
-        else
-            t.UnregisterTermParentsIn(GO);
+    WalkConditionTerms(FBaum, [&out](TTBaum& t) {
+        t.CollectTermParents(out);
         return false;
     });
-    WalkPredicateObjects(*d, tree, [d, GO, link](TGeoObj* o) {
-        if (link)
-            d->BecomesChildOf(GO, o);
-        else
-            d->Stops2BeChildOf(GO, o);
+    WalkPredicateObjects(*Drawing, FBaum, [&out](TGeoObj* o) {
+        out.push_back(o);
         return false;
     });
 }
 
-} // namespace
-
 void TBoolBaum::RegisterTermParentsIn(TGeoObj* GO)
 {
-    LinkConditionParents(Drawing, FBaum, GO, true);
+    if (Drawing == nullptr || GO == nullptr)
+        return;
+    std::vector<TGeoObj*> parents;
+    CollectTermParents(parents);
+    for (TGeoObj* o : parents)
+        Drawing->BecomesChildOf(GO, o);
 }
 
 void TBoolBaum::UnregisterTermParentsIn(TGeoObj* GO)
 {
-    LinkConditionParents(Drawing, FBaum, GO, false);
+    if (Drawing == nullptr || GO == nullptr)
+        return;
+    std::vector<TGeoObj*> parents;
+    CollectTermParents(parents);
+    for (TGeoObj* o : parents)
+        Drawing->Stops2BeChildOf(GO, o);
 }
 
 bool TBoolBaum::ContainsADescendentOf(const TGeoObj* GO, int& si) const

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] QString GeoNumStr();
     void RegisterTermParentsIn(TGeoObj* GO);
     void UnregisterTermParentsIn(TGeoObj* GO);
+    // The objects of the comparison terms, then those of the predicates (valid ones only).
+    void CollectTermParents(std::vector<TGeoObj*>& out) const;
     [[nodiscard]] bool ContainsADescendentOf(const TGeoObj* GO, int& si) const;
 
     [[nodiscard]] bool IsOkay() const noexcept { return FOkay; }

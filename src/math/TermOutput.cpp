@@ -408,47 +408,46 @@ void ForEachReferencedObject(const TKnoten* n, const std::function<bool(int)>& v
     }
 }
 
-namespace {
-
-void LinkParents(TTBaum& t, TGeoObj* GO, bool link)
+void TTBaum::CollectTermParents(std::vector<TGeoObj*>& out) const
 {
-    TermDrawing* d = t.Drawing;
-    if (d == nullptr || GO == nullptr)
+    TermDrawing* d = Drawing;
+    if (d == nullptr)
         return;
     ForEachReferencedObject(
-        t.baum,
+        baum,
         [&](int num) {
-            if (TGeoObj* o = num > 0 ? d->GetObj(num) : nullptr) {
-                if (link)
-                    d->BecomesChildOf(GO, o);
-                else
-                    d->Stops2BeChildOf(GO, o);
-            }
+            if (TGeoObj* o = num > 0 ? d->GetObj(num) : nullptr)
+                out.push_back(o);
             return false;
         },
         [&](TBoolBaum& c) {
-            if (link)
-                c.RegisterTermParentsIn(GO);
-            else
-                c.UnregisterTermParentsIn(GO);
+            c.CollectTermParents(out);
             return false;
         },
         [&](TTBaum& sub) {
-            LinkParents(sub, GO, link);
+            sub.CollectTermParents(out);
             return false;
         });
 }
 
-} // namespace
-
 void TTBaum::RegisterTermParentsIn(TGeoObj* GO)
 {
-    LinkParents(*this, GO, true);
+    if (Drawing == nullptr || GO == nullptr)
+        return;
+    std::vector<TGeoObj*> parents;
+    CollectTermParents(parents);
+    for (TGeoObj* o : parents)
+        Drawing->BecomesChildOf(GO, o);
 }
 
 void TTBaum::UnregisterTermParentsIn(TGeoObj* GO)
 {
-    LinkParents(*this, GO, false);
+    if (Drawing == nullptr || GO == nullptr)
+        return;
+    std::vector<TGeoObj*> parents;
+    CollectTermParents(parents);
+    for (TGeoObj* o : parents)
+        Drawing->Stops2BeChildOf(GO, o);
 }
 
 bool TTBaum::ContainsADescendentOf(const TGeoObj* GO, int& si) const

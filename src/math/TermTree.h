@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace planora {
 
@@ -93,6 +94,9 @@ public:
     void ConvertSource2GeoNumString();
     void RegisterTermParentsIn(TGeoObj* GO);
     void UnregisterTermParentsIn(TGeoObj* GO);
+    // Appends every object the term links as a parent (looked up with GetObj, missing ones
+    // skipped; an object named twice appears twice).
+    void CollectTermParents(std::vector<TGeoObj*>& out) const;
     void SetNewNames(int MakroNum);
     void KillDirectMOLinks();
 

@@ -6,7 +6,7 @@
 //
 // Usage in an owning class:
 //   class TGXCircle : public TGCircle, public ITermOwner {
-//       OwnedTerm rTerm{*this};
+//       OwnedTerm rTerm{*this, 1};   // the centre is the circle's own parent
 //       int OwnedTermCount() const override { return 1; }
 //       OwnedTerm* GetOwnedTerm(int) override { return &rTerm; }
 //   };
@@ -41,7 +41,12 @@ enum class TermXmlForm {
 
 class OwnedTerm {
 public:
-    explicit OwnedTerm(TGeoObj& owner) : m_owner(owner), m_term(nullptr, Rad) {}
+    // The owner's first fixedParents parents are its construction (a line's P1 and SP, a circle's
+    // centre); releasing the term's parents never removes them, even when the term names them.
+    explicit OwnedTerm(TGeoObj& owner, int fixedParents = 0)
+        : m_owner(owner), m_term(nullptr, Rad), m_fixedParents(fixedParents)
+    {
+    }
     OwnedTerm(const OwnedTerm&) = delete;
     OwnedTerm& operator=(const OwnedTerm&) = delete;
 
@@ -53,7 +58,8 @@ public:
 
     // --- compile ---
     // Replaces the term: releases the parents of the old term, compiles text (in mode), reprints it
-    // and registers the objects it names as the owner's parents. True when it compiled.
+    // and registers the objects it names as the owner's parents (only when it compiled). True when
+    // it compiled.
     bool SetNew(const QString& text, AngleModeTyp mode = Rad);
     // Readers: keeps text as the source, not compiled (CompileAfterLoading compiles it).
     void SetSource(const QString& text, AngleModeTyp mode);
@@ -99,6 +105,7 @@ public:
 private:
     TGeoObj& m_owner;
     TTBaum m_term;
+    int m_fixedParents = 0;
     bool m_registered = false;
     // The owner's drawing as the term engine sees it (null for a blueprint).
     TermDrawing* BindDrawing();

@@ -1,0 +1,256 @@
+#include "model/GeoTermDrawing.h"
+
+#include "model/DerivedInterfaces.h"
+#include "model/GParentObj.h"
+#include "model/GeoConstants.h"
+#include "model/GeoObjListe.h"
+#include "model/OwnedTerm.h"
+#include "platform/Settings.h"
+#include "support/GlobVars.h"
+
+namespace planora {
+
+namespace {
+// Installed by the units of the measurement, angle, line and macro classes at start-up.
+HiddenDistFactory g_distFactory = nullptr;
+HiddenAngleFactory g_angleFactory = nullptr;
+HiddenAngleWidthFactory g_angleWidthFactory = nullptr;
+TermLinePredicates g_linePredicates;
+TermMacroAccess g_macroAccess;
+} // namespace
+
+void SetHiddenDistFactory(HiddenDistFactory f) { g_distFactory = f; }
+void SetHiddenAngleFactory(HiddenAngleFactory f) { g_angleFactory = f; }
+void SetHiddenAngleWidthFactory(HiddenAngleWidthFactory f) { g_angleWidthFactory = f; }
+void SetTermLinePredicates(const TermLinePredicates& p) { g_linePredicates = p; }
+void SetTermMacroAccess(const TermMacroAccess& access) { g_macroAccess = access; }
+
+const char* TermKindClassName(TermObjKind kind) noexcept
+{
+    switch (kind) {
+    case TermObjKind::ParentObj: return "TGParentObj";
+    case TermObjKind::Point: return "TGPoint";
+    case TermObjKind::Vector: return "TGVector";
+    case TermObjKind::Circle: return "TGCircle";
+    case TermObjKind::Conic:
+    case TermObjKind::Ellipse: return "TGConic";
+    case TermObjKind::ShortLine: return "TGShortLine";
+    case TermObjKind::Polygon: return "TGPolygon";
+    case TermObjKind::Area: return "TGArea";
+    case TermObjKind::IntArea: return "TGIntArea";
+    case TermObjKind::Number: return "TGNumber";
+    case TermObjKind::Function: return "TGFunktion";
+    case TermObjKind::FunctionGraph: return "";
+    case TermObjKind::Angle: return "TGAngle";
+    case TermObjKind::AngleWidth: return "TGAngleWidth";
+    case TermObjKind::DistLine: return "TGDistLine";
+    case TermObjKind::StraightLine: return "TGStraightLine";
+    case TermObjKind::Line:
+    case TermObjKind::ClosedLine: return "TGLine";
+    case TermObjKind::Curve: return "TGCurve";
+    case TermObjKind::TermObj: return "TGTermObj";
+    }
+    return "";
+}
+
+// ===== the object list =====
+
+int TGeoTermDrawing::LastValidObjIndex() const { return m_list.LastValidObjIndex; }
+
+TGeoObj* TGeoTermDrawing::ObjAt(int index) const
+{
+    return index >= 0 && index < m_list.Count() ? m_list.Items(index) : nullptr;
+}
+
+TGeoObj* TGeoTermDrawing::GetObj(int num) const { return m_list.GetObj(num); }
+TGeoObj* TGeoTermDrawing::GetValidObj(int num) const { return m_list.GetValidObj(num); }
+TGeoObj* TGeoTermDrawing::GetGeoObjByName(const QString& name) const { return m_list.GetGeoObjByName(name); }
+
+// ===== one object =====
+
+int TGeoTermDrawing::ObjNum(const TGeoObj* obj) const { return obj ? obj->GeoNum() : 0; }
+QString TGeoTermDrawing::ReadName(const TGeoObj* obj) const { return obj ? obj->ReadName() : QString(); }
+QString TGeoTermDrawing::GetFormattedName(const TGeoObj* obj) const { return obj ? obj->GetFormattedName() : QString(); }
+
+bool TGeoTermDrawing::IsKind(const TGeoObj* obj, TermObjKind kind) const
+{
+    if (obj == nullptr)
+        return false;
+    switch (kind) {
+    case TermObjKind::AngleWidth:
+    case TermObjKind::DistLine:
+        return obj->IsExactlyNamed(TermKindClassName(kind));
+    case TermObjKind::FunctionGraph:
+        return obj->IsCompatibleWith(CG_FUNCTION_GRAPH);
+    case TermObjKind::Ellipse: {
+        if (!obj->IsKindOf("TGConic"))
+            return false;
+        const IConic* conic = AsConic(const_cast<TGeoObj*>(obj));
+        return conic != nullptr && conic->ReadIsEllipse();
+    }
+    case TermObjKind::ClosedLine:
+        if (!obj->IsKindOf("TGLine"))
+            return false;
+        if (const auto* line = dynamic_cast<const TGParentObj*>(obj))
+            return line->IsClosedLine();
+        return false;
+    default:
+        return obj->IsKindOf(TermKindClassName(kind));
+    }
+}
+
+bool TGeoTermDrawing::ReadDataValid(const TGeoObj* obj) const { return obj && obj->ReadDataValid(); }
+
+double TGeoTermDrawing::GetValue(const TGeoObj* obj, TermValueSel sel) const
+{
+    return obj ? obj->GetValue(static_cast<int>(sel)) : 0.0;
+}
+
+int TGeoTermDrawing::ParentCount(const TGeoObj* obj) const { return obj ? obj->Parent.Count() : 0; }
+
+TGeoObj* TGeoTermDrawing::Parent(const TGeoObj* obj, int i) const
+{
+    return obj && i >= 0 && i < obj->Parent.Count() ? obj->Parent[i] : nullptr;
+}
+
+bool TGeoTermDrawing::IsAncestorOf(const TGeoObj* ancestor, const TGeoObj* obj) const
+{
+    return ancestor && ancestor->IsAncestorOf(obj);
+}
+
+void TGeoTermDrawing::BecomesChildOf(TGeoObj* child, TGeoObj* parent)
+{
+    if (child && parent)
+        child->BecomesChildOf(parent);
+}
+
+void TGeoTermDrawing::Stops2BeChildOf(TGeoObj* child, TGeoObj* parent)
+{
+    if (child && parent)
+        child->Stops2BeChildOf(parent);
+}
+
+bool TGeoTermDrawing::IsEstimated(const TGeoObj* termObj) const
+{
+    if (termObj == nullptr || !termObj->IsKindOf("TGTermObj"))
+        return false;
+    ITermOwner* owner = AsTermOwner(const_cast<TGeoObj*>(termObj));
+    OwnedTerm* term = owner && owner->OwnedTermCount() > 0 ? owner->GetOwnedTerm(0) : nullptr;
+    return term != nullptr && term->Term().is_estimated();
+}
+
+bool TGeoTermDrawing::GetDerivationValue(const TGeoObj* func, double x, int n, double& y) const
+{
+    const IFunctionGraph* graph = func ? AsFunctionGraph(const_cast<TGeoObj*>(func)) : nullptr;
+    return graph != nullptr && graph->GetDerivationValue(x, n, y);
+}
+
+// ===== line predicates =====
+
+bool TGeoTermDrawing::LiesParallel(const TGeoObj* line, const TGeoObj* other) const
+{
+    return g_linePredicates.liesParallel && line && other && g_linePredicates.liesParallel(line, other);
+}
+
+bool TGeoTermDrawing::LiesParallel(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) const
+{
+    return g_linePredicates.liesParallelTo && line && p1 && p2 && g_linePredicates.liesParallelTo(line, p1, p2);
+}
+
+bool TGeoTermDrawing::LiesOrthogonal(const TGeoObj* line, const TGeoObj* other) const
+{
+    return g_linePredicates.liesOrthogonal && line && other && g_linePredicates.liesOrthogonal(line, other);
+}
+
+bool TGeoTermDrawing::LiesOrthogonal(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2) const
+{
+    return g_linePredicates.liesOrthogonalTo && line && p1 && p2 &&
+           g_linePredicates.liesOrthogonalTo(line, p1, p2);
+}
+
+bool TGeoTermDrawing::Includes(const TGeoObj* line, double x, double y) const
+{
+    return g_linePredicates.includes && line && g_linePredicates.includes(line, x, y);
+}
+
+// ===== hidden measurements =====
+
+int TGeoTermDrawing::InsertHidden(std::unique_ptr<TGeoObj> obj)
+{
+    if (!obj)
+        return 0;
+    // InsertObject keeps an equal existing measurement (a deleted one comes back) and never
+    // touches the rest of the undo area: the redo history survives the compile.
+    int err = 0;
+    const TGeoObj* held = m_list.InsertObject(std::move(obj), err);
+    return held ? held->GeoNum() : 0;
+}
+
+int TGeoTermDrawing::InsertDistMeasurement(int p1, int p2)
+{
+    TGeoObj* a = m_list.GetValidObj(p1);
+    TGeoObj* b = m_list.GetValidObj(p2);
+    if (g_distFactory == nullptr || a == nullptr || b == nullptr)
+        return 0;
+    return InsertHidden(g_distFactory(m_list, a, b));
+}
+
+int TGeoTermDrawing::InsertAngle(int a, int vertex, int c)
+{
+    TGeoObj* pa = m_list.GetValidObj(a);
+    TGeoObj* pv = m_list.GetValidObj(vertex);
+    TGeoObj* pc = m_list.GetValidObj(c);
+    if (g_angleFactory == nullptr || pa == nullptr || pv == nullptr || pc == nullptr)
+        return 0;
+    return InsertHidden(g_angleFactory(m_list, pa, pv, pc));
+}
+
+int TGeoTermDrawing::FindOrInsertAngleWidth(int angle)
+{
+    TGeoObj* ang = m_list.GetValidObj(angle);
+    if (ang == nullptr)
+        return 0;
+    // The first measurement of that angle, from the start of the valid part.
+    for (int i = 0; i <= m_list.LastValidObjIndex; ++i) {
+        const TGeoObj* o = m_list.Items(i);
+        if (o->IsExactlyNamed("TGAngleWidth") && o->Parent.Count() > 0 && o->Parent[0] == ang)
+            return o->GeoNum();
+    }
+    if (g_angleWidthFactory == nullptr)
+        return 0;
+    return InsertHidden(g_angleWidthFactory(m_list, ang));
+}
+
+// ===== old drawings and macros =====
+
+bool TGeoTermDrawing::IsOldDegRadProblemVersion() const
+{
+    if (IsOlderVersion(Settings().DrawingProgVersion, QStringLiteral("2.7")))
+        return true;
+    return m_list.LastEditProg.toUpper() == QLatin1String("TARVIK PLANORA") &&
+           IsOlderVersion(m_list.LastEditVers, QStringLiteral("3.2.0.240"));
+}
+
+void TGeoTermDrawing::IncOldAngleTermCount() { ++m_list.OldAngleTermCount; }
+
+TGeoObj* TGeoTermDrawing::MacroNewObj(int makNum, int recordedNum) const
+{
+    return g_macroAccess.newObj ? g_macroAccess.newObj(m_list, makNum, recordedNum) : nullptr;
+}
+
+void TGeoTermDrawing::SetMacroStatus(int makNum, int status)
+{
+    if (g_macroAccess.setStatus)
+        g_macroAccess.setStatus(m_list, makNum, status);
+}
+
+// ===== the drawing's view =====
+
+TermDrawing& TGeoObjListe::Terms()
+{
+    if (!m_termDrawing)
+        m_termDrawing = std::make_unique<TGeoTermDrawing>(*this);
+    return *m_termDrawing;
+}
+
+} // namespace planora
