@@ -48,6 +48,17 @@ void TGTextObj::WriteIsMoving(bool Value)
 void TGTextObj::WriteHTMLText(const QString& Value)
 {
     FHTMLText = Value;
+    if (FormatText) {
+        const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
+        FormatText->SetHTMLText(SplitAtBreaks(Value), &base);
+    }
+}
+
+QStringList TGTextObj::SplitAtBreaks(const QString& html)
+{
+    QString s = html;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return s.split(u'\n');
 }
 
 TColor TGTextObj::Background() const
@@ -68,6 +79,7 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
     if (m_hasRendered && key == m_rendered && !BMPText->isNull()) {
         OutRect.Right = OutRect.Left + BMPText->width();
         OutRect.Bottom = OutRect.Top + BMPText->height();
+        ShowColourInBitmap();
         WriteDataValid(true);
         return;
     }
@@ -110,6 +122,8 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
     OutRect.Right = OutRect.Left + BMPText->width();
     OutRect.Bottom = OutRect.Top + BMPText->height();
     RecolorBitmap(BMPText.get(), bg, clBlack, FMyColour);
+    m_bitmapColour = FMyColour;
+    ShowColourInBitmap();
     m_rendered = key;
     m_rendered.area = RenderWin;   // the area as sized by this rendering
     m_hasRendered = true;
@@ -135,6 +149,26 @@ bool TGTextObj::MakeMasks()
     return true;
 }
 
+TColor TGTextObj::ShownColour() const
+{
+    if (!ShowsAlways())
+        return StdColours[1];
+    return IsMarked() ? StdColours[7] : FMyColour;
+}
+
+void TGTextObj::ShowColourInBitmap()
+{
+    const TColor want = ShownColour();
+    if (!BMPText || BMPText->isNull() || want == m_bitmapColour)
+        return;
+    // A hidden text turns silver as a whole, links and other colours included.
+    constexpr TColor EveryPixel = 0x1FFFFFFF;
+    const TColor from = want == StdColours[1] && !ShowsAlways() ? EveryPixel : m_bitmapColour;
+    RecolorBitmap(BMPText.get(), Background(), from, want);
+    m_bitmapColour = want;
+    MakeMasks();
+}
+
 void TGTextObj::WriteMyColour(TColor Value)
 {
     if (Value == FMyColour)
@@ -143,13 +177,129 @@ void TGTextObj::WriteMyColour(TColor Value)
     if (vis)
         EraseIt();
     if (DataValid()) {
-        RecolorBitmap(BMPText.get(), Background(), FMyColour, Value);
         FMyColour = Value;
         m_rendered.colour = Value;
-        MakeMasks();
+        ShowColourInBitmap();
     }
     if (vis)
         DrawIt();
+}
+
+void TGTextObj::WriteShowsAlways(bool Value)
+{
+    if (Value == ShowsAlways()) {
+        if (Value)
+            DrawIt();
+        else
+            EraseIt();
+        return;
+    }
+    if (Value) {
+        SetBit(gsShowsAlways, true);
+        ShowColourInBitmap();
+        DrawIt();
+    } else {
+        EraseIt();
+        SetBit(gsShowsAlways, false);
+        ShowColourInBitmap();
+    }
+}
+
+// Only the text itself: a text's children keep their own mark.
+void TGTextObj::WriteIsMarked(bool Value)
+{
+    if (Value == IsMarked())
+        return;
+    const bool vis = IsVisible();
+    if (vis)
+        EraseIt();
+    SetBit(gsMarked, Value);
+    ShowColourInBitmap();
+    if (vis)
+        DrawIt();
+}
+
+void TGTextObj::MoveToWinPos(TPoint P)
+{
+    const int oldW = OutRect.Width();
+    const int oldH = OutRect.Height();
+    TGeoObj::MoveToWinPos(P);
+    const int w = BMPText && BMPText->width() > 0 ? BMPText->width() - 1 : oldW;
+    const int h = BMPText && BMPText->height() > 0 ? BMPText->height() - 1 : oldH;
+    OutRect = TRect(scrx, scry, scrx + w, scry + h);
+}
+
+void TGTextObj::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
+{
+    TGeoObj::GetSpecialDataFrom(BluePrint, MakNum);
+    if (BluePrint && BluePrint->IsA<TGTextObj>())
+        WriteHTMLText(static_cast<const TGTextObj*>(BluePrint)->HTMLText());
+}
+
+void TGTextObj::PrepareDrawing(bool Own)
+{
+    TGeoObj::PrepareDrawing(Own);
+    TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
+    if (canvas == nullptr)
+        return;
+    if (Own) {
+        canvas->SetBrushStyle(bsClear);
+        TFont f = ObjList->StartFont;
+        f.Color = ShowsOnlyNow() && !ShowsAlways() ? StdColours[1] : FMyColour;
+        canvas->SetFont(f);
+    } else {
+        canvas->SetBrush({Background(), bsSolid});
+    }
+}
+
+void TGTextObj::PaintForOutput(const QStringList& html, int left, int top, int width, int height)
+{
+    TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
+    if (canvas == nullptr || width <= 0 || height <= 0)
+        return;
+    const TFormatFont base = TFormatFont::FromFont(&ObjList->StartFont);
+    const TRect area(left, top, left + width, top + height);
+    TFormatText text(html, area, &ScreenMetrics(), &base);
+    text.PaintTransparent(*canvas, area, ShownColour(), true);
+}
+
+void TGTextObj::DrawForOutput()
+{
+    if (!IsVisible() || !ObjList)
+        return;
+    PrepareDrawing(true);
+    UpdateScreenCoords();
+    const double f = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+    PaintForOutput(SplitAtBreaks(FHTMLText), OutRect.Left, OutRect.Top, ClampedRound(RenderWin.x * 1.04 * f),
+                   ClampedRound(RenderWin.y * 1.04 * f));
+}
+
+double TGTextObj::GetFontScale(TFontMetricsProvider* metrics) const
+{
+    const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
+    TFormatText text(SplitAtBreaks(FHTMLText), OutRect, metrics ? metrics : &ScreenMetrics(), &base);
+    return text.NewDisplayFactor();
+}
+
+void TGTextObj::GetDataFrom(const QString& editHtml, TPoint editSize)
+{
+    (void)editSize;
+    FHTMLText = editHtml;
+    RenderWin = {OutRect.Width(), OutRect.Height()};
+    RenderToBitmaps();
+    SetDataCanShow(DataValid());
+    UpdateParams();
+    if (ObjList)
+        ObjList->IsDirty = true;
+}
+
+void TGTextObj::FillDragList(TObjPtrList& List)
+{
+    if (ObjList && ObjList->DraggedObj() == this) {
+        List.Add(this);
+        return;
+    }
+    TGeoObj::FillDragList(List);
 }
 
 void TGTextObj::UpdateScreenCoords()

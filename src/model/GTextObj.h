@@ -30,8 +30,20 @@ public:
     virtual void MoveToMouse();
     virtual void InitMoving(int xm, int ym);
     virtual void SetNewRelativPos();
+    // The display factor at which the text fits OutRect when laid out with metrics (null: the
+    // screen's).
+    [[nodiscard]] virtual double GetFontScale(TFontMetricsProvider* metrics = nullptr) const;
+    // Takes the text from a formatted-text edit: its HTML text and the size of its client area.
+    virtual void GetDataFrom(const QString& editHtml, TPoint editSize);
 
     void WriteMyColour(TColor Value) override;
+    void WriteShowsAlways(bool Value) override;
+    void WriteIsMarked(bool Value) override;
+    void MoveToWinPos(TPoint P) override;
+    void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
+    void PrepareDrawing(bool Own) override;
+    void DrawForOutput() override;
+    void FillDragList(TObjPtrList& List) override;
     void UpdateScreenCoords() override;
     void UpdateNameCoordsIn(TGeoObj* Label) override;   // texts have no labels
     void DrawIt() override;
@@ -71,6 +83,15 @@ protected:
     bool MakeMasks();
     void ScreenPosFromMouse();
     [[nodiscard]] TColor Background() const;
+    // The colour the text shows in: silver while hidden, green while marked, else its own.
+    [[nodiscard]] TColor ShownColour() const;
+    // Recolours the bitmap to ShownColour() when it shows another colour.
+    void ShowColourInBitmap();
+    // Output drawing: html laid out anew in the rectangle at (left, top) of the given size, fitted
+    // to it, in the text's colour.
+    void PaintForOutput(const QStringList& html, int left, int top, int width, int height);
+    // The text split into entries at its line breaks.
+    [[nodiscard]] static QStringList SplitAtBreaks(const QString& html);
 
     std::unique_ptr<TFormatText> FormatText;
     QString FHTMLText;
@@ -90,6 +111,7 @@ private:
     RenderKey m_rendered;
     bool m_hasRendered = false;
     int m_renders = 0;
+    TColor m_bitmapColour = 0;   // the colour the text in BMPText has
     QImage m_transparent;   // BMPText with pure white turned transparent: what DrawIt paints
 };
 
