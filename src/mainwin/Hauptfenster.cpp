@@ -261,9 +261,8 @@ void THauptfenster::InitGroupList()
 void THauptfenster::UpdateCaption()
 {
     const QString caption = MainWinText(MW_CaptionStart) + m_actGeoFileName + MainWinText(MW_CaptionEnd);
+    // The window's title is what the desktop shows for the application as well.
     setWindowTitle(caption);
-    QApplication::setApplicationDisplayName(QString());
-    QCoreApplication::setApplicationName(caption);
 }
 
 void THauptfenster::ApplyFatCursors(bool value)
@@ -380,6 +379,10 @@ void THauptfenster::FormResize()
         return;
     m_drawing->ResetDragList(true);
     m_drawing->WriteWindowRect(m_paintBox->ClientRect());
+    // Until the window shows for the first time its size is not final (a maximised start): the
+    // first empty drawing keeps its origin in the middle.
+    if (m_firstPaintPending && m_drawing->LastValidObjIndex <= 4 && !m_drawing->IsDirty)
+        m_drawing->WriteWindowOrigin(TPoint{m_paintBox->width() / 2, m_paintBox->height() / 2});
     PaintBox1Paint();
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+// A main window started in a temporary program folder with its own per-user folder, a scripted
+// UiService that fails the test on any unexpected box, and the engine registered.
+#include "mainwin/Hauptfenster.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "support/GlobVars.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mainwintest {
+
+using namespace planora;
+
+class MainWinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        InitEngine();
+        ASSERT_TRUE(m_tmp.isValid());
+        QDir(m_tmp.path()).mkpath(QStringLiteral("prog"));
+        m_places.ProgramDir = m_tmp.path() + QStringLiteral("/prog");
+        m_places.ProgramFile = m_places.ProgramDir + QStringLiteral("/planora");
+        m_places.UserDataDir = m_tmp.path() + QStringLiteral("/config/Planora");
+        m_places.ProgramVersion = ProgramVersion();
+        ui.SetFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->OnTerminate = [] {};
+            window.reset();
+        }
+        EXPECT_EQ(ui.PendingAnswers(), 0);
+        ResetSettings();
+    }
+
+    THauptfenster& Start(const QStringList& arguments = {})
+    {
+        TMainWindowSetup setup;
+        setup.Arguments = arguments;
+        setup.Places = m_places;
+        window = std::make_unique<THauptfenster>(setup);
+        window->OnTerminate = [this] { ++terminations; };
+        return *window;
+    }
+    [[nodiscard]] QString Path(const QString& name) const { return m_tmp.path() + QLatin1Char('/') + name; }
+    [[nodiscard]] QString UserIniPath() const { return m_places.UserDataDir + QStringLiteral("/wqx_user.ini"); }
+
+    // The texts of the message boxes shown so far.
+    [[nodiscard]] QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const MessageBoxRequest& m : ui.Messages())
+            texts << m.text;
+        return texts;
+    }
+
+    QTemporaryDir m_tmp;
+    TMyIniPlaces m_places;
+    ScriptedUiService ui;
+    UiServiceGuard uiGuard{ui};
+    std::unique_ptr<THauptfenster> window;
+    int terminations = 0;
+};
+
+} // namespace mainwintest

@@ -1,0 +1,133 @@
+// Closing the main window: the save question, storing the settings, closing during an animation,
+// and the export offer of new macros.
+#include "MainWinTestEnv.h"
+
+#include "mainwin/MacroExportOffer.h"
+#include "model/GeoObjListe.h"
+#include "platform/IniFile.h"
+#include "primitives/GPoint.h"
+
+#include <QFileInfo>
+
+namespace mainwintest {
+
+class MainWinCloseTest : public MainWinTest {
+protected:
+    // A drawing changed by one free point.
+    void ChangeDrawing()
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(window->Drawing(), 1.0, 2.0, true);
+        window->Drawing()->InsertObject(std::move(P));
+        window->Drawing()->IsDirty = true;
+    }
+    [[nodiscard]] QString StoredZoomFactor() const
+    {
+        IniFile user(UserIniPath());
+        return user.ReadString(QStringLiteral("USER"), QStringLiteral("ZoomFaktor"), QString());
+    }
+};
+
+TEST_F(MainWinCloseTest, ChangedDrawingIsSavedOnRequestAndTheSettingsStored)
+{
+    THauptfenster& w = Start();
+    w.show();
+    ChangeDrawing();
+    Settings().ZoomFactor = 2.5;
+    const QString target = Path(QStringLiteral("zeichnung"));
+    ui.ExpectMessage(ModalResult::Yes);   // save?
+    ui.ExpectSaveFile(target);            // a drawing never saved goes to "Speichern unter"
+    EXPECT_TRUE(w.close());
+    ASSERT_GE(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Die aktuelle Zeichnung wurde möglicherweise\r\ngeändert, ist aber "
+                                                    "noch nicht gespeichert.\r\n\nWollen Sie sie jetzt abspeichern?"));
+    EXPECT_EQ(ui.Messages()[0].buttons, MbYesNoCancel);
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral(".geo")));
+    EXPECT_EQ(StoredZoomFactor(), QStringLiteral("2.5"));
+    EXPECT_EQ(w.Drawing(), nullptr);   // released
+}
+
+TEST_F(MainWinCloseTest, CancelKeepsTheWindowAndStoresNothing)
+{
+    THauptfenster& w = Start();
+    w.show();
+    ChangeDrawing();
+    Settings().ZoomFactor = 3.0;
+    ui.ExpectMessage(ModalResult::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_NE(w.Drawing(), nullptr);
+    EXPECT_TRUE(w.Drawing()->IsDirty);
+    EXPECT_NE(StoredZoomFactor(), QStringLiteral("3"));
+    w.Drawing()->IsDirty = false;
+}
+
+TEST_F(MainWinCloseTest, DrawingWithOnlyTheCoordinateSystemNeverAsks)
+{
+    THauptfenster& w = Start();
+    w.show();
+    w.Drawing()->IsDirty = true;
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(MainWinCloseTest, ClosingDuringAnAnimationRunsTheOrdinaryPathAfterIt)
+{
+    THauptfenster& w = Start();
+    w.show();
+    ChangeDrawing();
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_SEGMENT, TSpBtn::None, true, true));
+    w.Drawing()->AnimationRunning = true;
+    Settings().ZoomFactor = 1.75;
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(w.Mode().Modus(), 0);   // the animation loop stops after its step
+    EXPECT_TRUE(ui.Messages().empty());
+    w.Drawing()->AnimationRunning = false;
+    ui.ExpectMessage(ModalResult::No);
+    w.AnimationLoopEnded();
+    EXPECT_EQ(ui.Messages().size(), 1u);   // the save question
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(StoredZoomFactor(), QStringLiteral("1.75"));
+}
+
+TEST_F(MainWinCloseTest, NewMacrosAreOfferedAndAFailedExportIsReported)
+{
+    THauptfenster& w = Start();
+    w.show();
+    w.Macros = {{QStringLiteral("Inkreis"), true}, {QStringLiteral("Alt"), false}, {QStringLiteral("Umkreis"), true}};
+    QStringList written;
+    w.WriteMacroFile = [&](const QString& file, int index) {
+        written << file;
+        return index == 2;   // the first export fails
+    };
+    ui.ExpectMessage(ModalResult::Yes);
+    ui.ExpectSaveFile(Path(QStringLiteral("inkreis.txt")));
+    ui.ExpectMessage(ModalResult::OK);   // the failure
+    ui.ExpectMessage(ModalResult::Yes);
+    ui.ExpectSaveFile(Path(QStringLiteral("UMKREIS.MAK")));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(written, (QStringList{Path(QStringLiteral("inkreis.mak")), Path(QStringLiteral("UMKREIS.MAK"))}));
+    const QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Das Makro \"Inkreis\" ist neu aufgezeichnet worden")));
+    EXPECT_EQ(texts[1], QStringLiteral("Die Datei \"") + Path(QStringLiteral("inkreis.mak")) +
+                            QStringLiteral("\"\r\nkonnte nicht korrekt geschrieben werden."));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Das Makro \"Umkreis\"")));
+    EXPECT_TRUE(w.Macros[0].NotYetSaved);    // not exported
+    EXPECT_FALSE(w.Macros[2].NotYetSaved);
+}
+
+TEST(MacroFileNameTest, ExtensionBecomesMak)
+{
+    struct Row {
+        const char* chosen;
+        const char* result;
+    } rows[] = {
+        {"/m/test", "/m/test.mak"}, {"/m/TEST.MAK", "/m/TEST.MAK"}, {"/m/a.txt", "/m/a.mak"},
+        {"/m/a.b/c", "/m/a.b/c.mak"}, {"/m/x.Mak", "/m/x.Mak"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(MacroFileName(QString::fromLatin1(r.chosen)), QString::fromLatin1(r.result)) << r.chosen;
+}
+
+} // namespace mainwintest

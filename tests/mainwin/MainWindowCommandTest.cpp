@@ -1,0 +1,241 @@
+// The main window's commands: modes entered by tool buttons and menu items and left by Esc, the
+// status-bar prompts, the menu table, the tool-page layout for several widths, and notifications
+// that must not end a running command.
+#include "MainWinTestEnv.h"
+
+#include "mainwin/DrawingArea.h"
+#include "mainwin/MainMenu.h"
+#include "mainwin/ToolPages.h"
+#include "mainwin/shared/Messages.h"
+#include "model/GeoGroup.h"
+#include "model/GeoObjListe.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSet>
+#include <QToolButton>
+
+namespace mainwintest {
+
+class MainWinCommandTest : public MainWinTest {
+protected:
+    void SetUp() override
+    {
+        MainWinTest::SetUp();
+        Start();
+    }
+    [[nodiscard]] QToolButton* Button(TSpBtn btn) const { return window->ToolPages().Button(btn); }
+    void ClickButton(TSpBtn btn) { Button(btn)->click(); }
+    void PressEsc()
+    {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &esc);
+    }
+};
+
+TEST_F(MainWinCommandTest, ToolButtonEntersItsModeAndEscLeavesIt)
+{
+    THauptfenster& w = *window;
+    w.ToolPages().ShowPage(1);
+    ClickButton(TSpBtn::SB_ShortLine);
+    EXPECT_EQ(w.Mode().Modus(), CMD_SEGMENT);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  Anfangs- und Endpunkt der Strecke angeben."));
+    EXPECT_TRUE(Button(TSpBtn::SB_ShortLine)->isChecked());
+    EXPECT_EQ(w.GeoTimer()->Status(), TGeoTimer::tsObjBlinking);   // picked inputs will blink
+    // Its own button again changes nothing.
+    ClickButton(TSpBtn::SB_ShortLine);
+    EXPECT_EQ(w.Mode().Modus(), CMD_SEGMENT);
+    EXPECT_TRUE(Button(TSpBtn::SB_ShortLine)->isChecked());
+    PressEsc();
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  Zugmodus"));
+    EXPECT_FALSE(Button(TSpBtn::SB_ShortLine)->isChecked());
+    EXPECT_EQ(w.GeoTimer()->Status(), TGeoTimer::tsIdle);
+}
+
+TEST_F(MainWinCommandTest, AltClickEntersTheVariantCommand)
+{
+    window->ToolButtonClick(TSpBtn::SB_Circle, true);
+    EXPECT_EQ(window->Mode().Modus(), CMD_CIRCLE_3P);
+    window->ToolButtonClick(TSpBtn::SB_BasePoint, false);
+    EXPECT_EQ(window->Mode().Modus(), CMD_BASE_POINT);
+}
+
+TEST_F(MainWinCommandTest, MenuItemEntersItsModeOnItsToolPage)
+{
+    THauptfenster& w = *window;
+    EXPECT_EQ(w.ToolPages().CurrentPage(), 0);
+    w.Menu().ActionOf(CMD_ELLIPSE_FOCI)->trigger();
+    EXPECT_EQ(w.Mode().Modus(), CMD_ELLIPSE_FOCI);
+    EXPECT_EQ(w.ToolPages().CurrentPage(), 3);
+    EXPECT_TRUE(Button(TSpBtn::SB_EllipseF)->isChecked());
+    // The menu item "Punkt" enters 121 even with Alt held: only a tool button has variants.
+    w.Menu().ActionOf(CMD_BASE_POINT)->trigger();
+    EXPECT_EQ(w.Mode().Modus(), CMD_BASE_POINT);
+    PressEsc();
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    // The style command brings the page "Form & Farbe" to front.
+    w.Menu().ActionOf(CMD_EDIT_STYLE)->trigger();
+    EXPECT_EQ(w.Mode().Modus(), CMD_EDIT_STYLE);
+    EXPECT_EQ(w.ToolPages().CurrentPage(), TToolPages::StylePage);
+}
+
+TEST_F(MainWinCommandTest, HintIdsAreBoundsChecked)
+{
+    struct Row {
+        int id;
+        const char16_t* text;
+    } rows[] = {
+        {-15, u"  Die Startobjekte angeben."},
+        {15, u"  Die Startobjekte angeben."},
+        {119, u"  "},
+        {120, u"  "},
+        {-8, u"  "},
+        {-16, u"  "},
+    };
+    for (const Row& r : rows) {
+        window->ShowMyHint(r.id);
+        EXPECT_EQ(window->StatusText(1), QString::fromUtf16(r.text)) << r.id;
+        EXPECT_EQ(window->LastHintTextNum(), r.id);
+    }
+}
+
+TEST_F(MainWinCommandTest, HidingAGroupNameKeepsTheRunningCommand)
+{
+    THauptfenster& w = *window;
+    auto* groups = dynamic_cast<TGeoGroupList*>(w.Drawing()->GroupList.get());
+    ASSERT_NE(groups, nullptr);
+    auto group = std::make_unique<TGeoGroup>(w.Drawing(), 0);
+    group->SetComment(QStringLiteral("Hilfslinien"));
+    ASSERT_TRUE(groups->Add(std::move(group)));
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_LINE, TSpBtn::None, true, true));
+    w.HostHandle()->send(MSG_GEO_COMMAND, NC_SHOW_GROUP_NAME, 0);
+    const QRect shown = w.PaintBox1().GroupNameRect();
+    EXPECT_FALSE(shown.isEmpty());
+    w.HostHandle()->send(MSG_GEO_COMMAND, NC_HIDE_GROUP_NAME, GROUP_NAME_ANY);
+    EXPECT_TRUE(w.PaintBox1().GroupNameRect().isEmpty());
+    EXPECT_EQ(w.Mode().Modus(), CMD_LINE);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  Zwei Punkte angeben."));
+}
+
+TEST_F(MainWinCommandTest, HideCommandShowsHiddenObjectsForTheMoment)
+{
+    THauptfenster& w = *window;
+    w.Menu().ActionOf(CMD_HIDE_OBJECT)->trigger();
+    EXPECT_EQ(w.Mode().Modus(), CMD_HIDE_OBJECT);
+    EXPECT_EQ(w.ToolPages().CurrentPage(), 0);
+    PressEsc();
+    EXPECT_EQ(w.Mode().PrevModus(), CMD_HIDE_OBJECT);
+    // "Alle verborgenen Objekte anzeigen" without hidden objects only says so.
+    ui.ExpectMessage(ModalResult::OK);
+    w.Menu().ActionOf(118)->trigger();
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Es sind keine verborgenen gültigen Objekte (mehr) vorhanden.")});
+}
+
+TEST_F(MainWinCommandTest, ChangingTheTabEndsTheCommand)
+{
+    THauptfenster& w = *window;
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_CIRCLE, TSpBtn::None, true, true));
+    EXPECT_TRUE(w.TabSet1Change(0));
+    w.TabSet1Click(0);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+}
+
+TEST(MainMenuTableTest, IdsAreUniqueAndModeItemsHaveATableRow)
+{
+    QSet<int> ids;
+    const TCommandTable table;
+    for (const TMenuItemDef& item : MainMenuItems()) {
+        if (item.Id > 0) {
+            EXPECT_FALSE(ids.contains(item.Id)) << item.Id;
+            ids.insert(item.Id);
+        }
+        if (item.Action == TMenuAction::Mode) {
+            EXPECT_GE(table.FindRow(item.Id), 0) << item.Id;
+        }
+    }
+}
+
+TEST_F(MainWinCommandTest, MenusCarryIdsShortcutsHelpAndTheirEnabledState)
+{
+    struct Row {
+        int id;
+        const char* key;
+        bool enabled;
+    } rows[] = {
+        {101, "", true},          {102, "Ctrl+O", true},       {103, "Ctrl+S", true},
+        {106, "Ctrl+P", false},   {107, "", true},             {203, "Ctrl+Z", false},
+        {204, "Ctrl+Shift+Z", false}, {201, "Ctrl+Ins", false}, {3, "Ctrl+B", true},
+        {115, "Ctrl+G", true},    {116, "Ctrl+K", true},       {122, "", true},
+        {42, "", false},          {141, "", false},            {20, "", false},
+        {169, "", false},         {1220, "", true},            {222, "", true},
+    };
+    const TBuiltMenu& menu = window->Menu();
+    for (const Row& r : rows) {
+        QAction* action = menu.ActionOf(r.id);
+        ASSERT_NE(action, nullptr) << r.id;
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(r.key))) << r.id;
+        EXPECT_EQ(action->isEnabled(), r.enabled) << r.id;
+        EXPECT_EQ(action->data().toInt(), r.id);   // the help context
+    }
+    EXPECT_EQ(menu.Menu(TMenuKey::Datei)->menuAction()->data().toInt(), 1281);
+    EXPECT_EQ(menu.Menu(TMenuKey::Hilfe)->menuAction()->data().toInt(), 1289);
+    EXPECT_EQ(menu.Menu(TMenuKey::Kegelschnitte)->menuAction()->data().toInt(), 1290);
+    // The conic submenu stands in "Kurven"; the mapping submenus wait for mappings.
+    EXPECT_TRUE(menu.Menu(TMenuKey::Kurven)->actions().contains(menu.Menu(TMenuKey::Kegelschnitte)->menuAction()));
+    EXPECT_FALSE(menu.Menu(TMenuKey::AbbildenMit)->isEnabled());
+    // A disabled item's tool button is disabled too.
+    EXPECT_FALSE(Button(TSpBtn::SB_FilePrint)->isEnabled());
+    EXPECT_TRUE(Button(TSpBtn::SB_FileNew)->isEnabled());
+}
+
+TEST_F(MainWinCommandTest, ToolPageLayoutFollowsTheWindowWidth)
+{
+    THauptfenster& w = *window;
+    w.show();
+    const int page = 1;   // twenty buttons
+    w.ToolPages().ShowPage(page);
+    const std::vector<TSpBtn> pageButtons = w.SpBtnDataList().PageButtons(page);
+    for (int width : {1200, 600, 360}) {
+        w.resize(width, 500);
+        QApplication::processEvents();
+        QToolButton* right = w.ToolPages().ScrollRightButton(page);
+        QToolButton* left = w.ToolPages().ScrollLeftButton(page);
+        const int lastRight = Button(pageButtons.back())->geometry().right();
+        const bool fits = lastRight < w.ToolPages().width();
+        int shown = 0;
+        for (TSpBtn btn : pageButtons)
+            if (Button(btn)->isVisible()) {
+                ++shown;
+                if (!fits) {
+                    EXPECT_LT(Button(btn)->geometry().right(), left->x()) << width;
+                }
+            }
+        EXPECT_EQ(right->isVisible(), !fits) << width;
+        if (fits) {
+            EXPECT_EQ(shown, int(pageButtons.size())) << width;
+            continue;
+        }
+        EXPECT_LT(shown, int(pageButtons.size())) << width;
+        EXPECT_FALSE(left->isEnabled());
+        // Scrolling right reaches the last button; scrolling left brings the first back.
+        for (int i = 0; i < 40 && right->isEnabled(); ++i)
+            right->click();
+        EXPECT_TRUE(Button(pageButtons.back())->isVisible()) << width;
+        EXPECT_FALSE(Button(pageButtons.front())->isVisible()) << width;
+        for (int i = 0; i < 40 && left->isEnabled(); ++i)
+            left->click();
+        EXPECT_TRUE(Button(pageButtons.front())->isVisible()) << width;
+    }
+}
+
+TEST_F(MainWinCommandTest, SixTabsWithoutAnimation)
+{
+    EXPECT_EQ(window->ToolPages().TabCount(), 6);
+    EXPECT_EQ(window->ToolPages().Tabs().tabText(0), QStringLiteral("  Hauptleiste  "));
+    EXPECT_EQ(window->ToolPages().Tabs().tabText(2), QStringLiteral("  Abbilden "));
+    EXPECT_EQ(window->ToolPages().Tabs().tabText(4), QStringLiteral("  Form && Farbe  "));
+}
+
+} // namespace mainwintest
