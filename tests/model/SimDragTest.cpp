@@ -6,6 +6,7 @@
 #include "primitives/PrimTestUtil.h"
 
 #include "model/DerivedInterfaces.h"
+#include "model/GNumber.h"
 #include "platform/Random.h"
 
 #include <map>
@@ -64,6 +65,8 @@ TEST_F(SimDrag, EveryFreeBoundAndStickPointComesBackExactly)
     TGPoint* D = Pt(-1.0, -2.0);
     TGFixLine* CD = Stick(C, D);
     const double stick = Dist(C, D);
+    RegisterNumberClasses();
+    auto* n = Add<TGNumberObj>(250, -2.0, 1.25, 5.0, true);
     const auto links = Links();
     struct Saved {
         TGeoObj* obj;
@@ -74,8 +77,11 @@ TEST_F(SimDrag, EveryFreeBoundAndStickPointComesBackExactly)
         before.push_back({pt, pt->X, pt->Y, pt->BoundParam()});
 
     list->SimInit();
-    ASSERT_EQ(list->QFA.size(), 6u);   // the six plain points, in list order
+    ASSERT_EQ(list->QFA.size(), 7u);   // the six plain points and the slider, in list order
     list->SimDrag(false, 0);
+    EXPECT_NE(n->Value(), 1.25);
+    EXPECT_GE(n->Value(), -2.0);
+    EXPECT_LT(n->Value(), 5.0);
     EXPECT_NE(A->X, before[0].x);
     EXPECT_TRUE(list->LogWinContains(A->X, A->Y));
     EXPECT_NE(Q->BoundParam(), before[3].param);
@@ -93,6 +99,7 @@ TEST_F(SimDrag, EveryFreeBoundAndStickPointComesBackExactly)
     }
     EXPECT_EQ(P->BoundParam(), before[2].param);
     EXPECT_EQ(Q->BoundParam(), before[3].param);
+    EXPECT_EQ(n->Value(), 1.25);
     EXPECT_TRUE(CD->DataValid());
     // The drawing is still usable as before: the stick ends stay partners, not parent and child.
     EXPECT_TRUE(C->IsFriendOf(D));
