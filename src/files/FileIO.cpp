@@ -2,6 +2,7 @@
 #include "files/FileIO.h"
 
 #include "model/GeoGroup.h"
+#include "mainwin/shared/Messages.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -43,6 +44,8 @@ constexpr ResourceText kTexts[] = {
 
 MacroListWriter gMacroWriter = nullptr;
 MacroListLoader gMacroLoader = nullptr;
+OldAngleNameUpdater gOldAngleNameUpdater = nullptr;
+ExerciseCheckFactory gExerciseCheckFactory = nullptr;
 
 const QString kFamily = QStringLiteral("TARVIK");
 
@@ -81,11 +84,47 @@ void ReportPlaceholders(const TGeoReadResult& r)
         Ui().ShowWarning(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_WITH_DEPENDANTS) + ResStr(ST_LOOK_FOR_UPDATE));
 }
 
+// The drawing reader gives the new drawing the template's target canvas. A drawing that paints
+// into its own back buffer would hand over a canvas that dies with it, so the reader gets a
+// template that lends host window, visible canvas, window, scale and group-list settings and
+// paints directly; the new drawing makes its own back buffer afterwards.
+class ReadTemplate {
+public:
+    explicit ReadTemplate(TGeoObjListe* old) : m_old(old)
+    {
+        if (!old)
+            return;
+        m_tmpl = std::make_unique<TGeoObjListe>(old->HostWinHandle, old->ActCanvas(), old->WindowRect());
+        m_tmpl->WriteIsDoubleBuffered(false);
+        if (old->e1x() > 0 && old->e2y() < 0)
+            m_tmpl->InitScale(old->e1x(), -old->e2y(), old->WindowOrigin(), old->WindowRect());
+        m_tmpl->GroupList = std::move(old->GroupList);
+    }
+    ~ReadTemplate()
+    {
+        if (m_tmpl)
+            m_old->GroupList = std::move(m_tmpl->GroupList);
+    }
+    ReadTemplate(const ReadTemplate&) = delete;
+    ReadTemplate& operator=(const ReadTemplate&) = delete;
+    [[nodiscard]] const TGeoObjListe* get() const { return m_tmpl.get(); }
+
+private:
+    TGeoObjListe* m_old;
+    std::unique_ptr<TGeoObjListe> m_tmpl;
+};
+
 void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGeoObjListe>& Drawing,
                               std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r)
 {
     try {
-        std::unique_ptr<TGeoObjListe> D = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData);
+        const bool doubleBuffered = Drawing && Drawing->IsDoubleBuffered();
+        std::unique_ptr<TGeoObjListe> D;
+        {
+            const ReadTemplate tmpl(Drawing.get());
+            D = CreateFromGeoDomData(doc.document_element(), tmpl.get(), ValTabData);
+        }
+        D->WriteIsDoubleBuffered(doubleBuffered);
         Drawing = std::move(D);
         const QString buggy = Drawing->CollectBuggyTermObjs();
         if (!buggy.isEmpty()) {
@@ -105,6 +144,25 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         r.status = TGeoReadResult::Status::Failed;
         r.error = QString::fromUtf8(e.what());
     }
+}
+
+// The last steps of loading an XML drawing: old angle labels, the exercise check of the older
+// header form, and the host window told to refresh its menus and status bar.
+void FinishXmlDrawing(TGeoObjListe& D)
+{
+    if (gOldAngleNameUpdater && NeedsOldAngleNameUpdate(D))
+        gOldAngleNameUpdater(D);
+    if (!D.OldValidationCondition.isEmpty() && gExerciseCheckFactory) {
+        if (std::unique_ptr<TGeoObj> check =
+                gExerciseCheckFactory(D, D.OldValidationHint, D.OldValidationVars, D.OldValidationCondition)) {
+            D.InsertObject(std::move(check));
+            D.OldValidationCondition.clear();
+            D.OldValidationHint.clear();
+            D.OldValidationVars.clear();
+        }
+    }
+    // Bit 1 rebuilds the menus that depend on the drawing, bit 2 lays out the status bar.
+    SendHostMessage(D.HostWinHandle, MSG_GEO_COMMAND, NC_REFRESH, RF_GROUP_MENU | RF_STATUSBAR_SIZE);
 }
 
 bool ParseInto(pugi::xml_document& doc, const char* data, size_t size, TGeoReadResult& r)
@@ -128,6 +186,9 @@ void SetMacroListIO(MacroListWriter writer, MacroListLoader loader) noexcept
     gMacroWriter = writer;
     gMacroLoader = loader;
 }
+
+void SetOldAngleNameUpdater(OldAngleNameUpdater updater) noexcept { gOldAngleNameUpdater = updater; }
+void SetExerciseCheckFactory(ExerciseCheckFactory factory) noexcept { gExerciseCheckFactory = factory; }
 
 int TGeoReadResult::Code() const
 {
@@ -274,6 +335,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     if (r.Succeeded() && Drawing) {
         try {
             r.dropped += AfterLoading(*Drawing, true);
+            FinishXmlDrawing(*Drawing);
         } catch (const std::exception& e) {
             r.status = TGeoReadResult::Status::Failed;
             r.error = QString::fromUtf8(e.what());

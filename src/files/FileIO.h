@@ -79,6 +79,17 @@ using MacroListWriter = void (*)(TGeoObjListe& Drawing, pugi::xml_node root);
 using MacroListLoader = bool (*)(const pugi::xml_node& root, TGeoObjListe& Drawing);
 void SetMacroListIO(MacroListWriter writer, MacroListLoader loader) noexcept;
 
+// After the post-load pass of an XML drawing. The angle unit installs how the angles of drawings
+// that still carry old label data convert it (run when NeedsOldAngleNameUpdate holds); the
+// exercise-check unit installs how the check stored in an older file's header (hint, variable
+// types, condition) becomes a check object (null when it cannot be made). Without them nothing
+// is converted.
+using OldAngleNameUpdater = void (*)(TGeoObjListe& Drawing);
+using ExerciseCheckFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& Drawing, const QString& Hint,
+                                                         const QString& VarTypes, const QString& Condition);
+void SetOldAngleNameUpdater(OldAngleNameUpdater updater) noexcept;
+void SetExerciseCheckFactory(ExerciseCheckFactory factory) noexcept;
+
 // Registers the texts of this unit (unknown-object messages).
 void RegisterFileTexts();
 

@@ -9,7 +9,11 @@
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
 
+#include "platform/Canvas.h"
+#include "platform/HostMessages.h"
+
 #include <QDir>
+#include <array>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -337,4 +341,73 @@ TEST_F(FileTest, GroupListRulesAndNoElementWithoutGroups)
     EXPECT_FALSE(gl->IsGroupVis(1));
     gl->ToggleGroupVis(0);
     EXPECT_TRUE(gl->IsGroupVis(1));
+}
+
+namespace {
+struct RecordingHost : HostWindow {
+    std::vector<std::array<long long, 3>> sent;
+    MsgResult send(unsigned msg, MsgParam w, MsgParam l) override
+    {
+        sent.push_back({msg, static_cast<long long>(w), static_cast<long long>(l)});
+        return 0;
+    }
+    bool post(unsigned, MsgParam, MsgParam) override { return false; }
+};
+
+int gAngleUpdates = 0;
+QStringList gCheckArgs;
+} // namespace
+
+TEST_F(FileTest, XmlDrawingsFinishWithOldAnglesTheOldExerciseCheckAndARefresh)
+{
+    SetOldAngleNameUpdater([](TGeoObjListe&) { ++gAngleUpdates; });
+    SetExerciseCheckFactory([](TGeoObjListe& D, const QString& hint, const QString& vars, const QString& cond) {
+        gCheckArgs = QStringList{hint, vars, cond};
+        auto L = std::make_unique<filetest::TGLongLine>();   // stands for the check object
+        L->InitThrough(&D, D.Items(0), D.Items(1));
+        return std::unique_ptr<TGeoObj>(std::move(L));
+    });
+    auto doc = [](const char* version, const char* validation) {
+        return QByteArray("<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK "
+                          "Planora\" prog_version=\"") +
+               version + "\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/><environment>" +
+               validation +
+               "</environment></header><windowdata><log_window xmin=\"-5\" xmax=\"10\" ymin=\"-5\" ymax=\"5\"/>"
+               "<scr_window width=\"600\" height=\"400\"/></windowdata><objlist><Point id=\"1\" name=\"A\"><position "
+               "x=\"1\" y=\"2\"/></Point><Point id=\"2\" name=\"B\"><position x=\"3\" y=\"2\"/></Point>"
+               "</objlist></qv:drawing>";
+    };
+    struct Case {
+        const char* version;
+        const char* validation;
+        int angleUpdates;
+        bool check;
+    };
+    const Case cases[] = {
+        {"3.2.0.9", "", 1, false},
+        {"3.8.0.0", R"(<validation condition="A = B" hint="Tipp" vartypes="P"/>)", 0, true},
+        {"", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        gAngleUpdates = 0;
+        gCheckArgs.clear();
+        RecordingHost host;
+        QImage screen(600, 400, QImage::Format_RGB32);
+        TPainterCanvas canvas(screen);   // inserting the check draws
+        std::unique_ptr<TGeoObjListe> D = std::make_unique<TGeoObjListe>(&host, &canvas, TRect(0, 0, 600, 400));
+        ASSERT_LE(Read(doc(c.version, c.validation), D).Code(), 0);
+        EXPECT_EQ(gAngleUpdates, c.angleUpdates);
+        EXPECT_EQ(D->Count(), c.check ? 3 : 2);
+        // The new drawing paints on the visible canvas, not on the old drawing's back buffer.
+        EXPECT_EQ(D->ActCanvas(), &canvas);
+        if (c.check) {
+            EXPECT_EQ(gCheckArgs, (QStringList{"Tipp", "P", "A = B"}));
+            EXPECT_TRUE(D->OldValidationCondition.isEmpty());
+        }
+        ASSERT_FALSE(host.sent.empty());
+        EXPECT_EQ(host.sent.back(), (std::array<long long, 3>{MSG_GEO_COMMAND, 259, 3}));
+    }
+    SetOldAngleNameUpdater(nullptr);
+    SetExerciseCheckFactory(nullptr);
 }
