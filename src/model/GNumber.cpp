@@ -402,9 +402,12 @@ void TGNumberObj::SetAllValues(double vmin, double vact, double vmax, double vqu
 
 void TGNumberObj::SetAniParams(double vmin, double vact, double vmax, double vstep)
 {
-    // The animation steps the objects of the drag list.
-    if (ObjList && ObjList->IsMember(this))
+    // The animation steps the objects of the drag list; nothing is dragged by the mouse, so a term
+    // that sets the value afterwards still sets it exactly.
+    if (ObjList && ObjList->IsMember(this)) {
         ObjList->FillDragList(this);
+        ObjList->SetDraggedObj(nullptr);
+    }
     SetRange(vmin, vmax);
     if (std::isfinite(vstep))
         FAniStep = vstep;
