@@ -170,7 +170,9 @@ void THauptfenster::CreateStatusBar()
 {
     auto* bar = new QStatusBar(this);
     bar->setSizeGripEnabled(false);
-    m_panelPos = new QLabel(MainWinText(MW_MousePosStart), bar);
+    // Before the first mouse move the panel reads " 0,00 : 0,00" (in the process's number format).
+    const QString zero = FloatToStrF(0.0, FloatFormat::Fixed, 10, 2);
+    m_panelPos = new QLabel(QLatin1Char(' ') + zero + QStringLiteral(" : ") + zero, bar);
     m_panelPos->setFixedWidth(MousePanelWidth);
     m_panelHint = new QLabel(bar);
     m_panelHint->setTextFormat(Qt::PlainText);

@@ -79,7 +79,6 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_MacroFilter, u"Makro-Dateien (*.mak)|*.mak"},
     {MW_MacroWriteFailed, u"Die Datei \"%s\"\r\nkonnte nicht korrekt geschrieben werden."},
     {MW_Preselected, u" (%s vorselektiert)"},
-    {MW_MousePosStart, u" 0,00 : 0,00"},
 };
 
 } // namespace

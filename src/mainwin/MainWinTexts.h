@@ -46,7 +46,6 @@ enum TMainWinText : int {
     MW_MacroFilter,
     MW_MacroWriteFailed,
     MW_Preselected,
-    MW_MousePosStart,             // " 0,00 : 0,00" before the first mouse move
 };
 
 void RegisterMainWinTexts();

@@ -9,9 +9,11 @@
 #include "mainwin/shared/Messages.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
+#include "platform/NumberText.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QSet>
 #include <QToolButton>
@@ -228,6 +230,23 @@ TEST_F(MainWinCommandTest, ToolPageLayoutFollowsTheWindowWidth)
             left->click();
         EXPECT_TRUE(Button(pageButtons.front())->isVisible()) << width;
     }
+}
+
+TEST_F(MainWinCommandTest, MousePositionShowsWorldCoordinates)
+{
+    THauptfenster& w = *window;
+    const DecimalSeparatorGuard comma(QLatin1Char(','));
+    int wx = 0, wy = 0;
+    w.Drawing()->GetWinCoords(2.5, -1.25, wx, wy);
+    QMouseEvent move(QEvent::MouseMove, QPointF(wx, wy), w.PaintBox1().mapToGlobal(QPointF(wx, wy)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.PaintBox1(), &move);
+    double lx = 0.0, ly = 0.0;
+    w.Drawing()->GetLogCoords(wx, wy, lx, ly);
+    EXPECT_NEAR(lx, 2.5, 0.05);
+    EXPECT_EQ(w.StatusText(0), QStringLiteral("  ") + FloatToStrF(lx, FloatFormat::Fixed, 10, 2) + QStringLiteral(" : ") +
+                                   FloatToStrF(ly, FloatFormat::Fixed, 10, 2));
+    EXPECT_TRUE(w.StatusText(0).contains(QLatin1Char(',')));
 }
 
 TEST_F(MainWinCommandTest, SixTabsWithoutAnimation)
