@@ -1,10 +1,15 @@
 #include "model/GComment.h"
 
+#include "math/MathBasics.h"
+#include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
 #include "model/TextObjTexts.h"
 #include "platform/Errors.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
 #include "support/TextHelpers.h"
+
+#include <cmath>
 
 namespace planora {
 
@@ -12,6 +17,11 @@ namespace {
 const QString MarkerMore = QStringLiteral("[ <font face=\"Symbol\">\u00DF</font> ]");
 const QString MarkerLess = QStringLiteral("[ <font face=\"Symbol\">\u00DD</font> ]");
 constexpr int MarkerLength = 5;
+// The commands of binding and releasing a text box (the command table's numbers).
+constexpr int CmdBindTextbox = 245;
+constexpr int CmdReleaseTextbox = 246;
+constexpr int CursorArrowId = -2;
+constexpr int CursorHandId = 1;
 } // namespace
 
 void TGComment::Init(TGeoObjListe* iObjList, int iColor, TPoint iOrg)
@@ -48,10 +58,9 @@ bool TGComment::IsDynamic() const
     return paraCount > 0 || (FormatText && !FormatText->LinkList().isEmpty());
 }
 
-void TGComment::WriteHTMLText(const QString& Value)
+void TGComment::SetParagraphText(const QString& Value)
 {
     QString html = Value;
-    const int old = paraCount;
     paraCount = CountHRParagraphs(html);
     FHTMLText = html;
     if (paraCount < 1)
@@ -60,7 +69,11 @@ void TGComment::WriteHTMLText(const QString& Value)
         paraVisNum = paraCount;
     else if (paraVisNum == 0)
         paraVisNum = 1;
-    (void)old;
+}
+
+void TGComment::WriteHTMLText(const QString& Value)
+{
+    SetParagraphText(Value);
     RenderToBitmaps();
 }
 
@@ -144,6 +157,14 @@ void TGComment::Expand()
     ++paraVisNum;
     EraseIt();
     RenderToBitmaps();
+    // The grown box keeps its lower edge inside the window.
+    if (ObjList && ObjList->e2y() != 0.0) {
+        const double h = BMPText->height() / std::fabs(ObjList->e2y()) + 0.5;
+        if (Y - h < ObjList->yMin()) {
+            Y = ObjList->yMin() + h;
+            UpdateScreenCoords();
+        }
+    }
 }
 
 void TGComment::Collapse()
@@ -153,6 +174,135 @@ void TGComment::Collapse()
     paraVisNum = 1;
     EraseIt();
     RenderToBitmaps();
+    if (ObjList && Y > ObjList->yMax()) {
+        Y = ObjList->yMax() - 0.5;
+        UpdateScreenCoords();
+    }
+}
+
+void TGComment::SetNewAbsolutePos(TPoint newPos)
+{
+    scrx = newPos.x;
+    scry = newPos.y;
+    if (ObjList)
+        ObjList->GetLogCoords(scrx, scry, X, Y);
+    if (TGeoObj* owner = Owner())
+        owner->SetNewNameParamsIn(this);
+    UpdateScreenCoords();
+}
+
+void TGComment::BecomesChildOf(TGeoObj* GO)
+{
+    TGTextObj::BecomesChildOf(GO);
+    if (GO == nullptr || Owner() != GO)
+        return;
+    const bool vis = IsVisible();
+    if (vis)
+        EraseIt();
+    // The box moves to the owner and keeps its offset from there (also while it is hidden, so
+    // that it does not jump when shown).
+    if (GO->IsA<TGParentObj>())
+        SetNewAbsolutePos(static_cast<TGParentObj*>(GO)->GetAnchorPos(X, Y));
+    SetNewRelativPos();
+    if (vis)
+        DrawIt();
+}
+
+void TGComment::Stops2BeChildOf(TGeoObj* GO)
+{
+    if (IsVisible()) {
+        EraseIt();
+        SetNewAbsolutePos({scrx + 15, scry + 15});
+        DrawIt();
+    }
+    TGTextObj::Stops2BeChildOf(GO);
+}
+
+void TGComment::Rescale()
+{
+    if (Owner())
+        UpdateParams();
+    else if (ObjList)
+        ObjList->GetLogCoords(scrx, scry, X, Y);
+}
+
+void TGComment::VirtualizeCoords()
+{
+    if (scrx != 0 || scry != 0 || std::fabs(X) + std::fabs(Y) <= 0.0)
+        return;
+    scrx = ClampedRound(X);
+    scry = ClampedRound(Y);
+    if (ObjList)
+        ObjList->GetLogCoords(scrx, scry, X, Y);
+}
+
+void TGComment::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGTextObj::CreateFromDomData(iObjList, DE);
+    SetParagraphText(FHTMLText);
+}
+
+void TGComment::AfterLoading(bool FromXML)
+{
+    TGTextObj::AfterLoading(FromXML);
+    if (TGeoObj* owner = Owner())
+        owner->SetNewNameParamsIn(this);
+    else
+        rConst = sConst = 0.0;
+}
+
+void TGComment::DrawForOutput()
+{
+    if (!IsVisible() || !ObjList)
+        return;
+    PrepareDrawing(true);
+    UpdateScreenCoords();
+    double f = 1.0;
+    switch (ObjList->OutputStatus()) {
+    case TOutputStatus::outPreview: f = ObjList->ScaleFactor(); break;
+    case TOutputStatus::outPrinter: f = Settings().PrinterScale; break;
+    default: f = ObjList->FontScaleFactor() > Eps ? ObjList->FontScaleFactor() : 1.0; break;
+    }
+    const int w = ClampedRound(OutRect.Width() * 1.04);
+    const int h = ClampedRound(OutRect.Height() * 1.04);
+    // The visible paragraphs without the marker.
+    const QStringList html = SplitAtBreaks(GetVisibleText(paraVisNum));
+    if (std::fabs(f - 1.0) <= 0.00001 || !std::isfinite(f) || f <= 0.0)
+        PaintForOutput(html, scrx, scry, w, h);
+    else
+        PaintForOutputAt(html, scrx, scry, w, h, f);
+}
+
+void TGComment::LoadContextMenuEntriesInto(TPopupMenu& Menu)
+{
+    RegisterTextObjTexts();
+    Menu.Clear();
+    auto click = [this](int t) { PopupItemClick(t); };
+    Menu.Add(ResStr(RS_TextBoxHide), CMD_HIDE_OBJECT, click);
+    Menu.Add(ResStr(RS_TextBoxColour), CMD_CHOOSE_COLOUR, click);
+    Menu.Add(QStringLiteral("-"), 0, nullptr);
+    Menu.Add(ResStr(RS_TextBoxEdit), CMD_NAME_OBJECT, click);
+    if (Owner())
+        Menu.Add(ResStr(RS_TextBoxRelease), CmdReleaseTextbox, click);
+    else
+        Menu.Add(ResStr(RS_TextBoxBind), CmdBindTextbox, click);
+}
+
+int TGComment::GetMatchingCursor(TPoint mpt) const
+{
+    if (!OutRect.Contains(mpt) || GetLinkTagFromWinPos(mpt) != 0)
+        return CursorArrowId;
+    return CursorHandId;
+}
+
+void TGComment::GetDataFrom(const QString& editHtml, TPoint editSize)
+{
+    RenderWin = editSize;
+    WriteHTMLText(editHtml);
+    SetDataCanShow(DataValid());
+    UpdateParams();
+    if (ObjList)
+        ObjList->IsDirty = true;
 }
 
 QString TGComment::GetInfo() const

@@ -20,11 +20,25 @@ public:
 
     QString GetDefaultName() override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    void Rescale() override;
+    void VirtualizeCoords() override;
+    void DrawForOutput() override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    void AfterLoading(bool FromXML) override;
     bool IsCompatibleWith(int ClassGroupId) const override;
+    void BecomesChildOf(TGeoObj* GO) override;
+    void Stops2BeChildOf(TGeoObj* GO) override;
+    void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
+    int GetMatchingCursor(TPoint mpt) const override;
     void WriteHTMLText(const QString& Value) override;
     void RenderToBitmaps() override;
     void UpdateParams() override;
     QString GetInfo() const override;
+    // The edit's size becomes the area the text is laid out in.
+    void GetDataFrom(const QString& editHtml, TPoint editSize) override;
+
+    // Moves the box to the screen point newPos; a bound box's owner keeps the new offset.
+    void SetNewAbsolutePos(TPoint newPos);
 
     [[nodiscard]] bool IsDynamic() const;
     [[nodiscard]] QString GetVisibleText(int count) const;
@@ -35,6 +49,11 @@ public:
 
     int paraVisNum = 0;
     int paraCount = 0;
+
+private:
+    // Counts the paragraphs of Value (which may complete its last rule), stores the text and
+    // keeps the number of shown paragraphs in range.
+    void SetParagraphText(const QString& Value);
 };
 
 } // namespace planora

@@ -1,5 +1,8 @@
 #include "model/GName.h"
 
+#include "model/GComment.h"
+#include "model/TextObjTexts.h"
+
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
 #include "platform/ResourceStrings.h"
@@ -21,6 +24,10 @@ std::unique_ptr<TGeoObj> MakeLabel(TGeoObj& owner, double r, double s)
 void RegisterNameLabels()
 {
     TGeoObj::SetNameLabelFactory(&MakeLabel);
+    RegisterTextObjTexts();
+    ClassRegistry<TGeoObj>& reg = GeoClassRegistry();
+    reg.Register<TGName>();
+    reg.Register<TGComment>();
 }
 
 void TGName::Init(TGeoObjListe* iObjList, TGeoObj* iGO, double irConst, double isConst)
@@ -35,6 +42,9 @@ void TGName::Init(TGeoObjListe* iObjList, TGeoObj* iGO, double irConst, double i
     const bool black = iGO->IsKindOf("TGPolygon") || !Settings().AutoNameColour;
     FMyColour = black ? clBlack : iGO->MyColour();
     FHTMLText = formattedName;
+    // Laid out in the same area as a label read from a file, so that a saved label reads back
+    // with the same size.
+    RenderWin = NameRenderSize;
     rConst = irConst;
     sConst = isConst;
     iGO->UpdateNameCoordsIn(this);

@@ -30,7 +30,8 @@ public:
     TRect ExportRect;
 };
 
-// Installs TGName as the label every object makes for itself and registers its class.
+// Installs TGName as the label every object makes for itself and registers the classes of the
+// drawing's texts (labels and text boxes) for the file readers.
 void RegisterNameLabels();
 
 } // namespace planora

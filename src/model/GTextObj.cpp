@@ -254,13 +254,21 @@ void TGTextObj::PrepareDrawing(bool Own)
 
 void TGTextObj::PaintForOutput(const QStringList& html, int left, int top, int width, int height)
 {
+    PaintForOutputAt(html, left, top, width, height, 0.0);
+}
+
+void TGTextObj::PaintForOutputAt(const QStringList& html, int left, int top, int width, int height, double f)
+{
     TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
     if (canvas == nullptr || width <= 0 || height <= 0)
         return;
     const TFormatFont base = TFormatFont::FromFont(&ObjList->StartFont);
     const TRect area(left, top, left + width, top + height);
     TFormatText text(html, area, &ScreenMetrics(), &base);
-    text.PaintTransparent(*canvas, area, ShownColour(), true);
+    const bool fit = !(f > 0.0);
+    if (!fit)
+        text.SetDisplayFactor(f);
+    text.PaintTransparent(*canvas, area, FMyColour, fit);
 }
 
 void TGTextObj::DrawForOutput()

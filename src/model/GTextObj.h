@@ -90,6 +90,8 @@ protected:
     // Output drawing: html laid out anew in the rectangle at (left, top) of the given size, fitted
     // to it, in the text's colour.
     void PaintForOutput(const QStringList& html, int left, int top, int width, int height);
+    // The same at the display factor f, not fitted.
+    void PaintForOutputAt(const QStringList& html, int left, int top, int width, int height, double f);
     // The text split into entries at its line breaks.
     [[nodiscard]] static QStringList SplitAtBreaks(const QString& html);
 
