@@ -5,6 +5,7 @@
 
 #include "constructions/Placeholder.h"
 #include "files/FileIO.h"
+#include "files/IntergeoExport.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
@@ -401,6 +402,32 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
     EXPECT_FALSE(constraints.first_child());
     // Circles have no Intergeo form of their own.
     EXPECT_EQ(dynamic_cast<const TI2GWriter*>(static_cast<TGeoObj*>(k)), nullptr);
+}
+
+// Objects without an Intergeo construction are left out with their dependants; the export is
+// not given up.
+TEST_F(PrimitiveFileTest, IntergeoDocumentLeavesOutWhatHasNoConstraint)
+{
+    TGPoint* A = Pt(1, 0);
+    TGPoint* B = Pt(0, 2);
+    Add<TGLongLine>(A, B, true);
+    FreeLine(0, 0, 1, 1);
+    auto* k = Add<TGCircle>(A, B, true);
+    TGPoint* onK = BoundPt(k, 1, std::sqrt(5.0));
+    auto* h = Add<TGLongLine>(onK, A, true);
+    pugi::xml_document doc;
+    QStringList leftOut;
+    CreateI2GDocument(*list, doc, leftOut);
+    EXPECT_EQ(leftOut, (QStringList{onK->Name(), h->Name()}));
+    const pugi::xml_node construction = doc.child("construction");
+    int elements = 0, constraints = 0;
+    for ([[maybe_unused]] pugi::xml_node n : construction.child("elements").children())
+        ++elements;
+    for ([[maybe_unused]] pugi::xml_node n : construction.child("constraints").children())
+        ++constraints;
+    EXPECT_EQ(elements, 4);   // A, B, the line and the free line; circles have no element
+    EXPECT_EQ(constraints, 4);
+    EXPECT_STREQ(construction.child("constraints").last_child().name(), "free_line");
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// The Intergeo document of a drawing.
+#include "files/IntergeoExport.h"
+
+#include "platform/NumberText.h"
+#include "primitives/GPoint.h"
+
+#include <vector>
+
+namespace planora {
+
+void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& leftOut)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    doc.reset();
+    doc.append_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
+    pugi::xml_node construction = doc.append_child("construction");
+    pugi::xml_node elements = construction.append_child("elements");
+    pugi::xml_node constraints = construction.append_child("constraints");
+    leftOut.clear();
+
+    struct Written {
+        const TGeoObj* obj;
+        const TI2GWriter* writer;
+        pugi::xml_node element;
+    };
+    std::vector<Written> written;
+    QStringList names;
+    for (int i = 5; i <= D.LastValidObjIndex && i < D.Count(); ++i) {
+        const TGeoObj* GO = D.Items(i);
+        const auto* writer = dynamic_cast<const TI2GWriter*>(GO);
+        if (writer == nullptr)
+            continue;
+        if (pugi::xml_node el = writer->CreateI2GElementNode(elements)) {
+            written.push_back({GO, writer, el});
+            names << GO->Name();
+        }
+    }
+    // The list is in construction order, so an object left out takes its dependants with it:
+    // their parents are no longer among the names.
+    for (const Written& w : written) {
+        if (w.writer->CreateI2GConstraintNode(constraints, names))
+            continue;
+        names.removeOne(w.obj->Name());
+        elements.remove_child(w.element);
+        leftOut << w.obj->Name();
+    }
+}
+
+} // namespace planora
