@@ -146,10 +146,17 @@ void TGNumber::PrepareDrawing(bool Draw)
     pen.Style = psSolid;
     canvas->SetPen(pen);
     canvas->SetBrushStyle(bsClear);
+    ApplyBoxFont(*canvas, Draw ? pen.Color : ObjList->BackgroundColor);
+}
+
+void TGNumber::ApplyBoxFont(TCanvas& canvas, TColor colour) const
+{
+    if (ObjList == nullptr)
+        return;
     TFont font = ObjList->StartFont;
-    font.Size = PointsForPixels(Round(12 * S));
-    font.Color = Draw ? pen.Color : ObjList->BackgroundColor;
-    canvas->SetFont(font);
+    font.Size = PointsForPixels(Round(12 * ObjList->ScaleFactor()));
+    font.Color = colour;
+    canvas.SetFont(font);
 }
 
 bool TGNumber::IsCompatibleWith(int ClassGroupId) const

@@ -71,6 +71,8 @@ protected:
     // The label before a shown value: the name and an equals sign, or nothing.
     [[nodiscard]] QString ValueLabel() const;
     [[nodiscard]] double PixelsPerUnit() const;
+    // The drawing's start font at a character height of 12 pixels times the scale, in colour.
+    void ApplyBoxFont(TCanvas& canvas, TColor colour) const;
 
     bool FShowName = false;
 };

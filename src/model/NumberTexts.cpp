@@ -1,5 +1,6 @@
 // Start-up registration of the number objects, sliders and term objects, and their texts.
 #include "model/GNumber.h"
+#include "model/GTermObj.h"
 
 #include "platform/ResourceStrings.h"
 #include "support/GlobVars.h"
@@ -31,6 +32,7 @@ void RegisterNumberClasses()
     RegisterNumberTexts();
     auto& reg = GeoClassRegistry();
     reg.Register<TGNumberObj>();
+    reg.Register<TGTermObj>();
 }
 
 } // namespace planora
