@@ -3,10 +3,13 @@
 #include "model/GComment.h"
 #include "model/TextObjTexts.h"
 
+#include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
+#include "support/DrawPrimitives.h"
+#include "support/TextHelpers.h"
 
 #include <cmath>
 
@@ -55,9 +58,8 @@ void TGName::Init(TGeoObjListe* iObjList, TGeoObj* iGO, double irConst, double i
 
 TGName::~TGName()
 {
-    if (TGeoObj* owner = Owner()) {
+    if (TGeoObj* owner = Owner())
         owner->SetStatusBits(gsHasNameObj, false);
-    }
 }
 
 bool TGName::ReadIsVisible() const
@@ -65,6 +67,127 @@ bool TGName::ReadIsVisible() const
     const TGeoObj* owner = Owner();
     return TGTextObj::ReadIsVisible() && owner && owner->IsVisible() &&
            (owner->ShowNameInNameObj() || owner->ShowDataInNameObj());
+}
+
+bool TGName::OwnerShowsData() const
+{
+    const TGeoObj* owner = Owner();
+    return owner && owner->ShowDataInNameObj();
+}
+
+void TGName::WriteShowsAlways(bool Value)
+{
+    TGTextObj::WriteShowsAlways(Value);
+    // A hidden label shows no data; without the name as well the owner frees it.
+    if (!ShowsAlways())
+        if (TGeoObj* owner = Owner())
+            owner->WriteShowDataInNameObj(false);
+}
+
+void TGName::WriteIsGrouped(bool Value)
+{
+    SetBit(gsGrouped, Value);
+}
+
+void TGName::AddToGroup(int GroupMask)
+{
+    const TGeoObj* owner = Owner();
+    if (owner && (owner->Groups() & GroupMask) != 0)
+        return;
+    TGTextObj::AddToGroup(GroupMask);
+}
+
+void TGName::VirtualizeCoords()
+{
+    if (TGeoObj* owner = Owner())
+        owner->SetNewNameParamsIn(this);
+}
+
+QString TGName::ShownText() const
+{
+    if (!OwnerShowsData())
+        return FHTMLText;
+    const TGeoObj* owner = Owner();
+    const QString data = owner->GetDataStr();
+    return owner->ShowNameInNameObj() ? FHTMLText + u' ' + data : data;
+}
+
+void TGName::DrawIt()
+{
+    if (!IsVisible() || !ObjList || !ObjList->TargetCanvas())
+        return;
+    if (OwnerShowsData()) {
+        // Data change with every move: drawn straight onto the canvas, not cached.
+        PrepareDrawing(true);
+        TCanvas& canvas = *ObjList->TargetCanvas();
+        const QString text = ShownText();
+        const int right = DrawHTMLText(canvas, OutRect.Left, OutRect.Top, text);
+        OutRect.Right = std::max(right, OutRect.Left);
+        OutRect.Bottom = OutRect.Top + canvas.TextHeight(StripHTMLTags(text));
+    } else {
+        if (BMPTextAND->width() == 0) {
+            if (FHTMLText.isEmpty() && !Name().isEmpty())
+                FHTMLText = QStringLiteral("<font face=\"%1\" size=\"%2\">%3</font>")
+                                .arg(ObjList->StartFont.Name)
+                                .arg(ObjList->StartFont.Size)
+                                .arg(Name());
+            RenderToBitmaps();
+        }
+        TGTextObj::DrawIt();
+    }
+    ExportRect = OutRect;
+}
+
+void TGName::DrawForOutput()
+{
+    if (!IsVisible() || !ObjList)
+        return;
+    PrepareDrawing(true);
+    UpdateScreenCoords();
+    // Printouts and exports show the name with the data, whether or not the name is shown.
+    const TGeoObj* owner = Owner();
+    const QStringList html = OwnerShowsData() ? QStringList{FHTMLText + u' ' + owner->GetDataStr()}
+                                              : SplitAtBreaks(FHTMLText);
+    const double f = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+    PaintForOutput(html, scrx, scry, ClampedRound(ExportRect.Width() * 1.04 * f),
+                   ClampedRound(ExportRect.Height() * 1.04 * f));
+}
+
+void TGName::Invalidate()
+{
+    TGTextObj::Invalidate();
+    if (TGeoObj* owner = Owner())
+        owner->SetStatusBits(gsHasNameObj, false);
+}
+
+// The label keeps the "_" of its invalidation: only the owner's link comes back.
+void TGName::Revalidate()
+{
+    if (TGeoObj* owner = Owner())
+        owner->SetStatusBits(gsHasNameObj, true);
+    UpdateParams();
+    if (IsVisible())
+        DrawIt();
+}
+
+void TGName::RebuildPointers()
+{
+    if (ObjList == nullptr)
+        return;
+    Parent.ResolveGeoNums(*ObjList);
+    for (int i = 0; i < Parent.Count(); ++i)
+        if (TGeoObj* p = Parent[i]; p && p != this)
+            p->Children.Insert(0, this);
+}
+
+void TGName::LoadContextMenuEntriesInto(TPopupMenu& Menu)
+{
+    RegisterTextObjTexts();
+    Menu.Clear();
+    auto click = [this](int t) { PopupItemClick(t); };
+    Menu.Add(ResStr(RS_NameHide), CMD_HIDE_OBJECT, click);
+    Menu.Add(ResStr(RS_NameEdit), CMD_NAME_OBJECT, click);
+    Menu.Add(ResStr(RS_TextBoxColour), CMD_CHOOSE_COLOUR, click);
 }
 
 QString TGName::GetDefaultName()
@@ -135,6 +258,9 @@ void TGName::AfterLoading(bool FromXML)
         FHTMLText = owner->Name();
         rConst = 0.5;
         sConst = 0.0;
+        // Such labels come from old files that kept screen positions in X, Y.
+        if (ObjList)
+            ObjList->GetLogCoords(ClampedRound(X), ClampedRound(Y), X, Y);
     }
     TGTextObj::AfterLoading(FromXML);
     if (owner && std::fabs(rConst) <= 1e-9 && std::fabs(sConst) <= 1e-9) {

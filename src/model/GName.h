@@ -15,19 +15,36 @@ public:
     ~TGName() override;
 
     bool ReadIsVisible() const override;
+    void WriteShowsAlways(bool Value) override;
+    void WriteIsGrouped(bool Value) override;
     QString GetDefaultName() override;
+    void VirtualizeCoords() override;
+    void DrawIt() override;
+    void DrawForOutput() override;
+    void Invalidate() override;
+    void Revalidate() override;
+    void RebuildPointers() override;
     void BecomesChildOf(TGeoObj* GO) override;
+    void AddToGroup(int GroupMask) override;
     void UpdateParams() override;
     void UpdateScreenCoords() override;
     void InitMoving(int xm, int ym) override;
+    void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     QString GetInfo() const override;
     void AfterLoading(bool FromXML) override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+
+    // What the label shows on the screen: the text, the owner's data text, or both.
+    [[nodiscard]] QString ShownText() const;
 
     // The size every label text is laid out in.
     static constexpr TPoint NameRenderSize{210, 70};
 
     TRect ExportRect;
+
+private:
+    // Whether the owner shows its data text in the label.
+    [[nodiscard]] bool OwnerShowsData() const;
 };
 
 // Installs TGName as the label every object makes for itself and registers the classes of the
