@@ -8,6 +8,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
+#include "primitives/GLine.h"
 #include "support/DebugLog.h"
 #include "support/GlobVars.h"
 
@@ -146,10 +147,14 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
     }
 }
 
-// The last steps of loading an XML drawing: old angle labels, the exercise check of the older
+// The last steps of loading an XML drawing: the lines' indirect dragging, old angle labels, the exercise check of the older
 // header form, and the host window told to refresh its menus and status bar.
 void FinishXmlDrawing(TGeoObjListe& D)
 {
+    // Whether grabbing a line drags its free points depends on the parents the file gave it.
+    for (int i = 0; i < D.Count(); ++i)
+        if (TGeoObj* GO = D.Items(i); GO->IsA<TGLine>())
+            static_cast<TGLine*>(GO)->Set_CBDI();
     if (gOldAngleNameUpdater && NeedsOldAngleNameUpdate(D))
         gOldAngleNameUpdater(D);
     if (!D.OldValidationCondition.isEmpty() && gExerciseCheckFactory) {

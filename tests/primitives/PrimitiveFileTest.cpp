@@ -247,6 +247,9 @@ TEST_F(PrimitiveFileTest, EveryClassSavesAndReopensToTheSameBytes)
     EXPECT_EQ(static_cast<const TGVertexPt*>(read->GetObj(vertex->GeoNum()))->FPtIndex, 2);
     EXPECT_TRUE(static_cast<const TGPoint*>(read->GetObj(B->GeoNum()))->IsFriendOf(read->GetObj(D->GeoNum())));
     EXPECT_EQ(read->AnimationSource(), read->GetObj(onK->GeoNum()));
+    ASSERT_TRUE(g->CanBeDraggedIndirectly());
+    EXPECT_TRUE(static_cast<const TGLine*>(read->GetObj(g->GeoNum()))->CanBeDraggedIndirectly());
+    EXPECT_FALSE(static_cast<const TGLine*>(read->GetObj(perp->GeoNum()))->CanBeDraggedIndirectly());
     EXPECT_DOUBLE_EQ(read->AnimationSource()->AniStep(), 0.125);
     EXPECT_NEAR(static_cast<const TGParentObj*>(read->GetObj(onS->GeoNum()))->BoundParam(), onS->BoundParam(), 1e-12);
 
