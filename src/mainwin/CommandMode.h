@@ -99,6 +99,9 @@ public:
     int MacroState = 0;
     // The macro list ends with a macro that is still being recorded.
     bool MacroUnfinished = false;
+    // An X or Y key was released since the last rescale by Ctrl+X or Ctrl+Y (true at start, so
+    // the first press works).
+    bool ZoomKeyActive = true;
 
 private:
     void CleanUpAfter(int endedCmd, TGeoObjListe* drawing);

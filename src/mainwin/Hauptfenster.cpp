@@ -569,13 +569,51 @@ void THauptfenster::changeEvent(QEvent* event)
 
 void THauptfenster::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    switch (event->key()) {
+    case Qt::Key_Escape:
         EscapePressed();
+        RepaintDrawing();
         return;
-    }
-    if (event->key() == Qt::Key_Space)
+    case Qt::Key_X:
+    case Qt::Key_Y:
+        if (ctrl)
+            RescaleAxisKey(event->key() == Qt::Key_X, event->modifiers().testFlag(Qt::ShiftModifier));
+        return;
+    case Qt::Key_F2:
+        Speichern1Click();
+        return;
+    case Qt::Key_F5:
+        RepaintDrawing();
+        return;
+    case Qt::Key_Space:
         m_spacePressed = true;
+        break;
+    default:
+        break;
+    }
     QMainWindow::keyPressEvent(event);
+}
+
+void THauptfenster::keyReleaseEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_X || event->key() == Qt::Key_Y) && !event->isAutoRepeat())
+        m_mode.ZoomKeyActive = true;
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void THauptfenster::RescaleAxisKey(bool horizontal, bool enlarge)
+{
+    const int mode = m_mode.Modus();
+    if (!m_drawing || (mode != 0 && mode != CMD_MOVE_DRAWING) || !m_mode.ZoomKeyActive)
+        return;
+    const double factor = enlarge ? Settings().ZoomFactor : 1.0 / Settings().ZoomFactor;
+    double x = m_drawing->e1x(), y = -m_drawing->e2y();
+    (horizontal ? x : y) *= factor;
+    m_drawing->RescaleCoordSys(x, y);
+    RepaintDrawing();
+    // Holding the key rescales once; its release allows the next step.
+    m_mode.ZoomKeyActive = false;
 }
 
 void THauptfenster::EscapePressed()

@@ -10,6 +10,7 @@
 #include "mainwin/MainMenu.h"
 #include "mainwin/shared/GeoTimer.h"
 #include "mainwin/shared/ToolButtonTable.h"
+#include "platform/Color.h"
 #include "platform/HostMessages.h"
 #include "platform/UiService.h"
 
@@ -28,6 +29,7 @@ namespace planora {
 
 class TDrawingArea;
 class TLRUList;
+class TGeoObj;
 class TGeoObjListe;
 class TGroupIconPanel;
 class TToolPages;
@@ -102,6 +104,8 @@ public:
     // Runs the menu item of a command id (as a click on it would).
     void RunMenuCommand(int cmd);
     void EscapePressed();
+    // Ctrl+X, Ctrl+Y: the horizontal or vertical scale times the zoom factor (enlarge) or divided.
+    void RescaleAxisKey(bool horizontal, bool enlarge);
     void Neu1Click();
     void Laden1Click();
     void Speichern1Click();
@@ -158,6 +162,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -194,6 +199,10 @@ private:
     void ShowHelpOfCurrent();
     [[nodiscard]] int GetActHelpContext() const;
     void UpdateStyleButtons();
+    // A style chosen from a popup: applied to the context menu's object while its context
+    // command runs, else the command that applies the style to clicked objects starts.
+    void ApplyStyleChoice(int contextCmd, int modeCmd, TSpBtn sender,
+                          const std::function<void(TGeoObj&, TColor)>& apply);
     void PaintColourButton(TSpBtn btn, std::uint32_t colour);
     void PopupStyleMenu(TSpBtn btn);
     void ReportSaveError(int code, const QString& fileName);

@@ -382,55 +382,43 @@ void THauptfenster::PopupStyleMenu(TSpBtn btn)
         ChangeFillPattern(value);
 }
 
+void THauptfenster::ApplyStyleChoice(int contextCmd, int modeCmd, TSpBtn sender,
+                                     const std::function<void(TGeoObj&, TColor)>& apply)
+{
+    UpdateStyleButtons();
+    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
+    if (m_mode.Modus() != contextCmd || !popupObj) {
+        m_mode.SetNewModus(modeCmd, sender, true, true);
+        return;
+    }
+    // The context command styles only the object whose menu was open, with its own colour.
+    int line = 0, point = 0, fill = 0;
+    TColor colour = 0;
+    popupObj->GetGraphTools(line, point, fill, colour);
+    apply(*popupObj, colour);
+    RepaintDrawing();
+    m_mode.Reset2DragMode();
+}
+
 void THauptfenster::ChangeLineStyle(int style)
 {
     m_style.LineStyle = style;
-    UpdateStyleButtons();
-    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
-    if (m_mode.Modus() == CmdContextLineStyle && popupObj) {
-        int line = 0, point = 0, fill = 0;
-        TColor colour = 0;
-        popupObj->GetGraphTools(line, point, fill, colour);
-        popupObj->SetGraphTools(style, 0, 0, colour);
-        RepaintDrawing();
-        m_mode.Reset2DragMode();
-    } else {
-        m_mode.SetNewModus(CMD_EDIT_STYLE, TSpBtn::SB_LineStyle, true, true);
-    }
+    ApplyStyleChoice(CmdContextLineStyle, CMD_EDIT_STYLE, TSpBtn::SB_LineStyle,
+                     [style](TGeoObj& GO, TColor colour) { GO.SetGraphTools(style, 0, 0, colour); });
 }
 
 void THauptfenster::ChangePointShape(int shape)
 {
     m_style.PointShape = shape;
-    UpdateStyleButtons();
-    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
-    if (m_mode.Modus() == CmdContextPointShape && popupObj) {
-        int line = 0, point = 0, fill = 0;
-        TColor colour = 0;
-        popupObj->GetGraphTools(line, point, fill, colour);
-        popupObj->SetGraphTools(0, shape, 0, colour);
-        RepaintDrawing();
-        m_mode.Reset2DragMode();
-    } else {
-        m_mode.SetNewModus(CMD_EDIT_STYLE, TSpBtn::SB_PointShape, true, true);
-    }
+    ApplyStyleChoice(CmdContextPointShape, CMD_EDIT_STYLE, TSpBtn::SB_PointShape,
+                     [shape](TGeoObj& GO, TColor colour) { GO.SetGraphTools(0, shape, 0, colour); });
 }
 
 void THauptfenster::ChangeFillPattern(int pattern)
 {
     m_style.FillPattern = pattern;
-    UpdateStyleButtons();
-    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
-    if (m_mode.Modus() == CmdContextFillPattern && popupObj) {
-        int line = 0, point = 0, fill = 0;
-        TColor colour = 0;
-        popupObj->GetGraphTools(line, point, fill, colour);
-        popupObj->SetGraphTools(0, 0, pattern, colour);
-        RepaintDrawing();
-        m_mode.Reset2DragMode();
-    } else {
-        m_mode.SetNewModus(CMD_FILL_AREA, TSpBtn::SB_Patterns, true, true);
-    }
+    ApplyStyleChoice(CmdContextFillPattern, CMD_FILL_AREA, TSpBtn::SB_Patterns,
+                     [pattern](TGeoObj& GO, TColor colour) { GO.SetGraphTools(0, 0, pattern, colour); });
 }
 
 void THauptfenster::ChooseColour(bool fill)

@@ -249,6 +249,26 @@ TEST_F(MainWinCommandTest, MousePositionShowsWorldCoordinates)
     EXPECT_TRUE(w.StatusText(0).contains(QLatin1Char(',')));
 }
 
+TEST_F(MainWinCommandTest, CtrlXRescalesOncePerKeyPress)
+{
+    THauptfenster& w = *window;
+    EXPECT_TRUE(w.Mode().ZoomKeyActive);   // the first press works
+    const double x0 = w.Drawing()->e1x();
+    const double y0 = w.Drawing()->e2y();
+    auto key = [&](QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(type, k, mods);
+        QApplication::sendEvent(&w, &e);
+    };
+    key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(w.Drawing()->e1x(), x0 / Settings().ZoomFactor);
+    EXPECT_DOUBLE_EQ(w.Drawing()->e2y(), y0);
+    key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);   // held: no second step
+    EXPECT_DOUBLE_EQ(w.Drawing()->e1x(), x0 / Settings().ZoomFactor);
+    key(QEvent::KeyRelease, Qt::Key_X, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(w.Drawing()->e2y(), y0 * Settings().ZoomFactor);
+}
+
 TEST_F(MainWinCommandTest, SixTabsWithoutAnimation)
 {
     EXPECT_EQ(window->ToolPages().TabCount(), 6);
