@@ -199,6 +199,8 @@ void TGAngle::AfterLoading(bool FromXML)
         Radius /= ObjList->e1x();
     // A degenerate leg leaves the directions as read; the next update invalidates the mark.
     ComputeDirections(false);
+    if (ObjList && NeedsOldAngleNameUpdate(*ObjList))
+        UpdateOldNameData();
 }
 
 // ================================================================== label

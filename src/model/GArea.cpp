@@ -92,6 +92,9 @@ void TGArea::AddCutLine(TGeoObj* CutLine, QChar op)
     ChangeVisibly([&] {
         BecomesChildOf(CutLine);
         ops.append(op);
+        // A line made after the area: the area moves behind it, so that it is computed after it.
+        if (ObjList && ObjList->IsMember(this) && ObjList->IndexOf(CutLine) > ObjList->IndexOf(this))
+            ObjList->SortObjects();
         UpdateScreenCoords();
     });
 }
@@ -356,19 +359,6 @@ int TGArea::GetMatchingCursor(TPoint mpt) const
 }
 
 // ================================================================== protocol
-
-void TGArea::Invalidate()
-{
-    // A deleted area keeps its links, as every deleted object does: the drawing frees it with
-    // its parents, and undo finds them all in place.
-    TGParentObj::Invalidate();
-}
-
-void TGArea::Revalidate()
-{
-    UpdateScreenCoords();
-    TGParentObj::Revalidate();
-}
 
 void TGArea::AfterLoading(bool FromXML)
 {

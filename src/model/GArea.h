@@ -5,7 +5,8 @@
 // region is computed in screen pixels and kept until the parents move, the view changes or the
 // state is restored; painting fills the kept region with a hatch or solid brush or with an
 // 8 x 8 dotted pattern. An area whose boundary is spanned by free points of one snap quantum is
-// dragged as a whole by moving those points.
+// dragged as a whole by moving those points. A deleted area keeps its links like every deleted
+// object: freeing a boundary line frees the areas on it, and undo finds the links in place.
 #include "model/GParentObj.h"
 
 #include <QImage>
@@ -51,8 +52,6 @@ public:
     void DrawIt() override;
     void EraseIt() override;
     void FillDragList(TObjPtrList& List) override;
-    void Invalidate() override;
-    void Revalidate() override;
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
