@@ -6,6 +6,8 @@
 #include "math/MathBasics.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
+
 namespace planora {
 
 void TGeoObjListe::WriteLastMousePos(TPoint P)
@@ -42,8 +44,33 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
     DragList.BringSetsquareToListStart();
 }
 
+std::vector<TGeoObj*> TGeoObjListe::StickPartners(const TGeoObj* P)
+{
+    std::vector<TGeoObj*> partners;
+    for (int i = 0; i < P->Children.Count(); ++i) {
+        const TGeoObj* S = P->Children[i];
+        if (S == nullptr || !S->IsExactlyNamed("TGFixLine") || S->Parent.Count() < 2)
+            continue;
+        TGeoObj* Q = S->Parent[0] == P ? S->Parent[1] : S->Parent[0];
+        if (Q && Q != P && Q->IsExactlyNamed("TGPoint") &&
+            std::find(partners.begin(), partners.end(), Q) == partners.end())
+            partners.push_back(Q);
+    }
+    return partners;
+}
+
 void TGeoObjListe::ResetDragList(bool Unflag)
 {
+    // A drag makes the far ends of sticks temporary children of the near ends; two plain points
+    // joined by a stick are partners without a link, so every such link goes again here.
+    for (int i = 0; i < DragList.Count(); ++i) {
+        TGeoObj* GO = DragList[i];
+        if (!IsMember(GO) || !GO->IsExactlyNamed("TGPoint"))
+            continue;
+        for (TGeoObj* partner : StickPartners(GO))
+            if (GO->Parent.Contains(partner))
+                GO->TGeoObj::Stops2BeChildOf(partner);
+    }
     DragList.Clear();
     if (Unflag)
         for (int i = Count() - 1; i >= 0; --i)

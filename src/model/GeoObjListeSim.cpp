@@ -55,23 +55,6 @@ void ReadState(TGeoObj* GO, SimKind kind, double& a, double& b)
     }
 }
 
-// The other ends of the sticks of a plain point that are plain points themselves: its
-// fixed-distance partners.
-std::vector<TGeoObj*> StickPartners(const TGeoObj* P)
-{
-    std::vector<TGeoObj*> partners;
-    for (int i = 0; i < P->Children.Count(); ++i) {
-        const TGeoObj* S = P->Children[i];
-        if (S == nullptr || !S->IsExactlyNamed("TGFixLine") || S->Parent.Count() < 2)
-            continue;
-        TGeoObj* Q = S->Parent[0] == P ? S->Parent[1] : S->Parent[0];
-        if (Q && Q != P && Q->IsExactlyNamed("TGPoint") &&
-            std::find(partners.begin(), partners.end(), Q) == partners.end())
-            partners.push_back(Q);
-    }
-    return partners;
-}
-
 } // namespace
 
 void TGeoObjListe::SimInit()

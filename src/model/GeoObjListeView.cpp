@@ -3,11 +3,16 @@
 #include "model/GeoObjListe.h"
 
 #include "math/MathBasics.h"
+#include "model/GComment.h"
+#include "model/GNumber.h"
+#include "model/GTextObj.h"
 #include "model/ModelTexts.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Random.h"
 #include "platform/Settings.h"
+#include "support/DrawPrimitives.h"
 
 #include <cmath>
 
@@ -409,6 +414,216 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
         throw;
     }
     restore();
+}
+
+void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double x1, double y1, double x2, double y2,
+                                   double scale, double aspect)
+{
+    if (!IsUsableScale(scale) || !IsUsableScale(aspect) || !IsUsableScale(scale * aspect))
+        return;
+    GlobalSettings& set = Settings();
+    const TOutputStatus savedStatus = FOutPutStatus;
+    TCanvas* savedTarget = FTargetCanvas;
+    const double saved_e1x = Fe1x, saved_e2y = Fe2y;
+    const TPoint savedOrigin = FWindowOrigin;
+    const TRect savedRect = FWindowRect;
+    const double savedPpcmX = set.PixPerCmX, savedPpcmY = set.PixPerCmY;
+    const int savedRadius = set.PointRadius;
+    auto restore = [&] {
+        FOutPutStatus = savedStatus;
+        FTargetCanvas = savedTarget;
+        set.PixPerCmX = savedPpcmX;
+        set.PixPerCmY = savedPpcmY;
+        set.PointRadius = savedRadius;
+        InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1, FontScaleFactor 0
+        UpdateAllObjects();
+    };
+    try {
+        // The output status field only: the screen's back buffer stays as it is.
+        FOutPutStatus = ops;
+        FTargetCanvas = &OutCanvas;
+        if (savedTarget) {
+            TFont font = savedTarget->Font();
+            font.Size = ClampedRound(font.Size * scale);
+            OutCanvas.SetFont(font);
+        }
+        set.PixPerCmX *= scale;
+        set.PixPerCmY *= scale * aspect;
+        set.PointRadius = ClampedRound(set.PointRadius * scale);
+        Fe1x *= scale;
+        Fe2y *= scale * aspect;
+        int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+        GetWinCoords(x1, y1, sx1, sy1);
+        GetWinCoords(x2, y2, sx2, sy2);
+        // The canvas has no mapping mode of its own: the view is shifted so that the rectangle's
+        // first corner lands on the canvas origin.
+        const int left = std::min(sx1, sx2), top = std::min(sy1, sy2);
+        InitScale(Fe1x, Fe2y, TPoint{FWindowOrigin.x - left, FWindowOrigin.y - top},
+                  TRect{0, 0, std::abs(sx2 - sx1), std::abs(sy2 - sy1)});
+        FScale = scale * aspect;
+        UpdateAllObjects();
+        double fontScale = 0.0;
+        for (int i = 5; i <= LastValidObjIndex; ++i)
+            if (Items(i)->IsA<TGTextObj>())
+                if (const double f = static_cast<TGTextObj*>(Items(i))->GetFontScale(); f > 0.0 && std::isfinite(f))
+                    fontScale = fontScale > 0.0 ? std::min(fontScale, f) : f;
+        FFontScale = fontScale;
+        for (TGeoObj* GO : BuildPaintList(LastValidObjIndex))
+            GO->DrawForOutput();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TGeoObjListe::Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft) const
+{
+    if (FDoubleBuffered && m_backBuffer) {
+        // The back buffer is what the visible canvas shows.
+        const QImage part = m_backImage.copy(UpperLeft.x, UpperLeft.y, TargetBMP.width(), TargetBMP.height());
+        TargetBMP = part.convertToFormat(TargetBMP.format());
+        return;
+    }
+    if (FActCanvas == nullptr)
+        return;
+    for (int y = 0; y < TargetBMP.height(); ++y)
+        for (int x = 0; x < TargetBMP.width(); ++x)
+            TargetBMP.setPixelColor(x, y, ToQColor(FActCanvas->Pixel(UpperLeft.x + x, UpperLeft.y + y)));
+}
+
+void TGeoObjListe::TakeCanvasFrom(TGeoObjListe& source)
+{
+    if (&source == this)
+        return;
+    const bool buffered = source.FDoubleBuffered;
+    WriteIsDoubleBuffered(false);
+    FActCanvas = source.FActCanvas;
+    FTargetCanvas = FActCanvas;
+    source.WriteIsDoubleBuffered(false);
+    source.FActCanvas = nullptr;
+    source.FTargetCanvas = nullptr;
+    WriteIsDoubleBuffered(buffered);
+}
+
+// ===== window objects (number objects and text boxes keep their place on the screen) =====
+
+namespace {
+// The screen rectangle of a number object or a text box; empty for every other object.
+TRect WinObjRect(const TGeoObj* GO)
+{
+    if (GO->IsA<TGNumber>())
+        return static_cast<const TGNumber*>(GO)->ObjRect;
+    if (GO->IsA<TGComment>())
+        return static_cast<const TGComment*>(GO)->OutRect;
+    return {};
+}
+
+bool Meets(const TRect& a, const TRect& b)
+{
+    return !a.Intersected(b).IsEmpty();
+}
+} // namespace
+
+int TGeoObjListe::CountWinObjsOutside(const TRect& WinRect, const TRect& ScrRect) const
+{
+    int I = 0, J = 0;
+    for (int i = 5; i <= LastValidObjIndex; ++i) {
+        const TGeoObj* GO = Items(i);
+        const TRect r = WinObjRect(GO);
+        if (r.IsEmpty())
+            continue;
+        const bool boundBox = GO->IsA<TGComment>() && !GO->Parent.IsEmpty();
+        if (!boundBox && !Meets(r, ScrRect))
+            ++I;
+        else if (!Meets(r, WinRect))
+            ++J;
+    }
+    return I > 0 ? I : (J > 0 ? -J : 0);
+}
+
+void TGeoObjListe::MoveWinObjsInside(const TRect& TargetRect)
+{
+    for (int i = 5; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        const TRect r = WinObjRect(GO);
+        if (r.IsEmpty() || Meets(r, TargetRect))
+            continue;
+        TPoint topLeft{r.Left, r.Top};
+        KeepRectInside(TargetRect, r, topLeft);
+        GO->MoveToWinPos(topLeft);
+    }
+    UpdateAllObjects();
+}
+
+// ===== conversion of the oldest drawings =====
+
+void TGeoObjListe::VirtualizeCoords()
+{
+    DragStrategy = DefDragStrategy;
+    if (Count() > 0 && Items(0)->IsKindOf("TGOrigin")) {
+        TGeoObj* O = Items(0);
+        const double scale = Settings().LegacyScreenScale;
+        const TPoint ori = O->scrx != 0 || O->scry != 0
+                               ? TPoint{ClampedRound(O->scrx * scale), ClampedRound(O->scry * scale)}
+                               : TPoint{ClampedRound(O->X), ClampedRound(O->Y)};
+        FWindowOrigin = ori;
+        UpdateWindowData();
+        O->X = 0.0;
+        O->Y = 0.0;
+        for (int i = 1; i <= std::min(4, Count() - 1); ++i)
+            Items(i)->VirtualizeCoords();
+    } else {
+        InitCoordSys(FWindowRect.Left + FWindowRect.Width() / 2, FWindowRect.Top + FWindowRect.Height() / 2,
+                     FWindowRect, 0, true);
+    }
+    for (int i = 5; i < Count(); ++i)
+        Items(i)->VirtualizeCoords();
+}
+
+// ===== fill patterns of new areas =====
+
+bool TGeoObjListe::HasEmptyBorders() const
+{
+    for (int i = 5; i <= LastValidObjIndex; ++i) {
+        const TGeoObj* GO = Items(i);
+        if (!GO->IsKindOf("TGPolygon") && !GO->IsKindOf("TGCircle"))
+            continue;
+        bool filled = false;
+        for (int k = 0; k < GO->Children.Count() && !filled; ++k)
+            filled = GO->Children[k] && GO->Children[k]->IsKindOf("TGArea");
+        if (!filled)
+            return true;
+    }
+    return false;
+}
+
+void TGeoObjListe::GetFreeFillPattern(TColor& col, int& FillStyle) const
+{
+    auto used = [this](TColor c, int hatch) {
+        for (int i = 5; i <= LastValidObjIndex; ++i) {
+            const TGeoObj* GO = Items(i);
+            if ((GO->IsKindOf("TGPolygon") || GO->IsKindOf("TGArea")) && GO->MyColour() == c &&
+                GO->MyBrushStyle() == hatch)
+                return true;
+        }
+        return false;
+    };
+    int first = 2;
+    for (int k = 2; k < static_cast<int>(StdColours.size()); ++k)
+        if (StdColours[static_cast<size_t>(k)] == col) {
+            first = k;
+            break;
+        }
+    for (int k = first; k <= 7; ++k)
+        for (int hatch = 2; hatch <= 7; ++hatch)
+            if (!used(StdColours[static_cast<size_t>(k)], hatch)) {
+                col = StdColours[static_cast<size_t>(k)];
+                FillStyle = hatch;
+                return;
+            }
+    col = StdColours[static_cast<size_t>(GlobalRandom().RandomInt(8))];
+    FillStyle = 2 + GlobalRandom().RandomInt(6);
 }
 
 } // namespace planora
