@@ -50,6 +50,9 @@ public:
 // Appends <tag>text</tag> (with out="true" when asked) to node; the Intergeo constraints are made
 // of such children.
 pugi::xml_node AppendI2GChild(pugi::xml_node node, const char* tag, const QString& text, bool out = false);
+// A number attribute that an element cannot do without: missing (also on a missing element) or
+// not a number, it throws EConvertError.
+[[nodiscard]] double RequiredFloatAttr(const pugi::xml_node& node, const char* name);
 
 class TGPoint : public TGParentObj, public TI2GWriter, public TLegacyLoadable {
     PLANORA_CLASS(TGPoint, TGParentObj)

@@ -11,13 +11,6 @@ namespace planora {
 
 namespace {
 
-double RequiredFloat(const pugi::xml_node& node, const char* name)
-{
-    if (!xml::HasAttr(node, name))
-        throw EConvertError(QStringLiteral("'' ist kein gültiger Gleitkommawert"));
-    return xml::AttrFloat(node, name, 0.0);
-}
-
 // The constraints of the constructed lines: the line itself, then parent 0 and parent 1 under
 // the given tags.
 pugi::xml_node LineConstraint(const TGeoObj& line, pugi::xml_node& ConstraintsNode, const QStringList& ObjNames,
@@ -49,8 +42,8 @@ void TGLine::ReadLinePart(const pugi::xml_node& DE)
 {
     X1 = Y1 = X2 = Y2 = 0.0;
     if (const pugi::xml_node pos = DE.child("position")) {
-        X1 = RequiredFloat(pos, "x1");
-        Y1 = RequiredFloat(pos, "y1");
+        X1 = RequiredFloatAttr(pos, "x1");
+        Y1 = RequiredFloatAttr(pos, "y1");
         X2 = xml::AttrFloat(pos, "x2", 0.0);
         Y2 = xml::AttrFloat(pos, "y2", 0.0);
     }
@@ -90,12 +83,11 @@ void TGFixLine::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& 
 {
     TGShortLine::CreateFromDomData(iObjList, DE);
     const pugi::xml_node len = DE.child("length");
-    if (!len)
-        throw EConvertError(QStringLiteral("'' ist kein gültiger Gleitkommawert"));
     QString text = xml::Text(len);
     RemoveChars(QStringLiteral("\t\n\r"), text);
     MyLength = 0.0;
-    if (!text.isEmpty() && !TryStrToFloat(text, MyLength, u'.'))
+    // A missing "length" is as unreadable as a bad number; an empty one reads as 0.
+    if (!len || (!text.isEmpty() && !TryStrToFloat(text, MyLength, u'.')))
         throw EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
 }
 

@@ -11,14 +11,6 @@ namespace planora {
 
 namespace {
 
-// A coordinate that must be there: a missing attribute is as unreadable as a bad number.
-double RequiredFloat(const pugi::xml_node& node, const char* name)
-{
-    if (!xml::HasAttr(node, name))
-        throw EConvertError(QStringLiteral("'' ist kein gültiger Gleitkommawert"));
-    return xml::AttrFloat(node, name, 0.0);
-}
-
 QString OptionalAttr(const pugi::xml_node& node, const char* name, bool& present)
 {
     present = xml::HasAttr(node, name);
@@ -26,6 +18,13 @@ QString OptionalAttr(const pugi::xml_node& node, const char* name, bool& present
 }
 
 } // namespace
+
+double RequiredFloatAttr(const pugi::xml_node& node, const char* name)
+{
+    if (!xml::HasAttr(node, name))
+        throw EConvertError(QStringLiteral("'' ist kein gültiger Gleitkommawert"));
+    return xml::AttrFloat(node, name, 0.0);
+}
 
 pugi::xml_node AppendI2GChild(pugi::xml_node node, const char* tag, const QString& text, bool out)
 {
@@ -56,10 +55,8 @@ void TGPoint::ReadPointPart(const pugi::xml_node& DE)
     FQuant = xml::AttrFloat(DE, "quant", 0.0);
     FAniStep = xml::AttrFloat(DE, "ani_step", 0.0);
     const pugi::xml_node pos = DE.child("position");
-    if (!pos)
-        throw EConvertError(QStringLiteral("'' ist kein gültiger Gleitkommawert"));
-    X = RequiredFloat(pos, "x");
-    Y = RequiredFloat(pos, "y");
+    X = RequiredFloatAttr(pos, "x");
+    Y = RequiredFloatAttr(pos, "y");
     friends.Clear();
     if (const pugi::xml_node f = DE.child("friends"))
         friends.SetGeoNumString(xml::Text(f));
