@@ -1,5 +1,6 @@
 // Mouse state, dragging, animation, blinking and temporary visibility of the drawing.
 #include "model/DerivedInterfaces.h"
+#include "model/GArea.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
 
@@ -30,6 +31,12 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
     SetDraggedObj(DrObj);
     if (DrObj == nullptr)
         return;
+    const bool areaDrag = DrObj->IsA<TGArea>();
+    if (areaDrag) {
+        const double q = static_cast<TGArea*>(DrObj)->Quant();
+        LastQJumpX = RoundToMultiple(LogLastMouse_X, q);
+        LastQJumpY = RoundToMultiple(LogLastMouse_Y, q);
+    }
     DrObj->FillDragList(DragList);
     std::vector<TGeoObj*> cycle;
     if (!DragList.SortByDependencies(&cycle))
@@ -41,6 +48,8 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
         if (locus && locus->OLStatus() > 0 && !(GO->Parent.Count() > 0 && GO->Parent[0] != DrObj))
             DragList.Delete(i);
     }
+    if (areaDrag)
+        DragList.BringFreePointsToListStart();
     DragList.BringSetsquareToListStart();
 }
 
@@ -85,7 +94,67 @@ void TGeoObjListe::ResetAllMarks()
         Items(i)->SetBit(gsMarked, false);
 }
 
-void TGeoObjListe::DragObjects(int wx, int wy, bool /*rotate*/)
+void TGeoObjListe::MoveAreaPoints(TGArea* area, bool rotate, double prevX, double prevY)
+{
+    // The free points lead the drag list of an area; they are moved (or turned) directly.
+    auto eachFreePoint = [this](auto&& move) {
+        for (int i = 0; i < DragList.Count(); ++i) {
+            TGeoObj* P = DragList[i];
+            if (!P->IsExactlyNamed("TGPoint") || !P->Parent.IsEmpty())
+                break;
+            P->EraseIt();
+            move(P);
+            P->UpdateScreenCoords();
+            P->DrawIt();
+        }
+    };
+    const double q = area->Quant();
+    const bool quantised = q >= Eps;
+    if (rotate) {
+        double mx = area->X, my = area->Y;
+        if (area->Parent.Count() == 1) {
+            const TGeoObj* border = area->Parent[0];
+            if (border->IsKindOf("TGPolygon")) {
+                mx = border->X;
+                my = border->Y;
+            } else if (border->IsKindOf("TGCircle")) {
+                mx = border->GetValue(gvX);
+                my = border->GetValue(gvY);
+            }
+        }
+        const double delta =
+            quantised ? 0.0 : SignedAngleFromTo(prevX - mx, prevY - my, LogLastMouse_X - mx, LogLastMouse_Y - my);
+        if (!std::isfinite(delta) || delta == 0.0)
+            return;
+        eachFreePoint([&](TGeoObj* P) {
+            double rx = 0, ry = 0;
+            RotateVector(P->X - mx, P->Y - my, delta, rx, ry);
+            P->X = mx + rx;
+            P->Y = my + ry;
+        });
+        return;
+    }
+    double dx = LogLastMouse_dx, dy = LogLastMouse_dy;
+    if (quantised) {
+        // The area jumps by whole steps: only when the rounded mouse position has moved on.
+        const double jx = RoundToMultiple(LogLastMouse_X, q), jy = RoundToMultiple(LogLastMouse_Y, q);
+        dx = dy = 0.0;
+        if (std::abs(jx - LastQJumpX) > q / 2 || std::abs(jy - LastQJumpY) > q / 2) {
+            dx = jx - LastQJumpX;
+            dy = jy - LastQJumpY;
+            LastQJumpX = jx;
+            LastQJumpY = jy;
+        }
+    }
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    eachFreePoint([&](TGeoObj* P) {
+        P->X += dx;
+        P->Y += dy;
+    });
+}
+
+void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
 {
     if (DragList.IsEmpty())
         return;
@@ -96,9 +165,12 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool /*rotate*/)
             HostWinHandle->send(MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT);
         return;
     }
+    const double prevX = LogLastMouse_X, prevY = LogLastMouse_Y;
     WriteLastMousePos(TPoint{wx, wy});
     TGeoObj* dragged = DraggedObj();
-    if (Settings().LocusRecState == 4 && dragged && dragged->IsA<TGParentObj>()) {
+    if (dragged && dragged->IsA<TGArea>()) {
+        MoveAreaPoints(static_cast<TGArea*>(dragged), rotate, prevX, prevY);
+    } else if (Settings().LocusRecState == 4 && dragged && dragged->IsA<TGParentObj>()) {
         TGeoObj* carrier = nullptr;
         if (static_cast<TGParentObj*>(dragged)->IsLineBound(carrier) && carrier)
             carrier->Redraw(true);
