@@ -14,8 +14,11 @@ TEST(EngineStartup, RegistersEveryClassFamilyOnceAndTheTexts)
     const ClassRegistry<TGeoObj>& reg = GeoClassRegistry();
     const int count = reg.Count();
     // One class of each unit that registers: model, coordinate system, points and lines, circles,
-    // constructed lines, placeholders.
-    for (const char* name : {"TGeoObj", "TGOrigin", "TGPoint", "TGStraightLine", "TGCircle", "TGLot", "TGUnknown"})
+    // constructed lines, placeholders, term primitives, verging lines, numbers, angles and areas,
+    // measurements.
+    for (const char* name : {"TGeoObj", "TGOrigin", "TGPoint", "TGStraightLine", "TGCircle", "TGLot", "TGUnknown",
+                             "TGCoordPt", "TGXCircle", "TGVergingLine", "TGNumberObj", "TGTermObj", "TGAngle",
+                             "TGArea", "TGDistLine", "TGAngleWidth", "TGAreaSize"})
         EXPECT_NE(reg.Create(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_FALSE(ResStr(RS_SyntaxError).isEmpty());
 

@@ -7,6 +7,9 @@
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
 #include "model/CoordSys.h"
+#include "model/GAngle.h"
+#include "model/GMeasurement.h"
+#include "model/GNumber.h"
 #include "model/GName.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
@@ -15,6 +18,8 @@
 #include "platform/LegacyStream.h"
 #include "platform/PlatformTexts.h"
 #include "primitives/GCircle.h"  // RegisterCircleClasses (it registers the circle texts too)
+#include "primitives/GTermPoint.h"
+#include "primitives/GVergingLine.h"
 #include "primitives/RegisterPrimitives.h"  // registers the primitives' texts too
 #include "support/DebugLog.h"
 #include "support/FormatText.h"
@@ -54,7 +59,12 @@ void InitEngine()
     RegisterCoordSysClasses();
     RegisterPrimitiveClasses();
     RegisterCircleClasses();
+    RegisterTermPrimitiveClasses();
+    RegisterVergingLineClass();
     RegisterNameLabels();
+    RegisterNumberClasses();
+    RegisterAngleAreaClasses();
+    RegisterMeasurementClasses();
     InitTermEngine();
     InitTimeZoneInfo();
     InitDebugLog();
