@@ -25,6 +25,7 @@
 
 namespace planora {
 
+class TGArea;
 class TGParentObj;
 
 enum class TMouseDir { BackMove = 0, NoMove = 1, ForwardMove = 2, VirtualMove = 3 };
@@ -128,6 +129,11 @@ public:
     [[nodiscard]] bool CoSysVisible() const;
     [[nodiscard]] bool CoSysInVisGroup() const;
     bool HasSetsquare(TGeoObj*& SQO) const;
+    // Some valid polygon or circle from index 5 has no area child.
+    [[nodiscard]] bool HasEmptyBorders() const;
+    // Colour and hatch for a new area that no valid polygon or area uses yet: from col's place
+    // among StdColours 2..7 and hatch 2, the hatch advancing first; a random pair when all are used.
+    void GetFreeFillPattern(TColor& col, int& FillStyle) const;
     // Nil entries among the first three parents make it false; nil children are removed.
     bool LinksOkay();
     // Link-symmetry check of the whole list: empty when every parent link has its child link and
@@ -205,6 +211,25 @@ public:
     // Copies the back buffer to the visible canvas (nothing when not double-buffered).
     void FlushBackBuffer();
     void Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF);
+    // Draws the world rectangle (x1, y1)-(x2, y2) into OutCanvas (printer, preview, file) at
+    // scale (y also times aspect), its first corner at the canvas origin; the view is restored
+    // afterwards, also when painting throws.
+    void ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double x1, double y1, double x2, double y2,
+                         double scale, double aspect);
+    // Pixel copy of the visible canvas from UpperLeft into the whole of TargetBMP.
+    void Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft) const;
+    // Takes over source's visible canvas (source loses it) and its double buffering.
+    void TakeCanvasFrom(TGeoObjListe& source);
+    // Number objects (ObjRect) and text boxes (OutRect): the count I of those outside ScrRect (text
+    // boxes bound to an object are not counted there) when I > 0, else -J for the others outside
+    // WinRect, else 0.
+    [[nodiscard]] int CountWinObjsOutside(const TRect& WinRect, const TRect& ScrRect) const;
+    // Moves every number object and text box that does not meet TargetRect to the nearest place
+    // inside it.
+    void MoveWinObjsInside(const TRect& TargetRect);
+    // Drawings older than file version 2.5 stored screen positions: the window origin from the
+    // stored origin, then every object converts its own coordinates.
+    void VirtualizeCoords();
 
     // ===== mouse, dragging, animation, blinking =====
     [[nodiscard]] TPoint LastMousePos() const noexcept { return FLastMousePos; }
@@ -349,6 +374,11 @@ private:
     void FreeBackBuffer();
 
     // --- mouse and drag ---
+    // An area drag moves (or turns about its centre) the free points of the area directly; a
+    // quantised area jumps by whole steps.
+    void MoveAreaPoints(TGArea* area, bool rotate, double prevX, double prevY);
+    // The plain points joined to a plain point P by a stick: its fixed-distance partners.
+    [[nodiscard]] static std::vector<TGeoObj*> StickPartners(const TGeoObj* P);
     TPoint FLastMousePos;
     TPoint FLastMouseMove;
     double LogLastMouse_X = 0.0, LogLastMouse_Y = 0.0, LogLastMouse_dx = 0.0, LogLastMouse_dy = 0.0;
