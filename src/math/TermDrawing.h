@@ -35,6 +35,11 @@ enum class TermObjKind : std::uint8_t {
     TermObj,        // TGTermObj
 };
 
+[[nodiscard]] constexpr std::uint32_t TermKindBit(TermObjKind k) noexcept
+{
+    return std::uint32_t{1} << static_cast<unsigned>(k);
+}
+
 // Value selectors of GetValue (the drawing's gv* numbers).
 enum class TermValueSel : int { Value = 0, X = 1, Y = 2, Length = 3, Radius = 4, Area = 5, Slope = 9 };
 
@@ -63,6 +68,11 @@ public:
     [[nodiscard]] virtual bool IsAncestorOf(const TGeoObj* ancestor, const TGeoObj* obj) const = 0;
     virtual void BecomesChildOf(TGeoObj* child, TGeoObj* parent) = 0;
     virtual void Stops2BeChildOf(TGeoObj* child, TGeoObj* parent) = 0;
+    // The evaluator's read of one object-bound value: v := GetValue(sel) of the valid object numbered
+    // num. False when there is no such object, when kinds (a mask of TermKindBit, 0 for any class)
+    // names none of its kinds, or when needsValid and its data are not valid. Drawings answer it in
+    // one call; the default asks the calls above.
+    virtual bool ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel, double& v) const;
     // TGTermObj.IsEstimated.
     [[nodiscard]] virtual bool IsEstimated(const TGeoObj* termObj) const = 0;
     // TGFunktion.GetDerivationValue: value (n = 0) or first derivative (n = 1) at x.

@@ -100,6 +100,8 @@ public:
         case tkCos: r = m_deg ? EvalNode(*n) : std::cos(Operand(n->right_ch)); break;
         case tkExp: r = std::exp(Operand(n->right_ch)); break;
         case tkIf: r = EvalIf(*n); break;
+        // Object values straight from the walker: they need none of EvalNode's frame.
+        case tkDist: case tkVal: case tkXCoord: case tkYCoord: r = EvalObjectNode(*n); break;
         default: r = EvalNode(*n); break;
         }
         if (!std::isfinite(r)) [[unlikely]] {
@@ -244,51 +246,47 @@ private:
             m_fault = true;
             return 0.0;
         }
-        const TGeoObj* o = ValidObj(ObjNumOf(n.right_ch));
-        if (o == nullptr || !Drawing()->IsKind(o, kind) || !Drawing()->ReadDataValid(o)) {
+        double v = 0.0;
+        if (Drawing() == nullptr
+            || !Drawing()->ReadObjectValue(ObjNumOf(n.right_ch), TermKindBit(kind), true, TermValueSel::Value, v)) {
             Fail(message);
             return 0.0;
         }
-        return Drawing()->GetValue(o, TermValueSel::Value);
+        return v;
     }
 
-    // The value of an object-bound function of one object; null kinds accept any object.
-    double EvalObjectValue(const TKnoten& n, TermValueSel sel, bool needsValid,
-                           std::initializer_list<TermObjKind> kinds)
+    // The value of an object-bound function of one object; a kinds mask 0 accepts any object.
+    double EvalObjectValue(const TKnoten& n, TermValueSel sel, bool needsValid, std::uint32_t kinds)
     {
         if (n.right_ch == nullptr) {
             m_fault = true;
             return 0.0;
         }
-        const TGeoObj* o = ValidObj(ObjNumOf(n.right_ch));
-        bool fits = o != nullptr && (!needsValid || Drawing()->ReadDataValid(o));
-        if (fits && kinds.size() > 0) {
-            fits = false;
-            for (TermObjKind k : kinds)
-                fits = fits || Drawing()->IsKind(o, k);
-        }
-        if (!fits) {
+        double v = 0.0;
+        if (Drawing() == nullptr || !Drawing()->ReadObjectValue(ObjNumOf(n.right_ch), kinds, needsValid, sel, v)) {
             Fail(RS_NoFittingObject);
             return 0.0;
         }
-        return Drawing()->GetValue(o, sel);
+        return v;
     }
 
-    double EvalObjectNode(const TKnoten& n)
+    [[gnu::noinline]] double EvalObjectNode(const TKnoten& n)
     {
         switch (n.token) {
         case tkDist: return EvalMeasurement(n, TermObjKind::DistLine, RS_DistNotFound);
         case tkAngleWidth:
             return TrigResult(EvalMeasurement(n, TermObjKind::AngleWidth, RS_AngleWidthNotFound));
-        case tkXCoord: return EvalObjectValue(n, TermValueSel::X, true, {});
-        case tkYCoord: return EvalObjectValue(n, TermValueSel::Y, true, {});
-        case tkLen: return EvalObjectValue(n, TermValueSel::Length, false, {});
-        case tkRadius: return EvalObjectValue(n, TermValueSel::Radius, true, {TermObjKind::Circle});
+        case tkXCoord: return EvalObjectValue(n, TermValueSel::X, true, 0);
+        case tkYCoord: return EvalObjectValue(n, TermValueSel::Y, true, 0);
+        case tkLen: return EvalObjectValue(n, TermValueSel::Length, false, 0);
+        case tkRadius: return EvalObjectValue(n, TermValueSel::Radius, true, TermKindBit(TermObjKind::Circle));
         case tkArea:
             return EvalObjectValue(n, TermValueSel::Area, true,
-                                   {TermObjKind::Area, TermObjKind::Polygon, TermObjKind::Circle, TermObjKind::Conic});
+                                   TermKindBit(TermObjKind::Area) | TermKindBit(TermObjKind::Polygon)
+                                       | TermKindBit(TermObjKind::Circle) | TermKindBit(TermObjKind::Conic));
         case tkVal:
-            return EvalObjectValue(n, TermValueSel::Value, true, {TermObjKind::Number, TermObjKind::ShortLine});
+            return EvalObjectValue(n, TermValueSel::Value, true,
+                                   TermKindBit(TermObjKind::Number) | TermKindBit(TermObjKind::ShortLine));
         case tkDivRatio: return EvalDivisionRatio(n);
         case tkSlope: return EvalSlope(n);
         case tkUserFunc: return EvalUserFunction(n);

@@ -70,6 +70,7 @@ void TGeoObjListe::Reindex(int from, int to) noexcept
 
 void TGeoObjListe::IndexNumber(TGeoObj* GO)
 {
+    ++IndexGeneration;
     TGeoObj*& slot = m_byNum[GO->FGeoNum];
     if (slot != nullptr && slot != GO)
         ++m_sharedNumbers;
@@ -82,6 +83,7 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
     auto it = m_byNum.find(GO->FGeoNum);
     if (it == m_byNum.end() || it->second != GO)
         return;
+    ++IndexGeneration;
     m_byNum.erase(it);
     // Numbers are unique in a sound drawing; a damaged file may repeat one, and then the next
     // object with that number (searched from the end) takes the slot.

@@ -222,6 +222,7 @@ void TGeoObjListe::ReleaseAll() noexcept
         m_items.pop_back();
     m_members.clear();
     m_byNum.clear();
+    ++IndexGeneration;
     m_sharedNumbers = 0;
     m_names.clear();
     LastValidObjIndex = -1;

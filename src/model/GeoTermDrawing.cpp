@@ -72,14 +72,39 @@ int TGeoTermDrawing::ObjNum(const TGeoObj* obj) const { return obj ? obj->GeoNum
 QString TGeoTermDrawing::ReadName(const TGeoObj* obj) const { return obj ? obj->ReadName() : QString(); }
 QString TGeoTermDrawing::GetFormattedName(const TGeoObj* obj) const { return obj ? obj->GetFormattedName() : QString(); }
 
+namespace {
+// Kinds that need more than the class: they are asked of the object each time.
+constexpr std::uint32_t ObjectStateKinds =
+    TermKindBit(TermObjKind::FunctionGraph) | TermKindBit(TermObjKind::Ellipse) | TermKindBit(TermObjKind::ClosedLine);
+constexpr std::uint32_t ExactKinds = TermKindBit(TermObjKind::AngleWidth) | TermKindBit(TermObjKind::DistLine);
+constexpr unsigned KindCount = static_cast<unsigned>(TermObjKind::TermObj) + 1;
+} // namespace
+
+std::uint32_t TGeoTermDrawing::ClassKinds(const TGeoObj* obj) const
+{
+    const ClassInfo* info = &obj->GetClassInfo();
+    if (info == m_lastClass)
+        return m_lastBits;
+    auto [it, added] = m_kindCache.try_emplace(info, 0u);
+    if (added)
+        for (unsigned k = 0; k < KindCount; ++k) {
+            const std::uint32_t bit = 1u << k;
+            if ((bit & ObjectStateKinds) != 0)
+                continue;
+            const char* name = TermKindClassName(static_cast<TermObjKind>(k));
+            if ((bit & ExactKinds) != 0 ? obj->IsExactlyNamed(name) : obj->IsKindOf(name))
+                it->second |= bit;
+        }
+    m_lastClass = info;
+    m_lastBits = it->second;
+    return m_lastBits;
+}
+
 bool TGeoTermDrawing::IsKind(const TGeoObj* obj, TermObjKind kind) const
 {
     if (obj == nullptr)
         return false;
     switch (kind) {
-    case TermObjKind::AngleWidth:
-    case TermObjKind::DistLine:
-        return obj->IsExactlyNamed(TermKindClassName(kind));
     case TermObjKind::FunctionGraph:
         return obj->IsCompatibleWith(CG_FUNCTION_GRAPH);
     case TermObjKind::Ellipse: {
@@ -88,15 +113,49 @@ bool TGeoTermDrawing::IsKind(const TGeoObj* obj, TermObjKind kind) const
         const IConic* conic = AsConic(const_cast<TGeoObj*>(obj));
         return conic != nullptr && conic->ReadIsEllipse();
     }
-    case TermObjKind::ClosedLine:
+    case TermObjKind::ClosedLine: {
         if (!obj->IsKindOf("TGLine"))
             return false;
-        if (const auto* line = dynamic_cast<const TGParentObj*>(obj))
-            return line->IsClosedLine();
-        return false;
-    default:
-        return obj->IsKindOf(TermKindClassName(kind));
+        const auto* line = dynamic_cast<const TGParentObj*>(obj);
+        return line != nullptr && line->IsClosedLine();
     }
+    default:
+        return (ClassKinds(obj) & TermKindBit(kind)) != 0;
+    }
+}
+
+[[gnu::always_inline]] inline const TGeoTermDrawing::CachedRef& TGeoTermDrawing::CachedObj(int num) const
+{
+    if (m_refGeneration != m_list.IndexGeneration) {
+        m_refCache.fill(CachedRef{});
+        m_refGeneration = m_list.IndexGeneration;
+    }
+    CachedRef& slot = m_refCache[static_cast<unsigned>(num) % RefCacheSize];
+    if (slot.num != num || slot.obj == nullptr) {
+        slot.num = num;
+        slot.obj = m_list.GetObj(num);
+        slot.kinds = slot.obj ? ClassKinds(slot.obj) : 0;
+    }
+    return slot;
+}
+
+bool TGeoTermDrawing::ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel,
+                                      double& v) const
+{
+    if ((kinds & ObjectStateKinds) != 0 || num <= 0)
+        return TermDrawing::ReadObjectValue(num, kinds, needsValid, sel, v);
+    const CachedRef& ref = CachedObj(num);
+    const TGeoObj* o = ref.obj;
+    std::uint32_t classKinds = ref.kinds;
+    if (o != nullptr && o->ListIndex() > m_list.LastValidObjIndex) {
+        // Deleted, or a damaged file's repeated number: the full lookup decides.
+        o = m_list.GetValidObj(num);
+        classKinds = o ? ClassKinds(o) : 0;
+    }
+    if (o == nullptr || (kinds != 0 && (classKinds & kinds) == 0) || (needsValid && !o->ReadDataValid()))
+        return false;
+    v = o->GetValue(static_cast<int>(sel));
+    return true;
 }
 
 bool TGeoTermDrawing::ReadDataValid(const TGeoObj* obj) const { return obj && obj->ReadDataValid(); }

@@ -7,12 +7,16 @@
 // a factory here. Without a factory the insertion answers 0 and the term is not valid.
 #include "math/TermDrawing.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace planora {
 
 class TGeoObj;
 class TGeoObjListe;
+struct ClassInfo;
 
 // Each factory makes the invisible measurement (not inserted); the drawing inserts it.
 using HiddenDistFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& list, TGeoObj* p1, TGeoObj* p2);
@@ -68,6 +72,8 @@ public:
     [[nodiscard]] bool IsAncestorOf(const TGeoObj* ancestor, const TGeoObj* obj) const override;
     void BecomesChildOf(TGeoObj* child, TGeoObj* parent) override;
     void Stops2BeChildOf(TGeoObj* child, TGeoObj* parent) override;
+    [[nodiscard]] bool ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel,
+                                       double& v) const override;
     [[nodiscard]] bool IsEstimated(const TGeoObj* termObj) const override;
     [[nodiscard]] bool GetDerivationValue(const TGeoObj* func, double x, int n, double& y) const override;
 
@@ -88,6 +94,22 @@ public:
 
 private:
     TGeoObjListe& m_list;
+    // The kinds that depend on the class alone, found once per class (terms ask on every evaluation).
+    mutable std::unordered_map<const ClassInfo*, std::uint32_t> m_kindCache;
+    mutable const ClassInfo* m_lastClass = nullptr;
+    mutable std::uint32_t m_lastBits = 0;
+    [[nodiscard]] std::uint32_t ClassKinds(const TGeoObj* obj) const;
+    // Objects by number as the evaluator last found them, with their class kinds; dropped as a whole
+    // when the drawing's number index changes (IndexGeneration).
+    struct CachedRef {
+        int num = 0;
+        TGeoObj* obj = nullptr;
+        std::uint32_t kinds = 0;
+    };
+    static constexpr int RefCacheSize = 64;
+    mutable std::array<CachedRef, RefCacheSize> m_refCache{};
+    mutable std::uint64_t m_refGeneration = ~std::uint64_t{0};
+    [[nodiscard]] const CachedRef& CachedObj(int num) const;
     // Inserts a hidden measurement and answers the number of the object that stands for it.
     int InsertHidden(std::unique_ptr<TGeoObj> obj);
 };
