@@ -691,6 +691,13 @@ double TGOLCircle::ParamOriginAngle() const
 
 // ===================================================================== legacy records
 
+void TGCircle::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGLine::Load(S, iObjList);
+    Radius = S.ReadDouble();
+    SetMyBrushStyle(bsClear);
+}
+
 void TGCircle::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGLine::Load32(R, iObjList);

@@ -80,7 +80,8 @@ public:
     // A "radius" that is no non-negative number throws (the element cannot be read); a missing
     // one reads as 0.
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
-    // The line's record and the radius.
+    // The line's record and the radius (the oldest generation's circles are not filled).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
 protected:

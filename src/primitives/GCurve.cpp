@@ -170,6 +170,14 @@ void TGCurve::GetDataVector(TVector3& /*v*/) const
 
 // ===================================================================== legacy records
 
+TOLPoint TOLPoint::Load(TLegacyReader& S)
+{
+    TOLPoint p;
+    p.x = S.ReadDouble();
+    p.y = S.ReadDouble();
+    return p;
+}
+
 TOLPoint TOLPoint::Load32(TValueReader& R)
 {
     TOLPoint p;

@@ -37,7 +37,8 @@ public:
 struct TOLPoint {
     double x = 0.0;
     double y = 0.0;
-    // The second legacy generation's record: x and y.
+    // The legacy records: x and y.
+    [[nodiscard]] static TOLPoint Load(TLegacyReader& S);
     [[nodiscard]] static TOLPoint Load32(TValueReader& R);
 };
 

@@ -592,6 +592,14 @@ void RegisterIntersectionClasses(ClassRegistry<TGeoObj>& reg)
 
 // ===================================================================== legacy records
 
+void TGDoublePt::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGPoint::Load(S, iObjList);
+    X_2 = S.ReadDouble();
+    Y_2 = S.ReadDouble();
+    Status2 = S.ReadU16();
+}
+
 void TGDoublePt::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGPoint::Load32(R, iObjList);

@@ -149,6 +149,7 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     // The point's record, the second position and its status, and the two curve parameters when
     // the file has them (not a number reads as the default).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void UpdateScreenCoords() override;

@@ -739,6 +739,23 @@ void TGStraightLine::GetDataVector(TVector3& v) const
 
 // ===================================================================== legacy records
 
+void TGLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord(*this, S, iObjList);
+    X1 = S.ReadDouble();
+    Y1 = S.ReadDouble();
+    X2 = S.ReadDouble();
+    Y2 = S.ReadDouble();
+    F_CCTP = false;
+    F_CBDI = false;
+}
+
+void TGStraightLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGLine::Load(S, iObjList);
+    FHesseEq = TVector3();
+}
+
 void TGLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     ReadGeoObjRecord32(*this, R, iObjList);

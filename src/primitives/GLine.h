@@ -67,7 +67,8 @@ public:
     // A missing "position" leaves the points at 0; one without "x1" or "y1", or with a text that
     // is no number, throws. Both capability flags start false.
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
-    // The legacy record: the common record and the two defining points.
+    // The legacy records: the common record and the two defining points.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     // Bindings lost while the line was deleted: a plain point that stops being bound to this
@@ -136,6 +137,7 @@ public:
     void GetDataVector(TVector3& v) const override;
     // The line element; the Hesse form starts empty and is computed by the first update.
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     // The equation a x + b y = e of the line through P1 and P2 as text; explicit only when asked

@@ -671,6 +671,15 @@ void TGStretchedLongLine::RestoreState()
 
 // ===================================================================== legacy records
 
+void TGBaseLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGLongLine::Load(S, iObjList);
+    dx = S.ReadDouble();
+    dy = S.ReadDouble();
+    if (!SetHesseFrom(X1, Y1, dx, dy))
+        SetStatusBits(gsDataValid, false);
+}
+
 void TGBaseLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGLongLine::Load32(R, iObjList);

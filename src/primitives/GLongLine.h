@@ -88,6 +88,7 @@ public:
                                            const QStringList& ObjNames) const override;
     TGPoint* GetParentPointOnSelf(int nr) const override;
     // The straight line's record and the direction; the Hesse form from the first point and it.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     double dx = 0.0;

@@ -12,6 +12,7 @@
 #include "primitives/PrimitiveTexts.h"
 #include "support/DrawPrimitives.h"
 #include "support/GlobVars.h"
+#include "support/LegacyRecords.h"
 #include "support/TextHelpers.h"
 
 #include <algorithm>
@@ -893,6 +894,57 @@ void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList)
     (void)R.ReadFloat();
     (void)R.ReadInteger();
     GO.SetMyBrushStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
+}
+
+void ReadNumberList(TLegacyReader& S, TObjPtrList& list)
+{
+    S.ExpectTag(50, QStringLiteral("ObjektPointerListe erwartet!"));
+    const int n = S.ReadI16();
+    (void)S.ReadI16();
+    (void)S.ReadI16();
+    for (int i = 0; i < n; ++i) {
+        S.ExpectTag(152, QStringLiteral("ObjektPointer erwartet!"));
+        list.AddNum(S.ReadI16());
+    }
+}
+
+void ReadGeoObjRecord(TGeoObj& GO, TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    GO.ObjList = iObjList;
+    GO.PatchGeoNum(S.ReadI16());
+    (void)S.ReadI16();
+    QString name;
+    ReadStreamStr(S, 255, name);
+    GO.PatchName(name);
+    const int colour = S.ReadI16();
+    GO.WriteMyColour(colour >= 0 && colour < int(StdColours.size()) ? StdColours[size_t(colour)] : clBlack);
+    GO.SetMyPenStyle(static_cast<std::uint8_t>(S.ReadI16() & 0xFF));
+    GO.SetMyLineWidth(S.ReadI16());
+    for (int i = 0; i < 3; ++i)
+        GO.WriteMyShape(S.ReadI16());
+    GO.PatchStatus(S.ReadU16() & ~0x0400);
+    GO.Parent.Clear();
+    GO.Children.Clear();
+    for (int i = 0; i < 3; ++i)
+        if (const int p = S.ReadI16(); p > 0)
+            GO.Parent.AddNum(p);
+    ReadNumberList(S, GO.Children);
+    GO.LastDist = S.ReadDouble();
+    GO.SetMyBrushStyle(bsClear);
+}
+
+void TGPoint::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord(*this, S, iObjList);
+    X = S.ReadDouble();
+    Y = S.ReadDouble();
+    friends.Clear();
+    ReadNumberList(S, friends);
+    // The oldest shape codes: filled or hollow circle (0, 1) and square (2, 3).
+    if (FMyShape >= 0 && FMyShape <= 3) {
+        SetMyBrushStyle(FMyShape % 2 == 0 ? bsSolid : bsClear);
+        WriteMyShape(FMyShape / 2);
+    }
 }
 
 void TGPoint::Load32(TValueReader& R, TGeoObjListe* iObjList)

@@ -12,15 +12,27 @@ namespace planora {
 
 class TGLine;
 class TValueReader;
+class TLegacyReader;
 
-// What the reader of the second legacy generation asks of an object: its record in the value
-// stream. Parents, children and friends stay object numbers until the drawing resolves them.
+// What the legacy readers ask of an object: its record in the oldest generation (16-bit numbers
+// and 8-byte reals) and in the second (the value stream). Parents, children and friends stay
+// object numbers until the drawing resolves them.
 class TLegacyLoadable {
 public:
     virtual ~TLegacyLoadable() = default;
-    // Reads the record; a value of another kind raises EStreamError.
+    // Each reads the record; a record that ends early or holds a value of another kind raises
+    // EStreamError.
+    virtual void Load(TLegacyReader& S, TGeoObjListe* iObjList) = 0;
     virtual void Load32(TValueReader& R, TGeoObjListe* iObjList) = 0;
 };
+
+// The common object record of the oldest generation: number, a skipped word, name, colour
+// index, pen style, line width, three shapes (the last stays), status, three parent numbers,
+// children and last distance; the brush becomes clear.
+void ReadGeoObjRecord(TGeoObj& GO, TLegacyReader& S, TGeoObjListe* iObjList);
+// An object-number list of the oldest generation (tag 50, count, two skipped words, entries of
+// tag 152 with a number) appended to list as numbers.
+void ReadNumberList(TLegacyReader& S, TObjPtrList& list);
 
 // The common object record of the second legacy generation, read into GO: number, cleaned name,
 // colour (low 24 bits), pen style, line width, shape, status, parents and children as numbers,
@@ -156,8 +168,11 @@ public:
     pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
                                            const QStringList& ObjNames) const override;
 
-    // The point's record: the common record, position, the optional snap step and animation step
-    // (each a name and a number), the bound parameter and the friends.
+    // The point's records. Oldest: the common record, position and friends; the old shape codes
+    // 0 to 3 become filled and hollow circles and squares. Second: the common record, position,
+    // the optional snap step and animation step (each a name and a number), the bound parameter
+    // and the friends.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     TObjPtrList friends;

@@ -631,6 +631,12 @@ bool TGHalfLine::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, 
 
 // ===================================================================== legacy records
 
+void TGFixLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGShortLine::Load(S, iObjList);
+    MyLength = S.ReadDouble();
+}
+
 void TGFixLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGShortLine::Load32(R, iObjList);

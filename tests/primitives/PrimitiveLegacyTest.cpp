@@ -6,6 +6,7 @@
 #include "primitives/GCircle.h"
 #include "primitives/GCurve.h"
 #include "primitives/GIntersection.h"
+#include "support/LegacyRecords.h"
 
 #include <cmath>
 #include <functional>
@@ -209,6 +210,99 @@ TEST_F(PrimitiveLegacyTest, ATruncatedOrMistypedRecordRaisesAStreamError)
     TValueReader r(lr);
     TGPoint p;
     EXPECT_THROW(p.Load32(r, list.get()), EStreamError);
+}
+
+// The oldest generation: 16-bit numbers, 8-byte reals and tagged object-number lists.
+void OldNumberList(TLegacyWriter& w, std::initializer_list<int> nums)
+{
+    w.WriteI16(50);
+    w.WriteI16(static_cast<std::int16_t>(nums.size()));
+    w.WriteI16(0);
+    w.WriteI16(0);
+    for (int n : nums) {
+        w.WriteI16(152);
+        w.WriteI16(static_cast<std::int16_t>(n));
+    }
+}
+
+void OldCommonRecord(TLegacyWriter& w, int num, int shape, std::uint16_t status)
+{
+    w.WriteI16(static_cast<std::int16_t>(num));
+    w.WriteI16(0);
+    WriteStreamStr(w, QStringLiteral("Q"));
+    w.WriteI16(2);   // colour index
+    w.WriteI16(1);
+    w.WriteI16(2);
+    for (int s : {9, 8, shape})
+        w.WriteI16(static_cast<std::int16_t>(s));
+    w.WriteU16(status);
+    for (int p : {12, 0, 0})
+        w.WriteI16(static_cast<std::int16_t>(p));
+    OldNumberList(w, {20, 21, 20});
+    w.WriteDouble(0.25);
+}
+
+TEST_F(PrimitiveLegacyTest, OldestGenerationRecordsOfPointsLinesAndCircles)
+{
+    struct ShapeCase {
+        int stored, shape, brush;
+    };
+    for (const ShapeCase c : {ShapeCase{0, 0, 0}, ShapeCase{1, 0, 1}, ShapeCase{2, 1, 0}, ShapeCase{3, 1, 1},
+                              ShapeCase{5, 5, 1}}) {
+        TLegacyWriter w;
+        OldCommonRecord(w, 7, c.stored, 0x3600);
+        w.WriteDouble(1.5);
+        w.WriteDouble(-1);
+        OldNumberList(w, {3});
+        TLegacyReader r(w.Data());
+        TGPoint P;
+        P.Load(r, list.get());
+        EXPECT_EQ(r.Position(), w.Data().size());
+        EXPECT_EQ(P.GeoNum(), 7);
+        EXPECT_EQ(P.Name(), QStringLiteral("Q"));
+        EXPECT_EQ(P.MyColour(), StdColours[2]);
+        EXPECT_EQ(P.Status(), 0x3200);   // bit 0x0400 is not kept
+        EXPECT_EQ(P.Parent.GetGeoNumString(), QStringLiteral("12"));
+        EXPECT_EQ(P.Children.GetGeoNumString(), QStringLiteral("20;21"));
+        EXPECT_DOUBLE_EQ(P.Y, -1.0);
+        EXPECT_EQ(P.friends.GetGeoNumString(), QStringLiteral("3"));
+        EXPECT_EQ(P.MyShape(), c.shape) << c.stored;
+        EXPECT_EQ(P.MyBrushStyle(), c.brush) << c.stored;
+    }
+
+    TLegacyWriter w;
+    OldCommonRecord(w, 8, 0, 0x3200);
+    for (double v : {1.0, 2.0, 4.0, 6.0, 2.5})
+        w.WriteDouble(v);
+    TLegacyReader r(w.Data());
+    TGCircle k;
+    k.Load(r, list.get());
+    EXPECT_DOUBLE_EQ(k.X2, 4.0);
+    EXPECT_DOUBLE_EQ(k.Radius, 2.5);
+    EXPECT_EQ(k.MyBrushStyle(), 1);
+
+    TLegacyWriter wl;
+    OldCommonRecord(wl, 9, 0, 0x3200);
+    for (double v : {1.0, 2.0, 1.0, 2.0, 0.0, 0.0})   // a free line without direction
+        wl.WriteDouble(v);
+    TLegacyReader rl(wl.Data());
+    TGBaseLine f;
+    f.Load(rl, list.get());
+    EXPECT_FALSE(f.DataValid());
+
+    // A list without its tag is no list.
+    TLegacyWriter bad;
+    OldCommonRecord(bad, 10, 0, 0x3200);
+    QByteArray data = bad.Data();
+    data[data.size() - 8 - 2 * 2 * 3 - 8] = 0;   // the children list's tag 50 becomes 0
+    TLegacyReader rb(data);
+    TGPoint Q;
+    try {
+        Q.Load(rb, list.get());
+        ADD_FAILURE() << "no stream error";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("ObjektPointerListe erwartet!"));
+    }
 }
 
 } // namespace
