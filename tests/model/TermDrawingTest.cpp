@@ -258,3 +258,39 @@ TEST_F(TermDrawingTest, OldDrawingsReadTermsInDegrees)
 
 } // namespace
 } // namespace termtest
+
+namespace termtest {
+namespace {
+
+TEST_F(TermDrawingTest, ObjectLookupsFollowDeletionsFreesAndNewNumbers)
+{
+    TGNumber* n = Number(QStringLiteral("n"), 2.0);
+    TGNumber* m = Number(QStringLiteral("m"), 7.0);
+    auto t = Compile(QStringLiteral("val(n)"));
+    ASSERT_TRUE(t->is_okay());
+    const int num = n->GeoNum();
+    double y = 0.0;
+    t->Calculate(0.0, y);
+    EXPECT_DOUBLE_EQ(y, 2.0);
+
+    list->InvalidateObject(n);   // stays in the index, behind the valid part
+    t->Calculate(0.0, y);
+    EXPECT_EQ(t->error_str, TermMessage(RS_NoFittingObject));
+    list->RevalidateObject(n);
+    t->Calculate(0.0, y);
+    EXPECT_TRUE(t->is_okay());
+
+    list->FreeObject(n);   // gone for good: the number resolves to nothing
+    y = 0.0;
+    t->Calculate(0.0, y);
+    EXPECT_FALSE(t->is_okay());
+    EXPECT_DOUBLE_EQ(y, 0.0);
+
+    m->PatchGeoNum(num);   // another object takes the number
+    t->Calculate(0.0, y);
+    EXPECT_TRUE(t->is_okay());
+    EXPECT_DOUBLE_EQ(y, 7.0);
+}
+
+} // namespace
+} // namespace termtest
