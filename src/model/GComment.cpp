@@ -100,6 +100,19 @@ void TGComment::RenderToBitmaps()
         return;
     }
     GEO_ASSERT(paraVisNum >= 1, "GComment", "paraVisNum = 0  trotz  paraCount > 0!");
+    if (RenderWin.x <= 0 && RenderWin.y <= 0 && paraVisNum < paraCount) {
+        // An area sized from the text is sized from all paragraphs, so that the later ones are
+        // not cut off when they are shown.
+        const int shown = paraVisNum;
+        paraVisNum = paraCount;
+        RenderDivided();
+        paraVisNum = shown;
+    }
+    RenderDivided();
+}
+
+void TGComment::RenderDivided()
+{
     // The marker goes at the start of the last line, in blue, with its link tag; the blank, the
     // arrow and the second blank are underlined.
     const bool more = paraVisNum < paraCount;

@@ -54,6 +54,8 @@ private:
     // Counts the paragraphs of Value (which may complete its last rule), stores the text and
     // keeps the number of shown paragraphs in range.
     void SetParagraphText(const QString& Value);
+    // Renders the shown paragraphs with the marker of a divided box.
+    void RenderDivided();
 };
 
 } // namespace planora
