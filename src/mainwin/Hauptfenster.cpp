@@ -40,6 +40,7 @@ constexpr int DesignTop = 66;
 constexpr int MousePanelWidth = 120;
 constexpr int AffAssOffsetX = 452;
 constexpr int AffAssOffsetY = 45;
+constexpr int CmdSettings = 20;
 
 // The extension of a file name in upper case, with its dot ("" for none).
 QString UpperExtension(const QString& fileName)
@@ -201,29 +202,56 @@ void THauptfenster::CreateMenu()
     m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
 }
 
+bool THauptfenster::ButtonAvailable(TSpBtn btn)
+{
+    // The buttons of the style page start the style commands directly; every other button is
+    // there when its command is (a command not built yet keeps it disabled).
+    switch (btn) {
+    case TSpBtn::SB_EditObj:
+    case TSpBtn::SB_LineStyle:
+    case TSpBtn::SB_PointShape:
+    case TSpBtn::SB_ObjColour:
+    case TSpBtn::SB_FillArea:
+    case TSpBtn::SB_FillColour:
+    case TSpBtn::SB_Patterns:
+    case TSpBtn::SB_CutArea:
+        return m_mode.CommandTable().FindRow(m_spBtnDataList.GetCommandFromSpeedBtn(btn)) >= 0;
+    case TSpBtn::SB_Action:
+    case TSpBtn::SB_CheckSolution:
+    case TSpBtn::SB_MapObj:
+        return false;   // shown only when the drawing has a macro, a check or a mapping
+    default:
+        return ActionOfCommand(m_spBtnDataList.GetCommandFromSpeedBtn(btn)) != TMenuAction::Unavailable;
+    }
+}
+
 void THauptfenster::SetUpToolButtons()
 {
-    // Buttons whose command is not there yet stay disabled; those that belong to a drawing
-    // feature (macro, check, mapping, animation) show only when the drawing has it.
-    const std::array<std::pair<TSpBtn, int>, 8> styleButtons = {{
-        {TSpBtn::SB_EditObj, CMD_EDIT_STYLE}, {TSpBtn::SB_LineStyle, CMD_EDIT_STYLE},
-        {TSpBtn::SB_PointShape, CMD_EDIT_STYLE}, {TSpBtn::SB_ObjColour, CMD_EDIT_STYLE},
-        {TSpBtn::SB_FillArea, CMD_FILL_AREA}, {TSpBtn::SB_FillColour, CMD_FILL_AREA},
-        {TSpBtn::SB_Patterns, CMD_FILL_AREA}, {TSpBtn::SB_CutArea, CMD_CUT_AREA},
-    }};
-    for (int i = 0; i < SpBtnCount; ++i) {
-        const auto btn = TSpBtn(i);
-        const int cmd = m_spBtnDataList.GetCommandFromSpeedBtn(btn);
-        bool available = ActionOfCommand(cmd) != TMenuAction::Unavailable;
-        for (const auto& [styleBtn, styleCmd] : styleButtons)
-            if (styleBtn == btn)
-                available = m_mode.CommandTable().FindRow(styleCmd) >= 0;
-        m_toolPages->SetButtonEnabled(btn, available);
-    }
-    for (TSpBtn hidden : {TSpBtn::SB_Action, TSpBtn::SB_CheckSolution, TSpBtn::SB_MapObj}) {
-        m_toolPages->SetButtonEnabled(hidden, false);
+    for (int i = 0; i < SpBtnCount; ++i)
+        m_toolPages->SetButtonEnabled(TSpBtn(i), ButtonAvailable(TSpBtn(i)));
+    for (TSpBtn hidden : {TSpBtn::SB_Action, TSpBtn::SB_CheckSolution, TSpBtn::SB_MapObj})
         m_toolPages->SetButtonShown(hidden, false);
-    }
+}
+
+void THauptfenster::DisableCommand(int cmd)
+{
+    if (cmd == CmdSettings && Settings().GlobalIniWritable)
+        return;
+    for (QAction* action : m_menu.Actions)
+        if (action->data().toInt() == cmd)
+            action->setEnabled(false);
+    for (int i = 0; i < SpBtnCount; ++i)
+        if (m_spBtnDataList.GetCommandFromSpeedBtn(TSpBtn(i)) == cmd)
+            m_toolPages->SetButtonEnabled(TSpBtn(i), false);
+}
+
+void THauptfenster::EnableAllCommands()
+{
+    const auto items = MainMenuItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        m_menu.Actions[i]->setEnabled(items[i].Action != TMenuAction::Unavailable);
+    SetUpToolButtons();
+    RefreshCheckButtons();
 }
 
 void THauptfenster::PlaceWindow()
@@ -353,7 +381,7 @@ void THauptfenster::FormIdle()
     const int mode = m_mode.Modus();
     if (m_backInvalid) {
         const bool dragIdle = mode == 0 && Settings().LocusRecState == 0;
-        if (dragIdle || mode == 1 || mode == CMD_HIDE_OBJECT || mode == CMD_MOVE_DRAWING || mode == CMD_EDIT_STYLE) {
+        if (dragIdle || mode == TCommandMode::ModeTextDragged || mode == CMD_HIDE_OBJECT || mode == CMD_MOVE_DRAWING || mode == CMD_EDIT_STYLE) {
             PaintBox1Paint();
             m_backInvalid = false;
         }

@@ -120,6 +120,11 @@ public:
     void RefreshAnimationButtons();
     void RefreshCheckButtons();
     void RefreshSetsquareButtons();
+    // Menu configurations: every menu item and tool button of the command is disabled (the
+    // settings dialog never while the global settings file is writable); EnableAllCommands
+    // gives back every command the program has.
+    void DisableCommand(int cmd);
+    void EnableAllCommands();
     void TabSet1Click(int tab);
     [[nodiscard]] bool TabSet1Change(int newTab);
     void ChangeLineStyle(int style);
@@ -175,6 +180,7 @@ private:
     void CreateStatusBar();
     void CreateMenu();
     void SetUpToolButtons();
+    [[nodiscard]] bool ButtonAvailable(TSpBtn btn);
     void PlaceWindow();
     void BindDrawing();
     void UpdateCaption();

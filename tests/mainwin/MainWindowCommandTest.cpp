@@ -269,6 +269,19 @@ TEST_F(MainWinCommandTest, CtrlXRescalesOncePerKeyPress)
     EXPECT_DOUBLE_EQ(w.Drawing()->e2y(), y0 * Settings().ZoomFactor);
 }
 
+TEST_F(MainWinCommandTest, MenuConfigurationDisablesAndEnablesCommands)
+{
+    THauptfenster& w = *window;
+    w.DisableCommand(CMD_SEGMENT);
+    EXPECT_FALSE(w.Menu().ActionOf(CMD_SEGMENT)->isEnabled());
+    EXPECT_FALSE(Button(TSpBtn::SB_ShortLine)->isEnabled());
+    EXPECT_TRUE(Button(TSpBtn::SB_LongLine)->isEnabled());
+    w.EnableAllCommands();
+    EXPECT_TRUE(w.Menu().ActionOf(CMD_SEGMENT)->isEnabled());
+    EXPECT_TRUE(Button(TSpBtn::SB_ShortLine)->isEnabled());
+    EXPECT_FALSE(w.Menu().ActionOf(CMD_FILE_PRINT)->isEnabled());   // not built: stays off
+}
+
 TEST_F(MainWinCommandTest, SixTabsWithoutAnimation)
 {
     EXPECT_EQ(window->ToolPages().TabCount(), 6);
