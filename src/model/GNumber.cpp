@@ -86,12 +86,7 @@ TPoint GetFreePlace4NewNumber(const TGeoObjListe& list)
 
 void TGNumber::WriteShowName(bool Value)
 {
-    if (Value == FShowName)
-        return;
-    ChangeVisibly([&] {
-        FShowName = Value;
-        UpdateScreenCoords();
-    });
+    ChangeLayout(FShowName, Value);
 }
 
 void TGNumber::ReDimData()
@@ -108,12 +103,7 @@ QString TGNumber::MeasureText() const
 
 void TGNumber::WriteMyShape(int Value)
 {
-    if (Value == FMyShape)
-        return;
-    EraseIt();
-    FMyShape = Value;
-    UpdateScreenCoords();
-    DrawIt();
+    ChangeLayout(FMyShape, Value);
 }
 
 void TGNumber::Rescale()
@@ -268,9 +258,7 @@ void TGNumberObj::Init(TGeoObjListe* iObjList, int iWidth, double iValMin, doubl
     PlaceAtFreePlace();
     NumWidth = std::max(iWidth, 250);
     NumHeight = 33;
-    FValMin = std::isfinite(iValMin) ? iValMin : 0.0;
-    FValMax = std::isfinite(iValMax) ? iValMax : FValMin;
-    FValue = std::isfinite(iValue) ? iValue : FValMin;
+    StoreValues(iValMin, iValue, iValMax);
     FQuant = DefNumberQuant;
     FAniStep = DefAniStep;
     FMyColour = 8421504;
@@ -392,6 +380,13 @@ void TGNumberObj::SetQuantisedValue(double x)
         return;
     FValue = ClampToAniRange(SnapToStep(x, FQuant));
     FBoundParam = ClampToAniRange(x);
+}
+
+void TGNumberObj::StoreValues(double vmin, double v, double vmax)
+{
+    FValMin = std::isfinite(vmin) ? vmin : 0.0;
+    FValMax = std::isfinite(vmax) ? vmax : FValMin;
+    FValue = std::isfinite(v) ? v : FValMin;
 }
 
 void TGNumberObj::SetAllValues(double vmin, double vact, double vmax, double vquant)
@@ -722,9 +717,7 @@ void TGNumberObj::ReadValueNode(const pugi::xml_node& DE)
     const double vmin = xml::AttrFloat(v, "min", 0.0);
     const double vmax = xml::AttrFloat(v, "max", 0.0);
     const double actual = xml::AttrFloat(v, "actual", 0.0);
-    FValMin = std::isfinite(vmin) ? vmin : 0.0;
-    FValMax = std::isfinite(vmax) ? vmax : FValMin;
-    FValue = std::isfinite(actual) ? actual : FValMin;
+    StoreValues(vmin, actual, vmax);
     const double quant = xml::AttrFloat(v, "quant", 0.0);
     const double step = xml::AttrFloat(v, "ani_step", 0.0);
     FQuant = std::isfinite(quant) ? quant : 0.0;
@@ -798,9 +791,7 @@ void TGNumberObj::LoadLegacyData(TValueReader& R)
     const double value = R.ReadFloat();
     const double vmin = R.ReadFloat();
     const double vmax = R.ReadFloat();
-    FValMin = std::isfinite(vmin) ? vmin : 0.0;
-    FValMax = std::isfinite(vmax) ? vmax : FValMin;
-    FValue = std::isfinite(value) ? value : FValMin;
+    StoreValues(vmin, value, vmax);
     FQuant = optionalReal(DefNumberQuant);
     FShowName = R.ReadBoolean();
     FMyShape = nsSlider;

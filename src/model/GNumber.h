@@ -71,6 +71,17 @@ protected:
     // The label before a shown value: the name and an equals sign, or nothing.
     [[nodiscard]] QString ValueLabel() const;
     [[nodiscard]] double PixelsPerUnit() const;
+    // Changes a field that shapes the box: erased, changed, laid out and drawn again.
+    template <class T>
+    void ChangeLayout(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        ChangeVisibly([&] {
+            field = value;
+            UpdateScreenCoords();
+        });
+    }
     // The drawing's start font at a character height of 12 pixels times the scale, in colour.
     void ApplyBoxFont(TCanvas& canvas, TColor colour) const;
 
@@ -153,6 +164,9 @@ private:
     void ReadValueNode(const pugi::xml_node& DE);
     // Range and step from outside (dialogs, files): non-finite values are refused.
     void SetRange(double vmin, double vmax);
+    // Stores range and value as given, a non-finite one replaced (the range by 0, the value by the
+    // lower end).
+    void StoreValues(double vmin, double v, double vmax);
     // The value snapped to the quant and clamped; BoundParam keeps it unsnapped.
     void SetQuantisedValue(double x);
     // One click on a button: the value moves by one step to a multiple of the step, within the range.

@@ -4,6 +4,9 @@
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
+#include "math/TermLegacy.h"
+#include "platform/Errors.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
@@ -56,32 +59,17 @@ void TGTermObj::Init(TGeoObjListe* iObjList, const QString& iTermStr, const QStr
 
 void TGTermObj::WriteDeciDigits(int Value)
 {
-    if (Value == FMyShape)
-        return;
-    ChangeVisibly([&] {
-        FMyShape = Value;
-        UpdateScreenCoords();
-    });
+    ChangeLayout(FMyShape, Value);
 }
 
 void TGTermObj::WriteOutFormat(int Value)
 {
-    if (Value == FOutFormat)
-        return;
-    ChangeVisibly([&] {
-        FOutFormat = Value;
-        UpdateScreenCoords();
-    });
+    ChangeLayout(FOutFormat, Value);
 }
 
 void TGTermObj::WriteShowTerm(bool Value)
 {
-    if (Value == FShowTerm)
-        return;
-    ChangeVisibly([&] {
-        FShowTerm = Value;
-        UpdateScreenCoords();
-    });
+    ChangeLayout(FShowTerm, Value);
 }
 
 void TGTermObj::SetNewTerm(const QString& ts)
@@ -401,6 +389,43 @@ void TGTermObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& 
     FComment = xml::Attr(value, "comment");
     if (!FTerm.ReadXml(value, "term", TermXmlForm::Attribute, FTerm.DefAngleMode()))
         FTerm.SetSource(QString(), FTerm.DefAngleMode());
+    if (FMyShape < 2)
+        FMyShape = Settings().TermDigits;
+    FValue = 0.0;
+    LastDist = NumberMissed;
+}
+
+void TGTermObj::LoadLegacyData(TValueReader& R)
+{
+    scrx = R.ReadInteger();
+    scry = R.ReadInteger();
+    if (ObjList)
+        ObjList->GetLogCoords(scrx, scry, X, Y);
+    // Older files lack the comment and the text line of their time, and the flag of the formula.
+    const qsizetype beforeTexts = R.Position();
+    try {
+        FComment = R.ReadString();
+        (void)R.ReadString();   // the text line is built anew
+    } catch (const EStreamError&) {
+        R.SetPosition(beforeTexts);
+        FComment.clear();
+    }
+    NumWidth = R.ReadInteger();
+    NumHeight = R.ReadInteger();
+    ObjRect = TRect(scrx, scry, scrx + NumWidth, scry + NumHeight);
+    int k = 0;
+    const qsizetype beforeFlag = R.Position();
+    try {
+        k = R.ReadInteger();
+    } catch (const EStreamError&) {
+        R.SetPosition(beforeFlag);
+    }
+    FShowTerm = k == 0;
+    FShowName = R.ReadBoolean();
+    TermLegacyReader term(R.Stream().Data().mid(R.Position()));
+    if (!FTerm.Term().Load32(ObjList ? &ObjList->Terms() : nullptr, term))
+        ThrowStreamError(steBadValue);
+    R.Stream().Skip(term.Pos());
     if (FMyShape < 2)
         FMyShape = Settings().TermDigits;
     FValue = 0.0;

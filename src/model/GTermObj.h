@@ -68,6 +68,8 @@ public:
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // The second legacy generation's data after the common part; the term is compiled after loading.
+    void LoadLegacyData(TValueReader& R);
 
     TRect CommentRect;
     int MinimalWidth = 0;

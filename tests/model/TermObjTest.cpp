@@ -4,6 +4,7 @@
 #include "NumberTestDrawing.h"
 
 #include "model/GTermObj.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "support/GlobVars.h"
 
@@ -281,6 +282,48 @@ TEST_F(TermObjTest, MissingAttributesReadAsTheirDefaults)
     EXPECT_EQ(r->OutFormat(), tofPlain);
     EXPECT_EQ(r->DeciDigits(), Settings().TermDigits);
     EXPECT_DOUBLE_EQ(r->Value(), 2.0);
+}
+
+TEST_F(TermObjTest, LegacyDataWithAndWithoutTheOptionalParts)
+{
+    Slider(0, 2, 10);
+    auto write = [](bool optional) {
+        TLegacyWriter w;
+        TValueWriter v(w);
+        v.WriteInteger(30);
+        v.WriteInteger(90);
+        if (optional) {
+            v.WriteString(QStringLiteral("Kommentar"));
+            v.WriteString(QStringLiteral("alte Zeile"));
+        }
+        v.WriteInteger(150);
+        v.WriteInteger(32);
+        if (optional)
+            v.WriteInteger(1);   // the formula is not shown
+        v.WriteBoolean(true);
+        // The term record: status, source, angle mode, no stored tree.
+        v.WriteInteger(3);
+        v.WriteString(QStringLiteral("Z1*3"));
+        v.WriteString(QStringLiteral("AngleMode"));
+        v.WriteInteger(1);
+        v.WriteBoolean(false);
+        return w.Data();
+    };
+    for (bool optional : {true, false}) {
+        TLegacyReader r(write(optional));
+        TValueReader values(r);
+        TGTermObj t;
+        t.Init(list.get(), QStringLiteral("1"), QString(), false, true);
+        t.LoadLegacyData(values);
+        EXPECT_TRUE(r.AtEnd());
+        EXPECT_EQ(t.WinPos(), TPoint(30, 90));
+        EXPECT_EQ(t.Comment(), optional ? QStringLiteral("Kommentar") : QString());
+        EXPECT_EQ(t.ShowTerm(), !optional);
+        EXPECT_TRUE(t.ShowName());
+        t.AfterLoading(false);
+        EXPECT_DOUBLE_EQ(t.Value(), 6.0);
+        EXPECT_EQ(t.Parent.Count(), 1);
+    }
 }
 
 } // namespace numbertest
