@@ -123,6 +123,10 @@ private:
         static_assert(tkNumber == 0 && tkX == 1);
         if (c != nullptr && c->token <= tkX) [[likely]]
             return c->token == tkX ? m_x : c->value();
+        // Object values are leaves of the drawing: read without a walker frame of their own (a
+        // non-finite value still shows in the parent's result).
+        if (c != nullptr && (c->token == tkDist || c->token == tkVal))
+            return EvalObjectNode(*c);
         return Eval(c);
     }
 
