@@ -2,6 +2,7 @@
 
 #include "model/GeoObj.h"
 #include "model/GeoObjListe.h"
+#include "platform/LegacyStream.h"
 #include "support/DebugLog.h"
 
 #include <algorithm>
@@ -122,6 +123,28 @@ QString TObjPtrList::GetGeoNumString() const
         s += QString::number(SafeGetGeoNum(i));
     }
     return s;
+}
+
+void TObjPtrList::Load(TLegacyReader& S)
+{
+    DuplicatesAllowed = false;
+    S.ExpectTag(50, QStringLiteral("ObjektPointerListe erwartet!"));
+    const int n = S.ReadI16();
+    (void)S.ReadI16();
+    (void)S.ReadI16();
+    for (int i = 0; i < n; ++i) {
+        S.ExpectTag(152, QStringLiteral("ObjektPointer erwartet!"));
+        AddNum(S.ReadI16());
+    }
+}
+
+void TObjPtrList::Load32(TValueReader& R)
+{
+    DuplicatesAllowed = false;
+    R.ReadListBegin();
+    while (!R.EndOfList())
+        AddNum(R.ReadInteger());
+    R.ReadListEnd();
 }
 
 int TObjPtrList::SetGeoNumString(const QString& NumStr, QStringList* log)

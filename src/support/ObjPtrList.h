@@ -11,6 +11,8 @@ namespace planora {
 
 class TGeoObj;
 class TGeoObjListe;
+class TLegacyReader;
+class TValueReader;
 
 class TObjPtrList {
 public:
@@ -59,6 +61,11 @@ public:
     // is skipped and a line naming it is added to log (when given). Returns the number of fields
     // skipped.
     int SetGeoNumString(const QString& NumStr, QStringList* log = nullptr);
+    // Readers of the legacy generations; the numbers stay unresolved and a repeated one is dropped.
+    // Oldest format: tag 50, a count, two ignored words, then per entry tag 152 and the number; a
+    // wrong tag throws EStreamError with its German text. Second generation: a list of integers.
+    void Load(TLegacyReader& S);
+    void Load32(TValueReader& R);
     // Turns numbers into objects of the drawing, from the last item to the first; numbers without
     // object are dropped, references to members stay.
     void ResolveGeoNums(const TGeoObjListe& GOList);
