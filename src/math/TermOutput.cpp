@@ -7,6 +7,8 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 
+#include <QStringList>
+
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -106,7 +108,8 @@ void TermPrinter::Fail(int id)
 
 QString TermPrinter::ObjName(const TGeoObj* o) const
 {
-    return m_form == TermPrintForm::Html ? m_drawing->GetFormattedName(o) : m_drawing->ReadName(o);
+    return m_form == TermPrintForm::Html || m_form == TermPrintForm::Info ? m_drawing->GetFormattedName(o)
+                                                                          : m_drawing->ReadName(o);
 }
 
 QString TermPrinter::RefList(const TKnoten* packed, int count) const
@@ -136,9 +139,11 @@ QString TermPrinter::Print(const TKnoten* n)
         Fail(RS_UnknownOperator);
         return QString();
     }
-    const bool geo = m_form == TermPrintForm::GeoNum;
+    // The info form lays out operators and functions as the object-number form does.
+    const bool geo = m_form == TermPrintForm::GeoNum || m_form == TermPrintForm::Info;
     switch (n->token) {
-    case tkNumber: return geo ? FormatRoundTripNumber(n->value()) : FormatTermNumber(n->value());
+    case tkNumber:
+        return m_form == TermPrintForm::GeoNum ? FormatRoundTripNumber(n->value()) : FormatTermNumber(n->value());
     case tkX: return QStringLiteral("x");
     case tkPlus: return Print(n->left_ch) + QStringLiteral(" + ") + Print(n->right_ch);
     case tkMinus: return Print(n->left_ch) + QStringLiteral(" - ") + Print(n->right_ch);
@@ -161,6 +166,8 @@ QString TermPrinter::Print(const TKnoten* n)
     case tkDivRatio: {
         if (n->right_ch == nullptr)
             break;
+        if (m_form == TermPrintForm::Info)
+            return QStringLiteral("TV(") + QuestionMarks(n->right_ch, 3) + u')';
         return (geo ? QStringLiteral("TV(") : QStringLiteral("tv(")) + RefList(n->right_ch, 3) + u')';
     }
     case tkIf: return PrintIf(*n);
@@ -193,6 +200,8 @@ QString TermPrinter::PrintMeasurement(const TKnoten& n)
     if (m_form == TermPrintForm::GeoNum)
         return head + RefList(packed, dist ? 2 : 3) + u')';
     const TGeoObj* m = m_drawing ? m_drawing->GetValidObj(ObjNumOf(num)) : nullptr;
+    if (m_form == TermPrintForm::Info && m == nullptr)
+        return head.toUpper() + QuestionMarks(packed, dist ? 2 : 3) + u')';
     if (m == nullptr)
         return head + RefList(packed, dist ? 2 : 3) + u')';
     if (!m_drawing->IsKind(m, dist ? TermObjKind::DistLine : TermObjKind::AngleWidth)) {
@@ -209,6 +218,14 @@ QString TermPrinter::PrintObjectFunction(const TKnoten& n)
         // Check variables keep the "@" form, which the parser reads back.
         const QString ref = num < 0 ? u'@' + QString::number(-num) : u'%' + QString::number(num);
         return UpperName(n.token) + u'(' + ref + u')';
+    }
+    if (m_form == TermPrintForm::Info) {
+        const TGeoObj* o = num > 0 && m_drawing ? m_drawing->GetValidObj(num) : nullptr;
+        if (num > 0 && o == nullptr) {
+            Fail(RS_NoFittingObject);
+            return QString();
+        }
+        return UpperName(n.token) + u'(' + (o ? ObjName(o) : u'@' + QString::number(-num)) + u')';
     }
     // val( ) prints as the bare name when it was written so; the HTML form always shows the name.
     const bool bareName = n.token == tkVal && (n.value() == 0.0 || m_form == TermPrintForm::Html);
@@ -268,6 +285,16 @@ QString TermPrinter::PrintIf(const TKnoten& n)
         ta = a.GetHTMLString(false);
         tb = b.GetHTMLString(false);
         break;
+    case TermPrintForm::Info: {
+        cond->RebuildSourceStr();
+        c = cond->SourceStr();
+        TermPrinter pa(a.Drawing, TermPrintForm::Info, m_err), pb(b.Drawing, TermPrintForm::Info, m_err);
+        pa.SetNameList(m_names);
+        pb.SetNameList(m_names);
+        ta = pa.Print(a.baum);
+        tb = pb.Print(b.baum);
+        break;
+    }
     case TermPrintForm::GeoNum:
         a.fgeonum_str.clear();
         b.fgeonum_str.clear();
@@ -281,7 +308,8 @@ QString TermPrinter::PrintIf(const TKnoten& n)
             m_err = *err;
     if (!cond->IsOkay())
         Fail(RS_UnknownOperator);
-    const QString head = m_form == TermPrintForm::GeoNum ? QStringLiteral("IF(") : QStringLiteral("if(");
+    const QString head = m_form == TermPrintForm::GeoNum || m_form == TermPrintForm::Info ? QStringLiteral("IF(")
+                                                                                          : QStringLiteral("if(");
     return head + c + QStringLiteral("; ") + ta + QStringLiteral("; ") + tb + u')';
 }
 
@@ -301,7 +329,34 @@ QString TermPrinter::PrintUserFunction(const TKnoten& n)
     return ObjName(f) + QString(order, u'\'') + u'(' + Print(packed->right_ch) + u')';
 }
 
+QString TermPrinter::QuestionMarks(const TKnoten* packed, int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i) {
+        const int num = packed->GetVInt(i);
+        if (num == 0)
+            continue;
+        marks << QStringLiteral("?");
+        if (m_names != nullptr)
+            m_names->push_back(num > 0 && m_drawing ? m_drawing->GetValidObj(num) : nullptr);
+    }
+    return marks.join(u';');
+}
+
 // ---------------------------------------------------------------------------------------------
+
+void TTBaum::GetInfo(QString& info, std::vector<const TGeoObj*>& NameList)
+{
+    if (status != tbOkay || baum == nullptr) {
+        info = QStringLiteral("{{ung\u00fcltiger Term}}");
+        return;
+    }
+    QString err;
+    TermPrinter p(Drawing, TermPrintForm::Info, err);
+    p.SetNameList(&NameList);
+    const QString text = p.Print(baum);
+    info = err.isEmpty() ? text : QStringLiteral("{{ung\u00fcltiger Term}}");
+}
 
 void TTBaum::BuildString()
 {

@@ -4,10 +4,13 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace planora {
 
-enum class TermPrintForm { Source, Html, GeoNum };
+// Info: the information text of GetInfo (upper-case function names as in the object-number form,
+// objects by their formatted names).
+enum class TermPrintForm { Source, Html, GeoNum, Info };
 
 // Number texts: the source form (pi, e, else ten significant digits with the user-interface
 // separator) and the full-precision form of macros (shortest text that reads back to the same
@@ -18,6 +21,8 @@ enum class TermPrintForm { Source, Html, GeoNum };
 class TermPrinter {
 public:
     TermPrinter(TermDrawing* drawing, TermPrintForm form, QString& errorText, bool calculateValues = false);
+    // Info form: the objects that stand as "?" in the text, in order.
+    void SetNameList(std::vector<const TGeoObj*>* names) noexcept { m_names = names; }
     // The text of a subtree; a node that cannot be printed gives an empty part and sets the message.
     [[nodiscard]] QString Print(const TKnoten* n);
 
@@ -34,6 +39,8 @@ private:
     TermPrintForm m_form;
     QString& m_err;
     bool m_values;
+    std::vector<const TGeoObj*>* m_names = nullptr;
+    [[nodiscard]] QString QuestionMarks(const TKnoten* packed, int count);
 };
 
 // Calls visit with every object number that the tree refers to (for d( ) and w( ) the measurement,

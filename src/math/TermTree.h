@@ -97,6 +97,10 @@ public:
     // Appends every object the term links as a parent (looked up with GetObj, missing ones
     // skipped; an object named twice appears twice).
     void CollectTermParents(std::vector<TGeoObj*>& out) const;
+    // Information text of a compiled term: upper-case function names, objects by their formatted
+    // names; the objects of d( ), w( ) without a measurement and of tv( ) stand as "?" and are
+    // appended to NameList in order. "{{ungültiger Term}}" for a term that is not okay.
+    void GetInfo(QString& info, std::vector<const TGeoObj*>& NameList);
     void SetNewNames(int MakroNum);
     void KillDirectMOLinks();
 

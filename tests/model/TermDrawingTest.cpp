@@ -294,3 +294,36 @@ TEST_F(TermDrawingTest, ObjectLookupsFollowDeletionsFreesAndNewNumbers)
 
 } // namespace
 } // namespace termtest
+
+namespace termtest {
+namespace {
+
+TEST_F(TermDrawingTest, InfoTextNamesObjectsAndMarksThoseWithoutMeasurement)
+{
+    TGeoObj* A = Point(QStringLiteral("A"), 0.0, 0.0);
+    TGeoObj* B = Point(QStringLiteral("B"), 3.0, 4.0);
+    TGeoObj* C = Point(QStringLiteral("C"), 1.0, 1.0);
+    auto t = Compile(QStringLiteral("2*sin(x) + d(A;B) - tv(A;B;C)*x(C)"));
+    ASSERT_TRUE(t->is_okay());
+    QString info;
+    std::vector<const TGeoObj*> names;
+    t->GetInfo(info, names);
+    EXPECT_EQ(info, QStringLiteral("2 * SIN ( x ) + d(A;B) - TV(?;?;?) * X(C)"));
+    EXPECT_EQ(names, (std::vector<const TGeoObj*>{A, B, C}));
+
+    // Without its measurement a distance names its points through the list as well.
+    SetHiddenDistFactory(nullptr);
+    auto u = Compile(QStringLiteral("d(B;C)"));
+    ASSERT_TRUE(u->is_okay());
+    names.clear();
+    u->GetInfo(info, names);
+    EXPECT_EQ(info, QStringLiteral("D(?;?)"));
+    EXPECT_EQ(names, (std::vector<const TGeoObj*>{B, C}));
+
+    auto bad = Compile(QStringLiteral("2+"));
+    bad->GetInfo(info, names);
+    EXPECT_EQ(info, QStringLiteral("{{ung\u00fcltiger Term}}"));
+}
+
+} // namespace
+} // namespace termtest

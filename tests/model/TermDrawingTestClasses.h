@@ -25,6 +25,7 @@ public:
             return TestObj::ReadName();
         return QStringLiteral("d(") + Parent[0]->Name() + u';' + Parent[1]->Name() + u')';
     }
+    QString GetFormattedName() const override { return ReadName(); }
     double GetValue(int selector) const override
     {
         if (selector != gvValue || Parent.Count() < 2)
