@@ -355,16 +355,6 @@ QString TGXRay::GetInfo() const
     return DescribeWith(RS_InfoXRay);
 }
 
-bool TGXRay::GetCoordsFromParam(double param, double& px, double& py) const
-{
-    if ((ObjList && ObjList->IsLoading()) || !DataValid())
-        return false;
-    const TFloatPoint u = GetNormalizedDirection();
-    px = X1 + param * u.x;
-    py = Y1 + param * u.y;
-    return true;
-}
-
 bool TGXRay::GetParamFromCoords(double px, double py, double& param) const
 {
     const TFloatPoint u = GetNormalizedDirection();
@@ -431,15 +421,10 @@ void TGXCircle::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
 
 void TGXCircle::VirtualizeCoords()
 {
-    TGParentObj::VirtualizeCoords();
-    if (ObjList == nullptr)
-        return;
-    const double f = Settings().LegacyScreenScale;
-    sx1 = ClampedRound(X1 * f);
-    sy1 = ClampedRound(Y1 * f);
-    ObjList->GetLogCoords(sx1, sy1, X1, Y1);
-    if (std::abs(ObjList->e1x()) > Eps)
-        Radius = Radius * f / ObjList->e1x();
+    // The centre from its stored pixels; the radius was stored in pixels as well.
+    TGLine::VirtualizeCoords();
+    if (ObjList != nullptr && std::abs(ObjList->e1x()) > Eps)
+        Radius = Radius * Settings().LegacyScreenScale / ObjList->e1x();
 }
 
 pugi::xml_node TGXCircle::WriteLineElement(pugi::xml_node& ListNode) const

@@ -96,7 +96,7 @@ class TGXRay : public TGXLine {
 public:
     void UpdateScreenCoords() override;
     QString GetInfo() const override;
-    bool GetCoordsFromParam(double param, double& px, double& py) const override;
+    // The parameter of the foot from the vertex; points are placed as on the line at an angle.
     bool GetParamFromCoords(double px, double py, double& param) const override;
     bool Includes(double xp, double yp) const override;
 };
