@@ -190,6 +190,14 @@ TEST_F(MeasurementTest, SegmentIsDrawnOutsideTheLabelBoxOnly)
     EXPECT_EQ(texts[0].Text, m->LabelText());
     EXPECT_EQ(texts[0].Args[0], m->OutRect.Left + 2);
     EXPECT_EQ(texts[0].Font.Color, clBlack);
+
+    // A marked measurement shows its label in the mark's green.
+    m->WriteIsMarked(true);
+    rec.Clear();
+    m->DrawIt();
+    const auto marked = rec.CallsOf(TCanvasOp::TextOut);
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].Font.Color, StdColours[7]);
 }
 
 TEST_F(MeasurementTest, DraggedLabelKeepsItsPixelOffsetFromTheMidpoint)
