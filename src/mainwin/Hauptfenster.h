@@ -114,6 +114,8 @@ public:
     void DoLoadGeoFile(const QString& fileName);
     // The writer's code (0 = written).
     int DoSaveGeoFile(const QString& fileName);
+    // The visible drawing area as a PNG image (the preview of an Intergeo archive).
+    [[nodiscard]] QByteArray DrawingPreviewPng() const;
     void ShowMyHint(int hintId) override;
     void ShowMousePos(int x, int y);
     void ShowToolPageOf(int cmd);

@@ -3,6 +3,7 @@
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
+#include "mainwin/IntergeoFile.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/ToolPages.h"
 #include "model/CoordSys.h"
@@ -13,7 +14,12 @@
 #include "support/DebugLog.h"
 #include "support/GlobVars.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
 #include <QFileInfo>
 
 namespace planora {
@@ -137,14 +143,18 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
         BusyCursor busy;
         ShowStatusText(Format(MainWinText(MW_Loading), {fileName}));
         try {
+            // The reader builds a fresh drawing; the window takes it only when the read succeeded,
+            // so a failed load keeps the old drawing together with its file name.
             int code = 4;
+            std::unique_ptr<TGeoObjListe> loaded;
             if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX")) {
                 std::unique_ptr<TValTabData> valTab;
-                m_paintBox->SetDrawing(nullptr);
-                code = ReadGeoFile(fileName, m_drawing, valTab);
-                m_paintBox->SetDrawing(m_drawing.get());
+                loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+                code = ReadGeoFile(fileName, loaded, valTab);
             }
-            if (code <= 0) {
+            if (code <= 0 && loaded) {
+                m_paintBox->SetDrawing(nullptr);
+                m_drawing = std::move(loaded);
                 m_drawing->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(),
                                      m_paintBox->ClientRect());
                 BindDrawing();
@@ -178,9 +188,26 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
 int THauptfenster::DoSaveGeoFile(const QString& fileName)
 {
     RepaintDrawing();
-    if (UpperSuffix(fileName) != QStringLiteral(".GEO"))
-        return 4;
-    return WriteGeoFile(fileName, *m_drawing, nullptr, false, Settings().XMLOutputFormat);
+    const QString ext = UpperSuffix(fileName);
+    if (ext == QStringLiteral(".GEO"))
+        return WriteGeoFile(fileName, *m_drawing, nullptr, false, Settings().XMLOutputFormat);
+    if (ext != QStringLiteral(".I2G") && ext != QStringLiteral(".ZIP"))
+        return 4;   // never a drawing in some other format under a name that promises one
+    QStringList leftOut;
+    const int code = SaveI2GFile(fileName, *m_drawing, DrawingPreviewPng(), leftOut);
+    if (!leftOut.isEmpty())
+        DebugLog("Intergeo export left out %s", leftOut.join(QLatin1Char(' ')));
+    return code;
+}
+
+QByteArray THauptfenster::DrawingPreviewPng() const
+{
+    const QRect area(0, 0, std::max(1, m_paintBox->width() - 1), std::max(1, m_paintBox->height() - 1));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    m_paintBox->grab(area).toImage().save(&buffer, "PNG");
+    return png;
 }
 
 void THauptfenster::ReportSaveError(int code, const QString& fileName)

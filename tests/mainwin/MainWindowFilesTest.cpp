@@ -1,0 +1,177 @@
+// Opening and saving in the main window: a failed load keeps the drawing and its name, the writer
+// chosen by the extension, the German messages of the result codes, and a drawing that comes
+// back the same after saving and opening.
+#include "MainWinTestEnv.h"
+
+#include "mainwin/DrawingArea.h"
+#include "mainwin/IntergeoFile.h"
+#include "model/GeoObjListe.h"
+#include "primitives/GPoint.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace mainwintest {
+
+class MainWinFilesTest : public MainWinTest {
+protected:
+    THauptfenster& StartShown()
+    {
+        THauptfenster& w = Start();
+        w.resize(640, 480);
+        w.show();
+        QApplication::processEvents();
+        return w;
+    }
+    TGPoint* AddPoint(double x, double y, const QString& name)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(window->Drawing(), x, y, true);
+        auto* inserted = static_cast<TGPoint*>(window->Drawing()->InsertObject(std::move(P)));
+        inserted->PatchName(name);
+        window->Drawing()->IsDirty = true;
+        return inserted;
+    }
+    // Saves the current drawing under name and opens it, so the window carries that name.
+    QString SaveAndOpen(const QString& name)
+    {
+        const QString file = Path(name);
+        EXPECT_EQ(window->DoSaveGeoFile(file), 0);
+        window->DoLoadGeoFile(file);
+        EXPECT_EQ(window->ActGeoFileName(), file);
+        return file;
+    }
+    static QByteArray Bytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void WriteBytes(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(MainWinFilesTest, SavedDrawingOpensAgainWithItsObjectsNamesAndPositions)
+{
+    THauptfenster& w = StartShown();
+    AddPoint(1.5, 2.0, QStringLiteral("A"));
+    AddPoint(-3.0, 0.25, QStringLiteral("B"));
+    const QString file = SaveAndOpen(QStringLiteral("zwei punkte.geo"));
+    const auto freePoints = [&w] {
+        std::vector<std::tuple<QString, double, double>> found;
+        for (int i = 0; i < w.Drawing()->Count(); ++i)
+            if (TGeoObj* P = w.Drawing()->Items(i); P->IsExactly<TGPoint>())
+                found.emplace_back(P->Name(), P->X, P->Y);
+        return found;
+    };
+    w.Neu1Click();
+    ASSERT_TRUE(freePoints().empty());
+    w.DoLoadGeoFile(file);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(w.ActGeoFileName(), file);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TARVIK Planora - [ ") + file + QStringLiteral(" ]"));
+    EXPECT_EQ(w.RecentFiles().value(0), file);
+    EXPECT_FALSE(w.Drawing()->IsDirty);
+    const std::vector<std::tuple<QString, double, double>> expected{{QStringLiteral("A"), 1.5, 2.0},
+                                                                     {QStringLiteral("B"), -3.0, 0.25}};
+    EXPECT_EQ(freePoints(), expected);
+}
+
+TEST_F(MainWinFilesTest, FailedLoadKeepsTheDrawingAndItsFileName)
+{
+    THauptfenster& w = StartShown();
+    AddPoint(1.0, 1.0, QStringLiteral("P"));
+    const QString file = SaveAndOpen(QStringLiteral("gut.geo"));
+    const QByteArray stored = Bytes(file);
+    TGeoObjListe* const before = w.Drawing();
+    const int count = before->Count();
+
+    const QString broken = Path(QStringLiteral("kaputt.geo"));
+    WriteBytes(broken, QByteArray("<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><unclosed>"));
+    const QString text = Path(QStringLiteral("notiz.txt"));
+    WriteBytes(text, QByteArray("nichts"));
+    const QString missing = Path(QStringLiteral("fehlt.geo"));
+    // Read in full but of unclear origin (no program version): the reader has built a drawing
+    // by the time it fails.
+    const QString unclear = Path(QStringLiteral("herkunft.geo"));
+    ASSERT_TRUE(stored.contains("prog_version=\""));
+    WriteBytes(unclear, QByteArray(stored).replace("prog_version=\"", "prog_release=\""));
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {text, QStringLiteral("Die Datei \"") + text +
+                   QStringLiteral("\"\r\nhat ein unbekanntes Format.\r\n\nMöglicherweise wurde sie mit einer neueren Version von\r\n")},
+        {missing, QStringLiteral("Die Datei \"") + missing + QStringLiteral("\"\r\nkonnte nicht gefunden werden!")},
+        {broken, QStringLiteral("Die Datei \"") + broken},
+        {unclear, QStringLiteral("Die Datei \"") + unclear +
+                      QStringLiteral("\"\r\nenthält keine korrekten Planora-Daten (Herkunft unklar)!")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        w.DoLoadGeoFile(c.file);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+        EXPECT_TRUE(ui.Messages()[0].text.startsWith(c.message)) << ui.Messages()[0].text.toStdString();
+        EXPECT_EQ(w.Drawing(), before);
+        EXPECT_EQ(w.Drawing()->Count(), count);
+        EXPECT_EQ(w.ActGeoFileName(), file);
+        EXPECT_EQ(w.RecentFiles().value(0), file);
+    }
+    // F2 writes the old drawing to its own file, never another drawing.
+    ui.Reset();
+    w.Speichern1Click();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(Bytes(file).size(), stored.size());
+}
+
+TEST_F(MainWinFilesTest, ExtensionChoosesTheWriterAndAnyOtherIsUnknown)
+{
+    THauptfenster& w = StartShown();
+    AddPoint(2.0, 1.0, QStringLiteral("Q"));
+    const QString geo = Path(QStringLiteral("a.geo"));
+    ASSERT_EQ(w.DoSaveGeoFile(geo), 0);
+    EXPECT_TRUE(Bytes(geo).startsWith("TARVIK") || Bytes(geo).startsWith("<?xml"));
+
+    for (const QString& name : {QStringLiteral("b.i2g"), QStringLiteral("c.ZIP")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = Path(name);
+        ASSERT_EQ(w.DoSaveGeoFile(file), 0);
+        EXPECT_TRUE(Bytes(file).startsWith("PK"));
+        EXPECT_TRUE(ReadI2GEntry(file, "construction/intergeo.xml").contains("construction"));
+        const QImage preview = QImage::fromData(ReadI2GEntry(file, "preview.png"), "PNG");
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(preview.size(), QSize(w.PaintBox1().width() - 1, w.PaintBox1().height() - 1));
+    }
+    for (const QString& name : {QStringLiteral("d.txt"), QStringLiteral("e.geox"), QStringLiteral("f")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(w.DoSaveGeoFile(Path(name)), 4);
+        EXPECT_FALSE(QFileInfo::exists(Path(name)));
+    }
+}
+
+TEST_F(MainWinFilesTest, SaveAsUnderAnUnknownTypeWarnsAndKeepsTheName)
+{
+    THauptfenster& w = StartShown();
+    AddPoint(0.5, 0.5, QStringLiteral("R"));
+    const QString target = Path(QStringLiteral("liste.txt"));
+    ui.ExpectSaveFile(target);
+    ui.ExpectMessage(ModalResult::No);   // keep the typed extension
+    ui.ExpectMessage(ModalResult::OK);
+    w.Speichernunter1Click();
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1].type, MsgDlgType::Warning);
+    EXPECT_EQ(ui.Messages()[1].text, QStringLiteral("Der Typ der Datei \"") + target +
+                                         QStringLiteral("\"\r\nist unbekannt.\r\n\nPlanora kann keine Dateien dieses Typs schreiben."));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(w.ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+    EXPECT_TRUE(w.Drawing()->IsDirty);
+}
+
+} // namespace mainwintest
