@@ -1,0 +1,114 @@
+// Hit tests: ranking by class, the fallback when nothing fits, the excluded context-menu object,
+// and the thinning of dominated neighbours.
+#include "MainWinTestEnv.h"
+
+#include "mainwin/Picking.h"
+#include "model/GeoConstants.h"
+#include "model/GeoObjListe.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+
+namespace mainwintest {
+
+class PickingTest : public MainWinTest {
+protected:
+    void SetUp() override
+    {
+        MainWinTest::SetUp();
+        THauptfenster& w = Start();
+        w.resize(640, 480);
+        w.show();
+        QApplication::processEvents();
+        D = w.Drawing();
+        A = Point(-2.0, 0.0);
+        B = Point(2.0, 0.0);
+        auto s = std::make_unique<TGShortLine>();
+        s->Init(D, A, B, true);
+        AB = D->InsertObject(std::move(s));
+        D->UpdateAllObjects();
+    }
+    TGeoObj* Point(double x, double y)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(D, x, y, true);
+        return D->InsertObject(std::move(P));
+    }
+    [[nodiscard]] TPoint Pixel(double x, double y) const
+    {
+        int px = 0, py = 0;
+        D->GetWinCoords(x, y, px, py);
+        return {px, py};
+    }
+    TGeoObj* Find(double x, double y, int kind, const TGeoObj* excluded = nullptr)
+    {
+        const TPoint p = Pixel(x, y);
+        return FindObjectsAt(*D, p.x, p.y, kind, excluded, hits);
+    }
+
+    TGeoObjListe* D = nullptr;
+    TGeoObj* A = nullptr;
+    TGeoObj* B = nullptr;
+    TGeoObj* AB = nullptr;
+    std::vector<TGeoObj*> hits;
+};
+
+TEST_F(PickingTest, PointOutranksTheSegmentDrawnAboveIt)
+{
+    EXPECT_EQ(Find(-2.0, 0.0, CG_SEGMENT_OR_POINT), A);
+    EXPECT_EQ(hits, (std::vector<TGeoObj*>{A, AB}));
+    EXPECT_EQ(Find(0.0, 0.0, CG_SEGMENT_OR_POINT), AB);
+    EXPECT_EQ(hits, (std::vector<TGeoObj*>{AB}));
+    EXPECT_EQ(Find(0.0, 3.0, CG_SEGMENT_OR_POINT), nullptr);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(PickingTest, NothingFittingYieldsTheBestOtherObject)
+{
+    // Only points are wanted: the segment under the mouse stands in, so that drag mode can move
+    // the parents of an object that cannot be dragged itself.
+    EXPECT_EQ(Find(0.0, 0.0, CG_POINT), AB);
+    EXPECT_TRUE(hits.empty());
+    // The excluded point (an open context menu's object) is no candidate: the segment is taken.
+    EXPECT_EQ(Find(-2.0, 0.0, CG_SEGMENT_OR_POINT, A), AB);
+    EXPECT_EQ(hits, (std::vector<TGeoObj*>{AB}));
+}
+
+TEST_F(PickingTest, DominatedNeighboursAreDropped)
+{
+    TGeoObj* C = Point(5.0, 5.0);
+    const struct {
+        std::vector<TGeoObj*> in, out;
+    } cases[] = {
+        {{A, AB}, {A}},
+        {{AB, A}, {A}},
+        {{AB, A, C}, {A, C}},
+        {{A, C}, {A, C}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TGeoObj*> list = c.in;
+        DropDominatedHits(list);
+        EXPECT_EQ(list, c.out);
+    }
+}
+
+TEST_F(PickingTest, SegmentWhereASegmentOrPointIsExpectedGivesItsEndPoints)
+{
+    const struct {
+        TGeoObj* hit;
+        int kind;
+        std::vector<TGeoObj*> inputs;
+        int rows;
+    } cases[] = {
+        {AB, CG_SEGMENT_OR_POINT, {A, B}, 2},
+        {A, CG_SEGMENT_OR_POINT, {A}, 1},
+        {AB, CG_ANGLE_OR_POINT, {AB}, 1},
+        {AB, CG_LINE, {AB}, 1},
+    };
+    for (const auto& c : cases) {
+        int rows = 0;
+        EXPECT_EQ(InputsOfHit(c.hit, c.kind, rows), c.inputs);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+} // namespace mainwintest
