@@ -2,6 +2,7 @@
 
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "model/GeoObjListeXml.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
@@ -268,6 +269,25 @@ void TGOrigin::AfterLoading(bool FromXML)
         dsy = dsx;
 }
 
+pugi::xml_node TGOrigin::CreateObjNode(pugi::xml_node& ListNode) const
+{
+    pugi::xml_node node = TGPoint::CreateObjNode(ListNode);
+    xml::SetAttrInt(node, "cosys_type", FCSType);
+    if (AxisNoNumbers())
+        xml::SetAttr(node, "show_numbers", QStringLiteral("false"));
+    if (FGridType != 0)
+        xml::SetAttrInt(node, "grid_marks", FGridType);
+    return node;
+}
+
+void TGOrigin::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGPoint::CreateFromDomData(iObjList, DE);
+    FCSType = xml::AttrInt(DE, "cosys_type", 0);
+    SetAxisNoNumbers(xml::AttrIs(DE, "show_numbers", "false"));
+    FGridType = xml::AttrInt(DE, "grid_marks", 0);
+}
+
 void TGOrigin::UpdateParams()
 {
     WriteDataValid(true);
@@ -348,6 +368,22 @@ void TGAxis::VirtualizeCoords()
     UpdateParams();
 }
 
+pugi::xml_node TGAxis::CreateObjNode(pugi::xml_node& ListNode) const
+{
+    pugi::xml_node node = TGBaseLine::CreateObjNode(ListNode);
+    xml::SetAttr(node, "label", caption);
+    return node;
+}
+
+void TGAxis::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGBaseLine::CreateFromDomData(iObjList, DE);
+    if (xml::HasAttr(DE, "label"))
+        caption = xml::Attr(DE, "label");
+    else
+        caption = Name().toUpper().contains(QLatin1Char('X')) ? QStringLiteral("x") : QStringLiteral("y");
+}
+
 void TGAxis::UpdateParams()
 {
     TGLongLine::WriteDataValid(true);
@@ -422,6 +458,12 @@ void TGaugePoint::DrawIt()
 void TGaugePoint::EraseIt()
 {
     SetStatusBits(gsDataValid, false);
+}
+
+void TGaugePoint::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGPoint::CreateFromDomData(iObjList, DE);
+    Art = Name() == QLatin1String("X_1") ? 1 : 2;
 }
 
 void TGaugePoint::UpdateParams()

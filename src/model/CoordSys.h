@@ -30,6 +30,10 @@ public:
     void DrawIt() override;
     void EraseIt() override;
     void AfterLoading(bool FromXML) override;
+    // The point's element plus "cosys_type" (always), "show_numbers" (only "false") and
+    // "grid_marks" (only when not crosses).
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
     int GetMatchingCursor(TPoint mpt) const override;
@@ -62,6 +66,9 @@ public:
     bool HasSameDataAs(const TGeoObj* GO) const override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void VirtualizeCoords() override;
+    // The line element plus the caption as "label"; without it the caption follows the name.
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
     bool IsNearMouse() override;
@@ -80,6 +87,8 @@ public:
     void WriteIsMarked(bool Value) override;
     void DrawIt() override;
     void EraseIt() override;
+    // The point's element only: the axis a unit point belongs to follows from its name.
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void UpdateParams() override;
     QString GetInfo() const override;
 

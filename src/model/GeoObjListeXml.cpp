@@ -13,8 +13,12 @@
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace planora {
 
@@ -75,12 +79,64 @@ static EConvertError NotANumber(const QString& text)
     return EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
 }
 
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal integers ("-12", "7"), the form this program writes, read straight from the
+// element's bytes; anything else takes the general text path.
+bool TryPlainInt(const char* s, long long& out)
+{
+    const char* p = s + (*s == '-' ? 1 : 0);
+    if (!IsDigit(*p))
+        return false;
+    const char* end = p;
+    while (IsDigit(*end))
+        ++end;
+    if (*end != '\0')
+        return false;
+    const auto res = std::from_chars(s, end, out);
+    return res.ec == std::errc() && res.ptr == end;
+}
+
+// Plain decimal floats as FloatToStr writes them ("-1.25", "3", "1.5E-7").
+bool TryPlainFloat(const char* s, double& out)
+{
+    const char* p = s + (*s == '-' ? 1 : 0);
+    if (!IsDigit(*p))
+        return false;
+    while (IsDigit(*p))
+        ++p;
+    if (*p == '.') {
+        if (!IsDigit(*++p))
+            return false;
+        while (IsDigit(*p))
+            ++p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!IsDigit(*p))
+            return false;
+        while (IsDigit(*p))
+            ++p;
+    }
+    if (*p != '\0')
+        return false;
+    const auto res = std::from_chars(s, p, out, std::chars_format::general);
+    return res.ec == std::errc() && res.ptr == p && std::isfinite(out);
+}
+} // namespace
+
 int AttrInt(const pugi::xml_node& node, const char* name, int def)
 {
-    if (!HasAttr(node, name))
+    const pugi::xml_attribute a = node.attribute(name);
+    if (a.empty())
         return def;
-    const QString text = Attr(node, name);
     long long v = 0;
+    if (TryPlainInt(a.value(), v) && v >= INT32_MIN && v <= INT32_MAX)
+        return static_cast<int>(v);
+    const QString text = QString::fromUtf8(a.value());
     if (!TryParseIntText(text, v))
         throw NotANumber(text);
     if (text.trimmed().startsWith(QLatin1Char('$')))   // 32-bit pattern
@@ -92,13 +148,21 @@ int AttrInt(const pugi::xml_node& node, const char* name, int def)
 
 double AttrFloat(const pugi::xml_node& node, const char* name, double def)
 {
-    if (!HasAttr(node, name))
+    const pugi::xml_attribute a = node.attribute(name);
+    if (a.empty())
         return def;
-    const QString text = Attr(node, name);
     double v = 0.0;
+    if (TryPlainFloat(a.value(), v))
+        return v;
+    const QString text = QString::fromUtf8(a.value());
     if (!TryStrToFloat(text, v, QLatin1Char('.')))
         throw EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
     return v;
+}
+
+bool AttrIs(const pugi::xml_node& node, const char* name, const char* value)
+{
+    return qstricmp(node.attribute(name).value(), value) == 0;
 }
 
 bool IsTrueText(const QString& text) { return text.toLower() == QLatin1String("true"); }
@@ -282,11 +346,28 @@ void DropUnusableParentNumbers(TGeoObjListe& D, TGeoObj* GO, int ownIndex)
     }
 }
 
+// The class of an element name, from the class table indexed once by the element name's bytes
+// (the table's own lookup answers each name, so its order and deprecation rule hold).
+const QString& ClassNameOfElement(const char* element)
+{
+    static const std::unordered_map<std::string_view, QString> classes = [] {
+        std::unordered_map<std::string_view, QString> m;
+        for (const TClassXMLType& row : TGeoObjListe::ClassXMLTypeTable()) {
+            bool deprecated = false;
+            if (!m.contains(row.xmlName))
+                m.emplace(row.xmlName, TGeoObjListe::Get_ClassName(QString::fromLatin1(row.xmlName), deprecated));
+        }
+        return m;
+    }();
+    static const QString none;
+    const auto it = classes.find(std::string_view(element));
+    return it != classes.end() ? it->second : none;
+}
+
 // Creates the object of one element; any failure gives a placeholder of the element instead.
 std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, const pugi::xml_node& el, bool& isPlaceholder)
 {
-    bool deprecated = false;
-    const QString className = TGeoObjListe::Get_ClassName(QString::fromUtf8(el.name()), deprecated);
+    const QString& className = ClassNameOfElement(el.name());
     isPlaceholder = false;
     try {
         std::unique_ptr<TGeoObj> GO = GeoClassRegistry().Create(className);
@@ -521,7 +602,7 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
 {
     TObjListReadInfo localInfo;
     TObjListReadInfo& readInfo = info ? *info : localInfo;
-    auto D = std::make_unique<TGeoObjListe>(old ? old->HostWinHandle : nullptr, old ? old->TargetCanvas() : nullptr,
+    auto D = std::make_unique<TGeoObjListe>(old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
                                             old ? old->WindowRect() : TRect());
     if (old && old->e1x() > 0 && old->e2y() < 0)
         D->InitScale(old->e1x(), -old->e2y(), old->WindowOrigin(), old->WindowRect());

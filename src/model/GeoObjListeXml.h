@@ -32,6 +32,8 @@ void SetAttrFloat(pugi::xml_node node, const char* name, double value);
 [[nodiscard]] bool TryParseIntText(const QString& text, long long& out);
 // "true" (any case) is true; everything else false.
 [[nodiscard]] bool IsTrueText(const QString& text);
+// Whether the attribute's text equals value ignoring ASCII case (an absent attribute is empty).
+[[nodiscard]] bool AttrIs(const pugi::xml_node& node, const char* name, const char* value);
 } // namespace xml
 
 // Builders for the document writer; each appends its element to root and returns it.

@@ -4,16 +4,55 @@
 #include "model/GeoObjListeXml.h"
 #include "platform/Errors.h"
 
+#include <charconv>
+#include <string_view>
+#include <unordered_map>
+
 namespace planora {
 
 namespace {
 // For points the shapes n and n - 4 draw alike; files keep the lower one.
 int ShapeForFile(int shape) { return shape >= 6 ? shape - 4 : shape; }
+
+// The element name of a class from the class table, indexed once by the class name's bytes, so
+// that reading and writing an object neither builds its class name nor scans the table. The
+// first row of a class wins, as in the table's own lookup.
+const QString& XmlTypeNameOf(const ClassInfo& info)
+{
+    static const std::unordered_map<std::string_view, QString> names = [] {
+        std::unordered_map<std::string_view, QString> m;
+        for (const TClassXMLType& row : TGeoObjListe::ClassXMLTypeTable())
+            m.emplace(row.className, QString::fromLatin1(row.xmlName));
+        return m;
+    }();
+    static const QString none;
+    const auto it = names.find(std::string_view(info.name));
+    return it != names.end() ? it->second : none;
+}
+
+// "$" and up to eight hexadecimal digits, as colours are written; anything else goes through the
+// general integer text.
+TColor ColourAttr(const pugi::xml_node& look)
+{
+    const char* v = look.attribute("color").value();
+    if (v[0] == '$') {
+        const std::string_view digits(v + 1);
+        std::uint32_t c = 0;
+        const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), c, 16);
+        if (!digits.empty() && digits.size() <= 8 && res.ec == std::errc() && res.ptr == digits.data() + digits.size())
+            return static_cast<TColor>(c & 0xFFFFFFu);
+    }
+    const QString text = QString::fromUtf8(v);
+    long long c = 0;
+    if (!xml::TryParseIntText(text, c))
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    return static_cast<TColor>(static_cast<unsigned long long>(c) & 0xFFFFFFu);
+}
 } // namespace
 
 pugi::xml_node TGeoObj::CreateObjNode(pugi::xml_node& ListNode) const
 {
-    const QString element = TGeoObjListe::Get_XMLTypeName(ClassName());
+    const QString& element = XmlTypeNameOf(GetClassInfo());
     if (element.isEmpty())
         throw EConsistencyError("GeoTypes", __LINE__,
                                 QStringLiteral("Unknown xml class name of ") + ClassName() + QLatin1Char('"'));
@@ -55,7 +94,7 @@ pugi::xml_node TGeoObj::CreateObjNode(pugi::xml_node& ListNode) const
 void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     ObjList = iObjList;
-    FXMLTypeName = TGeoObjListe::Get_XMLTypeName(ClassName());
+    FXMLTypeName = XmlTypeNameOf(GetClassInfo());
     FGeoNum = xml::AttrInt(DE, "id", 0);
     FName = xml::Attr(DE, "name");
     Parent.Clear();
@@ -72,12 +111,8 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     FGroups = 0;
 
     if (const pugi::xml_node look = DE.child("appearance")) {
-        if (xml::HasAttr(look, "color")) {
-            long long c = 0;
-            if (!xml::TryParseIntText(xml::Attr(look, "color"), c))
-                throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(xml::Attr(look, "color")));
-            FMyColour = static_cast<TColor>(static_cast<unsigned long long>(c) & 0xFFFFFFu);
-        }
+        if (xml::HasAttr(look, "color"))
+            FMyColour = ColourAttr(look);
         // Styles are bytes in the model; out-of-range values from a file are clamped, not wrapped.
         auto byteAttr = [&](const char* name, int def) {
             return static_cast<std::uint8_t>(std::clamp(xml::AttrInt(look, name, def), 0, 255));
@@ -86,11 +121,11 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
         FMyLineWidth = xml::AttrInt(look, "line_width", 1);
         FMyShape = xml::AttrInt(look, "shape", 1);
         FMyBrushStyle = byteAttr("brush_style", bsClear);
-        if (xml::Attr(look, "visible").toLower() == QLatin1String("false"))
+        if (xml::AttrIs(look, "visible", "false"))
             SetBit(gsShowsAlways, false);
         FGroups = xml::AttrInt(look, "groups", 0);
-        FShowNameInNameObj = xml::IsTrueText(xml::Attr(look, "add_name2name"));
-        FShowDataInNameObj = xml::IsTrueText(xml::Attr(look, "add_data2name"));
+        FShowNameInNameObj = xml::AttrIs(look, "add_name2name", "true");
+        FShowDataInNameObj = xml::AttrIs(look, "add_data2name", "true");
     }
     if (const pugi::xml_node parents = DE.child("parents")) {
         QString text = xml::Text(parents);

@@ -3,6 +3,7 @@
 // library's RegisterClass/FindClass and virtual constructors). Every registrable class carries a
 // static ClassInfo (its name and its parent's info); the registry, filled by one explicit call at
 // start-up in a fixed order, maps class names to factories. There are no static initialisers.
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -74,7 +75,12 @@ public:
     // A new object of the named class; null when the name is not registered.
     [[nodiscard]] std::unique_ptr<Base> Create(const QString& name) const;
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_entries.size()); }
-    void Clear() { m_entries.clear(); }
+    void Clear()
+    {
+        m_entries.clear();
+        m_exact.clear();
+        m_folded.clear();
+    }
 
 private:
     struct Entry {
@@ -82,6 +88,11 @@ private:
         Factory factory;
     };
     std::vector<Entry> m_entries;
+    // Indexes into m_entries. Files spell class names as registered, so the exact index answers
+    // almost every lookup without folding the name; it only holds names whose folded form is not
+    // taken by an earlier class, so that both indexes give the first match ignoring case.
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_folded;
     [[nodiscard]] const Entry* FindEntry(const QString& name) const;
 };
 
@@ -93,16 +104,26 @@ void ClassRegistry<Base>::Add(const ClassInfo& info, Factory factory)
             e.factory = std::move(factory);
             return;
         }
+    const int index = static_cast<int>(m_entries.size());
     m_entries.push_back(Entry{&info, std::move(factory)});
+    const QString name = QString::fromLatin1(info.name);
+    const QString folded = name.toLower();
+    if (!m_folded.contains(folded)) {
+        m_folded.insert(folded, index);
+        m_exact.insert(name, index);
+    }
 }
 
 template <class Base>
 const typename ClassRegistry<Base>::Entry* ClassRegistry<Base>::FindEntry(const QString& name) const
 {
-    for (const Entry& e : m_entries)
-        if (name.compare(QLatin1String(e.info->name), Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
+    auto it = m_exact.constFind(name);
+    if (it == m_exact.constEnd()) {
+        it = m_folded.constFind(name.toLower());
+        if (it == m_folded.constEnd())
+            return nullptr;
+    }
+    return &m_entries[static_cast<size_t>(*it)];
 }
 
 template <class Base>
