@@ -116,6 +116,8 @@ public:
     int DoSaveGeoFile(const QString& fileName);
     // The visible drawing area as a PNG image (the preview of an Intergeo archive).
     [[nodiscard]] QByteArray DrawingPreviewPng() const;
+    // Window objects beyond what this screen can show are reported (and moved inside).
+    void FitObjectsIntoWindow();
     void ShowMyHint(int hintId) override;
     void ShowMousePos(int x, int y);
     void ShowToolPageOf(int cmd);

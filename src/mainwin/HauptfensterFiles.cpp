@@ -12,12 +12,14 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "support/DebugLog.h"
+#include "support/DrawPrimitives.h"
 #include "support/GlobVars.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 #include <QFileInfo>
@@ -162,6 +164,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 m_actGeoFileName = fileName;
                 UpdateCaption();
                 AddRecentFile(fileName);
+                FitObjectsIntoWindow();
                 m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
                 if (code < 0)
                     message = Format(MainWinText(MW_LoadDropped), {-code});
@@ -183,6 +186,28 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     DebugLog("DoLoadGeoFile is ready after %s sec.", FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 6, 3));
     if (m_drawing && m_drawing->OldAngleTermCount > 0)
         Ui().ShowInfo(MainWinText(MW_OldAngleTerms));
+}
+
+// Number objects and text boxes are placed by window pixels: a file made on a larger screen may
+// carry some beyond the largest drawing area this screen allows.
+void THauptfenster::FitObjectsIntoWindow()
+{
+    if (!testAttribute(Qt::WA_WState_Created) || !screen())
+        return;
+    const QRect work = screen()->availableGeometry();
+    const int largestWidth = work.width() - (frameGeometry().width() - m_paintBox->width());
+    const int largestHeight = work.height() - (frameGeometry().height() - m_paintBox->height());
+    TRect window, screenArea;
+    ShrinkRect(m_paintBox->ClientRect(), 10, window);
+    ShrinkRect(TRect(0, 0, largestWidth - 1, largestHeight - 1), 10, screenArea);
+    const int n = m_drawing->CountWinObjsOutside(window, screenArea);
+    if (n > 0) {
+        Ui().ShowInfo(MainWinText(MW_LoadObjectsMoved));
+        m_drawing->MoveWinObjsInside(screenArea);
+        RepaintDrawing();
+    } else if (n < 0) {
+        Ui().ShowInfo(MainWinText(MW_LoadObjectsOutside));
+    }
 }
 
 int THauptfenster::DoSaveGeoFile(const QString& fileName)

@@ -44,6 +44,16 @@ constexpr ResourceText mainWinTexts[] = {
      u"Terme ins neue Format zu konvertieren;\r\nsollte sich die Zeichnung nicht korrekt verhalten, müssen "
      u"Sie die\r\nTerme überarbeiten. Details dazu finden Sie in der Hilfe-Datei im\r\nAbschnitt "
      u"\"Werkstatt-Berichte | Das Problem der Winkelmessung\"."},
+    {MW_LoadObjectsMoved,
+     u"Die vorliegende Datei wurde offenbar auf einem Computer mit einem größeren Bildschirm erstellt:\r\n"
+     u"sie enthält Objekte, die außerhalb des hier verfügbaren Darstellungsbereichs liegen.\r\n\n"
+     u"Planora wird diese Objekte in den darstellbaren Bereich verschieben. Möglicherweise werden\r\n"
+     u"sie aber erst sichtbar, wenn das Planora-Fenster in den Vollbildmodus geschaltet wird."},
+    {MW_LoadObjectsOutside,
+     u"Die vorliegende Datei enthält Objekte, die außerhalb des aktuellen Fensters liegen\r\n"
+     u"und nicht durch Zoomen sichtbar gemacht werden können.\r\n\n"
+     u"Sie erscheinen erst, wenn das Planora-Fenster entsprechend vergrößert oder\r\n"
+     u"in den Vollbild-Modus geschaltet wird."},
     {MW_Saving, u"Die Datei \"%s\"\r\nwird gespeichert..."},
     {MW_SaveFailed, u"Die Datei \"%s\"\r\nkonnte nicht korrekt geschrieben werden."},
     {MW_SaveReadOnly, u"\r\n\nOffenbar ist die Zieldatei schreibgeschützt.\r\nSpeichern Sie Ihre Zeichnung "

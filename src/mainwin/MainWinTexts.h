@@ -46,6 +46,8 @@ enum TMainWinText : int {
     MW_MacroFilter,
     MW_MacroWriteFailed,
     MW_Preselected,
+    MW_LoadObjectsMoved,
+    MW_LoadObjectsOutside,
 };
 
 void RegisterMainWinTexts();

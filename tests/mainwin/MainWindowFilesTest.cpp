@@ -5,12 +5,14 @@
 
 #include "mainwin/DrawingArea.h"
 #include "mainwin/IntergeoFile.h"
+#include "model/GNumber.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 
 namespace mainwintest {
 
@@ -172,6 +174,31 @@ TEST_F(MainWinFilesTest, SaveAsUnderAnUnknownTypeWarnsAndKeepsTheName)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(w.ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
     EXPECT_TRUE(w.Drawing()->IsDirty);
+}
+
+TEST_F(MainWinFilesTest, WindowObjectsBeyondThisScreenAreMovedInsideAfterLoading)
+{
+    THauptfenster& w = StartShown();
+    auto slider = std::make_unique<TGNumberObj>();
+    slider->Init(w.Drawing(), 150, 0.0, 1.0, 2.0, true);
+    auto* S = static_cast<TGNumberObj*>(w.Drawing()->InsertObject(std::move(slider)));
+    S->PatchName(QStringLiteral("s"));
+    const int width = S->ObjRect.Right - S->ObjRect.Left;
+    S->X += 1000.0;   // far beyond any screen
+    S->UpdateScreenCoords();
+    ASSERT_GT(S->ObjRect.Left, 10000);
+    const QString file = Path(QStringLiteral("breit.geo"));
+    ASSERT_EQ(w.DoSaveGeoFile(file), 0);
+    ui.ExpectMessage(ModalResult::OK);
+    w.DoLoadGeoFile(file);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Information);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("größeren Bildschirm"))) << ui.Messages()[0].text.toStdString();
+    const auto* loaded = dynamic_cast<TGNumberObj*>(w.Drawing()->GetGeoObjByName(QStringLiteral("s")));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_LT(loaded->ObjRect.Left, w.screen()->availableGeometry().width());
+    EXPECT_EQ(loaded->ObjRect.Right - loaded->ObjRect.Left, width);
+    EXPECT_EQ(w.ActGeoFileName(), file);
 }
 
 } // namespace mainwintest
