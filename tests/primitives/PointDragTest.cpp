@@ -90,7 +90,11 @@ TEST_F(PointDrag, StickPointKeepsItsDistanceAndStaysPutOnTheCentre)
     EXPECT_NEAR(A->X, 0.0, 1e-9);
     EXPECT_NEAR(A->Y, 4.0, 1e-9);   // C at (0, 1), length 3
     const double ax = A->X, ay = A->Y;
-    Drag(A, {{0, 1}});              // exactly onto the centre: stays
+    // The same drag goes on exactly onto the centre: A stays (a new drag would release the
+    // temporary parent made above).
+    int wx = 0, wy = 0;
+    list->GetWinCoords(0, 1, wx, wy);
+    list->DragObjects(wx, wy, false);
     EXPECT_DOUBLE_EQ(A->X, ax);
     EXPECT_DOUBLE_EQ(A->Y, ay);
     EndDrag();
