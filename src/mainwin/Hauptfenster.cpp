@@ -6,9 +6,11 @@
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/Icons.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
+#include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
@@ -420,6 +422,8 @@ void THauptfenster::DrawingMouseDown(QMouseEvent* event)
 {
     if (m_mode.Modus() == CMD_MOVE_DRAWING && event->button() == Qt::LeftButton)
         m_slideFrom = event->position().toPoint();
+    else if (m_mode.Modus() == 0 && event->button() == Qt::LeftButton)
+        StartObjectDrag(event->position().toPoint());
     else if (event->button() == Qt::RightButton && m_mode.Modus() != 0)
         EscapePressed();
 }
@@ -432,12 +436,53 @@ void THauptfenster::DrawingMouseMove(QMouseEvent* event)
         m_drawing->Slide(p.x() - m_slideFrom->x(), p.y() - m_slideFrom->y());
         m_slideFrom = p;
         PaintBox1Paint();
+    } else if (m_draggingObjects && m_drawing) {
+        // A failure inside one drag step ends the drag instead of leaving it half done for every
+        // later mouse move.
+        try {
+            m_drawing->DragObjects(p.x(), p.y(), false);
+            PaintBox1Paint();
+        } catch (const std::exception& error) {
+            DebugLog("Dragging ended by an error: %s", QString::fromUtf8(error.what()));
+            EndObjectDrag();
+        }
     }
 }
 
 void THauptfenster::DrawingMouseUp(QMouseEvent*)
 {
     m_slideFrom.reset();
+    if (m_draggingObjects)
+        EndObjectDrag();
+}
+
+bool THauptfenster::StartObjectDrag(QPoint p)
+{
+    if (!m_drawing)
+        return false;
+    TGeoObj* GO = FindObjectsAt(*m_drawing, p.x(), p.y(), CG_DRAGGABLE, m_drawing->GetObj(m_mode.ActPopupObjNum),
+                                m_mode.Selected);
+    m_mode.LastSelectedObjNum = GO ? GO->GeoNum() : 0;
+    if (!GO)
+        return false;
+    double x = 0.0, y = 0.0;
+    m_drawing->GetLogCoords(p.x(), p.y(), x, y);
+    GO->Dist(x, y);   // the object remembers where it was grabbed
+    m_drawing->FillDragList(GO);
+    m_drawing->SetDraggedObj(GO);
+    m_draggingObjects = true;
+    return true;
+}
+
+void THauptfenster::EndObjectDrag()
+{
+    m_draggingObjects = false;
+    if (!m_drawing)
+        return;
+    m_drawing->ResetDragList(true);
+    m_drawing->SetDraggedObj(nullptr);
+    m_drawing->IsDirty = true;
+    RepaintDrawing();
 }
 
 // --- TCommandModeHost ---

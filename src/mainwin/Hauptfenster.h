@@ -198,6 +198,9 @@ private:
     void DrawingMouseDown(QMouseEvent* event);
     void DrawingMouseMove(QMouseEvent* event);
     void DrawingMouseUp(QMouseEvent* event);
+    // Starts dragging the best draggable object under the pixel; false when there is none.
+    bool StartObjectDrag(QPoint p);
+    void EndObjectDrag();
     // commands
     void RunAction(TMenuAction action, int cmd, TSpBtn sender, bool alt);
     void HideShowCommand(TSpBtn sender, bool alt);
@@ -256,6 +259,8 @@ private:
     QPoint m_affAssPos;
     QPoint m_lastMouse;
     std::optional<QPoint> m_slideFrom;
+    // An object is being dragged in drag mode (the drawing's drag list is filled).
+    bool m_draggingObjects = false;
     int m_lastHintTextNum = 0;
     bool m_firstPaintPending = true;
     bool m_terminateRequested = false;

@@ -7,6 +7,9 @@
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
+#include "mainwin/DrawingArea.h"
+
+#include <QMouseEvent>
 
 namespace mainwintest {
 
@@ -109,6 +112,32 @@ TEST_F(PickingTest, SegmentWhereASegmentOrPointIsExpectedGivesItsEndPoints)
         EXPECT_EQ(InputsOfHit(c.hit, c.kind, rows), c.inputs);
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+TEST_F(PickingTest, MouseDragsAPointAndTheSegmentFollows)
+{
+    TDrawingArea& area = window->PaintBox1();
+    const auto send = [&area](QEvent::Type type, TPoint p, Qt::MouseButtons buttons) {
+        const QPointF at(p.x, p.y);
+        QMouseEvent event(type, at, area.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(&area, &event);
+    };
+    D->IsDirty = false;
+    send(QEvent::MouseButtonPress, Pixel(-2.0, 0.0), Qt::LeftButton);
+    send(QEvent::MouseMove, Pixel(-2.0, 1.0), Qt::LeftButton);
+    send(QEvent::MouseMove, Pixel(-2.0, 2.0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Pixel(-2.0, 2.0), Qt::NoButton);
+    EXPECT_NEAR(A->X, -2.0, 0.05);
+    EXPECT_NEAR(A->Y, 2.0, 0.05);
+    EXPECT_NEAR(B->Y, 0.0, 1e-9);
+    EXPECT_TRUE(D->IsDirty);
+    // The segment now runs through the middle of the moved point and B.
+    EXPECT_EQ(Find(0.0, 1.0, CG_SEGMENT_OR_POINT), AB);
+    EXPECT_EQ(Find(0.0, 0.0, CG_SEGMENT_OR_POINT), nullptr);
+    // Moves after the release drag nothing.
+    send(QEvent::MouseMove, Pixel(3.0, 3.0), Qt::NoButton);
+    EXPECT_NEAR(A->Y, 2.0, 0.05);
 }
 
 } // namespace mainwintest
