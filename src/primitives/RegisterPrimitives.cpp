@@ -30,6 +30,7 @@ void RegisterPrimitiveClasses()
     reg.Register<TGStretchedLongLine>();
     reg.Register<TGOLLongLine>();
     reg.Register<TGMappedLine>();
+    InstallTermLinePredicates();
 }
 
 } // namespace planora

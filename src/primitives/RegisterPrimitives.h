@@ -4,4 +4,6 @@ namespace planora {
 // registry, their texts, and the drawing's coordinate-system factory. Call once at start-up,
 // after RegisterGeoClasses.
 void RegisterPrimitiveClasses();
+// Lets conditions test parallel, orthogonal and incident lines (part of RegisterPrimitiveClasses).
+void InstallTermLinePredicates();
 } // namespace planora
