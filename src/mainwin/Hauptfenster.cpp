@@ -277,6 +277,14 @@ void THauptfenster::BindDrawing()
     StatusBar1Resize();
 }
 
+void THauptfenster::ForgetRememberedObjects()
+{
+    m_mode.Selected.clear();
+    m_mode.PreselectedObjNum = m_mode.ActPopupObjNum = m_mode.LastSelectedObjNum = m_mode.LastMappingNum = 0;
+    m_draggingObjects = false;
+    m_slideFrom.reset();
+}
+
 void THauptfenster::InitGroupList()
 {
     if (!m_drawing)

@@ -187,6 +187,9 @@ private:
     [[nodiscard]] bool ButtonAvailable(TSpBtn btn);
     void PlaceWindow();
     void BindDrawing();
+    // Another drawing takes the place of the current one: the objects remembered by the modes
+    // (numbers of the old drawing, hits under the mouse) mean nothing in it.
+    void ForgetRememberedObjects();
     void UpdateCaption();
     void InitGroupList();
     // closing

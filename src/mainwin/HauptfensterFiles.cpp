@@ -68,6 +68,7 @@ void THauptfenster::Neu1Click()
             if (const auto* origin = dynamic_cast<const TGOrigin*>(m_drawing->Items(0)))
                 oldType = origin->CSType();
         m_paintBox->SetDrawing(nullptr);
+        ForgetRememberedObjects();
         m_drawing.reset();
         m_actGeoFileName = MainWinText(MW_NoName) + QStringLiteral(".GEO");
         UpdateCaption();
@@ -156,6 +157,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
             }
             if (code <= 0 && loaded) {
                 m_paintBox->SetDrawing(nullptr);
+                ForgetRememberedObjects();
                 m_drawing = std::move(loaded);
                 m_drawing->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(),
                                      m_paintBox->ClientRect());

@@ -201,4 +201,28 @@ TEST_F(MainWinFilesTest, WindowObjectsBeyondThisScreenAreMovedInsideAfterLoading
     EXPECT_EQ(w.ActGeoFileName(), file);
 }
 
+TEST_F(MainWinFilesTest, ObjectsRememberedInTheOldDrawingAreForgottenWithIt)
+{
+    THauptfenster& w = StartShown();
+    AddPoint(1.0, 1.0, QStringLiteral("P"));
+    const QString file = SaveAndOpen(QStringLiteral("alt.geo"));
+    // The numbers of the old drawing would name unrelated objects of the next one.
+    const auto remember = [&w](TGeoObj* GO) {
+        TCommandMode& m = w.Mode();
+        m.PreselectedObjNum = m.ActPopupObjNum = m.LastSelectedObjNum = m.LastMappingNum = GO->GeoNum();
+        m.Selected = {GO};
+    };
+    const auto forgotten = [&w] {
+        const TCommandMode& m = w.Mode();
+        return m.Selected.empty() && m.PreselectedObjNum == 0 && m.ActPopupObjNum == 0 && m.LastSelectedObjNum == 0 &&
+               m.LastMappingNum == 0;
+    };
+    remember(w.Drawing()->GetGeoObjByName(QStringLiteral("P")));
+    w.DoLoadGeoFile(file);
+    EXPECT_TRUE(forgotten());
+    remember(w.Drawing()->GetGeoObjByName(QStringLiteral("P")));
+    w.Neu1Click();
+    EXPECT_TRUE(forgotten());
+}
+
 } // namespace mainwintest
