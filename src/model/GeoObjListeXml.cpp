@@ -128,9 +128,10 @@ bool TryPlainFloat(const char* s, double& out)
 }
 } // namespace
 
-int AttrInt(const pugi::xml_node& node, const char* name, int def)
+int AttrInt(const pugi::xml_node& node, const char* name, int def) { return AttrInt(node.attribute(name), def); }
+
+int AttrInt(const pugi::xml_attribute& a, int def)
 {
-    const pugi::xml_attribute a = node.attribute(name);
     if (a.empty())
         return def;
     long long v = 0;

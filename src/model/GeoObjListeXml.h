@@ -27,6 +27,7 @@ void SetAttrFloat(pugi::xml_node node, const char* name, double value);
 // Strict readers: a present attribute that is no number throws EConvertError; an absent one
 // gives the default.
 [[nodiscard]] int AttrInt(const pugi::xml_node& node, const char* name, int def);
+[[nodiscard]] int AttrInt(const pugi::xml_attribute& attr, int def);
 [[nodiscard]] double AttrFloat(const pugi::xml_node& node, const char* name, double def);
 // Decimal or "$" hexadecimal text as 64-bit integer (colours: the caller masks).
 [[nodiscard]] bool TryParseIntText(const QString& text, long long& out);

@@ -4,6 +4,7 @@
 #include "model/GeoObjListeXml.h"
 #include "platform/Errors.h"
 
+#include <QByteArray>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
@@ -32,9 +33,8 @@ const QString& XmlTypeNameOf(const ClassInfo& info)
 
 // "$" and up to eight hexadecimal digits, as colours are written; anything else goes through the
 // general integer text.
-TColor ColourAttr(const pugi::xml_node& look)
+TColor ColourValue(const char* v)
 {
-    const char* v = look.attribute("color").value();
     if (v[0] == '$') {
         const std::string_view digits(v + 1);
         std::uint32_t c = 0;
@@ -111,21 +111,33 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     FGroups = 0;
 
     if (const pugi::xml_node look = DE.child("appearance")) {
-        if (xml::HasAttr(look, "color"))
-            FMyColour = ColourAttr(look);
         // Styles are bytes in the model; out-of-range values from a file are clamped, not wrapped.
-        auto byteAttr = [&](const char* name, int def) {
-            return static_cast<std::uint8_t>(std::clamp(xml::AttrInt(look, name, def), 0, 255));
+        auto byteValue = [](const pugi::xml_attribute& a, int def) {
+            return static_cast<std::uint8_t>(std::clamp(xml::AttrInt(a, def), 0, 255));
         };
-        FMyPenStyle = byteAttr("pen_style", psSolid);
-        FMyLineWidth = xml::AttrInt(look, "line_width", 1);
-        FMyShape = xml::AttrInt(look, "shape", 1);
-        FMyBrushStyle = byteAttr("brush_style", bsClear);
-        if (xml::AttrIs(look, "visible", "false"))
-            SetBit(gsShowsAlways, false);
-        FGroups = xml::AttrInt(look, "groups", 0);
-        FShowNameInNameObj = xml::AttrIs(look, "add_name2name", "true");
-        FShowDataInNameObj = xml::AttrIs(look, "add_data2name", "true");
+        // One pass over the attributes: each is named once instead of being searched for per field.
+        for (const pugi::xml_attribute a : look.attributes()) {
+            const std::string_view n(a.name());
+            if (n == "color")
+                FMyColour = ColourValue(a.value());
+            else if (n == "pen_style")
+                FMyPenStyle = byteValue(a, psSolid);
+            else if (n == "line_width")
+                FMyLineWidth = xml::AttrInt(a, 1);
+            else if (n == "shape")
+                FMyShape = xml::AttrInt(a, 1);
+            else if (n == "brush_style")
+                FMyBrushStyle = byteValue(a, bsClear);
+            else if (n == "visible") {
+                if (qstricmp(a.value(), "false") == 0)
+                    SetBit(gsShowsAlways, false);
+            } else if (n == "groups")
+                FGroups = xml::AttrInt(a, 0);
+            else if (n == "add_name2name")
+                FShowNameInNameObj = qstricmp(a.value(), "true") == 0;
+            else if (n == "add_data2name")
+                FShowDataInNameObj = qstricmp(a.value(), "true") == 0;
+        }
     }
     if (const pugi::xml_node parents = DE.child("parents")) {
         QString text = xml::Text(parents);
