@@ -152,6 +152,9 @@ protected:
     bool FootAndParam(double x, double y, double& fx, double& fy, double& t) const;
     // Screen pair from P1 and P2.
     void SetScreenPairFromPoints();
+    // A ray's screen pair: from its start (or a known point of it inside the window) three window
+    // radii along its direction.
+    void SetRayScreenPair();
     // Drops the solutions that Includes rejects, then the straight line's choice.
     bool GetIncludedLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py);
     // The segment-parameter label rule shared by segments and vectors.

@@ -326,28 +326,7 @@ QString TGXLine::GetInfo() const
 
 void TGXRay::UpdateScreenCoords()
 {
-    if (!DataValid() || ObjList == nullptr)
-        return;
-    double bx = 0, by = 0;
-    if (ObjList->LogWinKnows(X1, Y1) == 1) {
-        bx = X1;
-        by = Y1;
-    } else if (ObjList->LogWinKnows(X2, Y2) == 1) {
-        bx = X2;
-        by = Y2;
-    } else if (!FootOfPerpendicular(X1, Y1, X2, Y2, ObjList->xCenter(), ObjList->yCenter(), bx, by)) {
-        WriteDataValid(false);
-        return;
-    }
-    X = bx;
-    Y = by;
-    const TFloatPoint u = GetNormalizedDirection();
-    const double far = 3.0 * ObjList->LogWinRadius();
-    SetDataCanShow(IsInLogWindow());
-    if (DataCanShow()) {
-        ObjList->GetWinCoords(X1, Y1, sx1, sy1);
-        ObjList->GetWinCoords(bx + far * u.x, by + far * u.y, sx2, sy2);
-    }
+    SetRayScreenPair();
 }
 
 QString TGXRay::GetInfo() const
