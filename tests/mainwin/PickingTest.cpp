@@ -10,6 +10,7 @@
 #include "mainwin/DrawingArea.h"
 
 #include <QMouseEvent>
+#include <stdexcept>
 
 namespace mainwintest {
 
@@ -114,15 +115,30 @@ TEST_F(PickingTest, SegmentWhereASegmentOrPointIsExpectedGivesItsEndPoints)
     }
 }
 
+// A point whose update fails while armed.
+class FailingPoint : public TGPoint {
+public:
+    bool armed = false;
+    void UpdateParams() override
+    {
+        if (armed)
+            throw std::runtime_error("update failed");
+        TGPoint::UpdateParams();
+    }
+};
+
+void SendMouse(QWidget& area, QEvent::Type type, TPoint p, Qt::MouseButtons buttons)
+{
+    const QPointF at(p.x, p.y);
+    QMouseEvent event(type, at, area.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(&area, &event);
+}
+
 TEST_F(PickingTest, MouseDragsAPointAndTheSegmentFollows)
 {
     TDrawingArea& area = window->PaintBox1();
-    const auto send = [&area](QEvent::Type type, TPoint p, Qt::MouseButtons buttons) {
-        const QPointF at(p.x, p.y);
-        QMouseEvent event(type, at, area.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, Qt::NoModifier);
-        QApplication::sendEvent(&area, &event);
-    };
+    const auto send = [&area](QEvent::Type type, TPoint p, Qt::MouseButtons buttons) { SendMouse(area, type, p, buttons); };
     D->IsDirty = false;
     send(QEvent::MouseButtonPress, Pixel(-2.0, 0.0), Qt::LeftButton);
     send(QEvent::MouseMove, Pixel(-2.0, 1.0), Qt::LeftButton);
@@ -138,6 +154,27 @@ TEST_F(PickingTest, MouseDragsAPointAndTheSegmentFollows)
     // Moves after the release drag nothing.
     send(QEvent::MouseMove, Pixel(3.0, 3.0), Qt::NoButton);
     EXPECT_NEAR(A->Y, 2.0, 0.05);
+}
+
+TEST_F(PickingTest, AnErrorWhileDraggingEndsTheDrag)
+{
+    auto made = std::make_unique<FailingPoint>();
+    made->InitAtWorld(D, 4.0, 4.0, true);
+    auto* F = static_cast<FailingPoint*>(D->InsertObject(std::move(made)));
+    D->UpdateAllObjects();
+    TDrawingArea& area = window->PaintBox1();
+    SendMouse(area, QEvent::MouseButtonPress, Pixel(4.0, 4.0), Qt::LeftButton);
+    SendMouse(area, QEvent::MouseMove, Pixel(4.0, 3.0), Qt::LeftButton);
+    EXPECT_NEAR(F->Y, 3.0, 0.05);
+    F->armed = true;
+    SendMouse(area, QEvent::MouseMove, Pixel(4.0, 2.0), Qt::LeftButton);   // fails: the drag ends
+    F->armed = false;
+    const double x = F->X, y = F->Y;
+    SendMouse(area, QEvent::MouseMove, Pixel(1.0, 1.0), Qt::LeftButton);
+    EXPECT_EQ(F->X, x);
+    EXPECT_EQ(F->Y, y);
+    EXPECT_EQ(D->DragList.Count(), 0);
+    SendMouse(area, QEvent::MouseButtonRelease, Pixel(1.0, 1.0), Qt::NoButton);
 }
 
 } // namespace mainwintest
