@@ -18,8 +18,6 @@ const QString MarkerMore = QStringLiteral("[ <font face=\"Symbol\">\u00DF</font>
 const QString MarkerLess = QStringLiteral("[ <font face=\"Symbol\">\u00DD</font> ]");
 constexpr int MarkerLength = 5;
 // The commands of binding and releasing a text box (the command table's numbers).
-constexpr int CmdBindTextbox = 245;
-constexpr int CmdReleaseTextbox = 246;
 constexpr int CursorArrowId = -2;
 constexpr int CursorHandId = 1;
 } // namespace
@@ -296,9 +294,9 @@ void TGComment::LoadContextMenuEntriesInto(TPopupMenu& Menu)
     Menu.Add(QStringLiteral("-"), 0, nullptr);
     Menu.Add(ResStr(RS_TextBoxEdit), CMD_NAME_OBJECT, click);
     if (Owner())
-        Menu.Add(ResStr(RS_TextBoxRelease), CmdReleaseTextbox, click);
+        Menu.Add(ResStr(RS_TextBoxRelease), CMD_RELEASE_TEXTBOX, click);
     else
-        Menu.Add(ResStr(RS_TextBoxBind), CmdBindTextbox, click);
+        Menu.Add(ResStr(RS_TextBoxBind), CMD_BIND_TEXTBOX, click);
 }
 
 int TGComment::GetMatchingCursor(TPoint mpt) const

@@ -18,9 +18,6 @@ namespace planora {
 
 namespace {
 // Context-menu commands that the main window carries out.
-constexpr int CmdEditRange = 73;
-constexpr int CmdNumberNormalView = 284;
-constexpr int CmdNumberMinimized = 285;
 
 constexpr int NumberInfoEntry = 53;
 
@@ -618,11 +615,11 @@ void TGNumberObj::LoadContextMenuEntriesInto(TPopupMenu& Menu)
     TGNumber::LoadContextMenuEntriesInto(Menu);
     auto click = [this](int tag) { PopupItemClick(tag); };
     Menu.Add(QStringLiteral("-"), 0, nullptr);
-    Menu.Add(QStringLiteral("Bereich editieren..."), CmdEditRange, click);
+    Menu.Add(QStringLiteral("Bereich editieren..."), CMD_EDIT_RANGE, click);
     if (FMyShape == nsMinimized)
-        Menu.Add(QStringLiteral("In Normalansicht zeigen"), CmdNumberNormalView, click);
+        Menu.Add(QStringLiteral("In Normalansicht zeigen"), CMD_NUMBER_NORMAL_VIEW, click);
     else
-        Menu.Add(QStringLiteral("Minimiert zeigen"), CmdNumberMinimized, click);
+        Menu.Add(QStringLiteral("Minimiert zeigen"), CMD_NUMBER_MINIMIZED, click);
 }
 
 void TGNumberObj::SaveState()

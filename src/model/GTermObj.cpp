@@ -19,7 +19,6 @@
 namespace planora {
 
 namespace {
-constexpr int CmdEditTerm = 74;
 constexpr int TermInfoEntry = 55;
 constexpr int InvalidValueMsg = 10;
 constexpr int RotationMapType = 4;
@@ -352,7 +351,7 @@ void TGTermObj::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
     TGNumber::LoadContextMenuEntriesInto(Menu);
     Menu.Add(QStringLiteral("-"), 0, nullptr);
-    Menu.Add(QStringLiteral("Term editieren..."), CmdEditTerm, [this](int tag) { PopupItemClick(tag); });
+    Menu.Add(QStringLiteral("Term editieren..."), CMD_EDIT_TERM, [this](int tag) { PopupItemClick(tag); });
 }
 
 pugi::xml_node TGTermObj::CreateObjNode(pugi::xml_node& ListNode) const

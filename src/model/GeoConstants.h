@@ -109,6 +109,16 @@ inline constexpr int CMD_FIX_POINT = 242;
 inline constexpr int CMD_HIDE_DATA = 257;
 inline constexpr int CMD_SHOW_DATA = 258;
 inline constexpr int CMD_EDIT_X_COORD = 280;
+inline constexpr int CMD_EDIT_RADIUS = 65;
+inline constexpr int CMD_EDIT_ANGLE = 66;
+inline constexpr int CMD_EDIT_COORDS = 67;
+inline constexpr int CMD_EDIT_RANGE = 73;
+inline constexpr int CMD_EDIT_TERM = 74;
+inline constexpr int CMD_UNFIX_POINT = 243;
+inline constexpr int CMD_BIND_TEXTBOX = 245;
+inline constexpr int CMD_RELEASE_TEXTBOX = 246;
+inline constexpr int CMD_NUMBER_NORMAL_VIEW = 284;
+inline constexpr int CMD_NUMBER_MINIMIZED = 285;
 
 // Animation modes of TGeoObjListe::Animate.
 inline constexpr int AniBackward = 214;

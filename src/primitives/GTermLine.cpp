@@ -294,7 +294,7 @@ void TGXLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
     TGDirLine::LoadContextMenuEntriesInto(Menu);
     AddObjMenuItem(Menu, this, 0, 0);
-    AddObjMenuItem(Menu, this, RS_MenuEditAngle, termcmd::EditAngle);
+    AddObjMenuItem(Menu, this, RS_MenuEditAngle, CMD_EDIT_ANGLE);
 }
 
 void TGXLine::RebuildTermStrings()
@@ -504,7 +504,7 @@ void TGXCircle::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
     TGFixCircle::LoadContextMenuEntriesInto(Menu);
     AddObjMenuItem(Menu, this, 0, 0);
-    AddObjMenuItem(Menu, this, RS_MenuEditRadius, termcmd::EditRadius);
+    AddObjMenuItem(Menu, this, RS_MenuEditRadius, CMD_EDIT_RADIUS);
 }
 
 void TGXCircle::RebuildTermStrings()

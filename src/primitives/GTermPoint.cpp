@@ -275,8 +275,8 @@ void TGXPoint::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
     TGPoint::LoadContextMenuEntriesInto(Menu);
     AddObjMenuItem(Menu, this, 0, 0);
-    AddObjMenuItem(Menu, this, RS_MenuEditCoords, termcmd::EditCoords);
-    AddObjMenuItem(Menu, this, RS_MenuUnfixPoint, termcmd::UnfixPoint);
+    AddObjMenuItem(Menu, this, RS_MenuEditCoords, CMD_EDIT_COORDS);
+    AddObjMenuItem(Menu, this, RS_MenuUnfixPoint, CMD_UNFIX_POINT);
 }
 
 void TGXPoint::RebuildTermStrings()

@@ -11,14 +11,6 @@
 
 namespace planora {
 
-// Context-menu commands of the term objects (the command table's numbers).
-namespace termcmd {
-inline constexpr int EditRadius = 65;
-inline constexpr int EditAngle = 66;
-inline constexpr int EditCoords = 67;
-inline constexpr int UnfixPoint = 243;
-} // namespace termcmd
-
 // The point with two coordinate terms. In the y term the variable x stands for the point's x
 // coordinate, so a y term f(x) (a call of a function graph) binds the point to that graph.
 class TGXPoint : public TGPoint, public ITermOwner {

@@ -216,8 +216,8 @@ TEST_F(TermPointTest, DescriptionAndRenamesShowInTheTerms)
     P->LoadContextMenuEntriesInto(menu);
     ASSERT_GE(menu.items.size(), 3u);
     EXPECT_EQ(menu.items[menu.items.size() - 3].caption, QStringLiteral("-"));
-    EXPECT_EQ(menu.items[menu.items.size() - 2].tag, termcmd::EditCoords);
-    EXPECT_EQ(menu.items.back().tag, termcmd::UnfixPoint);
+    EXPECT_EQ(menu.items[menu.items.size() - 2].tag, CMD_EDIT_COORDS);
+    EXPECT_EQ(menu.items.back().tag, CMD_UNFIX_POINT);
 }
 
 TEST_F(TermPointTest, FixingAFreePointKeepsItsPlaceNameAndChildren)
