@@ -413,40 +413,10 @@ void TGSenkr::InitFrom(TGLot* oldObj)
     UpdateParams();
 }
 
-void TGSenkr::UpdateNameCoordsIn(TGeoObj* Label)
-{
-    if (Label == nullptr)
-        return;
-    Label->WriteDataValid(DataValid());
-    double r = 0, s = 0;
-    if (!DataValid() || !Label->GetNameOffset(r, s))
-        return;
-    const double dx = X2 - X1, dy = Y2 - Y1;
-    const double l = std::hypot(dx, dy);
-    if (l > Settings().DistEps) {
-        const double ux = dx / l, uy = dy / l;
-        Label->X = X2 + s * ux + r * uy;
-        Label->Y = Y2 + s * uy - r * ux;
-    } else {
-        Label->X = X1 + 0.2;
-        Label->Y = Y1 + 0.2;
-    }
-}
+// The label keeps its place beside the point the perpendicular goes through.
+void TGSenkr::UpdateNameCoordsIn(TGeoObj* Label) { PlaceLabelFrom(Label, X2, Y2); }
 
-void TGSenkr::SetNewNameParamsIn(TGeoObj* Label)
-{
-    if (Label == nullptr)
-        return;
-    const double dx = X2 - X1, dy = Y2 - Y1;
-    const double l = std::hypot(dx, dy);
-    double fx = 0, fy = 0;
-    if (!(l > Settings().DistEps) || !FootOfPerpendicular(X1, Y1, X2, Y2, Label->X, Label->Y, fx, fy))
-        return;
-    const double ux = dx / l, uy = dy / l;
-    const double s = ParamAlong(X2, Y2, ux, uy, fx, fy);
-    const double r = uy * (Label->X - X1) - ux * (Label->Y - Y1);
-    Label->SetNameOffset(r, s);
-}
+void TGSenkr::SetNewNameParamsIn(TGeoObj* Label) { StoreLabelOffsetFrom(Label, X2, Y2); }
 
 void TGSenkr::UpdateParams()
 {

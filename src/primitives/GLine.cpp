@@ -461,7 +461,9 @@ bool TGStraightLine::FootAndParam(double x, double y, double& fx, double& fy, do
     return ParamOnSegment(X1, Y1, X2, Y2, fx, fy, t);
 }
 
-void TGStraightLine::UpdateNameCoordsIn(TGeoObj* Label)
+void TGStraightLine::UpdateNameCoordsIn(TGeoObj* Label) { PlaceLabelFrom(Label, X1, Y1); }
+
+void TGStraightLine::PlaceLabelFrom(TGeoObj* Label, double ax, double ay)
 {
     if (Label == nullptr)
         return;
@@ -473,15 +475,17 @@ void TGStraightLine::UpdateNameCoordsIn(TGeoObj* Label)
     const double l = std::hypot(dx, dy);
     if (l > Settings().DistEps) {
         const double ux = dx / l, uy = dy / l;
-        Label->X = X1 + s * ux + r * uy;
-        Label->Y = Y1 + s * uy - r * ux;
+        Label->X = ax + s * ux + r * uy;
+        Label->Y = ay + s * uy - r * ux;
     } else {
         Label->X = X1 + 0.2;
         Label->Y = Y1 + 0.2;
     }
 }
 
-void TGStraightLine::SetNewNameParamsIn(TGeoObj* Label)
+void TGStraightLine::SetNewNameParamsIn(TGeoObj* Label) { StoreLabelOffsetFrom(Label, X1, Y1); }
+
+void TGStraightLine::StoreLabelOffsetFrom(TGeoObj* Label, double ax, double ay)
 {
     if (Label == nullptr)
         return;
@@ -493,7 +497,7 @@ void TGStraightLine::SetNewNameParamsIn(TGeoObj* Label)
     double fx = 0, fy = 0;
     if (!FootOfPerpendicular(X1, Y1, X2, Y2, Label->X, Label->Y, fx, fy))
         return;
-    const double s = std::abs(ux) > std::abs(uy) ? (fx - X1) / ux : (fy - Y1) / uy;
+    const double s = std::abs(ux) > std::abs(uy) ? (fx - ax) / ux : (fy - ay) / uy;
     const double r = uy * (Label->X - X1) - ux * (Label->Y - Y1);
     Label->SetNameOffset(r, s);
 }

@@ -157,6 +157,9 @@ protected:
     void SetRayScreenPair();
     // Drops the solutions that Includes rejects, then the straight line's choice.
     bool GetIncludedLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py);
+    // The label's offset from an anchor point of the line: s along the line, r across it.
+    void PlaceLabelFrom(TGeoObj* Label, double ax, double ay);
+    void StoreLabelOffsetFrom(TGeoObj* Label, double ax, double ay);
     // The segment-parameter label rule shared by segments and vectors.
     void PlaceLabelBySegmentParam(TGeoObj* Label);
     void StoreLabelSegmentParam(TGeoObj* Label);
