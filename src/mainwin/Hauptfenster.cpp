@@ -8,6 +8,7 @@
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
+#include "mainwin/TermDialogs.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GeoConstants.h"
@@ -64,10 +65,11 @@ QString DroppedGeoFile(const QMimeData* data)
 } // namespace
 
 THauptfenster::THauptfenster(const TMainWindowSetup& setup)
-    : m_mode(*this, m_spBtnDataList)
+    : m_mode(*this, m_spBtnDataList), m_executor(*this, m_mode)
 {
     RegisterMainWinTexts();
     RegisterCommandModeTexts();
+    RegisterCommandExecutorTexts();
     DebugLog("Internal module initializations done successfully");
     GlobalSettings& set = Settings();
     m_host = std::make_unique<QtHostWindow>(*this);
@@ -114,6 +116,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     setAcceptDrops(true);
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
+    m_termDialogs = std::make_unique<TTermDialogs>(*this);
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);
         if (const QStringList recent = RecentFiles(); !recent.isEmpty())
@@ -547,7 +550,7 @@ void THauptfenster::DiscardSelRect() { m_paintBox->ClearSelRect(); }
 
 // No term dialog, locus recording or macro recording exists in this program yet; when they come,
 // these end them.
-void THauptfenster::CloseActiveTermWin() {}
+void THauptfenster::CloseActiveTermWin() { m_termDialogs->CloseActiveTermWin(); }
 void THauptfenster::AbandonLocusRecording() { RepaintDrawing(); }
 void THauptfenster::DropUnfinishedMacro()
 {
@@ -585,6 +588,8 @@ void THauptfenster::SetShowingCRText(bool showing)
 
 MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam)
 {
+    if (m_termDialogs && m_termDialogs->HandleMessage(msg, wParam, lParam))
+        return 0;
     if (msg != MSG_GEO_COMMAND)
         return 0;
     switch (wParam) {

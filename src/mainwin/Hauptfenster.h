@@ -5,6 +5,7 @@
 // bar, opens a file named on the command line at the first paint, checks the settings at the
 // first idle moment and stores them when it closes.
 #include "dialogs/MyIniFile.h"
+#include "mainwin/CommandExecutor.h"
 #include "mainwin/CommandMode.h"
 #include "mainwin/MacroExportOffer.h"
 #include "mainwin/MainMenu.h"
@@ -33,6 +34,7 @@ class TGeoObj;
 class TGeoObjListe;
 class TGroupIconPanel;
 class TToolPages;
+class TTermDialogs;
 
 // What the window is started with; tests give their own places and arguments.
 struct TMainWindowSetup {
@@ -52,6 +54,7 @@ struct TCurrentStyle {
 class THauptfenster : public QMainWindow,
                       public HostMessageHandler,
                       public TCommandModeHost,
+                      public TCommandExecutorHost,
                       public TGeoTimerDrawing {
 public:
     // Runs the whole creation (settings, drawing, timer, tool pages, menus, the first empty
@@ -67,6 +70,9 @@ public:
     [[nodiscard]] TMyIniFile* IniFile() const noexcept { return m_iniFile.get(); }
     [[nodiscard]] TGeoTimer* GeoTimer() const noexcept { return m_timer; }
     [[nodiscard]] TCommandMode& Mode() noexcept { return m_mode; }
+    [[nodiscard]] TCommandExecutor& Executor() noexcept { return m_executor; }
+    // The term dialogs (value, coordinate, term-edit and length dialogs) and ActiveTermWin.
+    [[nodiscard]] TTermDialogs& TermDialogs() noexcept { return *m_termDialogs; }
     [[nodiscard]] TSpBtnDataList& SpBtnDataList() noexcept { return m_spBtnDataList; }
     [[nodiscard]] TToolPages& ToolPages() const noexcept { return *m_toolPages; }
     [[nodiscard]] TDrawingArea& PaintBox1() const noexcept { return *m_paintBox; }
@@ -154,6 +160,22 @@ public:
     void AbandonLocusRecording() override;
     void DropUnfinishedMacro() override;
     void RunSaveCommand() override { Speichern1Click(); }
+
+    // --- TCommandExecutorHost (HauptfensterExecHost.cpp; the term-dialog calls forward to
+    // TermDialogs()) ---
+    TGeoObjListe* ExecDrawing() override { return m_drawing.get(); }
+    [[nodiscard]] int LastXM() const override { return m_lastXM; }
+    [[nodiscard]] int LastYM() const override { return m_lastYM; }
+    [[nodiscard]] bool TimerRunning() const override;
+    void ExecResetTimer() override { ResetTimer(); }
+    void ExecShowHint(int hintId) override { ShowMyHint(hintId); }
+    void ExecInvalidateDrawing() override { InvalidateDrawing(); }
+    void ExecRepaintDrawing() override { RepaintDrawing(); }
+    void ExecRefreshAnimationButtons() override { RefreshAnimationButtons(); }
+    [[nodiscard]] bool TermDialogWaiting() const override;
+    void AddObjToTermDialog(TGeoObj& obj) override;
+    void FocusTermDialog() override;
+    void SetXorPenMode(bool on) override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
@@ -243,6 +265,13 @@ private:
     TGeoTimer* m_timer = nullptr;
     TSpBtnDataList m_spBtnDataList;
     TCommandMode m_mode;
+    TCommandExecutor m_executor;
+    std::unique_ptr<TTermDialogs> m_termDialogs;
+    // The last mouse position in the drawing area (pixels) and the last shift state (Shift 1,
+    // Alt 2, Ctrl 4, left 8, right 16, middle 32, double click 64).
+    int m_lastXM = 0;
+    int m_lastYM = 0;
+    int m_lastShiftState = 0;
     TDrawingArea* m_paintBox = nullptr;
     TToolPages* m_toolPages = nullptr;
     QLabel* m_panelPos = nullptr;

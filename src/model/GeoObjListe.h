@@ -112,6 +112,14 @@ public:
     // Moves the object at from to position to (readers and conversions).
     void MoveObject(int from, int to);
     void SortObjects();
+    // Point conversions in place (fixing a free point and releasing it again): the new point
+    // takes the old one's list position, number, name, label and children; the old object keeps
+    // number 30000 until the caller frees it. Return the new point, or null when GO is not of
+    // the kind converted.
+    TGeoObj* ConvertBase2CoordPt(TGeoObj* GO);
+    TGeoObj* ConvertCoord2BasePt(TGeoObj* GO);
+    // Sets the lock flag of every valid picture object.
+    void LockAllImages();
 
     // ===== class table =====
     [[nodiscard]] static const std::vector<TClassXMLType>& ClassXMLTypeTable();
@@ -144,6 +152,9 @@ public:
     // ===== updates =====
     void UpdateAllObjects();
     void UpdateAllDescendentsOf(TGeoObj* GO);
+    // Every long line (deleted ones included) recomputes itself and records whether it turned
+    // round.
+    void UpdateAllLongLines();
     int UpdateGroupVisibility();
     // Recomputes the dynamic loci in list order (the drawing's UpdatingLocLine names the one at work).
     void AutoUpdateLocLines();

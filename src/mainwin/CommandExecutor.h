@@ -1,0 +1,105 @@
+#pragma once
+// The command executor: when a command has all its inputs, ExecuteCommand creates its result
+// (mostly one new object whose parents are the inputs) inside one frame: the input check, the
+// dispatch to the command families, the German report of the insertion result and the return
+// to drag mode. It reaches the window only through TCommandExecutorHost, so it runs without
+// widgets in tests.
+#include "mainwin/CommandMode.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+namespace planora {
+
+class TGeoObj;
+class TGeoObjListe;
+
+// What the executor needs of the main window.
+class TCommandExecutorHost {
+public:
+    virtual ~TCommandExecutorHost() = default;
+    // The current drawing; null before the first one exists.
+    [[nodiscard]] virtual TGeoObjListe* ExecDrawing() = 0;
+    // The last mouse position in the drawing area, in pixels (Last_XM, Last_YM).
+    [[nodiscard]] virtual int LastXM() const = 0;
+    [[nodiscard]] virtual int LastYM() const = 0;
+    [[nodiscard]] virtual bool TimerRunning() const = 0;
+    virtual void ExecResetTimer() = 0;
+    virtual void ExecShowHint(int hintId) = 0;
+    virtual void ExecInvalidateDrawing() = 0;
+    virtual void ExecRepaintDrawing() = 0;
+    virtual void ExecRefreshAnimationButtons() = 0;
+    // A term dialog waits for object clicks (ActiveTermWin set).
+    [[nodiscard]] virtual bool TermDialogWaiting() const = 0;
+    // The object is added to the waiting dialog's term (AddObj2Term).
+    virtual void AddObjToTermDialog(TGeoObj& obj) = 0;
+    virtual void FocusTermDialog() = 0;
+    // The drawing area's pen mode: not-XOR while a rubber band is drawn, else copy.
+    virtual void SetXorPenMode(bool on) = 0;
+};
+
+// The start of a rubber-band line or circle (commands 126, 127), in pixels.
+struct TRubberBand {
+    QPointF Start;
+    QPointF LastEnd;
+    double LastRadius = 0.0;
+};
+
+class TCommandExecutor {
+public:
+    TCommandExecutor(TCommandExecutorHost& host, TCommandMode& mode);
+
+    // Runs the current command (Modus) on the inputs in Mode().Start.
+    void ExecuteCommand();
+    // Shows the report of an insertion or file result code (fileName for 201-204); after any
+    // code other than 0 the drawing area is invalidated.
+    void ReportError(int code, const QString& fileName = {});
+
+    // --- state shared with the dialogs and the mouse handlers ---
+    // The texts a term dialog left for the command that waits for them.
+    QString LastValueWStr;
+    // The length (cm) of the next segment of fixed length (command 128).
+    double FixLength = 3.0;
+    // -1, or 58 when the new mapping is to be applied at once.
+    int FollowUpCommand = -1;
+    TRubberBand RubberBand;
+    // The drawing's last valid index when the current command started (objects behind it were
+    // made during the command, e.g. free points of clicks on empty space).
+    int LastValidIndexAtStart = -1;
+
+    // --- what the command families use ---
+    [[nodiscard]] TCommandExecutorHost& Host() noexcept { return m_host; }
+    [[nodiscard]] TCommandMode& Mode() noexcept { return m_mode; }
+    // The drawing; the executor never runs without one.
+    [[nodiscard]] TGeoObjListe& Drawing();
+    // Input i (0-based) of Mode().Start, or null.
+    [[nodiscard]] TGeoObj* Input(int i) const;
+    [[nodiscard]] int InputCount() const;
+    // The execution's error code (0 = none); families set it for their refusals.
+    int ErrorCode = 0;
+    // Inserts a new object (the drawing may merge it with an equal one and sets ErrorCode to
+    // its insertion code); returns the object that now stands in the drawing, or null.
+    TGeoObj* Insert(std::unique_ptr<TGeoObj> obj);
+    // The same, with the insertion code returned instead of stored.
+    TGeoObj* InsertKeepCode(std::unique_ptr<TGeoObj> obj, int& code);
+
+private:
+    [[nodiscard]] int CheckInputs(int cmd) const;
+    bool ExecuteSingleConstructor(int cmd);
+    bool FeedTermDialog(int cmd);
+    void AfterExecution(int cmd);
+
+    TCommandExecutorHost& m_host;
+    TCommandMode& m_mode;
+};
+
+// The command families: each answers true when it handled cmd.
+bool ExecutePointCommand(TCommandExecutor& ex, int cmd);
+bool ExecuteLineCircleCommand(TCommandExecutor& ex, int cmd);
+
+// Registers the German texts of the executor and its families (idempotent).
+void RegisterCommandExecutorTexts();
+
+} // namespace planora
