@@ -4,6 +4,7 @@
 // (fixed-length segments) at a fixed distance from other points. Subclasses replace UpdateParams
 // and inherit storage, drawing, hit testing and the context menu.
 #include "model/GParentObj.h"
+#include "model/LegacyObjRecords.h"
 
 #include <QStringList>
 #include <pugixml.hpp>
@@ -14,36 +15,6 @@ class TGLine;
 class TValueReader;
 class TLegacyReader;
 
-// What the legacy readers ask of an object: its record in the oldest generation (16-bit numbers
-// and 8-byte reals) and in the second (the value stream). Parents, children and friends stay
-// object numbers until the drawing resolves them.
-class TLegacyLoadable {
-public:
-    virtual ~TLegacyLoadable() = default;
-    // Each reads the record; a record that ends early or holds a value of another kind raises
-    // EStreamError.
-    virtual void Load(TLegacyReader& S, TGeoObjListe* iObjList) = 0;
-    virtual void Load32(TValueReader& R, TGeoObjListe* iObjList) = 0;
-};
-
-// The common object record of the oldest generation: number, a skipped word, name, colour
-// index, pen style, line width, three shapes (the last stays), status, three parent numbers,
-// children and last distance; the brush becomes clear.
-void ReadGeoObjRecord(TGeoObj& GO, TLegacyReader& S, TGeoObjListe* iObjList);
-// An object-number list of the oldest generation (tag 50, count, two skipped words, entries of
-// tag 152 with a number) appended to list as numbers.
-void ReadNumberList(TLegacyReader& S, TObjPtrList& list);
-
-// The common object record of the second legacy generation, read into GO: number, cleaned name,
-// colour (low 24 bits), pen style, line width, shape, status, parents and children as numbers,
-// last distance, two values that are skipped, brush style.
-void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList);
-// An object-number list of the second generation (list marker, integers, end marker) appended to
-// list as numbers.
-void ReadNumberList32(TValueReader& R, TObjPtrList& list);
-// A stored name made fit for the drawing: a double quote becomes two apostrophes, every character
-// outside the name characters an underscore.
-[[nodiscard]] QString CleanLegacyName(const QString& name);
 
 // What the Intergeo writer asks of an object: its element (the object's value) and its
 // constraint (how it is constructed). Either answer may be an empty node: the object writes none.

@@ -1,0 +1,90 @@
+#include "model/LegacyObjRecords.h"
+
+#include "model/GeoObj.h"
+#include "platform/Color.h"
+#include "platform/LegacyStream.h"
+#include "support/GlobVars.h"
+#include "support/LegacyRecords.h"
+#include "support/TextHelpers.h"
+
+#include <algorithm>
+
+namespace planora {
+
+QString CleanLegacyName(const QString& name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('"'), QStringLiteral("''"));
+    const QString& allowed = NameChars();
+    for (QChar& c : s)
+        if (c.unicode() > 255 || !allowed.contains(c))
+            c = QLatin1Char('_');
+    return s;
+}
+
+void ReadNumberList32(TValueReader& R, TObjPtrList& list)
+{
+    R.ReadListBegin();
+    while (!R.EndOfList())
+        list.AddNum(R.ReadInteger());
+    R.ReadListEnd();
+}
+
+void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList)
+{
+    GO.ObjList = iObjList;
+    GO.PatchGeoNum(R.ReadInteger());
+    GO.PatchName(CleanLegacyName(R.ReadString()));
+    GO.WriteMyColour(static_cast<TColor>(static_cast<std::uint32_t>(R.ReadInteger()) & 0xFFFFFFu));
+    GO.SetMyPenStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
+    GO.SetMyLineWidth(R.ReadInteger());
+    GO.WriteMyShape(R.ReadInteger());
+    GO.PatchStatus(R.ReadInteger());
+    GO.Parent.Clear();
+    GO.Children.Clear();
+    ReadNumberList32(R, GO.Parent);
+    ReadNumberList32(R, GO.Children);
+    GO.LastDist = R.ReadFloat();
+    (void)R.ReadFloat();
+    (void)R.ReadInteger();
+    GO.SetMyBrushStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
+}
+
+void ReadNumberList(TLegacyReader& S, TObjPtrList& list)
+{
+    S.ExpectTag(50, QStringLiteral("ObjektPointerListe erwartet!"));
+    const int n = S.ReadI16();
+    (void)S.ReadI16();
+    (void)S.ReadI16();
+    for (int i = 0; i < n; ++i) {
+        S.ExpectTag(152, QStringLiteral("ObjektPointer erwartet!"));
+        list.AddNum(S.ReadI16());
+    }
+}
+
+void ReadGeoObjRecord(TGeoObj& GO, TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    GO.ObjList = iObjList;
+    GO.PatchGeoNum(S.ReadI16());
+    (void)S.ReadI16();
+    QString name;
+    ReadStreamStr(S, 255, name);
+    GO.PatchName(name);
+    const int colour = S.ReadI16();
+    GO.WriteMyColour(colour >= 0 && colour < int(StdColours.size()) ? StdColours[size_t(colour)] : clBlack);
+    GO.SetMyPenStyle(static_cast<std::uint8_t>(S.ReadI16() & 0xFF));
+    GO.SetMyLineWidth(S.ReadI16());
+    for (int i = 0; i < 3; ++i)
+        GO.WriteMyShape(S.ReadI16());
+    GO.PatchStatus(S.ReadU16() & ~0x0400);
+    GO.Parent.Clear();
+    GO.Children.Clear();
+    for (int i = 0; i < 3; ++i)
+        if (const int p = S.ReadI16(); p > 0)
+            GO.Parent.AddNum(p);
+    ReadNumberList(S, GO.Children);
+    GO.LastDist = S.ReadDouble();
+    GO.SetMyBrushStyle(bsClear);
+}
+
+} // namespace planora
