@@ -1,5 +1,6 @@
 #include "dialogs/QtUiService.h"
 
+#include "dialogs/SelectDlg.h"
 #include "platform/PlatformTexts.h"
 
 #include <QApplication>
@@ -216,6 +217,16 @@ void QtUiService::ShowHelp(int helpContext)
                                              : page;
         ShowError(PlatformText(PT_HELP_MISSING).replace(QStringLiteral("%s"), QDir::toNativeSeparators(shown)));
     }
+}
+
+int QtUiService::PickFromList(const PickListRequest& request)
+{
+    TSelectDlg dialog(m_parent);
+    if (request.kind == PickListKind::Macros)
+        dialog.LoadMakList(request.items);
+    else
+        dialog.LoadObjList(request.position.x(), request.position.y(), request.items);
+    return dialog.exec() == QDialog::Accepted ? dialog.SelectedItem : -1;
 }
 
 } // namespace planora

@@ -139,6 +139,20 @@ void ScriptedUiService::ExpectColourCancel()
     m_answers.push_back(a);
 }
 
+void ScriptedUiService::ExpectPick(int index)
+{
+    Answer a(AnswerKind::Pick);
+    a.index = index;
+    m_answers.push_back(a);
+}
+
+void ScriptedUiService::ExpectPickCancel()
+{
+    Answer a(AnswerKind::Pick);
+    a.confirmed = false;
+    m_answers.push_back(a);
+}
+
 std::vector<ScriptedUiService::Call> ScriptedUiService::CallsOf(CallKind kind) const
 {
     std::vector<Call> calls;
@@ -272,6 +286,18 @@ void ScriptedUiService::ShowHelp(int helpContext)
     Call call{CallKind::Help};
     call.helpContext = helpContext;
     m_calls.push_back(call);
+}
+
+int ScriptedUiService::PickFromList(const PickListRequest& request)
+{
+    Call call{CallKind::Pick};
+    call.pick = request;
+    m_calls.push_back(call);
+    Answer a;
+    if (!TakeAnswer(AnswerKind::Pick, AnswerKind::Pick, QStringLiteral("picker of %1 entries").arg(request.items.size()), a) ||
+        !a.confirmed || a.index < 0 || a.index >= request.items.size())
+        return -1;
+    return a.index;
 }
 
 } // namespace planora

@@ -4,6 +4,7 @@
 // (dialogs/QtUiService); tests install ScriptedUiService with the answers queued in advance.
 // Ui() is the stand-in of the platform's global dialog functions.
 #include <QFlags>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -76,6 +77,15 @@ struct FileDialogRequest {
     int helpContext = 0;
 };
 
+// The picker of objects under the mouse (or of macros): its caption, the entries in order and the
+// screen point its upper-left corner goes to (the window is kept on the desktop).
+enum class PickListKind { Objects, Macros };
+struct PickListRequest {
+    PickListKind kind = PickListKind::Objects;   // gives the caption
+    QStringList items;
+    QPoint position;           // screen coordinates
+};
+
 // One entry of a "description|patterns|..." filter text.
 struct FileFilterEntry {
     QString description;       // "Geo-Dateien (*.geo, *.geox)"
@@ -104,6 +114,8 @@ public:
     [[nodiscard]] virtual bool IsBusy() const = 0;
     // Opens the help page of a help context.
     virtual void ShowHelp(int helpContext) = 0;
+    // The picker: the index of the chosen entry, or -1 when it was cancelled.
+    virtual int PickFromList(const PickListRequest& request) = 0;
 
     // Short forms of ShowMessage.
     ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons,
@@ -157,7 +169,7 @@ public:
 // handler runs (default: throw UnexpectedUiCall). Beep, hourglass and help need no answer.
 class ScriptedUiService : public UiService {
 public:
-    enum class CallKind { Message, OpenFile, SaveFile, Colour, Beep, BeginBusy, EndBusy, Help };
+    enum class CallKind { Message, OpenFile, SaveFile, Colour, Beep, BeginBusy, EndBusy, Help, Pick };
     struct Call {
         explicit Call(CallKind k) : kind(k) {}
         CallKind kind;
@@ -165,6 +177,7 @@ public:
         FileDialogRequest file;        // OpenFile, SaveFile (as passed in)
         std::uint32_t colour = 0;      // Colour (as passed in)
         int helpContext = 0;           // Help
+        PickListRequest pick;          // Pick
     };
 
     // Queue answers.
@@ -175,6 +188,9 @@ public:
     void ExpectFileDialogCancel();     // the next open or save dialog is cancelled
     void ExpectColour(std::uint32_t colour);
     void ExpectColourCancel();
+    // The next picker chooses the entry index (0-based), or is cancelled.
+    void ExpectPick(int index);
+    void ExpectPickCancel();
 
     [[nodiscard]] const std::vector<Call>& Calls() const noexcept { return m_calls; }
     [[nodiscard]] std::vector<Call> CallsOf(CallKind kind) const;
@@ -198,9 +214,10 @@ public:
     void EndBusy() override;
     [[nodiscard]] bool IsBusy() const override { return m_busyDepth > 0; }
     void ShowHelp(int helpContext) override;
+    int PickFromList(const PickListRequest& request) override;
 
 private:
-    enum class AnswerKind { Message, File, OpenFile, SaveFile, Colour };
+    enum class AnswerKind { Message, File, OpenFile, SaveFile, Colour, Pick };
     struct Answer {
         explicit Answer(AnswerKind k = AnswerKind::Message) : kind(k) {}
         AnswerKind kind;
@@ -209,6 +226,7 @@ private:
         QString fileName;
         int filterIndex = 0;
         std::uint32_t colour = 0;
+        int index = -1;
     };
     std::deque<Answer> m_answers;
     std::vector<Call> m_calls;

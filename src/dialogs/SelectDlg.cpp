@@ -1,0 +1,90 @@
+#include "dialogs/SelectDlg.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace planora {
+
+namespace {
+constexpr int DesignWidth = 220;
+constexpr int DesignHeight = 180;
+
+QRect DesktopOf(QPoint at)
+{
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+} // namespace
+
+QPoint PickerPosition(QPoint wanted, QSize window, const QRect& desktop)
+{
+    const auto place = [](int want, int size, int lo, int hi) {
+        const int limit = hi - size;
+        return std::max(lo, want + size > hi ? limit : want);
+    };
+    return {place(wanted.x(), window.width(), desktop.left(), desktop.left() + desktop.width()),
+            place(wanted.y(), window.height(), desktop.top(), desktop.top() + desktop.height())};
+}
+
+TSelectDlg::TSelectDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Objekt auswählen..."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_list = new QListWidget(this);
+    m_ok = new QPushButton(QStringLiteral("Okay"), this);
+    m_cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+    resize(DesignWidth, DesignHeight);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OkClick(); });
+}
+
+void TSelectDlg::FillList(const QStringList& names)
+{
+    m_list->clear();
+    m_list->addItems(names);
+}
+
+void TSelectDlg::LoadObjList(int mx, int my, const QStringList& names)
+{
+    setWindowTitle(QStringLiteral("Objekt auswählen..."));
+    FillList(names);
+    move(PickerPosition(QPoint(mx, my), frameGeometry().size(), DesktopOf(QPoint(mx, my))));
+}
+
+void TSelectDlg::LoadMakList(const QStringList& names)
+{
+    setWindowTitle(QStringLiteral("Makro auswählen..."));
+    FillList(names);
+}
+
+void TSelectDlg::showEvent(QShowEvent* event)
+{
+    SelectedItem = -1;
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+    QDialog::showEvent(event);
+}
+
+void TSelectDlg::OkClick()
+{
+    SelectedItem = m_list->currentRow();
+    accept();
+}
+
+} // namespace planora
