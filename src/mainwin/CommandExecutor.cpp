@@ -1,14 +1,275 @@
 #include "mainwin/CommandExecutor.h"
 
+#include "mainwin/MainWinTexts.h"
+#include "model/GAngle.h"
+#include "model/GMeasurement.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "primitives/GCircle.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GIntersection.h"
+#include "primitives/GLongLine.h"
+#include "primitives/GSegment.h"
+#include "primitives/GTermPoint.h"
+
+#include <functional>
 
 namespace planora {
 
-TCommandExecutor::TCommandExecutor(TCommandExecutorHost& host, TCommandMode& mode) : m_host(host), m_mode(mode) {}
+namespace {
 
-void TCommandExecutor::ExecuteCommand() {}
-void TCommandExecutor::ReportError(int, const QString&) {}
+// Commands during which the blinking of the picked inputs goes on.
+constexpr TCmdSet KeepTimerCmds{{30, 30}, {57, 57}, {94, 94}, {96, 96}, {131, 131}, {221, 221}, {233, 234}};
+// Translation, rotation and polygon take repeated inputs.
+constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}};
+// Commands that do nothing in the executor.
+constexpr TCmdSet NoOpCmds{{0, 0}, {3, 3}, {31, 31}, {62, 63}};
+// Commands whose first input goes to a waiting term dialog.
+constexpr TCmdSet TermDialogFeedCmds{{36, 36}, {41, 42}, {65, 68}, {74, 74}, {76, 77}, {79, 79}, {96, 96},
+                                     {129, 129}, {139, 139}, {157, 157}, {230, 230}, {234, 234}, {262, 262}};
+// Of those, the ones whose result arrives from the dialog: nothing else happens here.
+constexpr TCmdSet ResultByDialogCmds{{42, 42}, {65, 68}, {76, 77}, {79, 79}, {157, 157}, {230, 230}};
+
+constexpr int CodeSameInput = 1;
+constexpr int CodeInputMissing = 3;
+constexpr int CodeFileWritten = 200;
+constexpr int CodeFileNotWritten = 201;
+constexpr int CodeFileReadOnly = 202;
+constexpr int CodeFileNoMemory = 203;
+constexpr int CodeFileUnknownType = 204;
+
+TDoubleIntersectionFactory g_doubleIntersectionFactory = nullptr;
+
+using SingleCtor = std::function<std::unique_ptr<TGeoObj>(TCommandExecutor&, TGeoObjListe*)>;
+
+template <class T>
+SingleCtor FromTwo()
+{
+    return [](TCommandExecutor& ex, TGeoObjListe* d) -> std::unique_ptr<TGeoObj> {
+        return NewGeoObj<T>(d, ex.Input(0), ex.Input(1), true);
+    };
+}
+template <class T>
+SingleCtor FromThree()
+{
+    return [](TCommandExecutor& ex, TGeoObjListe* d) -> std::unique_ptr<TGeoObj> {
+        return NewGeoObj<T>(d, ex.Input(0), ex.Input(1), ex.Input(2), true);
+    };
+}
+SingleCtor ByName(const char* className)
+{
+    return [className](TCommandExecutor& ex, TGeoObjListe*) -> std::unique_ptr<TGeoObj> {
+        std::vector<TGeoObj*> parents;
+        for (int i = 0; i < ex.InputCount(); ++i)
+            parents.push_back(ex.Input(i));
+        return ex.CreateByClassName(QString::fromLatin1(className), parents);
+    };
+}
+
+struct SingleCtorRow {
+    int cmd;
+    SingleCtor create;
+};
+
+// The commands whose execution is one constructor call; the conics come with their own classes
+// later and until then answer that they are not available.
+const std::vector<SingleCtorRow>& SingleCtorRows()
+{
+    static const std::vector<SingleCtorRow> rows = {
+        {CMD_RADICAL_AXIS, FromTwo<TGChordal>()},
+        {CMD_POLAR, FromTwo<TGPolare>()},
+        {CMD_POLE, FromTwo<TGPol>()},
+        {CMD_RAY, FromTwo<TGHalfLine>()},
+        {CMD_ARC, ByName("TGArc")},
+        {CMD_VECTOR, FromTwo<TGVector>()},
+        {CMD_MEASURE_LENGTH, FromTwo<TGDistLine>()},
+        {CMD_MEASURE_DISTANCE, FromTwo<TGDistLine>()},
+        {CMD_SEGMENT, FromTwo<TGShortLine>()},
+        {CMD_LINE, FromTwo<TGLongLine>()},
+        {CMD_CIRCLE, FromTwo<TGCircle>()},
+        {CMD_CIRCLE_3P, ByName("TGCircle3P")},
+        {CMD_MIDPOINT, FromTwo<TGMiddlePt>()},
+        {CMD_PERP_BISECTOR, FromTwo<TGMSenkr>()},
+        {CMD_PARALLEL, FromTwo<TGParall>()},
+        {CMD_MARK_ANGLE, FromThree<TGAngle>()},
+        {CMD_ELLIPSE_FOCI, ByName("TGEllipseF")},
+        {CMD_ELLIPSE_VERTEX, ByName("TGEllipseS")},
+        {CMD_ELLIPSE_CONJUGATE, ByName("TGEllipseK")},
+        {CMD_PARABOLA_FOCUS, ByName("TGParabelF")},
+        {CMD_HYPERBOLA_ASYMPTOTES, ByName("TGHyperbelA")},
+        {CMD_HYPERBOLA_FOCI, ByName("TGHyperbelF")},
+    };
+    return rows;
+}
+
+} // namespace
+
+void SetDoubleIntersectionFactory(TDoubleIntersectionFactory factory) noexcept
+{
+    g_doubleIntersectionFactory = factory;
+}
+TDoubleIntersectionFactory DoubleIntersectionFactory() noexcept
+{
+    return g_doubleIntersectionFactory;
+}
+
+TCommandExecutor::TCommandExecutor(TCommandExecutorHost& host, TCommandMode& mode) : m_host(host), m_mode(mode)
+{
+    RegisterCommandExecutorTexts();
+}
+
+void TCommandExecutor::ExecuteCommand()
+{
+    const int cmd = m_mode.Modus();
+    const bool recording = Settings().LocusRecState != 0 || m_mode.MacroState != 0;
+    if (!recording && m_host.TimerRunning() && !KeepTimerCmds.Contains(cmd))
+        m_host.ExecResetTimer();
+    FollowUpCommand = -1;
+    ErrorCode = NoInputCheckCmds.Contains(cmd) ? 0 : CheckInputs(cmd);
+    if (ErrorCode == 0)
+        Dispatch(cmd);
+    ReportError(ErrorCode);
+    AfterExecution(cmd);
+}
+
+int TCommandExecutor::CheckInputs(int cmd) const
+{
+    const int n = InputCount();
+    int code = 0;
+    if ((n >= 2 && Input(0) == Input(1)) || (n > 2 && (Input(2) == Input(0) || Input(2) == Input(1))))
+        code = CodeSameInput;
+    // An input is missing when an entry stands for no object or fewer inputs were picked than
+    // the command's row asks for (the families may rely on every input of their row).
+    bool missing = false;
+    for (int i = 0; i < n; ++i)
+        missing = missing || Input(i) == nullptr;
+    const int row = m_mode.CommandTable().FindRow(cmd);
+    if (row >= 0 && n < ExpectedInputCount(m_mode.CommandTable().Row(row)))
+        missing = true;
+    return missing ? CodeInputMissing : code;
+}
+
+void TCommandExecutor::Dispatch(int cmd)
+{
+    if (NoOpCmds.Contains(cmd) || FeedTermDialog(cmd) || ExecuteSingleConstructor(cmd) ||
+        ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd))
+        return;
+    ReportNotAvailable();
+}
+
+bool TCommandExecutor::FeedTermDialog(int cmd)
+{
+    if (!TermDialogFeedCmds.Contains(cmd))
+        return false;
+    if (m_host.TermDialogWaiting()) {
+        bool taken = false;
+        if (TGeoObj* obj = Input(0); obj && obj->IsCompatibleWith(CG_NUMBER_VALUE)) {
+            m_host.AddObjToTermDialog(*obj);
+            taken = true;
+        }
+        if (cmd != CMD_EDIT_GROUP || !taken)
+            m_host.FocusTermDialog();
+        return true;
+    }
+    return ResultByDialogCmds.Contains(cmd);
+}
+
+bool TCommandExecutor::ExecuteSingleConstructor(int cmd)
+{
+    for (const SingleCtorRow& row : SingleCtorRows()) {
+        if (row.cmd != cmd)
+            continue;
+        std::unique_ptr<TGeoObj> obj = row.create(*this, &Drawing());
+        if (obj)
+            Insert(std::move(obj));
+        else
+            ReportNotAvailable();
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TGeoObj> TCommandExecutor::CreateByClassName(const QString& className,
+                                                             const std::vector<TGeoObj*>& parents)
+{
+    std::unique_ptr<TGeoObj> obj = GeoClassRegistry().Create(className);
+    if (!obj)
+        return nullptr;
+    // The general creation protocol of a drawing object: base creation, the parents in order,
+    // the line kinds' default style, then the object computes itself.
+    obj->Init(&Drawing(), true);
+    if (obj->IsA<TGLine>()) {
+        auto* line = static_cast<TGLine*>(obj.get());
+        line->F_CCTP = obj->IsA<TGCircle>();
+        line->SetGraphTools(Settings().DefNormalLineStyle, 0, 0, clBlack);
+    }
+    for (TGeoObj* p : parents)
+        if (p)
+            obj->BecomesChildOf(p);
+    obj->UpdateParams();
+    if (obj->IsA<TGLine>())
+        static_cast<TGLine*>(obj.get())->Set_CBDI();
+    return obj;
+}
+
+void TCommandExecutor::ReportNotAvailable()
+{
+    Ui().ShowInfo(ExecutorText(EX_NotAvailable));
+}
+
+void TCommandExecutor::AfterExecution(int cmd)
+{
+    if (RepaintKeepCmds.Contains(cmd) && m_mode.Start.ExpectedCount >= 0) {
+        m_host.ExecRepaintDrawing();
+        return;
+    }
+    if (StayInModeCmds.Contains(cmd) || m_host.TermDialogWaiting() || Settings().LocusRecState != 0 ||
+        m_mode.MacroState != 0)
+        return;
+    m_mode.Reset2DragMode();
+    if (FollowUpCommand == CMD_APPLY_MAPPING)
+        m_mode.SetNewModus(CMD_APPLY_MAPPING, TSpBtn::SB_MapObj, true, true);
+}
+
+void TCommandExecutor::ReportError(int code, const QString& fileName)
+{
+    switch (code) {
+    case 0:
+        return;
+    case CodeSameInput:
+    case ioRestored:
+    case CodeFileWritten:
+        break;
+    case ioExists:
+        Ui().ShowInfo(ExecutorText(EX_ObjectExists));
+        break;
+    case CodeInputMissing:
+        Ui().ShowError(ExecutorText(EX_WrongObjectType));
+        break;
+    case ioShown:
+        Ui().ShowInfo(ExecutorText(EX_HiddenObjectShown));
+        break;
+    case CodeFileNotWritten:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed), {fileName}));
+        break;
+    case CodeFileReadOnly:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveReadOnly), {fileName}));
+        break;
+    case CodeFileNoMemory:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveNoMemory), {fileName}));
+        break;
+    case CodeFileUnknownType:
+        Ui().ShowWarning(Format(MainWinText(MW_SaveUnknownType), {fileName}));
+        break;
+    default:
+        Ui().ShowError(MainWinText(MW_SaveUnknownError));
+        break;
+    }
+    m_host.ExecInvalidateDrawing();
+}
 
 TGeoObjListe& TCommandExecutor::Drawing()
 {
@@ -21,8 +282,9 @@ TGeoObj* TCommandExecutor::Input(int i) const { return i >= 0 && i < m_mode.Star
 int TCommandExecutor::InputCount() const { return m_mode.Start.Count(); }
 
 TGeoObj* TCommandExecutor::Insert(std::unique_ptr<TGeoObj> obj) { return InsertKeepCode(std::move(obj), ErrorCode); }
-TGeoObj* TCommandExecutor::InsertKeepCode(std::unique_ptr<TGeoObj> obj, int& code) { return Drawing().InsertObject(std::move(obj), code); }
-
-void RegisterCommandExecutorTexts() {}
+TGeoObj* TCommandExecutor::InsertKeepCode(std::unique_ptr<TGeoObj> obj, int& code)
+{
+    return Drawing().InsertObject(std::move(obj), code);
+}
 
 } // namespace planora

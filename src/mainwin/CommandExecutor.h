@@ -10,11 +10,27 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace planora {
 
 class TGeoObj;
 class TGeoObjListe;
+
+// Ids of the executor's German texts (ExecutorTexts.cpp).
+enum TExecutorText : int {
+    EX_NotAvailable = 23100,
+    EX_ObjectExists,
+    EX_HiddenObjectShown,
+    EX_WrongObjectType,
+    EX_ManyLinesCross,
+    EX_BindTooClose,
+    EX_BindFixedSegment,
+    EX_ReleaseTangentPoint,
+    EX_MergeCircular,
+    EX_UnfixLoop,
+};
+[[nodiscard]] QString ExecutorText(TExecutorText id);
 
 // What the executor needs of the main window.
 class TCommandExecutorHost {
@@ -84,9 +100,16 @@ public:
     TGeoObj* Insert(std::unique_ptr<TGeoObj> obj);
     // The same, with the insertion code returned instead of stored.
     TGeoObj* InsertKeepCode(std::unique_ptr<TGeoObj> obj, int& code);
+    // A new object of a class known only by its name (the class registry), with the inputs as
+    // its parents in the given order; null when no such class is registered.
+    [[nodiscard]] std::unique_ptr<TGeoObj> CreateByClassName(const QString& className,
+                                                             const std::vector<TGeoObj*>& parents);
+    // Shows the information that the command is not available yet.
+    void ReportNotAvailable();
 
 private:
     [[nodiscard]] int CheckInputs(int cmd) const;
+    void Dispatch(int cmd);
     bool ExecuteSingleConstructor(int cmd);
     bool FeedTermDialog(int cmd);
     void AfterExecution(int cmd);
@@ -98,6 +121,15 @@ private:
 // The command families: each answers true when it handled cmd.
 bool ExecutePointCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteLineCircleCommand(TCommandExecutor& ex, int cmd);
+
+// The double-intersection object of two curves, the circle or conic as second (checking for
+// points the curves already have in common, which it adopts as further parents); installed by
+// the unit that implements the stable intersections. Without one, intersections with circles
+// are not available.
+using TDoubleIntersectionFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& drawing, TGeoObj* first,
+                                                                TGeoObj* second, bool checkCommonPoint);
+void SetDoubleIntersectionFactory(TDoubleIntersectionFactory factory) noexcept;
+[[nodiscard]] TDoubleIntersectionFactory DoubleIntersectionFactory() noexcept;
 
 // Registers the German texts of the executor and its families (idempotent).
 void RegisterCommandExecutorTexts();

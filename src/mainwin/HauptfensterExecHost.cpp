@@ -11,6 +11,8 @@ bool THauptfenster::TermDialogWaiting() const { return m_termDialogs && m_termDi
 void THauptfenster::AddObjToTermDialog(TGeoObj& obj) { m_termDialogs->AddObjToTerm(obj); }
 void THauptfenster::FocusTermDialog() { m_termDialogs->Focus(); }
 
+// The rubber bands are drawn by the drawing area, which does not offer a pen-mode switch yet:
+// until it does, the call changes nothing.
 void THauptfenster::SetXorPenMode(bool) {}
 
 } // namespace planora

@@ -5,6 +5,7 @@
 #include "math/TermTree.h"
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
+#include "model/GeoObjListeConvert.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -614,6 +615,45 @@ void TGStretchedPt::UpdateParams()
     Y = y;
     WriteDataValid(true);
     UpdateScreenCoords();
+}
+
+// ------------------------------------------------------------------ conversions in place
+
+namespace {
+
+std::unique_ptr<TGeoObj> FixBasePoint(TGeoObj* GO)
+{
+    if (GO == nullptr || !GO->IsExactly<TGPoint>())
+        return nullptr;
+    auto P = std::make_unique<TGXPoint>();
+    P->InitFromBasePt(static_cast<TGPoint*>(GO));
+    return P;
+}
+
+std::unique_ptr<TGeoObj> ReleaseCoordPoint(TGeoObj* GO)
+{
+    if (GO == nullptr || !GO->IsExactly<TGXPoint>())
+        return nullptr;
+    auto P = std::make_unique<TGPoint>();
+    P->InitFromReplacedPoint(static_cast<TGPoint*>(GO));
+    return P;
+}
+
+void AdjustSticksOf(TGeoObj* P)
+{
+    if (P && P->IsA<TGPoint>())
+        static_cast<TGPoint*>(P)->CheckFriendlyLinks();
+}
+
+} // namespace
+
+void InstallPointConversions()
+{
+    TPointConversionHooks hooks;
+    hooks.FixBasePoint = FixBasePoint;
+    hooks.ReleaseCoordPoint = ReleaseCoordPoint;
+    hooks.AdjustSticksOf = AdjustSticksOf;
+    SetPointConversionHooks(hooks);
 }
 
 } // namespace planora

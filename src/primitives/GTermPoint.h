@@ -184,5 +184,8 @@ inline constexpr int RS_TermObjectExpected = 4409;
 // RegisterPrimitiveClasses and RegisterCircleClasses.
 void RegisterTermPrimitiveClasses();
 void RegisterTermPrimitiveTexts();
+// Lets the drawing fix a free point in place and release a fixed one (ConvertBase2CoordPt,
+// ConvertCoord2BasePt). Call once at start-up.
+void InstallPointConversions();
 
 } // namespace planora

@@ -1,0 +1,59 @@
+// German texts of the command executor and its point commands (resource ids 23100-23109).
+#include "mainwin/CommandExecutor.h"
+#include "mainwin/MainWinTexts.h"
+
+#include "platform/ResourceStrings.h"
+
+namespace planora {
+
+namespace {
+
+constexpr ResourceText executorTexts[] = {
+    {EX_NotAvailable, u"Dieser Befehl ist leider noch nicht verfügbar."},
+    {EX_ObjectExists, u"Ein solches Objekt existiert schon und wird daher nicht nochmals erzeugt."},
+    {EX_HiddenObjectShown,
+     u"Ein solches Objekt existierte schon als verborgenes Objekt;\r\nes wurde wieder sichtbar gemacht."},
+    {EX_WrongObjectType, u"Falscher Objekt-Typ!"},
+    {EX_ManyLinesCross,
+     u"An dieser Stelle kreuzen sich %d Linien.\r\n\nWenn Sie einen Schnittpunkt erzeugen wollen, verwenden "
+     u"Sie bitte den\r\nBefehl \"Schnittpunkt erzeugen\" und geben Sie die beiden Linien an,\r\ndie geschnitten "
+     u"werden sollen.\r\n\nWenn Sie einen freien Basispunkt erzeugen wollen, dann wiederholen\r\nSie bitte den "
+     u"aktuellen Befehl. Klicken Sie dabei jedoch an eine noch\r\nfreie Stelle der Zeichnung! Danach können Sie "
+     u"den neu erzeugten\r\nBasispunkt an jede gewünschte andere Stelle ziehen."},
+    {EX_BindTooClose,
+     u"An diese Linie kann der Punkt nicht gebunden werden, weil er zu eng mit ihr verwandt ist !"},
+    {EX_BindFixedSegment,
+     u"Dieser Punkt ist schon über eine Strecke fester Länge an einen abgeleiteten Punkt gebunden;\r\neine "
+     u"weitere Bindung ist in diesem Fall leider nicht mehr möglich. "},
+    {EX_ReleaseTangentPoint,
+     u"Der Punkt %s ist Berührpunkt einer Tangente an eine Kurve.\r\nWenn Sie die Bindung von %s an diese "
+     u"Kurve aufheben, dann muss\r\ndie Tangente gelöscht werden (und alle eventuell von ihr\r\nabhängigen "
+     u"Objekte ebenfalls).\r\n\nWollen Sie das wirklich?"},
+    {EX_MergeCircular,
+     u"Der Punkt %s kann nicht die vom Punkt %s abhängenden\r\nObjekte übernehmen, weil er selbst zu diesen "
+     u"Objekten gehört.\r\nEine zirkuläre Verwandtschaftsbeziehung wäre die Folge!\r\nWeitere Details dazu "
+     u"finden Sie in der Hilfe-Datei.\r\n\nDie Ausführung des Befehls wird abgebrochen."},
+    {EX_UnfixLoop,
+     u"Dieser Punkt kann nicht in einen freien Basispunkt\r\nverwandelt werden, weil dabei eine "
+     u"zirkuläre\r\nVerwandtschaftsbeziehung entstehen würde."},
+};
+
+} // namespace
+
+void RegisterCommandExecutorTexts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ResourceStrings::RegisterDefaults(executorTexts);
+    // The file results share the window's save texts.
+    RegisterMainWinTexts();
+}
+
+QString ExecutorText(TExecutorText id)
+{
+    return ResStr(int(id));
+}
+
+} // namespace planora
