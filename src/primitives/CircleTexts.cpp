@@ -1,6 +1,9 @@
-// German texts of circles, intersection points and constructed lines.
+// German texts of circles, arcs, intersection points and constructed lines.
 #include "platform/ResourceStrings.h"
+#include "primitives/GArc.h"
 #include "primitives/GCircle.h"
+#include "primitives/GCircle3P.h"
+#include "primitives/GMappedCircle.h"
 #include "support/GlobVars.h"
 
 namespace planora {
@@ -14,11 +17,15 @@ const TextTableDefault CircleInfoTable[] = {
     {OI_LineConicIntersection, u"?  ist der %d. Schnittpunkt der Linie ? mit dem Kegelschnitt ?"},
     {OI_CirclesIntersection, u"?  ist der %d. Schnittpunkt der Kreise ? und ?"},
     {OI_LineCircleIntersection, u"?  ist der %d. Schnittpunkt der Linie ? mit dem Kreis ?"},
+    {OI_ObsoleteObject, u"[=- ?  ist ein veraltetes Objekt vom Typ \"%s\") -=]"},
     {OI_LinesIntersection, u"?  ist der Schnittpunkt der Linien ? und ?"},
+    {OI_Arc, u"?  ist ein Bogen mit Startpunkt ? um den Mittelpunkt ? bis zum Strahl [ ? ; ? )"},
+    {OI_MappedCircle, u"?  ist das Bild des Kreises ? bei der "},
     {OI_LocusCircle, u"?  ist ein Kreis, auf dem alle Punkte der Ortslinie ? liegen"},
     {OI_LocusCircleInvalid, u"?  ist ein Kreis, auf dem alle Punkte der Ortslinie ? liegen sollten."},
     {OI_Pole, u"?  ist der Pol zur Polaren ? beim Kegelschnitt ?."},
     {OI_Vertex, u"?  ist ein Eckpunkt des regulären N-Ecks ?."},
+    {OI_Circle3P, u"?  ist der Kreis durch die 3 Punkte ?, ? und ?."},
 };
 
 const ResourceText ConstructedLineTextTable[] = {

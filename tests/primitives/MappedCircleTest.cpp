@@ -1,0 +1,299 @@
+// Mapped circles: images of circles and lines that follow their mapping and pre-image, the
+// straight-line image of an inversion, orientation, parameters, merging, texts, the file element,
+// and the older mirrored, moved, rotated and stretched circles.
+#include "ArcTestDrawing.h"
+
+#include "model/DerivedInterfaces.h"
+#include "primitives/GTermPoint.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace arctest {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// Stand-in for the inversion (stored under its element): the inversion in the circle of radius 2
+// about its parent point.
+class TGInversion : public TGTransformation {
+    PLANORA_CLASS(TGInversion, TGTransformation)
+
+public:
+    void Init(TGeoObjListe* l, TGeoObj* centre)
+    {
+        TGeoObj::Init(l, false);
+        fType = 20;
+        BecomesChildOf(centre);
+        UpdateParams();
+    }
+    static constexpr double K2 = 4.0;
+    [[nodiscard]] TFloatPoint O() const { return {Parent[0]->X, Parent[0]->Y}; }
+    bool ReadIsReversing() const override { return true; }
+    bool GetMappedPoint(const TFloatPoint& pt, TFloatPoint& bpt) const override
+    {
+        const double dx = pt.x - O().x, dy = pt.y - O().y, n = dx * dx + dy * dy;
+        if (n < 1e-24)
+            return false;
+        bpt = TFloatPoint{O().x + K2 * dx / n, O().y + K2 * dy / n};
+        return true;
+    }
+    bool GetInvMapPoint(const TFloatPoint& pt, TFloatPoint& bpt) const override { return GetMappedPoint(pt, bpt); }
+    bool GetMappedLine(const TVector3&, TVector3&) const override { return false; }
+    bool GetMappedCircle(const TVector3& c, TVector3& res) const override
+    {
+        if (c.tag == 0) {   // a line not through O becomes a circle through O
+            const double s = c.X * O().x + c.Y * O().y + c.Z;
+            if (std::abs(s) < 1e-12) {
+                res = c;
+                return true;
+            }
+            res = TVector3(O().x - K2 * c.X / (2 * s), O().y - K2 * c.Y / (2 * s), K2 / (2 * std::abs(s)), 1);
+            return true;
+        }
+        const double dx = c.X - O().x, dy = c.Y - O().y, n = std::hypot(dx, dy);
+        const double D = dx * dx + dy * dy - c.Z * c.Z;
+        if (std::abs(D) < 1e-12) {   // through O: a line
+            if (n < 1e-12)
+                return false;
+            res = TVector3(dx / n, dy / n, -(dx / n * O().x + dy / n * O().y + K2 / (2 * n)), 0);
+            return true;
+        }
+        res = TVector3(O().x + K2 * dx / D, O().y + K2 * dy / D, K2 * c.Z / std::abs(D), 1);
+        return true;
+    }
+    QString GetLinkableInfo() const override { return QStringLiteral("Inversion"); }
+    void UpdateParams() override { WriteDataValid(Parent.Count() > 0 && Parent[0]->DataValid()); }
+    void UpdateScreenCoords() override {}
+    void DrawIt() override {}
+    void EraseIt() override {}
+    bool IsNearMouse() override { return false; }
+    double Dist(double, double) override { return 1e300; }
+    QString GetInfo() const override { return {}; }
+    void LoadContextMenuEntriesInto(TPopupMenu&) override {}
+};
+
+// A value object (angle or factor) for the older kinds.
+class StandInValue : public TGParentObj {
+    PLANORA_CLASS(StandInValue, TGParentObj)
+public:
+    void Init(TGeoObjListe* l, double v)
+    {
+        TGParentObj::Init(l, false);
+        value = v;
+        WriteDataValid(true);
+    }
+    double value = 0;
+    double GetValue(int) const override { return value; }
+    bool HasSameDataAs(const TGeoObj*) const override { return false; }
+    void UpdateParams() override {}
+    void UpdateScreenCoords() override {}
+    void DrawIt() override {}
+    void EraseIt() override {}
+    QString GetInfo() const override { return {}; }
+};
+
+class MappedCircleTest : public ArcDrawing {
+protected:
+    void SetUp() override
+    {
+        ArcDrawing::SetUp();
+        GeoClassRegistry().Register<TGInversion>();
+    }
+    // Every image of a point of the pre-image lies on the image (checked at a few parameters).
+    void ExpectImageOf(const TGLine* pre, const TGMappedCircle* img, const TGInversion* map)
+    {
+        for (double t : {0.1, 0.3, 0.55, 0.8}) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(pre->GetCoordsFromParam(t, x, y));
+            TFloatPoint b;
+            if (!map->GetMappedPoint({x, y}, b))
+                continue;
+            EXPECT_TRUE(img->Includes(b.x, b.y)) << t;
+            double ix = 0, iy = 0;
+            ASSERT_TRUE(img->GetCoordsFromParam(t, ix, iy));   // the image keeps the pre-image's parameter
+            EXPECT_NEAR(ix, b.x, 1e-9);
+            EXPECT_NEAR(iy, b.y, 1e-9);
+        }
+    }
+};
+
+TEST_F(MappedCircleTest, ImageFollowsItsPreImageAndItsMapping)
+{
+    TGPoint* Z = Pt(-1, 0);
+    auto* inv = Add<TGInversion>(Z);
+    TGPoint* M = Pt(2, 0);
+    TGPoint* R = Pt(2, 1);
+    auto* k = Add<TGCircle>(M, R, true);
+    auto* img = Add<TGMappedCircle>(k, inv, true);
+    ASSERT_TRUE(img->DataValid());
+    EXPECT_FALSE(img->IsDegenerated());
+    EXPECT_TRUE(img->IsReversed()) << "an inversion reverses";
+    ExpectImageOf(k, img, inv);
+    TFloatPoint rim;
+    ASSERT_TRUE(inv->GetMappedPoint({R->X, R->Y}, rim));
+    EXPECT_NEAR(img->X2, rim.x, 1e-12) << "the rim point is the image of the pre-image's rim point";
+    EXPECT_NEAR(img->Y2, rim.y, 1e-12);
+
+    Drag(M, {{1.5, 1}});
+    EndDrag();
+    ExpectImageOf(k, img, inv);
+    Drag(Z, {{0, -2}});
+    EndDrag();
+    ExpectImageOf(k, img, inv);
+    double t = -1;
+    ASSERT_TRUE(img->GetParamFromCoords(img->X2, img->Y2, t));
+    EXPECT_NEAR(t, 0.0, 1e-9);
+
+    // A reversed pre-image gives an image of the same orientation again.
+    k->SetIsReversed(true);
+    auto* img2 = Add<TGMappedCircle>(k, Add<TGInversion>(M), true);
+    EXPECT_FALSE(img2->IsReversed());
+}
+
+TEST_F(MappedCircleTest, ACircleThroughTheInversionCentreBecomesAStraightLineAndBack)
+{
+    TGPoint* Z = Pt(0, 0);
+    auto* inv = Add<TGInversion>(Z);
+    TGPoint* M = Pt(1, 0);
+    auto* k = Add<TGCircle>(M, Z, true);   // through the centre of the inversion
+    auto* img = Add<TGMappedCircle>(k, inv, true);
+    ASSERT_TRUE(img->DataValid());
+    ASSERT_TRUE(img->IsDegenerated());
+    TVector3 g;
+    img->GetDataVector(g);
+    EXPECT_EQ(g.tag, 0);
+    // The image is the line x = 2: drawn, hit and included as that line.
+    EXPECT_TRUE(img->Includes(2, -1));
+    EXPECT_TRUE(img->Includes(2, 1.3));
+    EXPECT_FALSE(img->Includes(1, 0));
+    EXPECT_NEAR(img->Dist(3, 5), 1.0, 1e-12);
+    EXPECT_TRUE(img->IsVisible());
+    EXPECT_NE(screen.pixel(300, 20), qRgb(255, 255, 255));
+    MouseAt(2.02, -2.5);
+    EXPECT_TRUE(img->IsNearMouse());
+    MouseAt(2.4, -2.5);
+    EXPECT_FALSE(img->IsNearMouse());
+    double px = 0, py = 0;
+    ASSERT_TRUE(img->GetLinePtWithMinMouseDist(0, 1, 0, px, py));
+    EXPECT_NEAR(px, 2, 1e-12);
+    EXPECT_NEAR(py, 1, 1e-12);
+    TGPoint* P = Pt(0, 0.5);
+    double qx = 2, qy = 3;
+    ASSERT_TRUE(img->GetLinePtWithDistFrom(P, std::sqrt(5.0), qx, qy));   // (2, 1.5) and (2, -0.5)
+    EXPECT_NEAR(qx, 2, 1e-12);
+    EXPECT_NEAR(qy, 1.5, 1e-12);
+
+    Drag(M, {{1, 1}});   // the circle no longer passes through Z
+    EndDrag();
+    EXPECT_TRUE(img->IsDegenerated()) << "still through Z: the rim point is Z";
+    auto* k2 = Add<TGCircle>(M, Pt(1, 2), true);
+    auto* img2 = Add<TGMappedCircle>(k2, inv, true);
+    ASSERT_TRUE(img2->DataValid());
+    EXPECT_FALSE(img2->IsDegenerated());
+    ExpectImageOf(k2, img2, inv);
+}
+
+TEST_F(MappedCircleTest, ALineIsMappedToACircleAndNoValidMappingMeansNoImage)
+{
+    TGPoint* Z = Pt(0, 0);
+    auto* inv = Add<TGInversion>(Z);
+    auto* g = Add<TGLongLine>(Pt(1, -1), Pt(1, 1), true);
+    auto* img = Add<TGMappedCircle>(g, inv, true);
+    ASSERT_TRUE(img->DataValid());
+    // x = 1 becomes the circle through Z and the image (4, 0) of the line's nearest point.
+    EXPECT_NEAR(img->X1, 2.0, 1e-12);
+    EXPECT_NEAR(img->Y1, 0.0, 1e-12);
+    EXPECT_NEAR(img->Radius, 2.0, 1e-12);
+    EXPECT_FALSE(img->IsArc());
+    auto* s = Add<TGShortLine>(Pt(1, -1), Pt(1, 2), true);
+    EXPECT_TRUE(Add<TGMappedCircle>(s, inv, true)->IsArc());
+
+    Z->WriteDataValid(false);
+    inv->UpdateParams();
+    img->UpdateParams();
+    EXPECT_FALSE(img->DataValid());
+    Z->WriteDataValid(true);
+    inv->UpdateParams();
+    img->UpdateParams();
+    EXPECT_TRUE(img->DataValid());
+}
+
+TEST_F(MappedCircleTest, SameImageMergesAndTheDescriptionNamesThePreImageAndTheMapping)
+{
+    TGPoint* Z = Pt(0, 0);
+    auto* inv = Add<TGInversion>(Z);
+    auto* k = Add<TGCircle>(Pt(2, 0), Pt(3, 0), true);
+    auto* img = Add<TGMappedCircle>(k, inv, true);
+    EXPECT_EQ(Add<TGMappedCircle>(k, inv, true), img);
+    EXPECT_NE(Add<TGMappedCircle>(k, Add<TGInversion>(Pt(1, 1)), true), img);
+    k->PatchName(QStringLiteral("k"));
+    img->PatchName(QStringLiteral("k'"));
+    EXPECT_EQ(img->GetInfo(), QStringLiteral("k'  ist das Bild des Kreises k bei der Inversion"));
+    // Its centre for a macro: the midpoint of the image.
+    TGeoObj* centre = img->ProvideParent(0);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(centre->IsA<TGMiddlePt>());
+    EXPECT_NEAR(centre->X, img->X1, 1e-12);
+    EXPECT_EQ(img->ProvideParent(1), nullptr);
+}
+
+TEST_F(MappedCircleTest, SavesAndReopensToTheSameBytes)
+{
+    TGPoint* Z = Pt(0, 0);
+    auto* inv = Add<TGInversion>(Z);
+    auto* k = Add<TGCircle>(Pt(2, 0), Pt(3, 0), true);
+    auto* img = Add<TGMappedCircle>(k, inv, true);
+    auto* line = Add<TGMappedCircle>(Add<TGCircle>(Pt(1, 0), Z, true), inv, true);
+    ASSERT_TRUE(line->IsDegenerated());
+    ExpectSameBytesAfterReading();
+    pugi::xml_document doc;
+    pugi::xml_node objlist = doc.append_child("objlist");
+    EXPECT_STREQ(img->CreateObjNode(objlist).name(), "MappedCircle");
+    const auto* back = static_cast<const TGMappedCircle*>(read->GetObj(img->GeoNum()));
+    ASSERT_TRUE(back && back->IsA<TGMappedCircle>());
+    EXPECT_TRUE(back->IsReversed());
+    EXPECT_NEAR(back->Radius, img->Radius, 1e-12);
+    const auto* lineBack = static_cast<const TGMappedCircle*>(read->GetObj(line->GeoNum()));
+    ASSERT_TRUE(lineBack && lineBack->DataValid());
+    EXPECT_TRUE(lineBack->IsDegenerated());
+}
+
+TEST_F(MappedCircleTest, OlderKindsComputeTheirImageUntilTheyAreReplaced)
+{
+    TGPoint* M = Pt(1, 1);
+    auto* k = Add<TGCircle>(M, Pt(1, 2), true);   // radius 1
+    TGPoint* Z = Pt(0, 0);
+    auto* v = Add<TGVector>(Pt(0, 0), Pt(2, -1), true);
+    auto* g = Add<TGLongLine>(Pt(0, -1), Pt(1, -1), true);   // y = -1
+    auto* angle = Add<StandInValue>(Pi / 2);
+    auto* factor = Add<StandInValue>(-2.0);
+    struct Case {
+        TGCircle* c;
+        double x, y, r;
+    };
+    const Case cases[] = {
+        {Add<TGMirrorCircle>(std::initializer_list<TGeoObj*>{k, g}, true), 1, -3, 1},
+        {Add<TGMirrorCircle>(std::initializer_list<TGeoObj*>{k, Z}, true), -1, -1, 1},
+        {Add<TGMovedCircle>(std::initializer_list<TGeoObj*>{k, v}, true), 3, 0, 1},
+        {Add<TGRotatedCircle>(std::initializer_list<TGeoObj*>{k, Z, angle}, true), -1, 1, 1},
+        {Add<TGStretchedCircle>(std::initializer_list<TGeoObj*>{k, Z, factor}, true), -2, -2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c->ClassName().toStdString());
+        ASSERT_TRUE(c.c->DataValid());
+        EXPECT_NEAR(c.c->X1, c.x, 1e-12);
+        EXPECT_NEAR(c.c->Y1, c.y, 1e-12);
+        EXPECT_NEAR(c.c->Radius, c.r, 1e-12);
+    }
+    TGCircle* moved = cases[2].c;
+    moved->PatchName(QStringLiteral("kz"));
+    EXPECT_EQ(moved->GetInfo(), QStringLiteral("[=- kz  ist ein veraltetes Objekt vom Typ \"TGMovedCircle\") -=]"));
+    EXPECT_EQ(Add<TGMovedCircle>(std::initializer_list<TGeoObj*>{k, v}, true), moved);
+    g->WriteDataValid(false);
+    cases[0].c->UpdateParams();
+    EXPECT_FALSE(cases[0].c->DataValid());
+}
+
+} // namespace
+} // namespace arctest
