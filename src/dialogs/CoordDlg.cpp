@@ -1,0 +1,78 @@
+#include "dialogs/CoordDlg.h"
+
+#include "dialogs/DialogTexts.h"
+#include "mainwin/shared/CommandTable.h"
+#include "mainwin/shared/Messages.h"
+#include "model/GeoObjListe.h"
+#include "support/TextHelpers.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace planora {
+
+TKoordEingabeDlg::TKoordEingabeDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent)
+{
+    setWindowTitle(DialogText(DT_CoordCaption));
+    HelpContext = CMD_COORD_POINT;
+    Edit1 = new TTermEdit(this, true);
+    Edit2 = new TTermEdit(this, true);
+    ActEdit = Edit1;
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(DialogText(DT_LabelX), this), 0, 0);
+    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(new QLabel(DialogText(DT_LabelY), this), 1, 0);
+    fields->addWidget(Edit2, 1, 1);
+    for (TTermEdit* field : {Edit1, Edit2}) {
+        field->OnEnter = [this, field] { FieldEntered(*field); };
+        field->OnExit = [field] { field->RevokeActSelection(); };
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(MakeButtonRow(DT_ButtonOK, [this] { OkClick(); }));
+    resize(360, 120);
+}
+
+void TKoordEingabeDlg::SetTerms(const QString& x, const QString& y)
+{
+    Edit1->setPlainText(x);
+    Edit2->setPlainText(y);
+}
+
+void TKoordEingabeDlg::FormShow()
+{
+    SetLinksToMainWindow();
+    InsertTempParams();
+    PrepareField(*Edit1);
+    PrepareField(*Edit2);
+    Edit2->RevokeActSelection();
+    Edit1->SelectActualLine();
+    Edit1->setFocus();
+    ActEdit = Edit1;
+}
+
+void TKoordEingabeDlg::FieldEntered(TTermEdit& field)
+{
+    ActEdit = &field;
+    field.WriteActCursorPos(QPoint(0, 0));
+    field.SelectActualLine();
+}
+
+void TKoordEingabeDlg::OkClick()
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    if (!drawing || !ValidTermIn(*Edit1, *drawing) || !ValidTermIn(*Edit2, *drawing))
+        return;
+    hide();
+    setResult(QDialog::Accepted);
+    m_host.SetLastValueWStr(0, HTMLToPlainName(Edit1->GetHTMLTextLine(0)));
+    m_host.SetLastValueWStr(1, HTMLToPlainName(Edit2->GetHTMLTextLine(0)));
+    const int mode = m_host.Modus();
+    if (mode == CMD_COORD_POINT)
+        SendResult(MSG_GEO_COMMAND, CMD_COORD_POINT, 0);
+    else if (mode == CMD_EDIT_COORDS)
+        SendResult(MSG_OBJ_COMMAND, CMD_EDIT_COORDS, OC_RESULT_READY);
+}
+
+} // namespace planora

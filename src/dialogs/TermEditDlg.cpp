@@ -1,0 +1,157 @@
+#include "dialogs/TermEditDlg.h"
+
+#include "dialogs/DialogTexts.h"
+#include "model/GTermObj.h"
+#include "model/GeoObjListe.h"
+#include "platform/NumberText.h"
+#include "platform/UiService.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace planora {
+
+namespace {
+
+constexpr int MinDecimals = 2;
+constexpr int MaxDecimals = 8;
+constexpr int DefaultHelpContext = 157;
+
+} // namespace
+
+TTermEditDlg::TTermEditDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent)
+{
+    setWindowTitle(DialogText(DT_TermEditCaption));
+    HelpContext = DefaultHelpContext;
+    EditTerm = new TTermEdit(this);
+    auto* termRow = new QHBoxLayout;
+    termRow->addWidget(new QLabel(DialogText(DT_LabelTerm), this), 0, Qt::AlignTop);
+    termRow->addWidget(EditTerm, 1);
+
+    auto* options = new QGroupBox(DialogText(DT_DisplayOptions), this);
+    CB_ShowName = new QCheckBox(DialogText(DT_ShowName), options);
+    CB_ShowTerm = new QCheckBox(DialogText(DT_ShowTerm), options);
+    CB_ShowComment = new QCheckBox(DialogText(DT_ShowComment), options);
+    EditComment = new QLineEdit(options);
+    SE_Decimals = new QSpinBox(options);
+    SE_Decimals->setRange(MinDecimals, MaxDecimals);
+    SE_Decimals->setToolTip(DialogText(DT_DecimalsRange));
+    auto* optionGrid = new QGridLayout(options);
+    optionGrid->addWidget(CB_ShowName, 0, 0);
+    optionGrid->addWidget(CB_ShowTerm, 1, 0);
+    optionGrid->addWidget(CB_ShowComment, 2, 0);
+    optionGrid->addWidget(EditComment, 2, 1);
+    optionGrid->addWidget(new QLabel(DialogText(DT_DecimalsLabel), options), 3, 0);
+    optionGrid->addWidget(SE_Decimals, 3, 1);
+    connect(CB_ShowComment, &QCheckBox::clicked, this, [this] { ShowCommentClick(); });
+
+    RG_Format = new QGroupBox(DialogText(DT_OutputFormat), this);
+    auto* formatLayout = new QVBoxLayout(RG_Format);
+    const TDialogText formatTexts[] = {DT_FormatNormal, DT_FormatDegrees, DT_FormatPi};
+    for (int i = 0; i < 3; ++i) {
+        m_formats[i] = new QRadioButton(DialogText(formatTexts[i]), RG_Format);
+        formatLayout->addWidget(m_formats[i]);
+    }
+
+    auto* optionRow = new QHBoxLayout;
+    optionRow->addWidget(options, 1);
+    optionRow->addWidget(RG_Format);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(termRow, 1);
+    layout->addLayout(optionRow);
+    layout->addLayout(MakeButtonRow(DT_ButtonOkay, [this] { OkClick(); }));
+    setMinimumSize(420, 300);
+}
+
+TGTermObj* TTermEditDlg::TermObj() const
+{
+    TGeoObj* edited = EditedObj();
+    return edited && edited->IsA<TGTermObj>() ? static_cast<TGTermObj*>(edited) : nullptr;
+}
+
+int TTermEditDlg::SelectedFormat() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (m_formats[i]->isChecked())
+            return i;
+    return tofPlain;
+}
+
+void TTermEditDlg::FormShow()
+{
+    SetLinksToMainWindow();
+    if (TGTermObj* T = TermObj()) {
+        setWindowTitle(Format(DialogText(DT_EditTermObject), {T->Name()}));
+        CB_ShowTerm->setChecked(T->ShowTerm());
+        CB_ShowName->setChecked(T->ShowName());
+        CB_ShowComment->setChecked(!T->Comment().isEmpty());
+        SE_Decimals->setValue(T->DeciDigits());
+        EditComment->setText(T->Comment());
+        const int format = T->OutFormat();
+        m_formats[format >= 0 && format < 3 ? format : tofPlain]->setChecked(true);
+        EditTerm->clear();
+        PrepareField(*EditTerm);
+        EditTerm->WriteHTMLTextAsString(T->GetHTMLString());
+    } else {
+        EditTerm->clear();
+        PrepareField(*EditTerm);
+    }
+    EditComment->setEnabled(CB_ShowComment->isChecked());
+    EditTerm->SelectActualLine();
+    EditTerm->setFocus();
+    InsertTempParams();
+}
+
+void TTermEditDlg::ShowCommentClick()
+{
+    const bool on = CB_ShowComment->isChecked();
+    EditComment->setEnabled(on);
+    if (on)
+        EditComment->setFocus();
+}
+
+void TTermEditDlg::OkClick()
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    if (!drawing || !ValidTermIn(*EditTerm, *drawing)) {
+        Ui().Beep();
+        return;
+    }
+    if (TGTermObj* T = TermObj()) {
+        T->SetNewTerm(GetWideTextFrom(*EditTerm));
+        T->WriteShowName(CB_ShowName->isChecked());
+        T->WriteDeciDigits(SE_Decimals->value());
+        T->WriteShowTerm(CB_ShowTerm->isChecked());
+        T->WriteOutFormat(SelectedFormat());
+        T->WriteComment(CB_ShowComment->isChecked() ? EditComment->text() : QString());
+        T->ReDimData();
+        drawing->SortObjects();
+    }
+    hide();
+    setResult(QDialog::Accepted);
+    m_host.RepaintDrawing();
+}
+
+void TTermEditDlg::CancelClick()
+{
+    hide();
+    setResult(QDialog::Rejected);
+}
+
+void TTermEditDlg::FormHide()
+{
+    TTermForm::FormHide();
+    if (TGeoObj* edited = EditedObj())
+        if (TGeoObjListe* drawing = m_host.HostDrawing())
+            drawing->UpdateAllDescendentsOf(edited);
+    m_host.Reset2DragMode();
+}
+
+} // namespace planora

@@ -1,0 +1,464 @@
+#include "dialogs/TermForm.h"
+
+#include "dialogs/DialogTexts.h"
+#include "mainwin/shared/CommandTable.h"
+#include "math/MathBasics.h"
+#include "math/TermTree.h"
+#include "model/GNumber.h"
+#include "model/GeoConstants.h"
+#include "model/GeoObjListe.h"
+#include "platform/Canvas.h"
+#include "platform/Errors.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "support/ObjPtrList.h"
+#include "support/TextHelpers.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <vector>
+
+namespace planora {
+
+namespace {
+
+constexpr int HelpAngleWithoutDegree = 27014;
+constexpr int EvaluationTries = 10;
+
+// The commands in which the edited object is the context menu's object.
+bool IsEditCommand(int mode)
+{
+    return mode == CMD_EDIT_RADIUS || mode == CMD_EDIT_ANGLE || mode == CMD_EDIT_COORDS ||
+           mode == CMD_EDIT_TERM || mode == CMD_EDIT_FUNCTION || mode == CMD_EDIT_MAPPING;
+}
+
+bool IsAngleCommand(int mode) { return mode == CMD_ANGLE_RAY || mode == CMD_EDIT_ANGLE || mode == CMD_ANGLE_LINE; }
+
+QString EscapeFieldText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return out;
+}
+
+// No dialog handler lets an error of the engine escape into the event loop.
+void Guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const PlanoraError& error) {
+        Ui().ShowError(error.message());
+    }
+}
+
+// The objects a term names become parents of the edited object for one check, and only those
+// that were not parents already, so that undoing the links never removes a link of the drawing.
+class TemporaryTermParents {
+public:
+    TemporaryTermParents(const TTBaum& term, TGeoObj& edited) : m_edited(edited)
+    {
+        std::vector<TGeoObj*> named;
+        term.CollectTermParents(named);
+        for (TGeoObj* o : named) {
+            if (o == &edited || edited.Parent.Contains(o))
+                continue;
+            edited.TGeoObj::BecomesChildOf(o);
+            m_added.push_back(o);
+        }
+    }
+    ~TemporaryTermParents()
+    {
+        for (TGeoObj* o : m_added)
+            m_edited.TGeoObj::Stops2BeChildOf(o);
+    }
+    TemporaryTermParents(const TemporaryTermParents&) = delete;
+    TemporaryTermParents& operator=(const TemporaryTermParents&) = delete;
+
+private:
+    TGeoObj& m_edited;
+    std::vector<TGeoObj*> m_added;
+};
+
+} // namespace
+
+// --- TTermEdit ---
+
+TTermEdit::TTermEdit(QWidget* parent, bool singleLine) : QPlainTextEdit(parent), m_singleLine(singleLine)
+{
+    setTabChangesFocus(true);
+    if (singleLine) {
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFixedHeight(fontMetrics().height() * 2);
+    }
+}
+
+int TTermEdit::LineCount() const { return document()->blockCount(); }
+
+QString TTermEdit::LineText(int nr) const
+{
+    const QTextBlock block = document()->findBlockByNumber(nr);
+    return block.isValid() ? block.text() : QString();
+}
+
+QString TTermEdit::GetHTMLTextLine(int nr) const { return EscapeFieldText(LineText(nr)); }
+
+void TTermEdit::WriteHTMLTextAsString(const QString& html)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList lines = html.split(lineBreak);
+    for (QString& line : lines)
+        line = UnescapeXMLText(StripHTMLTags(SymbolRunsToUnicode(line)));
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QPoint TTermEdit::ActCursorPos() const
+{
+    const QTextCursor c = textCursor();
+    return QPoint(c.positionInBlock(), c.blockNumber());
+}
+
+void TTermEdit::WriteActCursorPos(QPoint pos)
+{
+    const int line = std::clamp(pos.y(), 0, LineCount() - 1);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    const int column = std::clamp(pos.x(), 0, int(block.length()) - 1);
+    QTextCursor c(document());
+    c.setPosition(block.position() + column);
+    setTextCursor(c);
+}
+
+void TTermEdit::SelectActualLine()
+{
+    QTextCursor c = textCursor();
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void TTermEdit::RevokeActSelection()
+{
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    setTextCursor(c);
+}
+
+void TTermEdit::Paste(const QString& text)
+{
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+bool TTermEdit::IsEmpty() const { return document()->isEmpty(); }
+
+void TTermEdit::SetDefaultFont(const TFont& font, int pointSize)
+{
+    QFont f(font.Name);
+    f.setPointSize(pointSize);
+    f.setBold((font.Style & fsBold) != 0);
+    f.setItalic((font.Style & fsItalic) != 0);
+    f.setUnderline((font.Style & fsUnderline) != 0);
+    setFont(f);
+    if (m_singleLine)
+        setFixedHeight(QFontMetrics(f).height() * 2);
+}
+
+void TTermEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A term is one line: Enter belongs to the dialog's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TTermEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!m_singleLine || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    Paste(text);
+}
+
+namespace {
+
+bool IsFieldChange(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
+void TTermEdit::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (OnEnter && IsFieldChange(event->reason()))
+        OnEnter();
+}
+
+void TTermEdit::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (OnExit && IsFieldChange(event->reason()))
+        OnExit();
+}
+
+QString TermReferenceOf(const TGeoObj& GO)
+{
+    const QString name = HTMLToPlainName(GO.Name());
+    return GO.IsA<TGNumber>() ? QLatin1Char(' ') + name + QLatin1Char(' ') : name;
+}
+
+// --- TTermForm ---
+
+TTermForm::TTermForm(TTermFormHost& host, QWidget* parent) : QDialog(parent), m_host(host)
+{
+    RegisterDialogTexts();
+    setModal(false);
+}
+
+void TTermForm::SetLinksToMainWindow()
+{
+    m_host.SetActiveTermWin(this);
+    TGeoObj* edited = IsEditCommand(m_host.Modus()) ? m_host.ActPopupObj() : nullptr;
+    m_editedObjNum = edited ? edited->GeoNum() : 0;
+}
+
+TGeoObj* TTermForm::EditedObj() const
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    return drawing && m_editedObjNum > 0 ? drawing->GetObj(m_editedObjNum) : nullptr;
+}
+
+void TTermForm::InsertTempParams()
+{
+    const TCommandTable& table = m_host.CommandTable();
+    const int pickRow = table.GetTermPickCmdRow();
+    GEO_ASSERT(pickRow >= 0, "TermForm", "No row for picking term objects!");
+    TObjPtrList& start = m_host.Start();
+    if (start.IL_Line != pickRow) {
+        Old_IL_Line = start.IL_Line;
+        start.IL_Line = pickRow;
+    }
+    start.Clear();
+    start.IL_Row = 1;
+    start.ExpectedCount = 1;
+    start.ExpectedType = table.Row(pickRow).Input[0];
+}
+
+void TTermForm::RestoreOldParams(int ParamCount, int HintId)
+{
+    if (ParamCount > 0) {
+        TObjPtrList& start = m_host.Start();
+        start.Clear();
+        start.IL_Line = Old_IL_Line;
+        start.IL_Row = 1;
+        start.ExpectedType = m_host.CommandTable().Row(Old_IL_Line).Input[0];
+        start.ExpectedCount = ParamCount;
+    }
+    if (HintId >= 0)
+        m_host.ShowMyHint(HintId);
+}
+
+QString TTermForm::GetWideTextFrom(const TTermEdit& REdit)
+{
+    QString html;
+    for (int i = 0; i < REdit.LineCount(); ++i)
+        html += REdit.GetHTMLTextLine(i);
+    return HTMLToPlainName(html);
+}
+
+void TTermForm::PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot)
+{
+    // The term's positions count the characters without blanks; the field still shows them.
+    const QString line = REdit.LineText(0);
+    int column = 0;
+    for (int seen = 0; column < line.size(); ++column) {
+        if (line[column] == QLatin1Char(' '))
+            continue;
+        if (seen == spot - 1)
+            break;
+        ++seen;
+    }
+    REdit.WriteActCursorPos(QPoint(column, 0));
+}
+
+bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
+{
+    BusyCursor busy;
+    const auto refuse = [&REdit](const QString& message, int spot) {
+        Ui().ShowError(message);
+        REdit.setFocus();
+        REdit.RevokeActSelection();
+        if (spot > 0)
+            PlaceCursorAtPlainSpot(REdit, spot);
+        REdit.viewport()->update();
+        return false;
+    };
+    TTBaum term(&Drawing.Terms(), Rad);
+    const QString text = GetWideTextFrom(REdit);
+    if (text.isEmpty()) {
+        Ui().ShowError(DialogText(DT_EmptyTerm));
+        REdit.SelectActualLine();
+        REdit.setFocus();
+        return false;
+    }
+    term.BuildTree(text);
+    if (term.status != tbOkay)
+        return refuse(term.error_str, std::max(term.error_spot, 1));
+    if (TGeoObj* edited = EditedObj()) {
+        int spot = 0;
+        bool circular = false;
+        {
+            TemporaryTermParents links(term, *edited);
+            circular = term.ContainsADescendentOf(edited, spot);
+        }
+        if (circular) {
+            // The position is one in the reprinted source, which has blanks of its own.
+            const int plainSpot = int(term.source_str.left(std::max(spot - 1, 0)).remove(QLatin1Char(' ')).size()) + 1;
+            if (!Settings().RecursionAllowed)
+                return refuse(DialogText(DT_CircularLink), plainSpot);
+            if (Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) != ModalResult::Yes)
+                return false;
+        }
+    }
+    if (!YieldsValues(term, Drawing.xMin(), Drawing.xMax()))
+        return refuse(DialogText(DT_NoValues), 0);
+    if (term.is_estimated() &&
+        Ui().MessageDlg(DialogText(DT_EstimatedArea), MsgDlgType::Warning, MbYesNo) != ModalResult::Yes)
+        return false;
+    if (IsAngleCommand(m_host.Modus()) && term.is_const() && !term.containsToken(tkDegree) &&
+        Ui().MessageDlg(DialogText(DT_AngleWithoutDegree), MsgDlgType::Confirmation, MbYesNo | MsgDlgBtn::Help,
+                        HelpAngleWithoutDegree) != ModalResult::Yes)
+        return false;
+    return true;
+}
+
+bool TTermForm::ConstantIn(const TTermEdit& REdit)
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    if (!drawing || REdit.LineText(0).isEmpty())
+        return false;
+    TTBaum term(&drawing->Terms(), Rad);
+    term.BuildTree(HTMLToPlainName(REdit.GetHTMLTextLine(0)));
+    return term.status == tbOkay && term.is_const();
+}
+
+bool TTermForm::UnsignedConstantIn(const TTermEdit& REdit)
+{
+    if (!ConstantIn(REdit))
+        return false;
+    const QString plain = HTMLToPlainName(REdit.GetHTMLTextLine(0));
+    return !plain.contains(QLatin1Char('+')) && !plain.contains(QLatin1Char('-'));
+}
+
+bool TTermForm::YieldsValues(TTBaum& Term, double xMin, double xMax)
+{
+    bool yields = false;
+    for (int i = 0; i < EvaluationTries; ++i) {
+        double y = 0.0;
+        Term.Calculate(RandomBetween(xMin, xMax), y);
+        yields = yields || Term.status == tbOkay;
+    }
+    return yields;
+}
+
+void TTermForm::AddObjTo(TTermEdit& field, TGeoObj& GO)
+{
+    const QPoint pos = field.ActCursorPos();
+    const int before = int(field.LineText(0).size());
+    field.Paste(TermReferenceOf(GO));
+    const int after = int(field.LineText(0).size());
+    field.WriteActCursorPos(QPoint(pos.x() + after - before, pos.y()));
+    InsertTempParams();
+}
+
+void TTermForm::CancelClick()
+{
+    hide();
+    setResult(QDialog::Rejected);
+    m_host.SetAutoRepeat(false);
+    m_host.SetLastValueWStr(0, QString());
+    m_host.Reset2DragMode();
+}
+
+void TTermForm::PrepareField(TTermEdit& field)
+{
+    if (TGeoObjListe* drawing = m_host.HostDrawing())
+        field.SetDefaultFont(drawing->StartFont, 12);
+}
+
+QLayout* TTermForm::MakeButtonRow(int okText, const std::function<void()>& onOk)
+{
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(DialogText(TDialogText(okText)), this);
+    auto* cancel = new QPushButton(DialogText(DT_ButtonCancel), this);
+    ok->setDefault(true);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    connect(ok, &QPushButton::clicked, this, [onOk] { Guarded(onOk); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Guarded([this] { CancelClick(); }); });
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    return row;
+}
+
+void TTermForm::SendResult(unsigned msg, MsgParam wParam, MsgParam lParam)
+{
+    SendHostMessage(m_host.MainWindowHandle(), msg, wParam, lParam);
+}
+
+void TTermForm::FormHide()
+{
+    if (m_host.ActiveTermWin() == this)
+        m_host.SetActiveTermWin(nullptr);
+}
+
+void TTermForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TTermForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormHide(); });
+}
+
+void TTermForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        Ui().ShowHelp(HelpContext);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TTermForm::reject() { Guarded([this] { CancelClick(); }); }
+
+} // namespace planora

@@ -1,0 +1,166 @@
+#pragma once
+// The base of every dialog into which terms are typed (TTermForm), its term field (TTermEdit) and
+// what the dialogs need of the main window (TTermFormHost). The dialogs are modeless: while one is
+// open it is the window's ActiveTermWin, clicks on drawing objects insert references into its
+// active field, and its OK checks every field with ValidTermIn, leaves the texts in the window's
+// LastValueWStr and hands the command back by a message (or lets the window collect more clicks).
+#include "platform/HostMessages.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+namespace planora {
+
+class TCommandTable;
+class TGeoObj;
+class TGeoObjListe;
+class TObjPtrList;
+class TTBaum;
+class TTermForm;
+struct TFont;
+
+// What the term dialogs need of the main window.
+class TTermFormHost {
+public:
+    virtual ~TTermFormHost() = default;
+    // The main window's drawing; null when there is none.
+    [[nodiscard]] virtual TGeoObjListe* HostDrawing() = 0;
+    // The term dialog that waits for object clicks (null for none).
+    [[nodiscard]] virtual TTermForm* ActiveTermWin() const = 0;
+    virtual void SetActiveTermWin(TTermForm* form) = 0;
+    // The current command (0 = drag mode).
+    [[nodiscard]] virtual int Modus() const = 0;
+    // The object whose context menu started the command; null for none.
+    [[nodiscard]] virtual TGeoObj* ActPopupObj() = 0;
+    // The input collection of the current command (IL_Line, IL_Row, ExpectedCount, ExpectedType).
+    [[nodiscard]] virtual TObjPtrList& Start() = 0;
+    [[nodiscard]] virtual const TCommandTable& CommandTable() = 0;
+    // The six answer strings (index 0..5); other indexes read empty and are not stored.
+    [[nodiscard]] virtual QString LastValueWStr(int index) const = 0;
+    virtual void SetLastValueWStr(int index, const QString& text) = 0;
+    virtual void ShowMyHint(int hintId) = 0;
+    virtual void SetAutoRepeat(bool on) = 0;
+    virtual void Reset2DragMode() = 0;
+    virtual void RepaintDrawing() = 0;
+    // The length (cm) that the length dialog shows and sets.
+    [[nodiscard]] virtual double& TPt() = 0;
+    // Where the dialogs send their results.
+    [[nodiscard]] virtual HostWindow* MainWindowHandle() = 0;
+};
+
+// A term field: a plain-text edit with the line and cursor protocol of the term dialogs. Its lines
+// read as HTML-subset text (the typed characters, escaped), which is what GetWideTextFrom turns
+// into the stored plain term.
+class TTermEdit : public QPlainTextEdit {
+public:
+    // A single-line field scrolls instead of wrapping; Enter always goes to the dialog.
+    explicit TTermEdit(QWidget* parent, bool singleLine = false);
+
+    [[nodiscard]] int LineCount() const;
+    // The characters of line nr (empty outside the text).
+    [[nodiscard]] QString LineText(int nr) const;
+    [[nodiscard]] QString GetHTMLTextLine(int nr) const;
+    // One line for each piece between "<br>" marks; tags are dropped, Symbol runs become letters.
+    void WriteHTMLTextAsString(const QString& html);
+    // X = character index, Y = line.
+    [[nodiscard]] QPoint ActCursorPos() const;
+    // Moves the cursor (no selection), clamped to existing lines and line lengths.
+    void WriteActCursorPos(QPoint pos);
+    void SelectActualLine();
+    void RevokeActSelection();
+    // Inserts text at the cursor, replacing the selection.
+    void Paste(const QString& text);
+    [[nodiscard]] bool IsEmpty() const;
+    void SetDefaultFont(const TFont& font, int pointSize);
+
+    // The field gains or loses the focus within its dialog (not when the dialog window itself is
+    // activated or deactivated, so that a click into the drawing keeps the selection and cursor).
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A single-line field takes pasted line breaks as blanks.
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool m_singleLine = false;
+};
+
+// The text by which a term refers to an object (what a click inserts): its plain name; number
+// objects stand between blanks.
+[[nodiscard]] QString TermReferenceOf(const TGeoObj& GO);
+
+class TTermForm : public QDialog {
+public:
+    TTermForm(TTermFormHost& host, QWidget* parent);
+
+    // --- the protocol with the main window ---
+    // This dialog becomes ActiveTermWin; in the edit commands the context-menu object becomes
+    // the edited object.
+    void SetLinksToMainWindow();
+    // The input collection picks term objects (row of command 157); the interrupted command's row
+    // is remembered once.
+    void InsertTempParams();
+    // The interrupted command collects ParamCount inputs again (when above 0); HintId >= 0 is shown.
+    void RestoreOldParams(int ParamCount, int HintId);
+
+    // --- the checks ---
+    // The plain text of every line of the field, concatenated (blanks deleted).
+    [[nodiscard]] static QString GetWideTextFrom(const TTermEdit& REdit);
+    // The shared check; on failure the user was told and the cursor placed.
+    bool ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing);
+    [[nodiscard]] bool ConstantIn(const TTermEdit& REdit);
+    [[nodiscard]] bool UnsignedConstantIn(const TTermEdit& REdit);
+    // True when one of 10 evaluations at random x in [xMin, xMax] succeeds.
+    [[nodiscard]] static bool YieldsValues(TTBaum& Term, double xMin, double xMax);
+
+    // A picked object is added to the active field's term.
+    virtual void AddObj2Term(TGeoObj& GO) = 0;
+    // The field that takes object references.
+    [[nodiscard]] virtual TTermEdit& ActiveField() = 0;
+
+    // The object whose term is edited (resolved by number; null when none or gone).
+    [[nodiscard]] TGeoObj* EditedObj() const;
+
+    int Old_IL_Line = 0;
+    int HelpContext = 0;
+
+protected:
+    // The five standard steps: the reference goes in at the cursor, the cursor behind it, and
+    // the pick row is armed again.
+    void AddObjTo(TTermEdit& field, TGeoObj& GO);
+    // Hide, no auto-repeat, element 0 of LastValueWStr emptied, drag mode.
+    virtual void CancelClick();
+    // The drawing's start font at size 12.
+    void PrepareField(TTermEdit& field);
+    // Buttons "OK"/"Okay" (default) and "Abbrechen", centred.
+    QLayout* MakeButtonRow(int okText, const std::function<void()>& onOk);
+    // Sends a result to the main window.
+    void SendResult(unsigned msg, MsgParam wParam, MsgParam lParam);
+
+    virtual void FormShow() = 0;
+    virtual void FormHide();
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Escape and the window's close button cancel.
+    void reject() override;
+
+    TTermFormHost& m_host;
+
+private:
+    // Places the cursor of line 0 at position spot (1-based) of the plain text, whose blanks
+    // were deleted.
+    static void PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot);
+    int m_editedObjNum = 0;
+};
+
+} // namespace planora

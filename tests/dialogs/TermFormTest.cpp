@@ -1,0 +1,271 @@
+// The term dialogs' shared protocol: the term check with its German messages and cursor
+// placement, the constant tests, switching the input collection to term objects and back, and
+// inserting a picked object's reference. The value dialog serves as the concrete form.
+#include "TermFormTestHost.h"
+
+#include "dialogs/DialogTexts.h"
+#include "dialogs/ValueDlg.h"
+#include "math/TermTree.h"
+
+namespace termformtest {
+namespace {
+
+class TermFormBaseTest : public TermFormTest {
+protected:
+    void SetUp() override
+    {
+        TermFormTest::SetUp();
+        dlg = std::make_unique<TWertEingabeDlg>(host, nullptr);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        TermFormTest::TearDown();
+    }
+    TTermEdit& Field(const QString& text)
+    {
+        dlg->Edit1->setPlainText(text);
+        return *dlg->Edit1;
+    }
+    bool Check(const QString& text) { return dlg->ValidTermIn(Field(text), *list); }
+    // Opens the dialog for cmd with the context object edited.
+    void OpenFor(int cmd, TGeoObj* edited)
+    {
+        host.Enter(cmd);
+        host.popupObj = edited;
+        dlg->show();
+    }
+
+    std::unique_ptr<TWertEingabeDlg> dlg;
+};
+
+TEST_F(TermFormBaseTest, EmptyTermIsRefusedAlsoWhenOnlyBlanks)
+{
+    for (const QString text : {QString(), QStringLiteral("   ")}) {
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        EXPECT_FALSE(Check(text)) << text.toStdString();
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+        EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_EmptyTerm));
+        EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Ein leerer Term ist hier nicht zulässig."));
+    }
+}
+
+TEST_F(TermFormBaseTest, CompileErrorShowsTheTermsMessageAndPutsTheCursorOnTheError)
+{
+    // The field keeps its blanks while the term's positions count without them.
+    for (const QString text : {QStringLiteral("3+*4"), QStringLiteral("3 +  * 4")}) {
+        SCOPED_TRACE(text.toStdString());
+        TTBaum probe(&list->Terms(), Rad);
+        probe.BuildTree(QStringLiteral("3+*4"));
+        ASSERT_EQ(probe.status, tbCompError);
+        ASSERT_GE(probe.error_spot, 1);
+        const QChar offending = QStringLiteral("3+*4").at(probe.error_spot - 1);
+
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        TTermEdit& field = Field(text);
+        field.SelectActualLine();
+        EXPECT_FALSE(dlg->ValidTermIn(field, *list));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].text, probe.error_str);
+        EXPECT_FALSE(field.textCursor().hasSelection());
+        EXPECT_EQ(field.ActCursorPos().y(), 0);
+        EXPECT_EQ(field.LineText(0).at(field.ActCursorPos().x()), offending);
+    }
+}
+
+TEST_F(TermFormBaseTest, TermNamingTheEditedObjectOrADescendantIsCircular)
+{
+    TGTermObj* T1 = Term(QStringLiteral("2"));
+    TGTermObj* T2 = Term(QStringLiteral("T1*2"));
+    ASSERT_EQ(T1->Name(), QStringLiteral("T1"));
+    ASSERT_TRUE(T2->Parent.Contains(T1));
+    OpenFor(CMD_EDIT_TERM, T1);
+    ASSERT_EQ(dlg->EditedObj(), T1);
+    const int parentsBefore = T1->Parent.Count();
+
+    Settings().RecursionAllowed = false;
+    for (const QString text : {QStringLiteral("1 + T2"), QStringLiteral("T1+1")}) {
+        SCOPED_TRACE(text.toStdString());
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        TTermEdit& field = Field(text);
+        EXPECT_FALSE(dlg->ValidTermIn(field, *list));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_CircularLink));
+        // The cursor stands on the offending name.
+        EXPECT_EQ(field.LineText(0).mid(field.ActCursorPos().x(), 1), QStringLiteral("T"));
+        EXPECT_EQ(T1->Parent.Count(), parentsBefore);
+        EXPECT_FALSE(T1->Parent.Contains(T2));
+    }
+
+    // With recursion allowed the user decides.
+    Settings().RecursionAllowed = true;
+    ui.Reset();
+    ui.ExpectMessage(ModalResult::No);
+    EXPECT_FALSE(Check(QStringLiteral("1+T2")));
+    ui.ExpectMessage(ModalResult::Yes);
+    EXPECT_TRUE(Check(QStringLiteral("1+T2")));
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
+    EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_RecursionQuestion));
+    EXPECT_FALSE(T1->Parent.Contains(T2));
+    EXPECT_TRUE(list->CheckLinks().isEmpty());
+}
+
+TEST_F(TermFormBaseTest, RecursionCheckKeepsTheParentsTheEditedObjectHad)
+{
+    TGPoint* A = Pt(1, 2, QStringLiteral("A"));
+    TGPoint* B = Pt(3, 4, QStringLiteral("B"));
+    TGTermObj* T1 = Term(QStringLiteral("x(A)"));
+    ASSERT_TRUE(T1->Parent.Contains(A));
+    OpenFor(CMD_EDIT_TERM, T1);
+    // A is named again and stays a parent; B is linked for the check only.
+    EXPECT_TRUE(Check(QStringLiteral("x(A)*2+y(B)")));
+    EXPECT_TRUE(T1->Parent.Contains(A));
+    EXPECT_TRUE(A->Children.Contains(T1));
+    EXPECT_FALSE(T1->Parent.Contains(B));
+    EXPECT_FALSE(B->Children.Contains(T1));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(TermFormBaseTest, PlainAngleConstantAsksWhetherRadiansAreMeant)
+{
+    Pt(1, 2, QStringLiteral("A"));
+    struct Case {
+        int cmd;
+        const char16_t* text;
+        bool asks;
+    };
+    const Case cases[] = {
+        {CMD_ANGLE_LINE, u"30", true},   {CMD_ANGLE_RAY, u"30", true},  {CMD_EDIT_ANGLE, u"30", true},
+        {CMD_ANGLE_LINE, u"30°", false}, {CMD_ANGLE_LINE, u"x(A)", false}, {CMD_RADIUS_CIRCLE, u"30", false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString() + " in " + std::to_string(c.cmd));
+        host.modus = c.cmd;
+        ui.Reset();
+        if (c.asks) {
+            ui.ExpectMessage(ModalResult::No);
+            EXPECT_FALSE(Check(text));
+            ui.ExpectMessage(ModalResult::Yes);
+        }
+        EXPECT_TRUE(Check(text));
+        ASSERT_EQ(ui.Messages().size(), c.asks ? 2u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Confirmation);
+            EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_AngleWithoutDegree));
+            EXPECT_EQ(ui.Messages()[0].helpContext, 27014);
+            EXPECT_TRUE(ui.Messages()[0].buttons.testFlag(MsgDlgBtn::Help));
+        }
+    }
+}
+
+TEST_F(TermFormBaseTest, TermWithoutAnyValueIsRefused)
+{
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_FALSE(Check(QStringLiteral("sqrt(x-1000)")));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_NoValues));
+    // One value in the visible range is enough.
+    EXPECT_TRUE(Check(QStringLiteral("sqrt(x)")));
+}
+
+TEST_F(TermFormBaseTest, ConstantTests)
+{
+    Pt(1, 2, QStringLiteral("A"));
+    struct Case {
+        const char16_t* text;
+        bool constant;
+        bool unsignedConstant;
+    };
+    const Case cases[] = {
+        {u"3", true, true},    {u"30°", true, true},  {u"-3", true, false}, {u"2+1", false, false},
+        {u"x(A)", false, false}, {u"", false, false}, {u"3+", false, false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        TTermEdit& field = Field(text);
+        EXPECT_EQ(dlg->ConstantIn(field), c.constant);
+        EXPECT_EQ(dlg->UnsignedConstantIn(field), c.unsignedConstant);
+    }
+}
+
+TEST_F(TermFormBaseTest, TermObjectsArePickedWhileTheInterruptedRowIsRemembered)
+{
+    host.Enter(CMD_ANGLE_LINE);
+    const int angleRow = host.start.IL_Line;
+    const int pickRow = host.table.GetTermPickCmdRow();
+    ASSERT_NE(angleRow, pickRow);
+
+    dlg->InsertTempParams();
+    dlg->InsertTempParams();
+    EXPECT_EQ(dlg->Old_IL_Line, angleRow);
+    EXPECT_EQ(host.start.IL_Line, pickRow);
+    EXPECT_EQ(host.start.IL_Row, 1);
+    EXPECT_EQ(host.start.ExpectedCount, 1);
+    EXPECT_EQ(host.start.ExpectedType, CG_NUMBER_VALUE);
+
+    // Nothing to collect and no hint: nothing changes; a hint alone is only shown.
+    dlg->RestoreOldParams(0, -1);
+    EXPECT_EQ(host.start.IL_Line, pickRow);
+    EXPECT_TRUE(host.hints.empty());
+    dlg->RestoreOldParams(0, 44);
+    EXPECT_EQ(host.start.IL_Line, pickRow);
+    EXPECT_EQ(host.hints, std::vector<int>{44});
+
+    dlg->RestoreOldParams(3, 28);
+    EXPECT_EQ(host.start.IL_Line, angleRow);
+    EXPECT_EQ(host.start.IL_Row, 1);
+    EXPECT_EQ(host.start.ExpectedCount, 3);
+    EXPECT_EQ(host.start.ExpectedType, host.table.Row(angleRow).Input[0]);
+    EXPECT_EQ(host.hints, (std::vector<int>{44, 28}));
+}
+
+TEST_F(TermFormBaseTest, PickedObjectGoesInAtTheCursorAndThePickRowIsArmedAgain)
+{
+    TGPoint* A = Pt(1, 2, QStringLiteral("A"));
+    TGTermObj* T1 = Term(QStringLiteral("5"));
+    host.Enter(CMD_RADIUS_CIRCLE);
+    dlg->show();
+    TTermEdit& field = Field(QStringLiteral("2*(+1)"));
+    field.WriteActCursorPos(QPoint(3, 0));
+    host.start.ExpectedCount = 0;
+
+    dlg->AddObj2Term(*A);
+    EXPECT_EQ(field.LineText(0), QStringLiteral("2*(A+1)"));
+    EXPECT_EQ(field.ActCursorPos(), QPoint(4, 0));
+    EXPECT_EQ(host.start.IL_Line, host.table.GetTermPickCmdRow());
+    EXPECT_EQ(host.start.ExpectedCount, 1);
+
+    // A number object stands between blanks, which the stored text drops.
+    dlg->AddObj2Term(*T1);
+    EXPECT_EQ(field.LineText(0), QStringLiteral("2*(A T1 +1)"));
+    EXPECT_EQ(field.ActCursorPos(), QPoint(8, 0));
+    EXPECT_EQ(TTermForm::GetWideTextFrom(field), QStringLiteral("2*(AT1+1)"));
+
+    // A selected text is replaced and the cursor stands behind the reference.
+    field.SelectActualLine();
+    dlg->AddObj2Term(*A);
+    EXPECT_EQ(field.LineText(0), QStringLiteral("A"));
+    EXPECT_EQ(field.ActCursorPos(), QPoint(1, 0));
+}
+
+TEST_F(TermFormBaseTest, FieldTextIsEscapedHtmlAndReadBackPlain)
+{
+    TTermEdit& field = Field(QStringLiteral("if(x<2 & x>0; 1; 0)"));
+    EXPECT_EQ(field.GetHTMLTextLine(0), QStringLiteral("if(x&lt;2 &amp; x&gt;0; 1; 0)"));
+    EXPECT_EQ(TTermForm::GetWideTextFrom(field), QStringLiteral("if(x<2&x>0;1;0)"));
+    field.WriteHTMLTextAsString(QStringLiteral("<font face=\"Symbol\">a</font> + 1<br>x &lt; 2"));
+    EXPECT_EQ(field.LineCount(), 2);
+    EXPECT_EQ(field.LineText(0), QStringLiteral("α + 1"));
+    EXPECT_EQ(field.LineText(1), QStringLiteral("x < 2"));
+    EXPECT_EQ(TTermForm::GetWideTextFrom(field), QStringLiteral("α+1x<2"));
+}
+
+} // namespace
+} // namespace termformtest
