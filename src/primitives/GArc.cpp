@@ -300,14 +300,7 @@ bool TGArc::GetLinePtWithMinMouseDist(double xm, double ym, double /*quant*/, do
 
 bool TGArc::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py)
 {
-    if (EP == nullptr)
-        return false;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    bool okA = false, okB = false;
-    IntersectCircles(X1, Y1, Radius, EP->X, EP->Y, r, ax, ay, bx, by, okA, okB);
-    okA = okA && Includes(ax, ay);
-    okB = okB && Includes(bx, by);
-    return PickNearer(ax, ay, okA, bx, by, okB, px, py);
+    return PickCirclePtWithDistFrom(EP, r, true, px, py);
 }
 
 void TGArc::Load32(TValueReader& R, TGeoObjListe* iObjList)

@@ -440,11 +440,20 @@ bool TGCircle::GetLinePtWithMinMouseDist(double xm, double ym, double /*quant*/,
 
 bool TGCircle::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py)
 {
+    return PickCirclePtWithDistFrom(EP, r, false, px, py);
+}
+
+bool TGCircle::PickCirclePtWithDistFrom(const TGeoObj* EP, double r, bool onlyIncluded, double& px, double& py)
+{
     if (EP == nullptr)
         return false;
     double ax = 0, ay = 0, bx = 0, by = 0;
     bool okA = false, okB = false;
     IntersectCircles(X1, Y1, Radius, EP->X, EP->Y, r, ax, ay, bx, by, okA, okB);
+    if (onlyIncluded) {
+        okA = okA && Includes(ax, ay);
+        okB = okB && Includes(bx, by);
+    }
     return PickNearer(ax, ay, okA, bx, by, okB, px, py);
 }
 

@@ -96,6 +96,9 @@ protected:
     // The direction angle at which parameter 0 lies: the rim point for the circle through a
     // point, the positive x direction for the other kinds.
     [[nodiscard]] virtual double ParamOriginAngle() const;
+    // Of the points of the circle at distance r from EP the one nearer (px, py); with
+    // onlyIncluded only those that Includes accepts count.
+    bool PickCirclePtWithDistFrom(const TGeoObj* EP, double r, bool onlyIncluded, double& px, double& py);
     // Rim point at angle 0 (the kinds that store or fit their radius).
     void PlaceRimAtAngleZero();
     [[nodiscard]] const TGeoObj* ParentAt(int i) const

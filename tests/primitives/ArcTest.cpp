@@ -137,6 +137,28 @@ TEST_F(ArcTest, IsDrawnOnlyOverItsSweep)
     EXPECT_FALSE(inked(315));
 }
 
+TEST_F(ArcTest, FillRegionIsTheSectorOfTheArcOrTheRestOfTheDisc)
+{
+    TGArc* b = ArcAbout0(0, 90, false);
+    TGArc* r = Add<TGArc>(S, M, Pt(0, -1), true, true);   // from 270 to 0 degrees
+    auto pixel = [&](double deg) {
+        int wx = 0, wy = 0;
+        list->GetWinCoords(std::cos(deg * Deg), std::sin(deg * Deg), wx, wy);
+        return QPoint(wx, wy);
+    };
+    const QRegion sector = b->GetFillHandle(true);
+    const QRegion rest = b->GetFillHandle(false);
+    EXPECT_TRUE(sector.contains(pixel(45)));
+    EXPECT_FALSE(sector.contains(pixel(180)));
+    EXPECT_FALSE(sector.contains(pixel(300)));
+    EXPECT_TRUE(rest.contains(pixel(180)));
+    EXPECT_FALSE(rest.contains(pixel(45)));
+    EXPECT_FALSE(sector.contains(QPoint(200 + 75, 150 - 75))) << "outside the radius of 100 pixels";
+    const QRegion reversed = r->GetFillHandle(true);
+    EXPECT_TRUE(reversed.contains(pixel(315)));
+    EXPECT_FALSE(reversed.contains(pixel(45)));
+}
+
 TEST_F(ArcTest, ValuesOfTheSweep)
 {
     TGArc* b = ArcAbout0(0, 90, false);
@@ -281,6 +303,18 @@ TEST_F(ArcTest, LegacyRecordReadsTheEndDirectionAndAnglesAfterTheCircle)
     TValueReader vr2(lr2);
     TGArc c;
     EXPECT_THROW(c.Load32(vr2, list.get()), EStreamError);
+}
+
+TEST(ArcRegistration, EveryClassOfTheFamilyIsCreatedByName)
+{
+    RegisterCircleClasses();
+    for (const char* name : {"TGArc", "TGCircle3P", "TGMappedCircle", "TGMirrorCircle", "TGMovedCircle",
+                             "TGRotatedCircle", "TGStretchedCircle"}) {
+        auto obj = GeoClassRegistry().Create(QString::fromLatin1(name));
+        ASSERT_NE(obj, nullptr) << name;
+        EXPECT_EQ(obj->ClassName(), QString::fromLatin1(name));
+        EXPECT_TRUE(obj->IsA<TGCircle>()) << name;
+    }
 }
 
 } // namespace
