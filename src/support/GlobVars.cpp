@@ -80,9 +80,11 @@ const QString& SymbolUnicodeChars()
 {
     static const QString chars = [] {
         QString s;
-        for (char16_t u : SymbolUnicodeTable)
+        for (int i = 0; i < SymbolLetterCount; ++i) {
+            const char16_t u = SymbolUnicodeTable[size_t(i)];
             if (u > 255 && !s.contains(QChar(u)))
                 s.append(QChar(u));
+        }
         return s;
     }();
     return chars;

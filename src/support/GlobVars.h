@@ -94,15 +94,20 @@ enum SupportTextId : int {
 
 // ---------------------------------------------------------------------------------------------
 // Character tables of names and of the Symbol font.
-inline constexpr int SymbolTableSize = 64;
+// The first SymbolLetterCount entries are the letters and signs that names may hold; the arrows
+// behind them are glyphs of the text boxes' paragraph markers only.
+inline constexpr int SymbolLetterCount = 64;
+inline constexpr int SymbolTableSize = SymbolLetterCount + 2;
 inline constexpr char16_t SymbolNone = 21;   // table value "no Unicode letter for this character"
 
-// The Symbol-font characters, position i standing for SymbolUnicodeTable[i]; four parts of 16.
+// The Symbol-font characters, position i standing for SymbolUnicodeTable[i]; four parts of 16, then
+// the two arrows.
 inline constexpr char16_t SymbolFontChars[SymbolTableSize + 1] =
     u"abgdehfjklmnopqr"
     u"stuwxyczGDFJLPWY"
     u"Q|\u00D0\u00C7\u00C8\u00CC\u00CD\u00CE\u00CF\u00A3\u00B3\u00B9\u00C6\u00A5$\""
-    u"\u00D7\u00B7\u00B4*\u00B1\u00AE\u00DE\u00DB\u00AC\u00D6\u00E5\u00F2\u00BF\u00BB  ";
+    u"\u00D7\u00B7\u00B4*\u00B1\u00AE\u00DE\u00DB\u00AC\u00D6\u00E5\u00F2\u00BF\u00BB  "
+    u"\u00DF\u00DD";
 
 // The standard Symbol encoding: f = phi, j = phi symbol, F = Phi, q = theta, J = theta symbol,
 // Q = Theta. ("^" has no letter, as every character outside the table that is no name character.)
@@ -115,9 +120,11 @@ inline constexpr std::array<char16_t, SymbolTableSize> SymbolUnicodeTable = {
     SymbolNone, u'\u2264', u'\u2265', u'\u2260', u'\u00D8', u'\u221E', SymbolNone, SymbolNone,
     SymbolNone, SymbolNone, SymbolNone, SymbolNone, u'\u00B1', SymbolNone, SymbolNone, SymbolNone,
     SymbolNone, u'\u221A', u'\u2211', SymbolNone, SymbolNone, u'\u2248', u' ', u' ',
+    u'\u21D3', u'\u21D1',   // double arrows down and up
 };
 
-// The Unicode characters above 255 of the Symbol table, each once, in table order.
+// The Unicode characters above 255 of the Symbol table's letters (the first SymbolLetterCount
+// entries), each once, in table order.
 [[nodiscard]] const QString& SymbolUnicodeChars();
 // The characters up to 255 allowed in object names (106 characters).
 [[nodiscard]] const QString& NameChars();
