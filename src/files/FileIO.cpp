@@ -85,48 +85,13 @@ void ReportPlaceholders(const TGeoReadResult& r)
         Ui().ShowWarning(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_WITH_DEPENDANTS) + ResStr(ST_LOOK_FOR_UPDATE));
 }
 
-// The drawing reader gives the new drawing the template's target canvas. A drawing that paints
-// into its own back buffer would hand over a canvas that dies with it, so the reader gets a
-// template that lends host window, visible canvas, window, scale and group-list settings and
-// paints directly; the new drawing makes its own back buffer afterwards.
-class ReadTemplate {
-public:
-    explicit ReadTemplate(TGeoObjListe* old) : m_old(old)
-    {
-        if (!old)
-            return;
-        m_tmpl = std::make_unique<TGeoObjListe>(old->HostWinHandle, old->ActCanvas(), old->WindowRect());
-        m_tmpl->WriteIsDoubleBuffered(false);
-        if (old->e1x() > 0 && old->e2y() < 0)
-            m_tmpl->InitScale(old->e1x(), -old->e2y(), old->WindowOrigin(), old->WindowRect());
-        m_tmpl->GroupList = std::move(old->GroupList);
-    }
-    ~ReadTemplate()
-    {
-        if (m_tmpl)
-            m_old->GroupList = std::move(m_tmpl->GroupList);
-    }
-    ReadTemplate(const ReadTemplate&) = delete;
-    ReadTemplate& operator=(const ReadTemplate&) = delete;
-    [[nodiscard]] const TGeoObjListe* get() const { return m_tmpl.get(); }
-
-private:
-    TGeoObjListe* m_old;
-    std::unique_ptr<TGeoObjListe> m_tmpl;
-};
-
 void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGeoObjListe>& Drawing,
                               std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r)
 {
     try {
-        const bool doubleBuffered = Drawing && Drawing->IsDoubleBuffered();
-        std::unique_ptr<TGeoObjListe> D;
-        {
-            const ReadTemplate tmpl(Drawing.get());
-            D = CreateFromGeoDomData(doc.document_element(), tmpl.get(), ValTabData);
-        }
-        D->WriteIsDoubleBuffered(doubleBuffered);
-        Drawing = std::move(D);
+        // The new drawing borrows host window, visible canvas, window, scale and group-list
+        // settings of the one it replaces and makes its own back buffer.
+        Drawing = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData);
         const QString buggy = Drawing->CollectBuggyTermObjs();
         if (!buggy.isEmpty()) {
             const int before = Drawing->Count();

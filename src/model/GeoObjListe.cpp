@@ -80,11 +80,11 @@ void TGeoObjListe::IndexNumber(TGeoObj* GO)
 
 void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
 {
-    auto it = m_byNum.find(GO->FGeoNum);
-    if (it == m_byNum.end() || it->second != GO)
+    const auto it = m_byNum.constFind(GO->FGeoNum);
+    if (it == m_byNum.constEnd() || it.value() != GO)
         return;
     ++IndexGeneration;
-    m_byNum.erase(it);
+    m_byNum.remove(GO->FGeoNum);
     // Numbers are unique in a sound drawing; a damaged file may repeat one, and then the next
     // object with that number (searched from the end) takes the slot.
     if (m_sharedNumbers == 0)
@@ -99,12 +99,34 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
     }
 }
 
+namespace {
+void CountName(QHash<QString, int>& names, const QString& name, int delta)
+{
+    auto it = names.find(name);
+    if (it == names.end()) {
+        if (delta > 0)
+            names.insert(name, delta);
+    } else if ((it.value() += delta) <= 0) {
+        names.erase(it);
+    }
+}
+} // namespace
+
+void TGeoObjListe::BuildNameIndex()
+{
+    m_names.clear();
+    m_names.reserve(Count());
+    for (const auto& item : m_items)
+        ++m_names[item->FName];
+    m_namesBuilt = true;
+}
+
 void TGeoObjListe::RenameInIndex(const QString& oldName, const QString& newName)
 {
-    auto it = m_names.find(oldName);
-    if (it != m_names.end() && --it->second <= 0)
-        m_names.erase(it);
-    ++m_names[newName];
+    if (!m_namesBuilt)
+        return;
+    CountName(m_names, oldName, -1);
+    CountName(m_names, newName, 1);
 }
 
 void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
@@ -113,7 +135,8 @@ void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
     GO->ObjList = this;
     m_items.insert(m_items.begin() + pos, std::move(Item));
     m_members.insert(GO);
-    ++m_names[GO->FName];
+    if (m_namesBuilt)
+        CountName(m_names, GO->FName, 1);
     Reindex(pos, Count() - 1);
     IndexNumber(GO);
 }
@@ -124,11 +147,23 @@ std::unique_ptr<TGeoObj> TGeoObjListe::TakeAt(int pos)
     m_items.erase(m_items.begin() + pos);
     Item->m_listIndex = -1;
     UnindexNumber(Item.get());
-    m_members.erase(Item.get());
-    if (auto it = m_names.find(Item->FName); it != m_names.end() && --it->second <= 0)
-        m_names.erase(it);
+    m_members.remove(Item.get());
+    if (m_namesBuilt)
+        CountName(m_names, Item->FName, -1);
     Reindex(pos, Count() - 1);
     return Item;
+}
+
+void TGeoObjListe::ReserveObjects(int n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype total = static_cast<qsizetype>(Count()) + n;
+    m_items.reserve(static_cast<size_t>(total));
+    m_members.reserve(total);
+    m_byNum.reserve(total);
+    if (m_namesBuilt)
+        m_names.reserve(total);
 }
 
 void TGeoObjListe::MoveObject(int from, int to)
@@ -146,8 +181,7 @@ TGeoObj* TGeoObjListe::GetObj(int Num) const
 {
     if (Num <= 0)
         return nullptr;   // variables of the exercise check: no check control in this drawing core
-    auto it = m_byNum.find(Num);
-    return it == m_byNum.end() ? nullptr : it->second;
+    return m_byNum.value(Num, nullptr);
 }
 
 TGeoObj* TGeoObjListe::GetValidObj(int Num) const
@@ -236,8 +270,10 @@ bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
 
 QString TGeoObjListe::GetUniqueName(const QString& s)
 {
+    if (!m_namesBuilt)
+        BuildNameIndex();
     int n = NameNumList ? NameNumList->GetNextFreeSuffixOf(s) : 1;
-    while (m_names.count(s + QString::number(n)) > 0)
+    while (m_names.contains(s + QString::number(n)))
         ++n;
     if (NameNumList)
         NameNumList->SetNextFreeSuffixOf(s, n + 1);

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -109,6 +110,9 @@ public:
     }
     // Readers: appends without merging or drawing; the valid part grows to the end of the list.
     TGeoObj* AppendLoaded(std::unique_ptr<TGeoObj> Item);
+    // Readers: room for n more objects in the list and its indexes, so that appending them does
+    // not grow the store step by step.
+    void ReserveObjects(int n);
     // Moves the object at from to position to (readers and conversions).
     void MoveObject(int from, int to);
     void SortObjects();
@@ -342,12 +346,18 @@ public:
 private:
     // --- store ---
     std::vector<std::unique_ptr<TGeoObj>> m_items;
-    std::unordered_set<const TGeoObj*> m_members;
-    std::unordered_map<int, TGeoObj*> m_byNum;
+    // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
+    // objects is indexed and freed with few allocations.
+    QSet<const TGeoObj*> m_members;
+    QHash<int, TGeoObj*> m_byNum;
     // How many indexed objects may share a number with another (only damaged files repeat numbers);
     // an upper bound, so that unindexing searches for a successor only when one can exist.
     int m_sharedNumbers = 0;
-    std::unordered_map<QString, int> m_names;   // how many members bear each name
+    // How many members bear each name. Built on the first name query and kept current from then
+    // on, so that a reader that appends thousands of objects builds it once, if at all.
+    QHash<QString, int> m_names;
+    bool m_namesBuilt = false;
+    void BuildNameIndex();
     void RenameInIndex(const QString& oldName, const QString& newName);
     int FNextGeoNum = 1;
     bool FIsLoading = false;

@@ -225,6 +225,7 @@ void TGeoObjListe::ReleaseAll() noexcept
     ++IndexGeneration;
     m_sharedNumbers = 0;
     m_names.clear();
+    m_namesBuilt = false;
     LastValidObjIndex = -1;
     m_draggedNum = 0;
     m_updatingLocLineNum = 0;

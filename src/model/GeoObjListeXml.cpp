@@ -388,6 +388,10 @@ std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, const pugi::xml_node& el, b
 
 void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInfo& info)
 {
+    int elements = 0;
+    for (pugi::xml_node el = objlist.first_child(); el; el = el.next_sibling())
+        elements += el.type() == pugi::node_element ? 1 : 0;
+    D.ReserveObjects(elements);
     for (pugi::xml_node el = objlist.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
             continue;

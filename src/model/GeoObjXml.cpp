@@ -27,8 +27,15 @@ const QString& XmlTypeNameOf(const ClassInfo& info)
         return m;
     }();
     static const QString none;
+    // Readers ask once per object: the answer is kept per class information as well.
+    static std::unordered_map<const ClassInfo*, const QString*> byInfo;
+    const auto known = byInfo.find(&info);
+    if (known != byInfo.end())
+        return *known->second;
     const auto it = names.find(std::string_view(info.name));
-    return it != names.end() ? it->second : none;
+    const QString& result = it != names.end() ? it->second : none;
+    byInfo.emplace(&info, &result);
+    return result;
 }
 
 // "$" and up to eight hexadecimal digits, as colours are written; anything else goes through the
@@ -139,11 +146,8 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
                 FShowDataInNameObj = qstricmp(a.value(), "true") == 0;
         }
     }
-    if (const pugi::xml_node parents = DE.child("parents")) {
-        QString text = xml::Text(parents);
-        text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-        Parent.SetGeoNumString(text);
-    }
+    if (const pugi::xml_node parents = DE.child("parents"))
+        Parent.SetGeoNumText(parents.child_value());
 }
 
 } // namespace planora

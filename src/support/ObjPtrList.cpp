@@ -6,6 +6,7 @@
 #include "support/DebugLog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -177,6 +178,56 @@ int TObjPtrList::SetGeoNumString(const QString& NumStr, QStringList* log)
         AddNum(num);
     }
     return skipped;
+}
+
+namespace {
+bool IsLayoutChar(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// Calls take(n) for each number of a text made of digits and ";" only (tabs and line breaks
+// skipped), each field a number from 1 to INT_MAX and only the last one empty; false, possibly
+// after some calls, for anything else.
+template <class F>
+bool ForEachPlainNumber(std::string_view text, F&& take)
+{
+    long long value = 0;
+    bool inField = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (value > INT32_MAX)
+                return false;
+            inField = true;
+        } else if (c == ';') {
+            if (!inField || value == 0)
+                return false;
+            take(static_cast<int>(value));
+            value = 0;
+            inField = false;
+        } else if (!IsLayoutChar(c)) {
+            return false;
+        }
+    }
+    if (inField) {
+        if (value == 0)
+            return false;
+        take(static_cast<int>(value));
+    }
+    return true;
+}
+} // namespace
+
+int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
+{
+    // A first pass checks the whole text, so that a text of another form adds nothing here.
+    size_t count = 0;
+    if (ForEachPlainNumber(utf8, [&count](int) { ++count; })) {
+        m_items.reserve(m_items.size() + count);
+        ForEachPlainNumber(utf8, [this](int n) { AddNum(n); });
+        return 0;
+    }
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return SetGeoNumString(text, log);
 }
 
 void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)

@@ -5,6 +5,7 @@
 // null for such an item and SafeGetGeoNum() gives its number.
 #include <QString>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 namespace planora {
@@ -61,6 +62,10 @@ public:
     // is skipped and a line naming it is added to log (when given). Returns the number of fields
     // skipped.
     int SetGeoNumString(const QString& NumStr, QStringList* log = nullptr);
+    // The same for the UTF-8 text of a file element, in which tabs and line breaks do not count.
+    // The form this program writes (digits and ";") is read straight from the bytes; any other
+    // text goes through SetGeoNumString, so both give the same items and the same log.
+    int SetGeoNumText(std::string_view utf8, QStringList* log = nullptr);
     // Readers of the legacy generations; the numbers stay unresolved and a repeated one is dropped.
     // Oldest format: tag 50, a count, two ignored words, then per entry tag 152 and the number; a
     // wrong tag throws EStreamError with its German text. Second generation: a list of integers.

@@ -86,14 +86,21 @@ TEST(ObjPtrList, NumberText)
     for (const Case& k : {Case{"1; 2;x3", "1;2;3", 0}, Case{"", "", 0}, Case{"4;", "4", 0},
                           // signed and empty fields are invalid: skipped, never read as a number
                           Case{"-4", "", 1}, Case{"5;+6;7", "5;7", 1}, Case{"1;;2", "1;2", 1},
-                          Case{";3", "3", 1}, Case{"99999999999;8", "8", 1}}) {
-        TObjPtrList n;
-        QStringList log;
-        EXPECT_EQ(n.SetGeoNumString(QString::fromLatin1(k.text), &log), k.skipped) << k.text;
-        EXPECT_EQ(n.GetGeoNumString(), k.numbers) << k.text;
-        EXPECT_EQ(log.size(), k.skipped) << k.text;
-        for (int i = 0; i < n.Count(); ++i)
-            EXPECT_TRUE(n.IsNumber(i));
+                          Case{";3", "3", 1}, Case{"99999999999;8", "8", 1}, Case{"0;5", "5", 1},
+                          Case{"3\n;\t4\r", "3;4", 0}, Case{"2147483647;2147483648", "2147483647", 1},
+                          Case{"9;9;10", "9;10", 0}}) {
+        // The element text of a file (plain form read straight from the bytes) gives the same.
+        for (const bool fromElement : {false, true}) {
+            TObjPtrList n;
+            QStringList log;
+            const int skipped = fromElement ? n.SetGeoNumText(k.text, &log)
+                                            : n.SetGeoNumString(QString::fromLatin1(k.text), &log);
+            EXPECT_EQ(skipped, k.skipped) << k.text << fromElement;
+            EXPECT_EQ(n.GetGeoNumString(), k.numbers) << k.text << fromElement;
+            EXPECT_EQ(log.size(), k.skipped) << k.text << fromElement;
+            for (int i = 0; i < n.Count(); ++i)
+                EXPECT_TRUE(n.IsNumber(i));
+        }
     }
 }
 
