@@ -275,6 +275,11 @@ bool TGMappedCircle::Includes(double xp, double yp) const
     return std::abs(dv.X * xp + dv.Y * yp + dv.Z) < Settings().DistEps;
 }
 
+QRegion TGMappedCircle::GetFillHandle(bool Ori)
+{
+    return IsDegenerated() ? QRegion() : TGCircle::GetFillHandle(Ori);
+}
+
 bool TGMappedCircle::GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py)
 {
     if (!IsDegenerated())

@@ -40,6 +40,8 @@ public:
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
     bool Includes(double xp, double yp) const override;
+    // A straight-line image bounds no disc: no region.
+    QRegion GetFillHandle(bool Ori) override;
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
     void GetDataVector(TVector3& v) const override;

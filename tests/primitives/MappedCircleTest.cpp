@@ -168,6 +168,7 @@ TEST_F(MappedCircleTest, ACircleThroughTheInversionCentreBecomesAStraightLineAnd
     EXPECT_TRUE(img->Includes(2, 1.3));
     EXPECT_FALSE(img->Includes(1, 0));
     EXPECT_NEAR(img->Dist(3, 5), 1.0, 1e-12);
+    EXPECT_TRUE(img->GetFillHandle(true).isEmpty()) << "a line bounds no disc";
     EXPECT_TRUE(img->IsVisible());
     EXPECT_NE(screen.pixel(300, 20), qRgb(255, 255, 255));
     MouseAt(2.02, -2.5);
