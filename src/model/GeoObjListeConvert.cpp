@@ -44,9 +44,10 @@ TGeoObj* TGeoObjListe::ConvertCoord2BasePt(TGeoObj* GO)
     PlaceAt(std::move(fresh), at);
     if (at <= LastValidObjIndex)
         ++LastValidObjIndex;
+    // The sticks of the point become partnerships again. The drag list stays empty: filled, it
+    // would hold the partners as temporary children, which a save would write as real parents.
     if (g_hooks.AdjustSticksOf)
         g_hooks.AdjustSticksOf(P);
-    FillDragList(P);
     IsDirty = true;
     return P;
 }
