@@ -32,23 +32,12 @@ void TDrawingArea::paintEvent(QPaintEvent* event)
         OnPaint();
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    const QImage* buffer = m_drawing && m_drawing->IsDoubleBuffered() ? m_drawing->DoubleBuffer() : nullptr;
-    painter.drawImage(0, 0, buffer ? *buffer : m_canvas.Image());
+    painter.drawImage(0, 0, m_canvas.Image());
     PaintOverlays(painter);
 }
 
 void TDrawingArea::PaintOverlays(QPainter& painter) const
 {
-    if (!m_rubberBand.empty()) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        for (const QLine& line : m_rubberBand)
-            painter.drawLine(line);
-    }
-    if (m_hasSelRect) {
-        painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_selRect.normalized());
-    }
     if (!m_groupName.isEmpty()) {
         painter.fillRect(m_groupNameRect, QColor(255, 255, 225));
         painter.setPen(Qt::black);
@@ -62,8 +51,7 @@ QImage TDrawingArea::Picture()
     QImage picture(size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    const QImage* buffer = m_drawing && m_drawing->IsDoubleBuffered() ? m_drawing->DoubleBuffer() : nullptr;
-    painter.drawImage(0, 0, buffer ? *buffer : m_canvas.Image());
+    painter.drawImage(0, 0, m_canvas.Image());
     PaintOverlays(painter);
     return picture;
 }
@@ -94,34 +82,16 @@ void TDrawingArea::mouseReleaseEvent(QMouseEvent* event)
         OnMouseUp(event);
 }
 
-void TDrawingArea::SetRubberBand(std::vector<QLine> lines)
+void TDrawingArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    m_rubberBand = std::move(lines);
-    update();
+    // As the original platform does: the double click first, then its press.
+    if (OnDoubleClick)
+        OnDoubleClick(event);
+    if (OnMouseDown)
+        OnMouseDown(event);
 }
 
-void TDrawingArea::ClearRubberBand()
-{
-    if (m_rubberBand.empty())
-        return;
-    m_rubberBand.clear();
-    update();
-}
-
-void TDrawingArea::SetSelRect(const QRect& r)
-{
-    m_selRect = r;
-    m_hasSelRect = true;
-    update();
-}
-
-void TDrawingArea::ClearSelRect()
-{
-    if (!m_hasSelRect)
-        return;
-    m_hasSelRect = false;
-    update();
-}
+void TDrawingArea::SetXorPenMode(bool on) { m_canvas.SetRasterOp(on ? TRasterOp::NotXor : TRasterOp::Copy); }
 
 QRect TDrawingArea::ShowGroupName(const QString& text)
 {

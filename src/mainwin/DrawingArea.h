@@ -1,8 +1,8 @@
 #pragma once
-// The drawing area of the main window: a widget that shows the drawing's picture (its back
-// buffer while double-buffered, else the screen canvas the drawing paints on) and, on top of it,
-// the overlays that come and go without touching the drawing: rubber bands, the selection
-// rectangle and a group's name.
+// The drawing area of the main window: a widget that shows the screen canvas the drawing paints
+// on (a double-buffered drawing copies its back buffer there after every paint) and, on top of
+// it, a group's name. Rubber bands and the selection rectangle are drawn on the canvas itself in
+// not-XOR pen mode, so that drawing them a second time erases them.
 #include "mainwin/ScreenCanvas.h"
 
 #include <QLine>
@@ -28,12 +28,8 @@ public:
     // The picture as it is shown now, overlays included.
     [[nodiscard]] QImage Picture();
 
-    // Overlays.
-    void SetRubberBand(std::vector<QLine> lines);
-    void ClearRubberBand();
-    void SetSelRect(const QRect& r);
-    void ClearSelRect();
-    [[nodiscard]] bool HasSelRect() const noexcept { return m_hasSelRect; }
+    // The canvas's pen mode: not-XOR while a preview is drawn, else copy.
+    void SetXorPenMode(bool on);
     // Shows text at the bottom-left corner; returns the area it covers.
     QRect ShowGroupName(const QString& text);
     // Removes a shown name and repaints only the area it covered (empty when none was shown).
@@ -46,6 +42,8 @@ public:
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseMove;
     std::function<void(QMouseEvent*)> OnMouseUp;
+    // A double click; the press that follows it reaches OnMouseDown as a second press.
+    std::function<void(QMouseEvent*)> OnDoubleClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,15 +51,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void PaintOverlays(QPainter& painter) const;
 
     TScreenCanvas m_canvas;
     const TGeoObjListe* m_drawing = nullptr;
-    std::vector<QLine> m_rubberBand;
-    QRect m_selRect;
-    bool m_hasSelRect = false;
     QString m_groupName;
     QRect m_groupNameRect;
 };

@@ -139,6 +139,7 @@ THauptfenster::~THauptfenster()
         m_paintBox->OnPaint = nullptr;
         m_paintBox->OnResize = nullptr;
         m_paintBox->OnMouseDown = m_paintBox->OnMouseMove = m_paintBox->OnMouseUp = nullptr;
+        m_paintBox->OnDoubleClick = nullptr;
         m_paintBox->SetDrawing(nullptr);
     }
     if (m_timer)
@@ -161,9 +162,7 @@ void THauptfenster::CreateWidgets()
             QMetaObject::invokeMethod(this, [this] { FormPaint(); }, Qt::QueuedConnection);
     };
     m_paintBox->OnResize = [this](int, int) { FormResize(); };
-    m_paintBox->OnMouseDown = [this](QMouseEvent* e) { DrawingMouseDown(e); };
-    m_paintBox->OnMouseMove = [this](QMouseEvent* e) { DrawingMouseMove(e); };
-    m_paintBox->OnMouseUp = [this](QMouseEvent* e) { DrawingMouseUp(e); };
+    ConnectMouse();
     m_toolPages->OnButtonClicked = [this](TSpBtn btn, bool alt) { ToolButtonClick(btn, alt); };
     m_toolPages->OnTabChanging = [this](int tab) { return TabSet1Change(tab); };
     m_toolPages->OnTabClicked = [this](int tab) { TabSet1Click(tab); };
@@ -284,8 +283,7 @@ void THauptfenster::ForgetRememberedObjects()
 {
     m_mode.Selected.clear();
     m_mode.PreselectedObjNum = m_mode.ActPopupObjNum = m_mode.LastSelectedObjNum = m_mode.LastMappingNum = 0;
-    m_draggingObjects = false;
-    m_slideFrom.reset();
+    m_selShown = false;
 }
 
 void THauptfenster::InitGroupList()
@@ -429,73 +427,6 @@ void THauptfenster::FormResize()
     PaintBox1Paint();
 }
 
-void THauptfenster::DrawingMouseDown(QMouseEvent* event)
-{
-    if (m_mode.Modus() == CMD_MOVE_DRAWING && event->button() == Qt::LeftButton)
-        m_slideFrom = event->position().toPoint();
-    else if (m_mode.Modus() == 0 && event->button() == Qt::LeftButton)
-        StartObjectDrag(event->position().toPoint());
-    else if (event->button() == Qt::RightButton && m_mode.Modus() != 0)
-        EscapePressed();
-}
-
-void THauptfenster::DrawingMouseMove(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    ShowMousePos(p.x(), p.y());
-    if (m_slideFrom && m_drawing) {
-        m_drawing->Slide(p.x() - m_slideFrom->x(), p.y() - m_slideFrom->y());
-        m_slideFrom = p;
-        PaintBox1Paint();
-    } else if (m_draggingObjects && m_drawing) {
-        // A failure inside one drag step ends the drag instead of leaving it half done for every
-        // later mouse move.
-        try {
-            m_drawing->DragObjects(p.x(), p.y(), false);
-            PaintBox1Paint();
-        } catch (const std::exception& error) {
-            DebugLog("Dragging ended by an error: %s", QString::fromUtf8(error.what()));
-            EndObjectDrag();
-        }
-    }
-}
-
-void THauptfenster::DrawingMouseUp(QMouseEvent*)
-{
-    m_slideFrom.reset();
-    if (m_draggingObjects)
-        EndObjectDrag();
-}
-
-bool THauptfenster::StartObjectDrag(QPoint p)
-{
-    if (!m_drawing)
-        return false;
-    TGeoObj* GO = FindObjectsAt(*m_drawing, p.x(), p.y(), CG_DRAGGABLE, m_drawing->GetObj(m_mode.ActPopupObjNum),
-                                m_mode.Selected);
-    m_mode.LastSelectedObjNum = GO ? GO->GeoNum() : 0;
-    if (!GO)
-        return false;
-    double x = 0.0, y = 0.0;
-    m_drawing->GetLogCoords(p.x(), p.y(), x, y);
-    GO->Dist(x, y);   // the object remembers where it was grabbed
-    m_drawing->FillDragList(GO);
-    m_drawing->SetDraggedObj(GO);
-    m_draggingObjects = true;
-    return true;
-}
-
-void THauptfenster::EndObjectDrag()
-{
-    m_draggingObjects = false;
-    if (!m_drawing)
-        return;
-    m_drawing->ResetDragList(true);
-    m_drawing->SetDraggedObj(nullptr);
-    m_drawing->IsDirty = true;
-    RepaintDrawing();
-}
-
 // --- TCommandModeHost ---
 
 void THauptfenster::SelectToolPageOf(int cmd)
@@ -546,7 +477,14 @@ void THauptfenster::RestoreDefaultCursor()
     m_paintBox->setCursor(EditorCursor(crHand, m_useFatCursors));
 }
 
-void THauptfenster::DiscardSelRect() { m_paintBox->ClearSelRect(); }
+void THauptfenster::DiscardSelRect()
+{
+    if (m_keepSelRect || !m_selShown)
+        return;
+    // A repaint takes the XOR picture away whatever was painted since.
+    m_selShown = false;
+    RepaintDrawing();
+}
 
 // No term dialog, locus recording or macro recording exists in this program yet; when they come,
 // these end them.
@@ -651,61 +589,6 @@ void THauptfenster::changeEvent(QEvent* event)
     m_drawing->WriteIsDoubleBuffered(isActiveWindow() && UseDoubleBuffer);
     if (isActiveWindow())
         PaintBox1Paint();
-}
-
-void THauptfenster::keyPressEvent(QKeyEvent* event)
-{
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        EscapePressed();
-        RepaintDrawing();
-        return;
-    case Qt::Key_X:
-    case Qt::Key_Y:
-        if (ctrl)
-            RescaleAxisKey(event->key() == Qt::Key_X, event->modifiers().testFlag(Qt::ShiftModifier));
-        return;
-    case Qt::Key_F2:
-        Speichern1Click();
-        return;
-    case Qt::Key_F5:
-        RepaintDrawing();
-        return;
-    case Qt::Key_Space:
-        m_spacePressed = true;
-        break;
-    default:
-        break;
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-void THauptfenster::keyReleaseEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_X || event->key() == Qt::Key_Y) && !event->isAutoRepeat())
-        m_mode.ZoomKeyActive = true;
-    QMainWindow::keyReleaseEvent(event);
-}
-
-void THauptfenster::RescaleAxisKey(bool horizontal, bool enlarge)
-{
-    const int mode = m_mode.Modus();
-    if (!m_drawing || (mode != 0 && mode != CMD_MOVE_DRAWING) || !m_mode.ZoomKeyActive)
-        return;
-    const double factor = enlarge ? Settings().ZoomFactor : 1.0 / Settings().ZoomFactor;
-    double x = m_drawing->e1x(), y = -m_drawing->e2y();
-    (horizontal ? x : y) *= factor;
-    m_drawing->RescaleCoordSys(x, y);
-    RepaintDrawing();
-    // Holding the key rescales once; its release allows the next step.
-    m_mode.ZoomKeyActive = false;
-}
-
-void THauptfenster::EscapePressed()
-{
-    m_mode.SetAutoRepeat(false);
-    m_mode.Reset2DragMode();
 }
 
 void THauptfenster::dragEnterEvent(QDragEnterEvent* event)

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 
@@ -35,6 +36,10 @@ class TGeoObjListe;
 class TGroupIconPanel;
 class TToolPages;
 class TTermDialogs;
+// The model's context-menu item (model/PopupMenu.h; that header is not included here because the
+// support library's menu helpers use the same menu name for another type).
+struct TPopupMenuItem;
+using TContextMenuItems = std::vector<TPopupMenuItem>;
 
 // What the window is started with; tests give their own places and arguments.
 struct TMainWindowSetup {
@@ -103,6 +108,38 @@ public:
     void AnimationLoopEnded();
     // Ends the application at an idle moment without the close path (default: quit the loop).
     std::function<void()> OnTerminate = [] { QCoreApplication::quit(); };
+
+    // --- mouse and keys (HauptfensterMouse.cpp, HauptfensterKeys.cpp) ---
+    // The drawing area's events; shiftState holds Shift 1, Alt 2, Ctrl 4, left 8, right 16,
+    // middle 32, double click 64 (ShiftStateOf).
+    void FormMouseDown(Qt::MouseButton button, int shiftState, int x, int y);
+    void FormMouseMove(int shiftState, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, int shiftState, int x, int y);
+    void FormDblClick();
+    // The form's keys (also called by the mouse handlers: a right click acts as Esc, a click
+    // in the flashback as Enter). keypad: the key comes from the numeric keypad.
+    void FormKeyDown(int key, int shiftState, bool keypad = false);
+    void FormKeyUp(int key, int shiftState);
+    // Fills Mode().Selected with the hits at the pixel that fit the running command's next input
+    // (or kind in drag mode and for the context menu) and returns the best one.
+    TGeoObj* FindObjectsAt(int x, int y, int kind);
+    // Takes the next input of the running command from the hits (or a new free point).
+    void AcceptSelectedInput();
+    // The cursor and the candidate highlight for the mode and the mouse.
+    void UpdateCursor();
+    // The cursor chosen last: an id of Icons.h, 0 for the arrow.
+    [[nodiscard]] int CursorId() const noexcept { return m_cursorId; }
+    [[nodiscard]] TGeoObj* LastSelectedObj() const;
+    // The selection rectangle (normalised once finished) and its state (Mode().FSelStatus).
+    [[nodiscard]] const QRect& SelRect() const noexcept { return m_selRect; }
+    // The next press belongs to a double click (and is ignored).
+    [[nodiscard]] bool DoubleClicked() const noexcept { return m_doubleClicked; }
+    // The drawing's own context menu (rebuilt on every right click on empty space).
+    [[nodiscard]] TContextMenuItems DrawingContextMenu();
+    // Shows a context menu at a screen point; replaceable (tests record the menu instead).
+    std::function<void(const TContextMenuItems& menu, QPoint at)> OnPopupMenu;
+    // The drawing area's pixel as a screen point.
+    [[nodiscard]] QPoint ScreenPointOf(int x, int y) const;
 
     // --- commands ---
     void ToolButtonClick(TSpBtn btn, bool alt);
@@ -220,12 +257,34 @@ private:
     // drawing area
     void PaintBox1Paint();
     void FormResize();
-    void DrawingMouseDown(QMouseEvent* event);
-    void DrawingMouseMove(QMouseEvent* event);
-    void DrawingMouseUp(QMouseEvent* event);
-    // Starts dragging the best draggable object under the pixel; false when there is none.
-    bool StartObjectDrag(QPoint p);
-    void EndObjectDrag();
+    // mouse (HauptfensterMouse.cpp)
+    void ConnectMouse();
+    // Forgets the last selected object and the hits that are no longer in the drawing.
+    void ForgetVanishedHits();
+    void LeftMouseDown(int x, int y);
+    void RightMouseDown(int x, int y);
+    // Drag mode: the preselection step of a press; false when the press ends there.
+    bool PreselectionLetsPressGoOn(int x, int y);
+    // Drag mode: what the pressed object starts (selection rectangle, number stepping, text).
+    void StartDragModeAction(int x, int y);
+    void StartEnteredMode(int x, int y);
+    void PickCommandInput();
+    void DragStep(int x, int y);
+    void SelectionRectStep(int x, int y);
+    void RubberBandStep(int x, int y);
+    void FinishRubberBand(int x, int y);
+    void FinishDragMode();
+    void DblClickInDragMode(TGeoObj& GO);
+    void NameByDoubleClick(TGeoObj* target);
+    void FlashbackStep();
+    void PopupObjectMenu(int x, int y);
+    // XOR previews on the screen canvas (drawn twice they vanish).
+    void XorSelRect(QPoint a, QPoint b);
+    void XorRubberBand(QPoint end, double radius);
+    void StartNumberStepping(TGeoObj& number);
+    // keys (HauptfensterKeys.cpp)
+    void AnimationKey(int key);
+    void RepeatPreviousCommand();
     // commands
     void RunAction(TMenuAction action, int cmd, TSpBtn sender, bool alt);
     void HideShowCommand(TSpBtn sender, bool alt);
@@ -290,9 +349,21 @@ private:
     QString m_helpFile;
     QPoint m_affAssPos;
     QPoint m_lastMouse;
-    std::optional<QPoint> m_slideFrom;
-    // An object is being dragged in drag mode (the drawing's drag list is filled).
-    bool m_draggingObjects = false;
+    Qt::MouseButton m_lastMouseButton = Qt::NoButton;
+    // The next press belongs to a double click and is ignored.
+    bool m_doubleClicked = false;
+    QRect m_selRect;
+    QPoint m_selFirst;
+    QPoint m_selSecond;
+    // The rectangle's XOR picture is on the screen; m_keepSelRect: leaving the mode keeps it.
+    bool m_selShown = false;
+    bool m_keepSelRect = false;
+    bool m_cursorSet = false;
+    // The rubber band's preview is on the screen (so the next step erases it first).
+    bool m_rubberBandShown = false;
+    int m_cursorId = 0;
+    // The number object stepped by the timer while the mouse is held on its button.
+    std::unique_ptr<TGeoTimerNumber> m_numberStepper;
     int m_lastHintTextNum = 0;
     bool m_firstPaintPending = true;
     bool m_terminateRequested = false;
@@ -304,6 +375,13 @@ private:
     bool m_closeAfterAnimation = false;
     bool m_closed = false;
 };
+
+// The shift state of a mouse or key event (Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32,
+// double click 64).
+// Registers the German texts of the mouse handlers (idempotent).
+void RegisterMouseTexts();
+
+[[nodiscard]] int ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool doubleClick = false);
 
 // The extension (with its dot) of a file-dialog filter's entry index (from 1), else defaultExt.
 [[nodiscard]] QString FilterExtension(const QString& filter, int index, const QString& defaultExt);
