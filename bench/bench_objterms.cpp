@@ -102,7 +102,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_PlainTerm");
+    // The reporter knows each run by its full name, the fixed count included.
+    RatioReporter reporter("BM_PlainTerm/iterations:1000000");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     QTextStream(stdout) << "Objects in the drawing: " << TheScene().list->Count() << "\n";

@@ -1,11 +1,13 @@
 // Evaluation speed of compiled terms: ten typical formulas, each evaluated 10^6 times, next to the
 // same formulas in muparser (when it is installed) and in hand-written C++ (the limit).
+#include "BenchRatio.h"
 #include "math/TermTree.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifdef PLANORA_HAVE_MUPARSER
@@ -87,12 +89,55 @@ void BM_MuParser(benchmark::State& state)
     }
     state.SetLabel(kFormulas[state.range(0)].muparser);
 }
-BENCHMARK(BM_MuParser)->DenseRange(0, kFormulaCount - 1)->Iterations(kEvaluations);
 #endif
 
-BENCHMARK(BM_Planora)->DenseRange(0, kFormulaCount - 1)->Iterations(kEvaluations);
-BENCHMARK(BM_Native)->DenseRange(0, kFormulaCount - 1)->Iterations(kEvaluations);
+// Formula by formula, the three next to each other: on a loaded machine a drift of the load then
+// falls on all three alike instead of on one whole set.
+void RegisterInterleaved()
+{
+    for (int i = 0; i < kFormulaCount; ++i) {
+#ifdef PLANORA_HAVE_MUPARSER
+        benchmark::RegisterBenchmark("BM_MuParser", BM_MuParser)->Arg(i)->Iterations(kEvaluations);
+#endif
+        benchmark::RegisterBenchmark("BM_Planora", BM_Planora)->Arg(i)->Iterations(kEvaluations);
+        benchmark::RegisterBenchmark("BM_Native", BM_Native)->Arg(i)->Iterations(kEvaluations);
+    }
+}
+
+// The ten formulas as a whole: the summed times and the mean of the per-formula ratios, each set
+// against the others of the same run.
+void PrintSetRatios(const RatioReporter& reporter)
+{
+    const auto name = [](const char* set, int i) {
+        return std::string(set) + "/" + std::to_string(i) + "/iterations:" + std::to_string(kEvaluations);
+    };
+    double planora = 0.0, muparser = 0.0, native = 0.0, logRatio = 0.0;
+    for (int i = 0; i < kFormulaCount; ++i) {
+        planora += reporter.NsPerCall(name("BM_Planora", i));
+        muparser += reporter.NsPerCall(name("BM_MuParser", i));
+        native += reporter.NsPerCall(name("BM_Native", i));
+        if (reporter.NsPerCall(name("BM_MuParser", i)) > 0)
+            logRatio += std::log(reporter.NsPerCall(name("BM_Planora", i)) / reporter.NsPerCall(name("BM_MuParser", i)));
+    }
+    QTextStream out(stdout);
+    out << "\nTen formulas, summed time per evaluation: planora " << QString::number(planora, 'f', 1) << " ns, native "
+        << QString::number(native, 'f', 1) << " ns";
+    if (muparser > 0)
+        out << ", muparser " << QString::number(muparser, 'f', 1) << " ns\n  planora / muparser: "
+            << QString::number(planora / muparser, 'f', 3) << " (sum), "
+            << QString::number(std::exp(logRatio / kFormulaCount), 'f', 3) << " (geometric mean of the ratios)";
+    out << "\n";
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    RegisterInterleaved();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_Native/0/iterations:1000000");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSetRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

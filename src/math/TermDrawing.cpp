@@ -1,5 +1,7 @@
 #include "math/TermDrawing.h"
 
+#include <limits>
+
 namespace planora {
 
 bool TermDrawing::ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel, double& v) const
@@ -17,6 +19,12 @@ bool TermDrawing::ReadObjectValue(int num, std::uint32_t kinds, bool needsValid,
     }
     v = GetValue(o, sel);
     return true;
+}
+
+double TermDrawing::ValidObjectValue(int num, std::uint32_t kinds, TermValueSel sel) const
+{
+    double v = 0.0;
+    return ReadObjectValue(num, kinds, true, sel, v) ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace planora

@@ -73,6 +73,10 @@ public:
     // names none of its kinds, or when needsValid and its data are not valid. Drawings answer it in
     // one call; the default asks the calls above.
     virtual bool ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel, double& v) const;
+    // The evaluator's hot read in one call with nothing to write back: GetValue(sel) of the valid
+    // object numbered num whose kinds fit (kinds as above), NaN otherwise. A NaN says no more than
+    // "ask ReadObjectValue", which tells a missing object from a value that is NaN itself.
+    [[nodiscard]] virtual double ValidObjectValue(int num, std::uint32_t kinds, TermValueSel sel) const;
     // TGTermObj.IsEstimated.
     [[nodiscard]] virtual bool IsEstimated(const TGeoObj* termObj) const = 0;
     // TGFunktion.GetDerivationValue: value (n = 0) or first derivative (n = 1) at x.

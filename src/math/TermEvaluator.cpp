@@ -25,6 +25,9 @@ int ObjNumOf(const TKnoten* n) noexcept
 }
 
 constexpr double IntLimit = 2147483647.0;
+// The objects that d( ) and val( ) read.
+constexpr std::uint32_t DistKinds = TermKindBit(TermObjKind::DistLine);
+constexpr std::uint32_t ValKinds = TermKindBit(TermObjKind::Number) | TermKindBit(TermObjKind::ShortLine);
 const double InvSqrt2Pi = 1.0 / std::sqrt(2.0 * std::numbers::pi);
 
 // The side of a comparison: the same as Calculate, with a leaf read in place (the common "x < 0").
@@ -101,7 +104,8 @@ public:
         case tkExp: r = std::exp(Operand(n->right_ch)); break;
         case tkIf: r = EvalIf(*n); break;
         // Object values straight from the walker: they need none of EvalNode's frame.
-        case tkDist: case tkVal: case tkXCoord: case tkYCoord: r = EvalObjectNode(*n); break;
+        case tkDist: case tkVal: r = ObjectLeaf(*n); break;
+        case tkXCoord: case tkYCoord: r = EvalObjectNode(*n); break;
         default: r = EvalNode(*n); break;
         }
         if (!std::isfinite(r)) [[unlikely]] {
@@ -126,8 +130,21 @@ private:
         // Object values are leaves of the drawing: read without a walker frame of their own (a
         // non-finite value still shows in the parent's result).
         if (c != nullptr && (c->token == tkDist || c->token == tkVal))
-            return EvalObjectNode(*c);
+            return ObjectLeaf(*c);
         return Eval(c);
+    }
+
+    // d( ) and val( ), the most frequent object values, in a small frame of their own: one call
+    // into the drawing when all is well; a NaN sends the node the full way, which finds the reason.
+    [[gnu::noinline]] double ObjectLeaf(const TKnoten& n)
+    {
+        if (n.right_ch != nullptr && Drawing() != nullptr) [[likely]] {
+            const double v = Drawing()->ValidObjectValue(ObjNumOf(n.right_ch), n.token == tkDist ? DistKinds : ValKinds,
+                                                         TermValueSel::Value);
+            if (!std::isnan(v)) [[likely]]
+                return v;
+        }
+        return EvalObjectNode(n);
     }
 
     void Fail(int id) { m_t.error_str = TermMessage(id); }
@@ -244,7 +261,7 @@ private:
         return v;
     }
 
-    double EvalMeasurement(const TKnoten& n, TermObjKind kind, int message)
+    double EvalMeasurement(const TKnoten& n, std::uint32_t kinds, int message)
     {
         if (n.right_ch == nullptr) {
             m_fault = true;
@@ -252,7 +269,7 @@ private:
         }
         double v = 0.0;
         if (Drawing() == nullptr
-            || !Drawing()->ReadObjectValue(ObjNumOf(n.right_ch), TermKindBit(kind), true, TermValueSel::Value, v)) {
+            || !Drawing()->ReadObjectValue(ObjNumOf(n.right_ch), kinds, true, TermValueSel::Value, v)) {
             Fail(message);
             return 0.0;
         }
@@ -277,9 +294,9 @@ private:
     [[gnu::noinline]] double EvalObjectNode(const TKnoten& n)
     {
         switch (n.token) {
-        case tkDist: return EvalMeasurement(n, TermObjKind::DistLine, RS_DistNotFound);
+        case tkDist: return EvalMeasurement(n, DistKinds, RS_DistNotFound);
         case tkAngleWidth:
-            return TrigResult(EvalMeasurement(n, TermObjKind::AngleWidth, RS_AngleWidthNotFound));
+            return TrigResult(EvalMeasurement(n, TermKindBit(TermObjKind::AngleWidth), RS_AngleWidthNotFound));
         case tkXCoord: return EvalObjectValue(n, TermValueSel::X, true, 0);
         case tkYCoord: return EvalObjectValue(n, TermValueSel::Y, true, 0);
         case tkLen: return EvalObjectValue(n, TermValueSel::Length, false, 0);
@@ -289,8 +306,7 @@ private:
                                    TermKindBit(TermObjKind::Area) | TermKindBit(TermObjKind::Polygon)
                                        | TermKindBit(TermObjKind::Circle) | TermKindBit(TermObjKind::Conic));
         case tkVal:
-            return EvalObjectValue(n, TermValueSel::Value, true,
-                                   TermKindBit(TermObjKind::Number) | TermKindBit(TermObjKind::ShortLine));
+            return EvalObjectValue(n, TermValueSel::Value, true, ValKinds);
         case tkDivRatio: return EvalDivisionRatio(n);
         case tkSlope: return EvalSlope(n);
         case tkUserFunc: return EvalUserFunction(n);

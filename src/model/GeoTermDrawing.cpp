@@ -124,38 +124,80 @@ bool TGeoTermDrawing::IsKind(const TGeoObj* obj, TermObjKind kind) const
     }
 }
 
-[[gnu::always_inline]] inline const TGeoTermDrawing::CachedRef& TGeoTermDrawing::CachedObj(int num) const
+[[gnu::noinline]] void TGeoTermDrawing::Refill(CachedRef& slot, int num) const
 {
     if (m_refGeneration != m_list.IndexGeneration) {
         m_refCache.fill(CachedRef{});
         m_refGeneration = m_list.IndexGeneration;
     }
-    CachedRef& slot = m_refCache[static_cast<unsigned>(num) % RefCacheSize];
-    if (slot.num != num || slot.obj == nullptr) {
-        slot.num = num;
-        slot.obj = m_list.GetObj(num);
-        slot.kinds = slot.obj ? ClassKinds(slot.obj) : 0;
-    }
-    return slot;
+    slot.num = num;
+    slot.obj = m_list.GetObj(num);
+    slot.kinds = slot.obj ? ClassKinds(slot.obj) : 0;
 }
+
+[[gnu::always_inline]] inline const TGeoTermDrawing::CachedRef* TGeoTermDrawing::Remembered(int num) const
+{
+    const CachedRef& slot = m_refCache[static_cast<unsigned>(num) % RefCacheSize];
+    if (m_refGeneration != m_list.IndexGeneration || slot.num != num || slot.obj == nullptr)
+        return nullptr;
+    return &slot;
+}
+
+const TGeoTermDrawing::CachedRef* TGeoTermDrawing::CachedObj(int num) const
+{
+    if (const CachedRef* ref = Remembered(num))
+        return ref;
+    CachedRef& slot = m_refCache[static_cast<unsigned>(num) % RefCacheSize];
+    Refill(slot, num);
+    return &slot;
+}
+
+[[gnu::always_inline]] inline const TGeoObj* TGeoTermDrawing::LiveOfKinds(const CachedRef* ref,
+                                                                          std::uint32_t kinds) const
+{
+    // A deleted object stays in the index for undo; it stands behind the valid part.
+    const TGeoObj* o = ref ? ref->obj : nullptr;
+    if (o == nullptr || o->ListIndex() > m_list.LastValidObjIndex || (kinds != 0 && (ref->kinds & kinds) == 0))
+        return nullptr;
+    return o;
+}
+
+namespace {
+// Kinds that depend on the object's state, and the check control's numbers (num <= 0), are not
+// remembered: they take the full way.
+[[nodiscard]] constexpr bool Rememberable(int num, std::uint32_t kinds) noexcept
+{
+    return (kinds & ObjectStateKinds) == 0 && num > 0;
+}
+} // namespace
 
 bool TGeoTermDrawing::ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel,
                                       double& v) const
 {
-    if ((kinds & ObjectStateKinds) != 0 || num <= 0)
+    if (!Rememberable(num, kinds))
         return TermDrawing::ReadObjectValue(num, kinds, needsValid, sel, v);
-    const CachedRef& ref = CachedObj(num);
-    const TGeoObj* o = ref.obj;
-    std::uint32_t classKinds = ref.kinds;
-    if (o != nullptr && o->ListIndex() > m_list.LastValidObjIndex) {
-        // Deleted, or a damaged file's repeated number: the full lookup decides.
+    const TGeoObj* o = LiveOfKinds(CachedObj(num), kinds);
+    if (o == nullptr) {
+        // Not found, of another class, or deleted (or a damaged file's repeated number, which
+        // only the full lookup resolves).
         o = m_list.GetValidObj(num);
-        classKinds = o ? ClassKinds(o) : 0;
+        if (o == nullptr || (kinds != 0 && (ClassKinds(o) & kinds) == 0))
+            return false;
     }
-    if (o == nullptr || (kinds != 0 && (classKinds & kinds) == 0) || (needsValid && !o->ReadDataValid()))
+    if (needsValid && !o->ReadDataValid())
         return false;
     v = o->GetValue(static_cast<int>(sel));
     return true;
+}
+
+double TGeoTermDrawing::ValidObjectValue(int num, std::uint32_t kinds, TermValueSel sel) const
+{
+    // Only loads and compares before the object's own calls: anything else (a first lookup, a
+    // changed index, a failure) goes the full way.
+    const TGeoObj* o = Rememberable(num, kinds) ? LiveOfKinds(Remembered(num), kinds) : nullptr;
+    if (o != nullptr && o->ReadDataValid()) [[likely]]
+        return o->GetValue(static_cast<int>(sel));
+    return TermDrawing::ValidObjectValue(num, kinds, sel);
 }
 
 bool TGeoTermDrawing::ReadDataValid(const TGeoObj* obj) const { return obj && obj->ReadDataValid(); }

@@ -74,6 +74,7 @@ public:
     void Stops2BeChildOf(TGeoObj* child, TGeoObj* parent) override;
     [[nodiscard]] bool ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel,
                                        double& v) const override;
+    [[nodiscard]] double ValidObjectValue(int num, std::uint32_t kinds, TermValueSel sel) const override;
     [[nodiscard]] bool IsEstimated(const TGeoObj* termObj) const override;
     [[nodiscard]] bool GetDerivationValue(const TGeoObj* func, double x, int n, double& y) const override;
 
@@ -109,7 +110,13 @@ private:
     static constexpr int RefCacheSize = 64;
     mutable std::array<CachedRef, RefCacheSize> m_refCache{};
     mutable std::uint64_t m_refGeneration = ~std::uint64_t{0};
-    [[nodiscard]] const CachedRef& CachedObj(int num) const;
+    // The slot of num when it holds a found object of the current index, else nil.
+    [[nodiscard]] const CachedRef* Remembered(int num) const;
+    // The same, looking num up when it is not remembered.
+    [[nodiscard]] const CachedRef* CachedObj(int num) const;
+    void Refill(CachedRef& slot, int num) const;
+    // The remembered object when it is live and of one of kinds (0: any), else nil.
+    [[nodiscard]] const TGeoObj* LiveOfKinds(const CachedRef* ref, std::uint32_t kinds) const;
     // Inserts a hidden measurement and answers the number of the object that stands for it.
     int InsertHidden(std::unique_ptr<TGeoObj> obj);
 };
