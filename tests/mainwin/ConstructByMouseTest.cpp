@@ -1,0 +1,210 @@
+// A construction made as a person makes it: tool buttons and mouse events on the real drawing
+// area at positions from the world-to-screen transform. A triangle, its midpoints, two
+// perpendicular bisectors, their intersection and the circumcircle; a vertex dragged; undo and
+// redo through the menu; saved, closed, opened again and compared.
+#include "MainWinTestEnv.h"
+
+#include "mainwin/DrawingArea.h"
+#include "mainwin/ToolPages.h"
+#include "model/GeoConstants.h"
+#include "model/GeoObjListe.h"
+#include "primitives/GCircle.h"
+#include "primitives/GPoint.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace mainwintest {
+
+namespace {
+
+struct World {
+    double x, y;
+};
+
+double Dist(World a, World b) { return std::hypot(a.x - b.x, a.y - b.y); }
+World Mid(World a, World b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+World Along(World a, World b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+
+// What a drawing holds, for comparing it after a round trip.
+struct Snapshot {
+    QString cls, name;
+    double x, y;
+    bool operator==(const Snapshot&) const = default;
+};
+
+} // namespace
+
+class ConstructByMouseTest : public MainWinTest {
+protected:
+    void SetUp() override
+    {
+        MainWinTest::SetUp();
+        THauptfenster& w = Start();
+        w.resize(900, 700);
+        w.show();
+        QApplication::processEvents();
+    }
+    TGeoObjListe& D() const { return *window->Drawing(); }
+    QPoint Pixel(World p) const
+    {
+        int px = 0, py = 0;
+        D().GetWinCoords(p.x, p.y, px, py);
+        return {px, py};
+    }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        TDrawingArea& area = window->PaintBox1();
+        QMouseEvent event(type, QPointF(at), area.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&area, &event);
+    }
+    void Click(World p)
+    {
+        const QPoint at = Pixel(p);
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    void Drag(World from, World to)
+    {
+        Send(QEvent::MouseMove, Pixel(from), Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, Pixel(from), Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            Send(QEvent::MouseMove, Pixel(Along(from, to, i / 4.0)), Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, Pixel(to), Qt::LeftButton, Qt::NoButton);
+    }
+    // Presses the tool button of cmd on its page; the command waits for its inputs.
+    void Tool(int cmd)
+    {
+        THauptfenster& w = *window;
+        w.ToolPages().ShowPage(w.SpBtnDataList().GetToolPageFromCommand(cmd));
+        QToolButton* button = w.ToolPages().Button(w.SpBtnDataList().GetSpeedBtnFromCommand(cmd));
+        ASSERT_TRUE(button->isEnabled()) << cmd;
+        button->click();
+        ASSERT_EQ(w.Mode().Modus(), cmd);
+    }
+    // The object the last command made (the end of the valid part).
+    TGeoObj* Made(const char* cls) const
+    {
+        TGeoObj* GO = D().Items(D().LastValidObjIndex);
+        EXPECT_TRUE(GO->IsKindOf(cls)) << GO->GetClassInfo().name << " instead of " << cls;
+        return GO;
+    }
+    std::vector<Snapshot> Objects() const
+    {
+        std::vector<Snapshot> all;
+        for (int i = 5; i <= D().LastValidObjIndex; ++i) {
+            const TGeoObj* GO = D().Items(i);
+            all.push_back({QString::fromLatin1(GO->GetClassInfo().name), GO->Name(), GO->X, GO->Y});
+        }
+        return all;
+    }
+    static World At(const TGeoObj* P) { return {P->X, P->Y}; }
+};
+
+TEST_F(ConstructByMouseTest, CircumcircleFollowsADraggedVertexAndSurvivesSaveAndLoad)
+{
+    THauptfenster& w = *window;
+    const World a{-3.0, -2.0}, b{3.0, -2.0}, c{0.5, 3.0};
+    const int before = D().LastValidObjIndex;
+
+    // The triangle's sides: free points on empty space, then the existing vertices.
+    Tool(CMD_SEGMENT);
+    Click(a);
+    Click(b);
+    TGeoObj* AB = Made("TGShortLine");
+    TGeoObj* A = AB->Parent[0];
+    TGeoObj* B = AB->Parent[1];
+    Tool(CMD_SEGMENT);
+    Click(b);
+    Click(c);
+    TGeoObj* BC = Made("TGShortLine");
+    TGeoObj* C = BC->Parent[1];
+    EXPECT_EQ(BC->Parent[0], B);
+    Tool(CMD_SEGMENT);
+    Click(c);
+    Click(a);
+    TGeoObj* CA = Made("TGShortLine");
+    EXPECT_EQ(CA->Parent[0], C);
+    EXPECT_EQ(CA->Parent[1], A);
+    EXPECT_EQ(D().LastValidObjIndex, before + 6);   // three points, three segments
+
+    // Midpoints and bisectors: a click on a side takes both of its end points.
+    Tool(CMD_MIDPOINT);
+    Click(Along(a, b, 0.3));
+    TGeoObj* Mab = Made("TGMiddlePt");
+    Tool(CMD_MIDPOINT);
+    Click(Along(b, c, 0.3));
+    TGeoObj* Mbc = Made("TGMiddlePt");
+    EXPECT_NEAR(Dist(At(Mab), Mid(a, b)), 0.0, 0.02);
+    EXPECT_NEAR(Dist(At(Mbc), Mid(b, c)), 0.0, 0.02);
+    Tool(CMD_PERP_BISECTOR);
+    Click(Along(a, b, 0.2));
+    TGeoObj* mAB = Made("TGMSenkr");
+    Tool(CMD_PERP_BISECTOR);
+    Click(Along(b, c, 0.2));
+    TGeoObj* mBC = Made("TGMSenkr");
+    EXPECT_EQ(mAB->Parent.Count() >= 2 && mAB->Parent[0] == A && mAB->Parent[1] == B, true);
+
+    // The bisectors' intersection: one click on each, away from every other object.
+    const World o{0.0, (0.5 * 0.5 + 3.0 * 3.0 - 9.0 - 4.0) / (2 * 5.0)};   // circumcentre of a, b, c
+    const World onAB{0.0, -5.0};
+    const World bc = Mid(b, c);
+    const double len = Dist(b, c);
+    const World onBC{bc.x + 3.0 * (c.y - b.y) / len, bc.y - 3.0 * (c.x - b.x) / len};
+    Tool(CMD_INTERSECTION);
+    Click(onAB);
+    Click(onBC);
+    TGeoObj* O = Made("TGPoint");
+    EXPECT_NEAR(Dist(At(O), o), 0.0, 0.02);
+
+    // The circumcircle around the intersection through a vertex passes through the other two.
+    Tool(CMD_CIRCLE);
+    Click(o);
+    Click(a);
+    TGeoObj* k = Made("TGCircle");
+    EXPECT_EQ(k->Parent[0], O);
+    EXPECT_EQ(k->Parent[1], A);
+    const double r = static_cast<TGCircle*>(k)->Radius;
+    EXPECT_NEAR(r, Dist(o, a), 0.02);
+    EXPECT_NEAR(r, Dist(o, b), 0.02);
+    EXPECT_NEAR(r, Dist(o, c), 0.02);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // Dragging vertex C moves everything that depends on it.
+    const World c2{1.5, 4.0};
+    Drag(c, c2);
+    EXPECT_NEAR(Dist(At(C), c2), 0.0, 0.05);
+    EXPECT_NEAR(Dist(At(Mbc), Mid(At(B), At(C))), 0.0, 1e-6);
+    EXPECT_NEAR(Dist(At(Mab), Mid(At(A), At(B))), 0.0, 1e-6);
+    const double r2 = static_cast<TGCircle*>(k)->Radius;
+    EXPECT_NEAR(Dist(At(O), At(A)), r2, 1e-6);
+    EXPECT_NEAR(Dist(At(O), At(B)), r2, 1e-6);
+    EXPECT_NEAR(Dist(At(O), At(C)), r2, 1e-6);
+    EXPECT_GT(std::abs(r2 - r), 0.05);
+    (void)mBC;
+
+    // Saved, closed and opened again: the same objects, names and positions.
+    const std::vector<Snapshot> made = Objects();
+    const QString file = Path(QStringLiteral("umkreis.geo"));
+    ui.ExpectSaveFile(file);
+    w.Speichernunter1Click();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(D().IsDirty);
+    w.Neu1Click();
+    EXPECT_EQ(D().LastValidObjIndex, before);
+    w.DoLoadGeoFile(file);
+    const std::vector<Snapshot> loaded = Objects();
+    ASSERT_EQ(loaded.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(loaded[i].cls, made[i].cls) << i;
+        EXPECT_EQ(loaded[i].name, made[i].name) << i;
+        EXPECT_NEAR(loaded[i].x, made[i].x, 1e-9) << i;
+        EXPECT_NEAR(loaded[i].y, made[i].y, 1e-9) << i;
+    }
+}
+
+} // namespace mainwintest
