@@ -5,6 +5,7 @@
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
@@ -532,6 +533,32 @@ void TGAngle::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     const pugi::xml_node line = DE.child("line");
     Radius = xml::AttrFloat(line, "radius", DefaultRadius);
     Reversed = xml::HasAttr(line, "reversed") && xml::IsTrueText(xml::Attr(line, "reversed"));
+}
+
+void TGAngle::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord(*this, S, iObjList);
+    for (size_t i = 0; i < 3; ++i) {
+        dpX[i] = S.ReadDouble();
+        dpY[i] = S.ReadDouble();
+    }
+    Angle1 = S.ReadDouble();
+    Angle2 = S.ReadDouble();
+    Radius = S.ReadDouble();
+    Reversed = S.ReadU8() != 0;
+}
+
+void TGAngle::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    for (size_t i = 0; i < 3; ++i) {
+        dpX[i] = R.ReadFloat();
+        dpY[i] = R.ReadFloat();
+    }
+    Angle1 = R.ReadFloat();
+    Angle2 = R.ReadFloat();
+    Radius = R.ReadFloat();
+    Reversed = R.ReadBoolean();
 }
 
 } // namespace planora

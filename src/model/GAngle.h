@@ -10,13 +10,14 @@
 // spY their screen images (valid while DataCanShow).
 #include "math/MathBasics.h"
 #include "model/GeoObj.h"
+#include "model/LegacyObjRecords.h"
 
 #include <array>
 #include <memory>
 
 namespace planora {
 
-class TGAngle : public TGeoObj {
+class TGAngle : public TGeoObj, public TLegacyLoadable {
     PLANORA_CLASS(TGAngle, TGeoObj)
 
 public:
@@ -65,6 +66,10 @@ public:
     QString GetInfo() const override;
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // The three points (as stored: screen pixels in the oldest files), both directions, the
+    // radius and the reversal flag.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     // --- public fields ---
     std::array<double, 3> dpX{};

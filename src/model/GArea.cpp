@@ -499,15 +499,48 @@ pugi::xml_node TGArea::CreateObjNode(pugi::xml_node& ListNode) const
     return node;
 }
 
+namespace {
+// Whatever picture a file holds, the pattern is 8 x 8 pixels.
+void FitPattern(QImage& bmp)
+{
+    bmp = bmp.convertToFormat(QImage::Format_RGB32).copy(0, 0, PatternSize, PatternSize);
+}
+
+QImage BlankPattern()
+{
+    QImage bmp(PatternSize, PatternSize, QImage::Format_RGB32);
+    bmp.fill(Qt::white);
+    return bmp;
+}
+} // namespace
+
+void TGArea::Load(TLegacyReader& /*S*/, TGeoObjListe* /*iObjList*/)
+{
+    NoOldestGenerationRecord();
+}
+
+void TGArea::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    BrushBMP = BlankPattern();
+    QImage stored;
+    // A pattern that cannot be read leaves the blank one.
+    if (LoadBitmapFromReader(R, stored) == 0 && !stored.isNull()) {
+        BrushBMP = stored;
+        FitPattern(BrushBMP);
+    }
+    Orientation = R.ReadBoolean();
+    ops = R.ReadString();
+    ops.replace(QLatin1Char('&'), QLatin1Char('*'));
+}
+
 void TGArea::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     TGParentObj::CreateFromDomData(iObjList, DE);
-    BrushBMP = QImage(PatternSize, PatternSize, QImage::Format_RGB32);
-    BrushBMP.fill(Qt::white);
+    BrushBMP = BlankPattern();
     if (xml::HasAttr(DE, "brush_bmp")) {
         HexStrToBitmap(xml::Attr(DE, "brush_bmp"), BrushBMP);
-        // Whatever picture the file holds, the pattern is 8 x 8 pixels.
-        BrushBMP = BrushBMP.convertToFormat(QImage::Format_RGB32).copy(0, 0, PatternSize, PatternSize);
+        FitPattern(BrushBMP);
     }
     const QString layout = QStringLiteral("\t\n\r");
     QString ori = xml::Text(DE.child("orientation")).toLower();

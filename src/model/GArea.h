@@ -8,13 +8,14 @@
 // dragged as a whole by moving those points. A deleted area keeps its links like every deleted
 // object: freeing a boundary line frees the areas on it, and undo finds the links in place.
 #include "model/GParentObj.h"
+#include "model/LegacyObjRecords.h"
 
 #include <QImage>
 #include <QRegion>
 
 namespace planora {
 
-class TGArea : public TGParentObj {
+class TGArea : public TGParentObj, public TLegacyLoadable {
     PLANORA_CLASS(TGArea, TGParentObj)
 
 public:
@@ -67,6 +68,10 @@ public:
     QString GetInfo() const override;
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    // Areas came after the oldest generation: it has no record of them (Load raises EStreamError).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    // The pattern, the orientation and the operators ("&" was the old sign of the intersection).
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     double ReadAniValue() const override { return 0.0; }
     void WriteAniValue(double /*V*/) override {}
     void SetAniParams(double /*vmin*/, double /*vact*/, double /*vmax*/, double /*vstep*/) override {}

@@ -5,10 +5,14 @@
 #include "model/GeoObjListe.h"
 #include "model/TextObjTexts.h"
 #include "platform/Errors.h"
+#include "platform/LegacyStream.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
+#include "support/LegacyRecords.h"
+#include "support/RtfToHtml.h"
 #include "support/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -251,6 +255,31 @@ void TGComment::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& 
 {
     TGTextObj::CreateFromDomData(iObjList, DE);
     SetParagraphText(FHTMLText);
+}
+
+void TGComment::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGTextObj::Load(S, iObjList);
+    X = S.ReadDouble();
+    Y = S.ReadDouble();
+    const int width = std::clamp(ReadStreamSmallInt(S), 0, MaxLegacyTextExtent);
+    const int height = std::clamp(ReadStreamSmallInt(S), 0, MaxLegacyTextExtent);
+    const int left = ClampedRound(X);
+    const int top = ClampedRound(Y);
+    OutRect = TRect(left, top, left + width, top + height);
+    QString dropped;
+    ReadStreamStr(S, 0, dropped);
+    ReadStreamStr(S, 0, OldText);
+    SetParagraphText(RTFToHTML(OldText));
+    FMyColour = clBlack;
+    RenderWin = TPoint{width, height};
+}
+
+void TGComment::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGTextObj::Load32(R, iObjList);
+    SetParagraphText(FHTMLText);
+    FMyColour = clBlack;
 }
 
 void TGComment::AfterLoading(bool FromXML)

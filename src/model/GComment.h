@@ -25,6 +25,10 @@ public:
     void DrawForOutput() override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void AfterLoading(bool FromXML) override;
+    // The oldest generation stores the screen position, the size and the RTF text; both
+    // generations give the box the colour black.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     bool IsCompatibleWith(int ClassGroupId) const override;
     void BecomesChildOf(TGeoObj* GO) override;
     void Stops2BeChildOf(TGeoObj* GO) override;

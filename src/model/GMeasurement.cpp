@@ -7,6 +7,7 @@
 #include "model/GeoObjListeXml.h"
 #include "model/GeoTermDrawing.h"
 #include "model/TextObjTexts.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -14,6 +15,7 @@
 #include "primitives/GLine.h"
 #include "support/DrawPrimitives.h"
 #include "support/GlobVars.h"
+#include "support/LegacyRecords.h"
 #include "support/TextHelpers.h"
 
 #include <cmath>
@@ -397,6 +399,33 @@ pugi::xml_node TGDistLine::CreateObjNode(pugi::xml_node& ListNode) const
     xml::SetAttrFloat(line, "dx", dx);
     xml::SetAttrFloat(line, "dy", dy);
     return node;
+}
+
+void TGDistLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGTextObj::Load(S, iObjList);
+    X = S.ReadDouble();
+    Y = S.ReadDouble();
+    rConst = S.ReadDouble();
+    sConst = S.ReadDouble();
+    OutRect.Left = ReadStreamSmallInt(S);
+    OutRect.Top = ReadStreamSmallInt(S);
+    OutRect.Right = ReadStreamSmallInt(S);
+    OutRect.Bottom = ReadStreamSmallInt(S);
+    for (int& kind : TypComp)
+        kind = ReadStreamSmallInt(S);
+    for (double* v : {&value, &X1, &Y1, &X2, &Y2, &dx, &dy})
+        *v = S.ReadDouble();
+    x_Offset = y_Offset = 0;
+}
+
+void TGDistLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGTextObj::Load32(R, iObjList);
+    for (int& kind : TypComp)
+        kind = R.ReadInteger();
+    for (double* v : {&value, &X1, &Y1, &X2, &Y2, &dx, &dy})
+        *v = R.ReadFloat();
 }
 
 void TGDistLine::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)

@@ -44,6 +44,10 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void AfterLoading(bool FromXML) override;
+    // The text record, then position, offset, screen box (oldest generation only), the kinds of
+    // the parents and the seven values of the measured line and label.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
     void SaveState() override;

@@ -6,9 +6,11 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
+#include "platform/LegacyStream.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
+#include "support/LegacyRecords.h"
 #include "support/TextHelpers.h"
 
 #include <cmath>
@@ -248,6 +250,30 @@ QString TGName::GetInfo() const
 void TGName::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     TGTextObj::CreateFromDomData(iObjList, DE);
+    RenderWin = NameRenderSize;
+}
+
+void TGName::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGTextObj::Load(S, iObjList);
+    X = S.ReadDouble();
+    Y = S.ReadDouble();
+    rConst = S.ReadDouble();
+    sConst = S.ReadDouble();
+    OutRect.Left = ReadStreamSmallInt(S);
+    OutRect.Top = ReadStreamSmallInt(S);
+    OutRect.Right = ReadStreamSmallInt(S);
+    OutRect.Bottom = ReadStreamSmallInt(S);
+    x_Offset = y_Offset = 0;
+    RenderWin = NameRenderSize;
+    SetDataCanShow(true);
+}
+
+void TGName::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGTextObj::Load32(R, iObjList);
+    // A label shows one line.
+    FHTMLText = HTMLBreaksToBlanks(FHTMLText);
     RenderWin = NameRenderSize;
 }
 

@@ -33,6 +33,8 @@ public:
     QString GetInfo() const override;
     void AfterLoading(bool FromXML) override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     // What the label shows on the screen: the text, the owner's data text, or both.
     [[nodiscard]] QString ShownText() const;

@@ -764,6 +764,17 @@ void TGNumberObj::CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::
     ReadValueNode(DE);
 }
 
+void TGNumberObj::Load(TLegacyReader& /*S*/, TGeoObjListe* /*iObjList*/)
+{
+    NoOldestGenerationRecord();
+}
+
+void TGNumberObj::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    LoadLegacyData(R);
+}
+
 void TGNumberObj::LoadLegacyData(TValueReader& R)
 {
     scrx = R.ReadInteger();

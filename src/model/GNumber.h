@@ -6,6 +6,7 @@
 // can drive the animation and dynamic loci. The term display TGTermObj is in GTermObj.h.
 #include "math/Vector3.h"
 #include "model/GParentObj.h"
+#include "model/LegacyObjRecords.h"
 
 namespace planora {
 
@@ -88,7 +89,7 @@ protected:
     bool FShowName = false;
 };
 
-class TGNumberObj : public TGNumber {
+class TGNumberObj : public TGNumber, public TLegacyLoadable {
     PLANORA_CLASS(TGNumberObj, TGNumber)
 
 public:
@@ -150,6 +151,9 @@ public:
     void CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
     // The second legacy generation's data after the common part.
     void LoadLegacyData(TValueReader& R);
+    // Sliders came after the oldest generation: Load raises EStreamError.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     int valpx = 0;
     int valpxmin = 0;

@@ -4,7 +4,6 @@
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
-#include "math/TermLegacy.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
@@ -394,6 +393,17 @@ void TGTermObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& 
     LastDist = NumberMissed;
 }
 
+void TGTermObj::Load(TLegacyReader& /*S*/, TGeoObjListe* /*iObjList*/)
+{
+    NoOldestGenerationRecord();
+}
+
+void TGTermObj::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    LoadLegacyData(R);
+}
+
 void TGTermObj::LoadLegacyData(TValueReader& R)
 {
     scrx = R.ReadInteger();
@@ -421,10 +431,7 @@ void TGTermObj::LoadLegacyData(TValueReader& R)
     }
     FShowTerm = k == 0;
     FShowName = R.ReadBoolean();
-    TermLegacyReader term(R.Stream().Data().mid(R.Position()));
-    if (!FTerm.Term().Load32(ObjList ? &ObjList->Terms() : nullptr, term))
-        ThrowStreamError(steBadValue);
-    R.Stream().Skip(term.Pos());
+    ReadTermRecord32(R, FTerm.Term(), ObjList);
     if (FMyShape < 2)
         FMyShape = Settings().TermDigits;
     FValue = 0.0;

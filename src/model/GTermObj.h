@@ -13,7 +13,7 @@ inline constexpr int tofPlain = 0;
 inline constexpr int tofDegrees = 1;   // the value is taken as radians and shown in degrees
 inline constexpr int tofPiMultiple = 2;
 
-class TGTermObj : public TGNumber, public ITermOwner {
+class TGTermObj : public TGNumber, public ITermOwner, public TLegacyLoadable {
     PLANORA_CLASS(TGTermObj, TGNumber)
 
 public:
@@ -70,6 +70,9 @@ public:
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     // The second legacy generation's data after the common part; the term is compiled after loading.
     void LoadLegacyData(TValueReader& R);
+    // Term objects came after the oldest generation: Load raises EStreamError.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     TRect CommentRect;
     int MinimalWidth = 0;

@@ -3,10 +3,14 @@
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/Errors.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "support/DrawPrimitives.h"
+#include "support/LegacyRecords.h"
+#include "support/RtfToHtml.h"
 #include "support/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -28,9 +32,7 @@ TFontMetricsProvider& ScreenMetrics()
 void TGTextObj::Init(TGeoObjListe* iObjList, bool iis_visible)
 {
     TGeoObj::Init(iObjList, iis_visible);
-    BMPText = std::make_unique<QImage>();
-    BMPTextOR = std::make_unique<QImage>();
-    BMPTextAND = std::make_unique<QImage>();
+    NewBitmaps();
 }
 
 TGTextObj::~TGTextObj() = default;
@@ -473,11 +475,113 @@ void TGTextObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& 
     }
 }
 
-void TGTextObj::AfterLoading(bool /*FromXML*/)
+void TGTextObj::NewBitmaps()
+{
+    BMPText = std::make_unique<QImage>();
+    BMPTextOR = std::make_unique<QImage>();
+    BMPTextAND = std::make_unique<QImage>();
+    m_transparent = QImage();
+    m_hasRendered = false;
+}
+
+void TGTextObj::AfterLoading(bool FromXML)
 {
     if (FHTMLText.isEmpty())
         return;
+    if (!FromXML) {
+        // The old programs laid texts out in a smaller area than the fonts of today need.
+        RenderWin.x = ClampedRound(RenderWin.x * 1.1) + 20;
+        if (IsKindOf("TGComment"))
+            RenderWin.y = ClampedRound(RenderWin.y * 1.1) + 20;
+    }
     RenderToBitmaps();
+}
+
+// ===================================================================== legacy records
+
+namespace {
+
+bool IsIntegerKind(TValueKind k)
+{
+    return k == TValueKind::Int8 || k == TValueKind::Int16 || k == TValueKind::Int32;
+}
+
+bool IsStringKind(TValueKind k)
+{
+    return k == TValueKind::String || k == TValueKind::LString || k == TValueKind::WString
+           || k == TValueKind::Utf8String;
+}
+
+bool IsRealKind(TValueKind k)
+{
+    return k == TValueKind::Extended || k == TValueKind::Double || k == TValueKind::Single;
+}
+
+int LegacyExtent(int v)
+{
+    return std::clamp(v, 0, TGTextObj::MaxLegacyTextExtent);
+}
+
+} // namespace
+
+void TGTextObj::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord(*this, S, iObjList);
+    NewBitmaps();
+    RenderWin = TPoint{OutRect.Width() + 1, OutRect.Height() + 1};
+}
+
+void TGTextObj::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    ReadGeoObjRecord32(*this, R, iObjList);
+    if (IsIntegerKind(R.NextValue())) {
+        scrx = R.ReadInteger();
+        scry = R.ReadInteger();
+        X = R.ReadFloat();
+        Y = R.ReadFloat();
+    } else {
+        scrx = ClampedRound(R.ReadFloat());
+        scry = ClampedRound(R.ReadFloat());
+        if (ObjList)
+            ObjList->GetLogCoords(scrx, scry, X, Y);
+    }
+    const int width = LegacyExtent(R.ReadInteger());
+    const int height = LegacyExtent(R.ReadInteger());
+    OutRect = TRect(scrx, scry, scrx + width, scry + height);
+    RenderWin = TPoint{width + 1, height + 1};
+    // The font of that time: character set, pitch, four style flags, size and name; the text
+    // carries its own fonts.
+    (void)R.ReadInteger();
+    (void)R.ReadInteger();
+    for (int i = 0; i < 4; ++i)
+        (void)R.ReadBoolean();
+    (void)R.ReadInteger();
+    (void)R.ReadString();
+    const QString rtf = R.ReadString();
+    FMyColour = GetRTFTextColor(rtf);
+    FHTMLText = RTFToHTML(rtf);
+    NewBitmaps();
+    // Optionally the text as it was rendered then.
+    const bool hasBitmap = ReadOptional32(R, [&R] {
+        if (!IsStringKind(R.NextValue()) || R.ReadString() != QLatin1String("BITMAPDATA"))
+            ThrowStreamError(steBadValue);
+    });
+    if (hasBitmap && LoadBitmapFromReader(R, *BMPText) == 0 && !BMPText->isNull())
+        WriteDataValid(MakeMasks());
+    // Optionally the offset from the owner, in pixels.
+    // Only real values count: the integers that may follow belong to a descendant's record.
+    double r = 0.0, s = 0.0;
+    if (!ReadOptional32(R, [&] {
+            if (!IsRealKind(R.NextValue()))
+                ThrowStreamError(steBadValue);
+            r = R.ReadFloat();
+            s = R.ReadFloat();
+        }))
+        r = s = 0.0;
+    const double ex = ObjList ? ObjList->e1x() : 0.0;
+    const double ey = ObjList ? ObjList->e2y() : 0.0;
+    rConst = ex != 0.0 && std::isfinite(r / ex) ? r / ex : 0.0;
+    sConst = ey != 0.0 && std::isfinite(s / ey) ? s / ey : 0.0;
 }
 
 } // namespace planora

@@ -5,6 +5,7 @@
 // colour, its area or the background changes. Output (print, preview, export) lays the text out
 // anew at the output scale instead of copying the screen bitmap.
 #include "model/GeoObj.h"
+#include "model/LegacyObjRecords.h"
 #include "support/FormatText.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@
 
 namespace planora {
 
-class TGTextObj : public TGeoObj {
+class TGTextObj : public TGeoObj, public TLegacyLoadable {
     PLANORA_CLASS(TGTextObj, TGeoObj)
 
 public:
@@ -60,6 +61,13 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void AfterLoading(bool FromXML) override;
+    // Legacy records: the common record and the text part; the descendants read their own data.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
+
+    // Largest width or height of a text area that a legacy record may declare: larger values come
+    // only from broken files and would make the text bitmap huge.
+    static constexpr int MaxLegacyTextExtent = 8192;
 
     [[nodiscard]] const QImage& TextBitmap() const { return *BMPText; }
     // How often the text was really laid out and painted (the rest came from the cache).
@@ -71,6 +79,7 @@ public:
     double rConst = 0.0;
     double sConst = 0.0;
     TRect OutRect;
+    QString OldText;   // the RTF text of a box read from the oldest files
 
 protected:
     // The owner of a bound text (its first parent), or null.
@@ -82,6 +91,8 @@ protected:
                     int decorationKey = 0);
     bool MakeMasks();
     void ScreenPosFromMouse();
+    // Three new, empty bitmaps.
+    void NewBitmaps();
     [[nodiscard]] TColor Background() const;
     // The colour the text shows in: silver while hidden, green while marked, else its own.
     [[nodiscard]] TColor ShownColour() const;

@@ -1,6 +1,10 @@
 #include "model/LegacyObjRecords.h"
 
+#include "math/TermLegacy.h"
+#include "math/TermTree.h"
 #include "model/GeoObj.h"
+#include "model/GeoObjListe.h"
+#include "platform/Errors.h"
 #include "platform/Color.h"
 #include "platform/LegacyStream.h"
 #include "support/GlobVars.h"
@@ -35,7 +39,8 @@ void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList)
     GO.ObjList = iObjList;
     GO.PatchGeoNum(R.ReadInteger());
     GO.PatchName(CleanLegacyName(R.ReadString()));
-    GO.WriteMyColour(static_cast<TColor>(static_cast<std::uint32_t>(R.ReadInteger()) & 0xFFFFFFu));
+    // The base setter: an override may refuse a colour while the object is not valid yet (texts).
+    GO.TGeoObj::WriteMyColour(static_cast<TColor>(static_cast<std::uint32_t>(R.ReadInteger()) & 0xFFFFFFu));
     GO.SetMyPenStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
     GO.SetMyLineWidth(R.ReadInteger());
     GO.WriteMyShape(R.ReadInteger());
@@ -71,7 +76,7 @@ void ReadGeoObjRecord(TGeoObj& GO, TLegacyReader& S, TGeoObjListe* iObjList)
     ReadStreamStr(S, 255, name);
     GO.PatchName(name);
     const int colour = S.ReadI16();
-    GO.WriteMyColour(colour >= 0 && colour < int(StdColours.size()) ? StdColours[size_t(colour)] : clBlack);
+    GO.TGeoObj::WriteMyColour(colour >= 0 && colour < int(StdColours.size()) ? StdColours[size_t(colour)] : clBlack);
     GO.SetMyPenStyle(static_cast<std::uint8_t>(S.ReadI16() & 0xFF));
     GO.SetMyLineWidth(S.ReadI16());
     for (int i = 0; i < 3; ++i)
@@ -85,6 +90,54 @@ void ReadGeoObjRecord(TGeoObj& GO, TLegacyReader& S, TGeoObjListe* iObjList)
     ReadNumberList(S, GO.Children);
     GO.LastDist = S.ReadDouble();
     GO.SetMyBrushStyle(bsClear);
+}
+
+void NoOldestGenerationRecord()
+{
+    ThrowStreamError(steWrongTag);
+}
+
+bool ReadOptional32(TValueReader& R, const std::function<void()>& read)
+{
+    const qsizetype at = R.Position();
+    try {
+        read();
+        return true;
+    } catch (const EStreamError&) {
+        R.SetPosition(at);
+        return false;
+    }
+}
+
+namespace {
+
+// Runs the term reader on the bytes from the stream's position on (without copying them) and
+// moves the stream past what it consumed.
+template <class ReadFn>
+void ReadTermAt(TLegacyReader& S, ReadFn&& read)
+{
+    TermLegacyReader term(QByteArray::fromRawData(S.Data().constData() + S.Position(), S.BytesLeft()));
+    if (!read(term))
+        ThrowStreamError(steBadValue);
+    S.Skip(term.Pos());
+}
+
+TermDrawing* DrawingOf(TGeoObjListe* iObjList)
+{
+    return iObjList ? &iObjList->Terms() : nullptr;
+}
+
+} // namespace
+
+void ReadTermRecord(TLegacyReader& S, TTBaum& term, TGeoObjListe* iObjList)
+{
+    S.ExpectTag(140, QStringLiteral("TermObjekt erwartet!"));
+    ReadTermAt(S, [&](TermLegacyReader& r) { return term.Load(DrawingOf(iObjList), r); });
+}
+
+void ReadTermRecord32(TValueReader& R, TTBaum& term, TGeoObjListe* iObjList)
+{
+    ReadTermAt(R.Stream(), [&](TermLegacyReader& r) { return term.Load32(DrawingOf(iObjList), r); });
 }
 
 } // namespace planora

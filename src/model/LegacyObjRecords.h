@@ -3,9 +3,12 @@
 // call, the common object record of both old generations and their object-number lists.
 #include <QString>
 
+#include <functional>
+
 namespace planora {
 
 class TGeoObj;
+class TTBaum;
 class TGeoObjListe;
 class TObjPtrList;
 class TValueReader;
@@ -38,6 +41,20 @@ void ReadGeoObjRecord32(TGeoObj& GO, TValueReader& R, TGeoObjListe* iObjList);
 // An object-number list of the second generation (list marker, integers, end marker) appended to
 // list as numbers.
 void ReadNumberList32(TValueReader& R, TObjPtrList& list);
+// Reads an optional part of a second-generation record: true when read is done; when it raises
+// EStreamError (the part is not there) the reader goes back to where it was and the result is false.
+bool ReadOptional32(TValueReader& R, const std::function<void()>& read);
+
+// For the classes that came after the oldest generation: raises EStreamError, that generation has
+// no record of them.
+[[noreturn]] void NoOldestGenerationRecord();
+
+// The term of a record in the oldest generation: the type code 140 (anything else raises
+// EStreamError "TermObjekt erwartet!"), then the term. Broken term bytes raise EStreamError.
+void ReadTermRecord(TLegacyReader& S, TTBaum& term, TGeoObjListe* iObjList);
+// The term of a second-generation record (no type code).
+void ReadTermRecord32(TValueReader& R, TTBaum& term, TGeoObjListe* iObjList);
+
 // A stored name made fit for the drawing: a double quote becomes two apostrophes, every character
 // outside the name characters an underscore.
 [[nodiscard]] QString CleanLegacyName(const QString& name);

@@ -4,7 +4,9 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
+#include "model/LegacyObjRecords.h"
 #include "platform/Errors.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -542,6 +544,44 @@ void RegisterTermPrimitiveClasses()
     reg.Register<TGXLine>();
     reg.Register<TGXRay>();
     reg.Register<TGXCircle>();
+}
+
+// ===================================================================== legacy records
+
+void TGDirLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGLongLine::Load(S, iObjList);
+    dAngle = S.ReadDouble();
+}
+
+void TGDirLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGLongLine::Load32(R, iObjList);
+    dAngle = R.ReadFloat();
+}
+
+void TGXLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGDirLine::Load(S, iObjList);
+    ReadTermRecord(S, wTerm.Term(), ObjList);
+}
+
+void TGXLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGDirLine::Load32(R, iObjList);
+    ReadTermRecord32(R, wTerm.Term(), ObjList);
+}
+
+void TGXCircle::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGFixCircle::Load(S, iObjList);
+    ReadTermRecord(S, rTerm.Term(), ObjList);
+}
+
+void TGXCircle::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGFixCircle::Load32(R, iObjList);
+    ReadTermRecord32(R, rTerm.Term(), ObjList);
 }
 
 } // namespace planora

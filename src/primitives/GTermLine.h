@@ -41,6 +41,9 @@ public:
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
     TGPoint* GetParentPointOnSelf(int nr) const override;
+    // The straight line's record and the angle.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
 protected:
     // The geometry from P1, SP and dAngle; the line is not valid without both parents.
@@ -81,6 +84,9 @@ public:
     void RebuildTermStrings() override;
     bool HasBuggyTerm() const override;
     QString GetInfo() const override;
+    // The fixed-angle line's record and the term (compiled after loading).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
 protected:
     // The description with the term in its HTML form.
@@ -134,6 +140,9 @@ public:
     void RebuildTermStrings() override;
     bool HasBuggyTerm() const override;
     QString GetInfo() const override;
+    // The circle's record and the radius term (compiled after loading).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
 private:
     // The centre is the circle's own parent.
