@@ -1,12 +1,12 @@
 #pragma once
 // German texts of the term dialogs (value, coordinate, term-edit and length dialogs) and of their
-// shared term check (resource ids 23300-23399).
+// shared term check (resource ids 23340-23379).
 #include <QString>
 
 namespace planora {
 
 enum TDialogText : int {
-    DT_EmptyTerm = 23300,
+    DT_EmptyTerm = 23340,
     DT_RecursionQuestion,
     DT_CircularLink,
     DT_NoValues,

@@ -5,6 +5,7 @@
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/Icons.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/TermDialogs.h"
 #include "mainwin/ToolPages.h"
 #include "model/GeoGroup.h"
 #include "math/MathBasics.h"
@@ -121,6 +122,9 @@ void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
 
 void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool alt)
 {
+    // Commands that ask for their value first open their dialog, whatever the menu table says.
+    if (m_termDialogs->StartCommand(cmd, sender))
+        return;
     GlobalSettings& set = Settings();
     switch (action) {
     case TMenuAction::Unavailable:
