@@ -97,7 +97,26 @@ public:
 };
 
 // The interfaces of an object, null when it does not have them.
+// An infinite line as the drawing sees it when it recomputes all of them: its direction
+// (X2 - X1, Y2 - Y1) and the flag that records whether the last recomputation turned it round.
+class ILongLine {
+public:
+    virtual ~ILongLine() = default;
+    virtual void GetDirection(double& dx, double& dy) const = 0;
+    virtual void SetReversed27(bool on) = 0;
+};
+
+// A picture object: while locked it can be neither moved nor resized.
+class IPicture {
+public:
+    virtual ~IPicture() = default;
+    [[nodiscard]] virtual bool ReadIsLocked() const = 0;
+    virtual void WriteIsLocked(bool on) = 0;
+};
+
 [[nodiscard]] inline ILocusLine* AsLocusLine(TGeoObj* GO) { return dynamic_cast<ILocusLine*>(GO); }
+[[nodiscard]] inline ILongLine* AsLongLine(TGeoObj* GO) { return dynamic_cast<ILongLine*>(GO); }
+[[nodiscard]] inline IPicture* AsPicture(TGeoObj* GO) { return dynamic_cast<IPicture*>(GO); }
 [[nodiscard]] inline IFunctionGraph* AsFunctionGraph(TGeoObj* GO) { return dynamic_cast<IFunctionGraph*>(GO); }
 [[nodiscard]] inline IConic* AsConic(TGeoObj* GO) { return dynamic_cast<IConic*>(GO); }
 [[nodiscard]] inline IRegularPolygon* AsRegularPolygon(TGeoObj* GO) { return dynamic_cast<IRegularPolygon*>(GO); }

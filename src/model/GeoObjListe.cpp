@@ -1,5 +1,6 @@
 #include "model/GeoObjListe.h"
 
+#include "model/DerivedInterfaces.h"
 #include "model/GParentObj.h"
 #include "model/ModelTexts.h"
 #include "platform/Errors.h"
@@ -378,6 +379,13 @@ void TGeoObjListe::SortObjects()
             movesHere = 0;
         }
     }
+}
+
+void TGeoObjListe::LockAllImages()
+{
+    for (int i = 0; i <= LastValidObjIndex; ++i)
+        if (IPicture* picture = AsPicture(Items(i)))
+            picture->WriteIsLocked(true);
 }
 
 // ===== class table =====

@@ -40,6 +40,21 @@ void TGeoObjListe::UpdateAllDescendentsOf(TGeoObj* GO)
     }
 }
 
+void TGeoObjListe::UpdateAllLongLines()
+{
+    // Deleted lines too, so that an undone line knows its orientation.
+    for (const auto& item : m_items) {
+        ILongLine* line = AsLongLine(item.get());
+        if (line == nullptr)
+            continue;
+        double dx0 = 0.0, dy0 = 0.0, dx1 = 0.0, dy1 = 0.0;
+        line->GetDirection(dx0, dy0);
+        item->UpdateParams();
+        line->GetDirection(dx1, dy1);
+        line->SetReversed27(dx0 * dx1 + dy0 * dy1 < 0);
+    }
+}
+
 void TGeoObjListe::AutoUpdateLocLines()
 {
     for (int i = 0; i <= LastValidObjIndex; ++i) {

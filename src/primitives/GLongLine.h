@@ -4,6 +4,7 @@
 // image of a line under a mapping (TGMappedLine), the line standing for a straight locus
 // (TGOLLongLine) and the legacy mirrored, moved, rotated and stretched lines that old files hold
 // until they are converted into mapped lines.
+#include "model/DerivedInterfaces.h"
 #include "primitives/GLine.h"
 #include "primitives/GPoint.h"
 
@@ -27,11 +28,18 @@ public:
     [[nodiscard]] virtual const TVector3List* SamplePoints() const = 0;
 };
 
-class TGLongLine : public TGStraightLine, public TI2GWriter {
+class TGLongLine : public TGStraightLine, public TI2GWriter, public ILongLine {
     PLANORA_CLASS(TGLongLine, TGStraightLine)
 
 public:
     [[nodiscard]] bool Reversed27() const noexcept { return FReversed27; }
+    // The drawing sets the flag when it recomputes every line (UpdateAllLongLines).
+    void SetReversed27(bool on) override { FReversed27 = on; }
+    void GetDirection(double& dx, double& dy) const override
+    {
+        dx = X2 - X1;
+        dy = Y2 - Y1;
+    }
 
     // "line" with the homogeneous coordinates of the Hesse form; nothing while it has none.
     pugi::xml_node CreateI2GElementNode(pugi::xml_node& ElementsNode) const override;
