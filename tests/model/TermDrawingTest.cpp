@@ -5,6 +5,8 @@
 #include "math/TermOutput.h"
 #include "platform/Settings.h"
 
+#include <limits>
+
 namespace termtest {
 namespace {
 
@@ -323,6 +325,42 @@ TEST_F(TermDrawingTest, InfoTextNamesObjectsAndMarksThoseWithoutMeasurement)
     auto bad = Compile(QStringLiteral("2+"));
     bad->GetInfo(info, names);
     EXPECT_EQ(info, QStringLiteral("{{ung\u00fcltiger Term}}"));
+}
+
+} // namespace
+} // namespace termtest
+
+namespace termtest {
+namespace {
+
+// The evaluator's quick read answers NaN for "look again": a remembered object whose data turned
+// not valid must still fail with its message, and a value that is NaN itself must stay a range
+// fault of the term, not become a missing object.
+TEST_F(TermDrawingTest, RememberedObjectsTellNotValidFromANaNValue)
+{
+    TGNumber* n = Number(QStringLiteral("n"), 2.0);
+    auto t = Compile(QStringLiteral("1 + val(n)"));
+    ASSERT_TRUE(t->is_okay());
+    double y = 0.0;
+    t->Calculate(0.0, y);
+    ASSERT_DOUBLE_EQ(y, 3.0);
+
+    n->WriteDataValid(false);
+    t->Calculate(0.0, y);
+    EXPECT_EQ(t->error_str, TermMessage(RS_NoFittingObject));
+    n->WriteDataValid(true);
+    t->Calculate(0.0, y);
+    EXPECT_TRUE(t->is_okay());
+    EXPECT_DOUBLE_EQ(y, 3.0);
+
+    n->value = std::numeric_limits<double>::quiet_NaN();
+    t->Calculate(0.0, y);
+    EXPECT_EQ(t->status, tbCalcError);
+    EXPECT_EQ(t->error_str, TermMessage(RS_RangeOverflow));
+    n->value = -1.5;
+    t->Calculate(0.0, y);
+    EXPECT_TRUE(t->is_okay());
+    EXPECT_DOUBLE_EQ(y, -0.5);
 }
 
 } // namespace
