@@ -29,7 +29,7 @@ constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}};
 constexpr TCmdSet NoOpCmds{{0, 0}, {3, 3}, {31, 31}, {62, 63}};
 // Commands whose first input goes to a waiting term dialog.
 constexpr TCmdSet TermDialogFeedCmds{{36, 36}, {41, 42}, {65, 68}, {74, 74}, {76, 77}, {79, 79}, {96, 96},
-                                     {129, 129}, {139, 139}, {157, 157}, {230, 230}, {234, 234}, {262, 262}};
+                                     {129, 129}, {139, 139}, {157, 157}, {230, 230}, {234, 234}};
 // Of those, the ones whose result arrives from the dialog: nothing else happens here.
 constexpr TCmdSet ResultByDialogCmds{{42, 42}, {65, 68}, {76, 77}, {79, 79}, {157, 157}, {230, 230}};
 
@@ -162,7 +162,8 @@ void TCommandExecutor::Dispatch(int cmd)
 
 bool TCommandExecutor::FeedTermDialog(int cmd)
 {
-    if (!TermDialogFeedCmds.Contains(cmd))
+    // The command sets end at 255: the group command is named on its own.
+    if (!TermDialogFeedCmds.Contains(cmd) && cmd != CMD_EDIT_GROUP)
         return false;
     if (m_host.TermDialogWaiting()) {
         bool taken = false;
