@@ -190,6 +190,8 @@ TGFixLine* InsertFixLine(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B)
         return nullptr;
     auto* stick = static_cast<TGFixLine*>(GO);
     stick->AdjustFriendlyLinks();
+    // A plain end that became the child of a constructed end made after it must move behind it.
+    ex.Drawing().SortObjects();
     return stick;
 }
 
