@@ -95,8 +95,6 @@ protected:
         drawing->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
         modeHost.drawing = drawing.get();
         host.drawing = drawing.get();
-        // Picking may give the same object twice; the executor's input check answers that.
-        mode.Start.DuplicatesAllowed = true;
     }
     void TearDown() override
     {
