@@ -302,12 +302,8 @@ bool THauptfenster::PreselectionLetsPressGoOn(int x, int y)
         return true;
     // Which of the equal kinds is meant: the choice is remembered, the next press drags it.
     m_mode.LastSelectedObjNum = 0;
-    PickListRequest request;
-    request.position = ScreenPointOf(x + PickerOffset, y + PickerOffset);
-    for (const TGeoObj* GO : selected)
-        request.items << GO->ReadName();
-    const int chosen = Ui().PickFromList(request);
-    if (chosen >= 0 && chosen < int(selected.size())) {
+    const int chosen = PickAmongHits(selected, ScreenPointOf(x + PickerOffset, y + PickerOffset));
+    if (chosen >= 0) {
         std::swap(selected[0], selected[std::size_t(chosen)]);
         m_mode.PreselectedObjNum = selected[0]->GeoNum();
     }
@@ -435,12 +431,8 @@ void THauptfenster::PopupObjectMenu(int x, int y)
     TGeoObj* GO = FindObjectsAt(x, y, CG_ANY);
     std::vector<TGeoObj*>& selected = m_mode.Selected;
     if (FirstTwoOfSameKind(AsPtrList(selected))) {
-        PickListRequest request;
-        request.position = ScreenPointOf(x + PickerOffset, y + PickerOffset);
-        for (const TGeoObj* hit : selected)
-            request.items << hit->ReadName();
-        const int chosen = Ui().PickFromList(request);
-        if (chosen >= 0 && chosen < int(selected.size())) {
+        const int chosen = PickAmongHits(selected, ScreenPointOf(x + PickerOffset, y + PickerOffset));
+        if (chosen >= 0) {
             std::swap(selected[0], selected[std::size_t(chosen)]);
             GO = selected[0];
         } else {

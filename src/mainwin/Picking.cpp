@@ -101,6 +101,16 @@ void AdvanceExpectedKind(TCommandMode& mode, int rows)
     start.ExpectedType = kind > 0 ? kind : 0;
 }
 
+int PickAmongHits(const std::vector<TGeoObj*>& selected, QPoint pickerAt)
+{
+    PickListRequest request;
+    request.position = pickerAt;
+    for (const TGeoObj* GO : selected)
+        request.items << GO->ReadName();
+    const int chosen = Ui().PickFromList(request);
+    return chosen >= 0 && chosen < int(selected.size()) ? chosen : -1;
+}
+
 void ChooseAmongHits(TCommandMode& mode, QPoint pickerAt)
 {
     std::vector<TGeoObj*>& selected = mode.Selected;
@@ -111,12 +121,8 @@ void ChooseAmongHits(TCommandMode& mode, QPoint pickerAt)
         return;
     if (HighlightPickCmds.Contains(cmd) && Outranks(selected[0], selected[1]) && !HasPolygon(selected))
         return;
-    PickListRequest request;
-    request.position = pickerAt;
-    for (const TGeoObj* GO : selected)
-        request.items << GO->ReadName();
-    const int chosen = Ui().PickFromList(request);
-    if (chosen < 0 || chosen >= int(selected.size()))
+    const int chosen = PickAmongHits(selected, pickerAt);
+    if (chosen < 0)
         selected.clear();
     else
         std::swap(selected[0], selected[std::size_t(chosen)]);

@@ -40,6 +40,9 @@ void AdvanceExpectedKind(TCommandMode& mode, int rows = 1);
 // empties Selected.
 void ChooseAmongHits(TCommandMode& mode, QPoint pickerAt);
 
+// Opens the picker over the hits' names at the screen point; the chosen index, or -1.
+[[nodiscard]] int PickAmongHits(const std::vector<TGeoObj*>& selected, QPoint pickerAt);
+
 // What taking an input needs besides the mode.
 struct TInputPick {
     TGeoObjListe& Drawing;
