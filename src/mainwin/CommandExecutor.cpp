@@ -15,6 +15,7 @@
 #include "primitives/GSegment.h"
 #include "primitives/GTermPoint.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace planora {
@@ -146,9 +147,15 @@ int TCommandExecutor::CheckInputs(int cmd) const
     bool missing = false;
     for (int i = 0; i < n; ++i)
         missing = missing || Input(i) == nullptr;
+    // A command that lowered its count after a value dialog (a signed angle needs no
+    // orientation point) needs only that many.
     const int row = m_mode.CommandTable().FindRow(cmd);
-    if (row >= 0 && n < ExpectedInputCount(m_mode.CommandTable().Row(row)))
-        missing = true;
+    if (row >= 0) {
+        int required = ExpectedInputCount(m_mode.CommandTable().Row(row));
+        if (m_mode.Start.ExpectedCount > 0)
+            required = std::min(required, m_mode.Start.ExpectedCount);
+        missing = missing || n < required;
+    }
     return missing ? CodeInputMissing : code;
 }
 

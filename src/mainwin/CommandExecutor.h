@@ -121,6 +121,8 @@ private:
 // The command families: each answers true when it handled cmd.
 bool ExecutePointCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteLineCircleCommand(TCommandExecutor& ex, int cmd);
+// Registers the German texts of the line and circle commands (idempotent).
+void RegisterLineCircleCommandTexts();
 
 // The double-intersection object of two curves, the circle or conic as second (checking for
 // points the curves already have in common, which it adopts as further parents); installed by

@@ -113,6 +113,7 @@ bool TCommandMode::SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage
     Start.ExpectedType = r.Input[0];
     if (BlinksPickedInputs(cmd, Start.ExpectedCount))
         m_host.StartObjBlinking();
+    m_host.CommandEntered(cmd);
     return true;
 }
 

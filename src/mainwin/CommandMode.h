@@ -47,6 +47,8 @@ public:
     virtual void DropUnfinishedMacro() = 0;
     // The save command (the caller reads the dirty flag afterwards).
     virtual void RunSaveCommand() = 0;
+    // A command was entered (its inputs are about to be collected).
+    virtual void CommandEntered(int /*cmd*/) {}
 };
 
 class TCommandMode {

@@ -49,6 +49,7 @@ void RegisterCommandExecutorTexts()
     ResourceStrings::RegisterDefaults(executorTexts);
     // The file results share the window's save texts.
     RegisterMainWinTexts();
+    RegisterLineCircleCommandTexts();
 }
 
 QString ExecutorText(TExecutorText id)

@@ -197,6 +197,7 @@ public:
     void AbandonLocusRecording() override;
     void DropUnfinishedMacro() override;
     void RunSaveCommand() override { Speichern1Click(); }
+    void CommandEntered(int cmd) override;
 
     // --- TCommandExecutorHost (HauptfensterExecHost.cpp; the term-dialog calls forward to
     // TermDialogs()) ---
@@ -294,6 +295,8 @@ private:
     void AreaUnderCurveCommand(TSpBtn sender, bool alt);
     void RiemannCommand(TSpBtn sender);
     void ShowHelpOfCurrent();
+    void UndoLastStep();
+    void RedoLastDeletion();
     [[nodiscard]] int GetActHelpContext() const;
     void UpdateStyleButtons();
     // A style chosen from a popup: applied to the context menu's object while its context

@@ -202,7 +202,44 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::HelpCurrent:
         ShowHelpOfCurrent();
         return;
+    case TMenuAction::Undo:
+        if (m_mode.MayLeaveActCommand(cmd))
+            UndoLastStep();
+        return;
+    case TMenuAction::Redo:
+        if (m_mode.MayLeaveActCommand(cmd))
+            RedoLastDeletion();
+        return;
     }
+}
+
+// --- undo and redo ---
+
+void THauptfenster::UndoLastStep()
+{
+    // The first five objects are the coordinate system: they are never a construction step.
+    if (!m_drawing || m_drawing->LastValidObjIndex < 5) {
+        Ui().ShowInfo(MainWinText(MW_NothingToUndo));
+        return;
+    }
+    m_drawing->InvalidateObject(m_drawing->Items(m_drawing->LastValidObjIndex));
+    RefreshSetsquareButtons();
+    RepaintDrawing();
+}
+
+void THauptfenster::RedoLastDeletion()
+{
+    const int next = m_drawing ? m_drawing->LastValidObjIndex + 1 : 0;
+    if (!m_drawing || next >= m_drawing->Count()) {
+        Ui().ShowInfo(MainWinText(MW_NothingToRedo));
+        return;
+    }
+    TGeoObj* GO = m_drawing->Items(next);
+    const QString oldName = GO->Name().startsWith(QLatin1Char('_')) ? GO->Name().mid(1) : GO->Name();
+    m_drawing->RevalidateObject(GO);
+    if (GO->Name() != oldName)
+        Ui().ShowInfo(Format(MainWinText(MW_RedoRenamed), {oldName, GO->Name()}));
+    RepaintDrawing();
 }
 
 // --- view commands ---

@@ -2,8 +2,16 @@
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/TermDialogs.h"
+#include "model/GeoObjListe.h"
 
 namespace planora {
+
+// Objects behind this index were made while the command collected its inputs (free points of
+// clicks on empty space), so the command may take them back.
+void THauptfenster::CommandEntered(int)
+{
+    m_executor.LastValidIndexAtStart = m_drawing ? m_drawing->LastValidObjIndex : -1;
+}
 
 bool THauptfenster::TimerRunning() const { return m_timer && m_timer->isActive(); }
 
@@ -11,8 +19,7 @@ bool THauptfenster::TermDialogWaiting() const { return m_termDialogs && m_termDi
 void THauptfenster::AddObjToTermDialog(TGeoObj& obj) { m_termDialogs->AddObjToTerm(obj); }
 void THauptfenster::FocusTermDialog() { m_termDialogs->Focus(); }
 
-// The rubber bands are drawn by the drawing area, which does not offer a pen-mode switch yet:
-// until it does, the call changes nothing.
-void THauptfenster::SetXorPenMode(bool) {}
+// The rubber-band previews are drawn in not-XOR on the drawing area's screen canvas.
+void THauptfenster::SetXorPenMode(bool on) { m_paintBox->SetXorPenMode(on); }
 
 } // namespace planora

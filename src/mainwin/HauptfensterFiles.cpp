@@ -237,28 +237,10 @@ QByteArray THauptfenster::DrawingPreviewPng() const
     return png;
 }
 
+// The writer's codes 1-4 are the executor's file results 201-204.
 void THauptfenster::ReportSaveError(int code, const QString& fileName)
 {
-    switch (code) {
-    case 0:
-        break;
-    case 1:
-        Ui().ShowError(Format(MainWinText(MW_SaveFailed), {fileName}));
-        break;
-    case 2:
-        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveReadOnly), {fileName}));
-        break;
-    case 3:
-        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveNoMemory), {fileName}));
-        break;
-    case 4:
-        Ui().ShowWarning(Format(MainWinText(MW_SaveUnknownType), {fileName}));
-        break;
-    default:
-        Ui().ShowError(MainWinText(MW_SaveUnknownError));
-        break;
-    }
-    m_paintBox->update();
+    m_executor.ReportError(code == 0 ? 0 : 200 + code, fileName);
 }
 
 void THauptfenster::Speichern1Click()

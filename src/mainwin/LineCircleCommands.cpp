@@ -24,8 +24,6 @@
 
 namespace planora {
 
-void RegisterLineCircleCommandTexts();
-
 namespace {
 
 enum TLineCircleText : int {

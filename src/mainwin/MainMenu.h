@@ -29,6 +29,7 @@ enum class TMenuAction : int {
     HideShow, ShowAllHidden, BlinkBaseObjects, ZoomIn, ZoomOut, ZoomReset, MoveDrawing, Refresh,
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
+    Undo, Redo,
 };
 
 struct TMenuDef {

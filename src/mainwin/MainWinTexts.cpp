@@ -54,6 +54,13 @@ constexpr ResourceText mainWinTexts[] = {
      u"und nicht durch Zoomen sichtbar gemacht werden können.\r\n\n"
      u"Sie erscheinen erst, wenn das Planora-Fenster entsprechend vergrößert oder\r\n"
      u"in den Vollbild-Modus geschaltet wird."},
+    {MW_NothingToUndo,
+     u"Es ist kein gültiger Konstruktionsschritt registriert,\r\nder zurückgenommen werden könnte."},
+    {MW_NothingToRedo, u"Es sind keine gelöschten Objekte (mehr) vorhanden."},
+    {MW_RedoRenamed,
+     u"Da Sie den ursprünglichen Namen \"%s\" des Objekts inzwischen\r\nanderweitig vergeben haben, musste das "
+     u"wieder zum Leben\r\nerweckte Objekt umbenannt werden.\r\n\nSolange Sie nichts anderes beschließen, "
+     u"heißt es nun \"%s\"."},
     {MW_Saving, u"Die Datei \"%s\"\r\nwird gespeichert..."},
     {MW_SaveFailed, u"Die Datei \"%s\"\r\nkonnte nicht korrekt geschrieben werden."},
     {MW_SaveReadOnly, u"\r\n\nOffenbar ist die Zieldatei schreibgeschützt.\r\nSpeichern Sie Ihre Zeichnung "

@@ -48,6 +48,9 @@ enum TMainWinText : int {
     MW_Preselected,
     MW_LoadObjectsMoved,
     MW_LoadObjectsOutside,
+    MW_NothingToUndo,
+    MW_NothingToRedo,
+    MW_RedoRenamed,
 };
 
 void RegisterMainWinTexts();

@@ -531,6 +531,8 @@ QString TGXCircle::GetInfo() const
 void RegisterTermPrimitiveClasses()
 {
     RegisterTermPrimitiveTexts();
+    // Fixing and releasing points in place needs the term point, which the model cannot name.
+    InstallPointConversions();
     auto& reg = GeoClassRegistry();
     reg.Register<TGXPoint>();
     reg.Register<TGMappedPoint>();

@@ -205,6 +205,34 @@ TEST_F(ConstructByMouseTest, CircumcircleFollowsADraggedVertexAndSurvivesSaveAnd
         EXPECT_NEAR(loaded[i].x, made[i].x, 1e-9) << i;
         EXPECT_NEAR(loaded[i].y, made[i].y, 1e-9) << i;
     }
+
+    // Undo through the menu takes the circle back, then its centre with the circle gone already;
+    // redo brings both back under their names.
+    const int full = D().LastValidObjIndex;
+    const QString circleName = D().Items(full)->Name();
+    w.RunMenuCommand(CMD_UNDO);
+    EXPECT_EQ(D().LastValidObjIndex, full - 1);
+    w.RunMenuCommand(CMD_UNDO);
+    EXPECT_LT(D().LastValidObjIndex, full - 1);
+    while (D().LastValidObjIndex < full)
+        w.RunMenuCommand(CMD_REDO);
+    EXPECT_EQ(D().Items(full)->Name(), circleName);
+    EXPECT_TRUE(ui.Messages().empty());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(Objects()[i].name, made[i].name) << i;
+
+    // With nothing but the coordinate system left, undo says so; redo with nothing deleted too.
+    ui.ExpectMessage(ModalResult::No);   // the changed drawing is not saved
+    w.Neu1Click();
+    ui.ExpectMessage(ModalResult::OK);
+    ui.ExpectMessage(ModalResult::OK);
+    w.RunMenuCommand(CMD_UNDO);
+    w.RunMenuCommand(CMD_REDO);
+    auto messages = ui.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    messages.erase(messages.begin());
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Es ist kein gültiger Konstruktionsschritt")));
+    EXPECT_EQ(messages[1].text, QStringLiteral("Es sind keine gelöschten Objekte (mehr) vorhanden."));
 }
 
 } // namespace mainwintest

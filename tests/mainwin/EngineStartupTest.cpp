@@ -18,7 +18,7 @@ TEST(EngineStartup, RegistersEveryClassFamilyOnceAndTheTexts)
     // measurements.
     for (const char* name : {"TGeoObj", "TGOrigin", "TGPoint", "TGStraightLine", "TGCircle", "TGLot", "TGUnknown",
                              "TGCoordPt", "TGXCircle", "TGVergingLine", "TGNumberObj", "TGTermObj", "TGAngle",
-                             "TGArea", "TGDistLine", "TGAngleWidth", "TGAreaSize"})
+                             "TGArea", "TGDistLine", "TGAngleWidth", "TGAreaSize", "TGArc", "TGCircle3P", "TGMappedCircle"})
         EXPECT_NE(reg.Create(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_FALSE(ResStr(RS_SyntaxError).isEmpty());
 

@@ -16,9 +16,6 @@
 #include <numbers>
 #include <string>
 
-namespace planora {
-void RegisterLineCircleCommandTexts();
-}
 
 namespace exectest {
 namespace {
