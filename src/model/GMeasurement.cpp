@@ -404,14 +404,7 @@ pugi::xml_node TGDistLine::CreateObjNode(pugi::xml_node& ListNode) const
 void TGDistLine::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 {
     TGTextObj::Load(S, iObjList);
-    X = S.ReadDouble();
-    Y = S.ReadDouble();
-    rConst = S.ReadDouble();
-    sConst = S.ReadDouble();
-    OutRect.Left = ReadStreamSmallInt(S);
-    OutRect.Top = ReadStreamSmallInt(S);
-    OutRect.Right = ReadStreamSmallInt(S);
-    OutRect.Bottom = ReadStreamSmallInt(S);
+    LoadAnchoredPlace(S);
     for (int& kind : TypComp)
         kind = ReadStreamSmallInt(S);
     for (double* v : {&value, &X1, &Y1, &X2, &Y2, &dx, &dy})

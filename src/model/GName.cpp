@@ -256,14 +256,7 @@ void TGName::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 void TGName::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 {
     TGTextObj::Load(S, iObjList);
-    X = S.ReadDouble();
-    Y = S.ReadDouble();
-    rConst = S.ReadDouble();
-    sConst = S.ReadDouble();
-    OutRect.Left = ReadStreamSmallInt(S);
-    OutRect.Top = ReadStreamSmallInt(S);
-    OutRect.Right = ReadStreamSmallInt(S);
-    OutRect.Bottom = ReadStreamSmallInt(S);
+    LoadAnchoredPlace(S);
     x_Offset = y_Offset = 0;
     RenderWin = NameRenderSize;
     SetDataCanShow(true);

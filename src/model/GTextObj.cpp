@@ -524,6 +524,18 @@ int LegacyExtent(int v)
 
 } // namespace
 
+void TGTextObj::LoadAnchoredPlace(TLegacyReader& S)
+{
+    X = S.ReadDouble();
+    Y = S.ReadDouble();
+    rConst = S.ReadDouble();
+    sConst = S.ReadDouble();
+    OutRect.Left = ReadStreamSmallInt(S);
+    OutRect.Top = ReadStreamSmallInt(S);
+    OutRect.Right = ReadStreamSmallInt(S);
+    OutRect.Bottom = ReadStreamSmallInt(S);
+}
+
 void TGTextObj::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 {
     ReadGeoObjRecord(*this, S, iObjList);

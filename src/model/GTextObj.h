@@ -69,6 +69,12 @@ public:
     // only from broken files and would make the text bitmap huge.
     static constexpr int MaxLegacyTextExtent = 8192;
 
+protected:
+    // The oldest records of texts that follow an object: position, offsets from the anchor and
+    // the output rectangle.
+    void LoadAnchoredPlace(TLegacyReader& S);
+
+public:
     [[nodiscard]] const QImage& TextBitmap() const { return *BMPText; }
     // How often the text was really laid out and painted (the rest came from the cache).
     [[nodiscard]] int RenderCount() const noexcept { return m_renders; }

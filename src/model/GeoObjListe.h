@@ -368,6 +368,8 @@ private:
     void IndexNumber(TGeoObj* GO);
     void UnindexNumber(const TGeoObj* GO);
     void PlaceAt(std::unique_ptr<TGeoObj> Item, int pos);
+    using TPointFactory = std::unique_ptr<TGeoObj> (*)(TGeoObj*);
+    TGeoObj* ReplacePointInPlace(TGeoObj* GO, TPointFactory make);
     std::unique_ptr<TGeoObj> TakeAt(int pos);
     [[nodiscard]] bool IsGroupVis(int mask) const { return !GroupList || GroupList->IsGroupVis(mask); }
     friend class TGeoObj;

@@ -14,13 +14,15 @@ void SetPointConversionHooks(const TPointConversionHooks& hooks) noexcept
     g_hooks = hooks;
 }
 
-TGeoObj* TGeoObjListe::ConvertBase2CoordPt(TGeoObj* GO)
+// The point that make builds for GO takes GO's list position; GO stays (with its reserved
+// number) for the caller to free.
+TGeoObj* TGeoObjListe::ReplacePointInPlace(TGeoObj* GO, TPointFactory make)
 {
     const int at = IndexOf(GO);
-    if (at < 0 || g_hooks.FixBasePoint == nullptr)
+    if (at < 0 || make == nullptr)
         return nullptr;
     ResetDragList(true);
-    std::unique_ptr<TGeoObj> fresh = g_hooks.FixBasePoint(GO);
+    std::unique_ptr<TGeoObj> fresh = make(GO);
     if (!fresh)
         return nullptr;
     TGeoObj* P = fresh.get();
@@ -31,24 +33,15 @@ TGeoObj* TGeoObjListe::ConvertBase2CoordPt(TGeoObj* GO)
     return P;
 }
 
+TGeoObj* TGeoObjListe::ConvertBase2CoordPt(TGeoObj* GO) { return ReplacePointInPlace(GO, g_hooks.FixBasePoint); }
+
 TGeoObj* TGeoObjListe::ConvertCoord2BasePt(TGeoObj* GO)
 {
-    const int at = IndexOf(GO);
-    if (at < 0 || g_hooks.ReleaseCoordPoint == nullptr)
-        return nullptr;
-    ResetDragList(true);
-    std::unique_ptr<TGeoObj> fresh = g_hooks.ReleaseCoordPoint(GO);
-    if (!fresh)
-        return nullptr;
-    TGeoObj* P = fresh.get();
-    PlaceAt(std::move(fresh), at);
-    if (at <= LastValidObjIndex)
-        ++LastValidObjIndex;
+    TGeoObj* P = ReplacePointInPlace(GO, g_hooks.ReleaseCoordPoint);
     // The sticks of the point become partnerships again. The drag list stays empty: filled, it
     // would hold the partners as temporary children, which a save would write as real parents.
-    if (g_hooks.AdjustSticksOf)
+    if (P && g_hooks.AdjustSticksOf)
         g_hooks.AdjustSticksOf(P);
-    IsDirty = true;
     return P;
 }
 
