@@ -1,7 +1,10 @@
 // Creating a drawing of 1,000 points, each with its name label, against the same 1,000 points
 // without labels, both measured in this run. Then updating the labelled drawing a second time,
-// where the labels' bitmaps come from their cache. Reported as ratios to the bare drawing.
+// where the labels' bitmaps come from their cache. Reported as ratios to the bare drawing; and
+// loading both drawings from their file bytes, the labelled load as a ratio to the bare one.
 #include "BenchRatio.h"
+#include "files/FileIO.h"
+#include "support/GlobVars.h"
 #include "model/GName.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
@@ -41,6 +44,8 @@ void Prepare()
     Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
     RegisterGeoClasses();
     RegisterPrimitiveClasses();
+    RegisterNameLabels();
+    RegisterFileTexts();
 }
 
 void BM_Baseline_PointsWithoutLabels(benchmark::State& state)
@@ -73,6 +78,35 @@ void BM_UpdateAllLabelsCached(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateAllLabelsCached)->Unit(benchmark::kMillisecond);
 
+QByteArray FileBytes(bool withLabels)
+{
+    Prepare();
+    auto list = MakeDrawing(withLabels);
+    QByteArray bytes;
+    BuildGeoFileBytes(*list, nullptr, false, 0, bytes);
+    return bytes;
+}
+
+void LoadDrawing(benchmark::State& state, bool withLabels)
+{
+    const QByteArray bytes = FileBytes(withLabels);
+    const int expected = MakeDrawing(withLabels)->Count();
+    for (auto _ : state) {
+        auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r = ReadGeoData(bytes, D, vt);
+        if (r.Code() != 0 || D->Count() != expected)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(D);
+    }
+}
+
+void BM_LoadWithoutLabels(benchmark::State& state) { LoadDrawing(state, false); }
+BENCHMARK(BM_LoadWithoutLabels)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWith1000Labels(benchmark::State& state) { LoadDrawing(state, true); }
+BENCHMARK(BM_LoadWith1000Labels)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,6 +118,10 @@ int main(int argc, char** argv)
     RatioReporter reporter("BM_Baseline_PointsWithoutLabels");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    if (const double bare = reporter.NsPerCall("BM_LoadWithoutLabels"); bare > 0)
+        QTextStream(stdout) << "Loading with 1,000 labels: "
+                            << QString::number(reporter.NsPerCall("BM_LoadWith1000Labels") / bare, 'f', 2)
+                            << " x loading without labels\n";
     benchmark::Shutdown();
     return 0;
 }
