@@ -670,30 +670,29 @@ void CropToContent(const QImage* source, QImage& dest, TColor transparent)
 {
     if (!source || source->isNull())
         return;
+    // Rows are read directly: every text bitmap passes through here, and pixel() per pixel was
+    // most of the cost of loading a drawing with many labels.
+    const bool direct = source->format() == QImage::Format_RGB32 || source->format() == QImage::Format_ARGB32;
+    const QImage converted = direct ? QImage() : source->convertToFormat(QImage::Format_ARGB32);
+    const QImage& img = direct ? *source : converted;
     const TColor t = ColorToRGB(transparent);
-    auto isContent = [&](int x, int y) {
-        const QRgb px = source->pixel(x, y);
-        return RGBColor(qRed(px), qGreen(px), qBlue(px)) != t;
-    };
+    const QRgb key = qRgb(GetRValue(t), GetGValue(t), GetBValue(t)) & 0xFFFFFFu;
     int lastCol = -1;
-    for (int x = source->width() - 1; x >= 0 && lastCol < 0; --x)
-        for (int y = 0; y < source->height(); ++y)
-            if (isContent(x, y)) {
-                lastCol = x;
+    int lastRow = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = img.width() - 1; x >= 0; --x)
+            if ((line[x] & 0xFFFFFFu) != key) {
+                lastCol = std::max(lastCol, x);
+                lastRow = y;
                 break;
             }
+    }
     if (lastCol < 0) {
         dest = source->copy(0, 0, 1, 1);
         return;
     }
     const int w = lastCol + 1 + (lastCol < source->width() - 1 ? 1 : 0);
-    int lastRow = -1;
-    for (int y = source->height() - 1; y >= 0 && lastRow < 0; --y)
-        for (int x = 0; x < w; ++x)
-            if (isContent(x, y)) {
-                lastRow = y;
-                break;
-            }
     const int h = lastRow + 1 + (lastRow < source->height() - 1 ? 1 : 0);
     dest = source->copy(0, 0, w, h);
 }
