@@ -10,18 +10,8 @@
 namespace termformtest {
 namespace {
 
-class TermFormBaseTest : public TermFormTest {
+class TermFormBaseTest : public ValueDlgFixture {
 protected:
-    void SetUp() override
-    {
-        TermFormTest::SetUp();
-        dlg = std::make_unique<TWertEingabeDlg>(host, nullptr);
-    }
-    void TearDown() override
-    {
-        dlg.reset();
-        TermFormTest::TearDown();
-    }
     TTermEdit& Field(const QString& text)
     {
         dlg->Edit1->setPlainText(text);
@@ -35,8 +25,6 @@ protected:
         host.popupObj = edited;
         dlg->show();
     }
-
-    std::unique_ptr<TWertEingabeDlg> dlg;
 };
 
 TEST_F(TermFormBaseTest, EmptyTermIsRefusedAlsoWhenOnlyBlanks)

@@ -4,6 +4,7 @@
 // host window for the results, and a scripted UiService that fails the test on any box it was not
 // told about.
 #include "dialogs/TermForm.h"
+#include "dialogs/ValueDlg.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "mainwin/shared/Messages.h"
@@ -137,6 +138,22 @@ protected:
     TestHost host;
     ScriptedUiService ui;
     UiServiceGuard uiGuard{ui};
+};
+
+// The fixture with one value dialog on the test host.
+class ValueDlgFixture : public TermFormTest {
+protected:
+    void SetUp() override
+    {
+        TermFormTest::SetUp();
+        dlg = std::make_unique<TWertEingabeDlg>(host, nullptr);
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        TermFormTest::TearDown();
+    }
+    std::unique_ptr<TWertEingabeDlg> dlg;
 };
 
 } // namespace termformtest

@@ -10,18 +10,8 @@
 namespace termformtest {
 namespace {
 
-class ValueDlgTest : public TermFormTest {
+class ValueDlgTest : public ValueDlgFixture {
 protected:
-    void SetUp() override
-    {
-        TermFormTest::SetUp();
-        dlg = std::make_unique<TWertEingabeDlg>(host, nullptr);
-    }
-    void TearDown() override
-    {
-        dlg.reset();
-        TermFormTest::TearDown();
-    }
     void Open(int cmd, const QString& text)
     {
         host.Enter(cmd);
@@ -29,8 +19,6 @@ protected:
         dlg->show();
     }
     void Click(const char* button) { dlg->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
-
-    std::unique_ptr<TWertEingabeDlg> dlg;
 };
 
 TEST_F(ValueDlgTest, ShowTakesOverThePickingAndSelectsTheText)
