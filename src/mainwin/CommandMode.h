@@ -84,8 +84,9 @@ public:
     void SetLastSpeedButton(TSpBtn btn) noexcept { FLastSpeedButton = btn; }
     [[nodiscard]] TCommandTable& CommandTable() noexcept { return FTable; }
 
-    // Inputs picked so far, and the objects under the mouse.
-    TObjPtrList Start;
+    // Inputs picked so far, and the objects under the mouse. The same object may come twice:
+    // the executor's input check refuses it where it matters, and the polygon closes on a repeat.
+    TObjPtrList Start{true};
     std::vector<TGeoObj*> Selected;
     // Object chosen ahead of a command and the object of the open context menu (checked
     // handles: object numbers, 0 for none).

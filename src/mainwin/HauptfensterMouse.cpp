@@ -693,10 +693,7 @@ void THauptfenster::FormDblClick()
     if (m_mode.Modus() == CMD_POLYGON && !start.IsEmpty()) {
         // The polygon closes on its first vertex; the press of this double click adds nothing.
         m_doubleClicked = true;
-        const bool duplicates = start.DuplicatesAllowed;
-        start.DuplicatesAllowed = true;
         start.Add(start.First());
-        start.DuplicatesAllowed = duplicates;
         m_executor.ExecuteCommand();
         return;
     }

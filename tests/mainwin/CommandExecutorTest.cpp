@@ -23,8 +23,6 @@ const QString NotAvailable = QStringLiteral("Dieser Befehl ist leider noch nicht
 
 TEST_F(CommandExecutorTest, SamePointTwiceCreatesNothingSilentlyAndEndsTheCommand)
 {
-    // The input list takes the same object twice only where duplicates are allowed.
-    mode.Start.DuplicatesAllowed = true;
     TGPoint* A = AddPoint(1, 1);
     const int before = ValidCount();
     Run(CMD_SEGMENT, {A, A});

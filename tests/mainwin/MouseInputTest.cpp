@@ -95,6 +95,22 @@ TEST_F(MouseInputTest, TwoClicksOnEmptySpaceMakeACircleWithTwoNewPoints)
     EXPECT_EQ(window->Mode().Modus(), 0);
 }
 
+TEST_F(MouseInputTest, SamePointClickedTwiceForASegmentEndsTheCommandWithNothingMade)
+{
+    TGeoObj* A = Point(-2.0, 0.0);
+    D->UpdateAllObjects();
+    const int before = D->LastValidObjIndex;
+    Enter(CMD_SEGMENT);
+    Click(Pixel(-2.0, 0.0));
+    Click(Pixel(-2.0, 0.0));
+    // The second click is an input like any other: the command runs, refuses silently and ends.
+    EXPECT_EQ(window->Mode().Modus(), 0);
+    EXPECT_EQ(window->Mode().PrevModus(), CMD_SEGMENT);
+    EXPECT_EQ(D->LastValidObjIndex, before);
+    EXPECT_EQ(D->Items(before), A);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(MouseInputTest, PointOverASegmentIsTakenWithoutAPicker)
 {
     TGeoObj* A = Point(-2.0, 0.0);
