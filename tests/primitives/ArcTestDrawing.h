@@ -1,85 +1,18 @@
 #pragma once
-// A drawing for the tests of arcs, three-point and mapped circles (50 pixels per cm, window
-// 400 x 300 with the origin in the middle; items 0..4 are hidden points in place of the coordinate
-// system), with helpers that save it to bytes and read bytes into a second drawing.
-#include "PrimTestUtil.h"
+// The file drawing for the tests of arcs, three-point and mapped circles, with a helper that
+// places the mouse.
+#include "FileTestDrawing.h"
 
-#include "constructions/Placeholder.h"
-#include "files/FileIO.h"
-#include "model/GeoObjListeXml.h"
-#include "platform/UiService.h"
-#include "support/GlobVars.h"
 #include "primitives/GArc.h"
-#include "primitives/GCircle.h"
 #include "primitives/GCircle3P.h"
 #include "primitives/GMappedCircle.h"
-
-#include <QDateTime>
 
 namespace arctest {
 
 using namespace planora;
 
-class ArcDrawing : public primtest::PrimTest {
+class ArcDrawing : public primtest::FileDrawing {
 protected:
-    void SetUp() override
-    {
-        PrimTest::SetUp();
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
-        list->InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
-        for (int i = 0; i < 5; ++i) {
-            auto P = std::make_unique<TGPoint>();
-            P->InitAtWorld(list.get(), 0, 0, false);
-            list->InsertObject(std::move(P));
-        }
-        RegisterCircleClasses();
-        RegisterPlaceholderClasses();
-        RegisterFileTexts();
-        RegisterDrawingXmlTexts();
-        list->CreationProg = QStringLiteral("TARVIK Planora");
-        list->CreationVers = QStringLiteral("3.8.0.0");
-        list->CreationDate = QStringLiteral("2026-01-02T03:04:05");
-        guard = std::make_unique<UiServiceGuard>(ui);
-    }
-    void TearDown() override
-    {
-        if (read) {
-            EXPECT_TRUE(read->CheckLinks().isEmpty()) << read->CheckLinks().join(u'\n').toStdString();
-        }
-        read.reset();
-        PrimTest::TearDown();
-    }
-    QByteArray Bytes(TGeoObjListe& D)
-    {
-        QByteArray out;
-        EXPECT_TRUE(BuildGeoFileBytes(D, nullptr, false, 0, out, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
-        return out;
-    }
-    TGeoReadResult Read(const QByteArray& data)
-    {
-        std::unique_ptr<TValTabData> vt;
-        read = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
-        read->InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
-        return ReadGeoData(data, read, vt);
-    }
-    // Saves the drawing, reads it back and saves that again: the same bytes, nothing lost.
-    void ExpectSameBytesAfterReading()
-    {
-        const QByteArray first = Bytes(*list);
-        const TGeoReadResult r = Read(first);
-        ASSERT_EQ(r.Code(), 0) << r.error.toStdString();
-        EXPECT_EQ(r.placeholders, 0);
-        EXPECT_EQ(Bytes(*read), first);
-    }
-    // A drawing of our own format with the given object elements.
-    static QByteArray Doc(const QByteArray& objects)
-    {
-        return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-               "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-               "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
-               "height=\"300\"/></windowdata><objlist>" +
-               objects + "</objlist></qv:drawing>";
-    }
     // Moves the mouse to the world point (x, y) as the drawing sees it.
     void MouseAt(double x, double y)
     {
@@ -87,10 +20,6 @@ protected:
         list->GetWinCoords(x, y, wx, wy);
         list->WriteLastMousePos(TPoint{wx, wy});
     }
-
-    ScriptedUiService ui;
-    std::unique_ptr<UiServiceGuard> guard;
-    std::unique_ptr<TGeoObjListe> read;
 };
 
 } // namespace arctest

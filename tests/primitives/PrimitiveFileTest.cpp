@@ -1,15 +1,9 @@
 // The elements of every primitive class in construction files: a drawing of them saved, read and
 // saved again to the same bytes (and against a golden file), damaged elements, and the Intergeo
 // elements and constraints.
-#include "PrimTestUtil.h"
+#include "FileTestDrawing.h"
 
-#include "constructions/Placeholder.h"
-#include "files/FileIO.h"
 #include "files/IntergeoExport.h"
-#include "model/GeoObjListeXml.h"
-#include "platform/UiService.h"
-#include "support/GlobVars.h"
-#include "primitives/GCircle.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
 
@@ -18,8 +12,6 @@
 
 namespace primtest {
 namespace {
-
-const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
 
 // Stand-in for the derived constructions' intersection object (it is stored under that class's
 // element): point 0 is (x of parent 0, y of parent 1), every other index is not valid.
@@ -86,57 +78,13 @@ std::string NodeText(const pugi::xml_node& node)
     return os.str();
 }
 
-class PrimitiveFileTest : public PrimTest {
+class PrimitiveFileTest : public FileDrawing {
 protected:
     void SetUp() override
     {
-        PrimTest::SetUp();
-        // Items 0..4 are hidden plain points in place of the coordinate system, whose elements
-        // belong to the drawing model.
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
-        list->InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
-        for (int i = 0; i < 5; ++i) {
-            auto P = std::make_unique<TGPoint>();
-            P->InitAtWorld(list.get(), 0, 0, false);
-            list->InsertObject(std::move(P));
-        }
-        RegisterCircleClasses();
-        RegisterPlaceholderClasses();
-        RegisterFileTexts();
-        RegisterDrawingXmlTexts();
+        FileDrawing::SetUp();
         GeoClassRegistry().Register<TGDoubleIntersection>();
         GeoClassRegistry().Register<TGRegPoly>();
-        list->CreationProg = QStringLiteral("TARVIK Planora");
-        list->CreationVers = QStringLiteral("3.8.0.0");
-        list->CreationDate = QStringLiteral("2026-01-02T03:04:05");
-        guard = std::make_unique<UiServiceGuard>(ui);
-    }
-    void TearDown() override
-    {
-        if (read) {
-            EXPECT_TRUE(read->CheckLinks().isEmpty()) << read->CheckLinks().join(u'\n').toStdString();
-        }
-        read.reset();
-        PrimTest::TearDown();
-    }
-    QByteArray Bytes(TGeoObjListe& D, int form = 0)
-    {
-        QByteArray out;
-        EXPECT_TRUE(BuildGeoFileBytes(D, nullptr, false, form, out, kNow));
-        return out;
-    }
-    TGeoReadResult Read(const QByteArray& data)
-    {
-        std::unique_ptr<TValTabData> vt;
-        read = MakeTemplate();
-        return ReadGeoData(data, read, vt);
-    }
-    // A template drawing for the reader: the same window and canvas as the fixture's.
-    std::unique_ptr<TGeoObjListe> MakeTemplate()
-    {
-        auto D = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
-        D->InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
-        return D;
     }
     TGBaseCircle* FreeCircle(double x, double y, double r)
     {
@@ -146,19 +94,6 @@ protected:
         c->InitPtRad(list.get(), centre, r, true);
         return static_cast<TGBaseCircle*>(list->InsertObject(std::move(c)));
     }
-    // A drawing of our own format with the given object elements.
-    static QByteArray Doc(const QByteArray& objects)
-    {
-        return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-               "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-               "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
-               "height=\"300\"/></windowdata><objlist>" +
-               objects + "</objlist></qv:drawing>";
-    }
-
-    ScriptedUiService ui;
-    std::unique_ptr<UiServiceGuard> guard;
-    std::unique_ptr<TGeoObjListe> read;
 };
 
 // What a row expects of the object after reading: the data its own element carries.
