@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace planora {
@@ -227,7 +228,9 @@ bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int st
 
 QString EscapeXMLText(const QString& text)
 {
+    // "&" goes first so that a typed entity such as "&lt;" comes back as typed.
     QString s = text;
+    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
     s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     s.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
@@ -237,13 +240,31 @@ QString EscapeXMLText(const QString& text)
 
 QString UnescapeXMLText(const QString& text)
 {
-    QString s = text;
-    ReplaceNoCase(s, QStringLiteral("&amp;"), QStringLiteral("&"));
-    ReplaceNoCase(s, QStringLiteral("&gt;"), QStringLiteral(">"));
-    ReplaceNoCase(s, QStringLiteral("&lt;"), QStringLiteral("<"));
-    ReplaceNoCase(s, QStringLiteral("&apos;"), QStringLiteral("'"));
-    ReplaceNoCase(s, QStringLiteral("&quot;"), QStringLiteral("\""));
-    return s;
+    // One pass from left to right: the character an entity stands for is never read again,
+    // so "&amp;lt;" gives "&lt;". An "&" that starts no known entity stays as it is.
+    static const std::pair<QLatin1StringView, QChar> entities[] = {
+        {QLatin1StringView("&amp;"), u'&'}, {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&lt;"), u'<'}, {QLatin1StringView("&apos;"), u'\''},
+        {QLatin1StringView("&quot;"), u'"'}};
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        bool decoded = false;
+        if (text[i] == u'&') {
+            const QStringView rest = QStringView(text).mid(i);
+            for (const auto& [entity, ch] : entities) {
+                if (rest.startsWith(entity, Qt::CaseInsensitive)) {
+                    out += ch;
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded)
+            out += text[i++];
+    }
+    return out;
 }
 
 QString UnescapeXMLLine(const QString& text) { return HTMLBreaksToBlanks(UnescapeXMLText(text)); }

@@ -43,9 +43,9 @@ bool FindLineWith(const QString& text, const QStringList& lines, int start, int&
 bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int start, QString& value);
 
 // --- XML ---
-// ">" "<" "'" and the double quote escaped; "&" stays as it is.
+// "&" ">" "<" "'" and the double quote escaped; UnescapeXMLText gives the text back.
 [[nodiscard]] QString EscapeXMLText(const QString& text);
-// "&amp;" first, then "&gt;" "&lt;" "&apos;" "&quot;" (entities ignoring case).
+// "&amp;" "&gt;" "&lt;" "&apos;" "&quot;" decoded in one pass (entities ignoring case).
 [[nodiscard]] QString UnescapeXMLText(const QString& text);
 [[nodiscard]] QString UnescapeXMLLine(const QString& text);
 [[nodiscard]] QString EscapeCDataEnd(const QString& text);

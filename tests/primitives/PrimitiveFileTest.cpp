@@ -4,6 +4,7 @@
 #include "FileTestDrawing.h"
 
 #include "files/IntergeoExport.h"
+#include "model/GeoGroup.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
 
@@ -192,6 +193,36 @@ TEST_F(PrimitiveFileTest, EveryClassSavesAndReopensToTheSameBytes)
     const QByteArray packed = Bytes(*list, 1);
     ASSERT_EQ(Read(packed).Code(), 0);
     EXPECT_EQ(Bytes(*read, 1), packed);
+}
+
+TEST_F(PrimitiveFileTest, TextsThatLookLikeEscapesComeBackAsTyped)
+{
+    // Group comments are stored escaped inside an attribute: what the user typed, entities
+    // included, must come back unchanged, and files of earlier versions (whose "&" was not
+    // escaped) must still read as they were meant.
+    const QString typed[] = {QStringLiteral("&lt;1&gt; & <2>"), QStringLiteral("a &amp; b"),
+                             QStringLiteral("&quot;x&quot; &apos;")};
+    list->GroupList = std::make_unique<TGeoGroupList>();
+    auto* groups = static_cast<TGeoGroupList*>(list->GroupList.get());
+    for (int id = 0; id < 3; ++id) {
+        auto g = std::make_unique<TGeoGroup>(list.get(), id);
+        g->SetComment(typed[id]);
+        ASSERT_TRUE(groups->Add(std::move(g)));
+    }
+    ExpectSameBytesAfterReading();
+    const auto* back = static_cast<const TGeoGroupList*>(read->GroupList.get());
+    ASSERT_TRUE(back != nullptr);
+    ASSERT_EQ(back->Count(), 3);
+    for (int id = 0; id < 3; ++id)
+        EXPECT_EQ(back->Items(id)->comment(), typed[id]) << id;
+
+    QByteArray older = Doc("");
+    older.replace("</qv:drawing>", R"(<grouplist><group id="0" comment="Tom &amp; Jerry &amp;lt;1&amp;gt;" )"
+                                   R"(visible="true"/></grouplist></qv:drawing>)");
+    ASSERT_EQ(Read(older).Code(), 0);
+    back = static_cast<const TGeoGroupList*>(read->GroupList.get());
+    ASSERT_TRUE(back != nullptr && back->Count() == 1);
+    EXPECT_EQ(back->Items(0)->comment(), QStringLiteral("Tom & Jerry <1>"));
 }
 
 TEST_F(PrimitiveFileTest, DoublePointsAndPlainSecondPointsWriteNoElement)

@@ -128,12 +128,17 @@ TEST_F(TextHelpersTest, LineSearches)
 
 TEST_F(TextHelpersTest, XmlEscapesArePairs)
 {
-    EXPECT_EQ(EscapeXMLText(QStringLiteral("a<b & c")), QStringLiteral("a&lt;b & c"));
+    EXPECT_EQ(EscapeXMLText(QStringLiteral("a<b & c")), QStringLiteral("a&lt;b &amp; c"));
     EXPECT_EQ(EscapeXMLText(QStringLiteral("'x'>\"y\"")), QStringLiteral("&apos;x&apos;&gt;&quot;y&quot;"));
-    EXPECT_EQ(UnescapeXMLText(QStringLiteral("x &amp;lt; y")), QStringLiteral("x < y"));
-    EXPECT_EQ(UnescapeXMLText(QStringLiteral("&GT;&Quot;&apos;")), QStringLiteral(">\"'"));
-    const QString name = QStringLiteral("f'(x) < \"g\" > 0");
-    EXPECT_EQ(UnescapeXMLText(EscapeXMLText(name)), name);
+    // Decoding is one pass: an entity's character is not decoded a second time.
+    EXPECT_EQ(UnescapeXMLText(QStringLiteral("x &amp;lt; y")), QStringLiteral("x &lt; y"));
+    EXPECT_EQ(UnescapeXMLText(QStringLiteral("&GT;&Quot;&apos;&AMP;")), QStringLiteral(">\"'&"));
+    EXPECT_EQ(UnescapeXMLText(QStringLiteral("a & b &x; &amp")), QStringLiteral("a & b &x; &amp"));
+    // Texts that look like escapes themselves must come back as typed.
+    for (const char* typed : {"f'(x) < \"g\" > 0", "&lt;1&gt;", "a &amp; b", "&&amp;;", "if(a<1 & b>2; 1; 0)"}) {
+        const QString text = QString::fromUtf8(typed);
+        EXPECT_EQ(UnescapeXMLText(EscapeXMLText(text)), text) << typed;
+    }
     EXPECT_EQ(UnescapeXMLLine(QStringLiteral("a&lt;br&gt;b<br>c")), QStringLiteral("a b c"));
 
     EXPECT_EQ(EscapeCDataEnd(QStringLiteral("a]]>b]]>")), QStringLiteral("a]]&gt;b]]&gt;"));
