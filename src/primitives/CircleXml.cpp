@@ -2,6 +2,7 @@
 #include "model/GeoObjListeXml.h"
 #include "platform/NumberText.h"
 #include "primitives/GCircle.h"
+#include "primitives/GCircle3P.h"
 
 namespace planora {
 
@@ -31,6 +32,22 @@ void TGCircle::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& D
 {
     TGLine::CreateFromDomData(iObjList, DE);
     ReadCirclePart(DE);
+}
+
+// The orientation of a three-point circle follows from nothing else in the file, so a reversed
+// one says so as the arc does; an unreversed one writes nothing more than a plain circle.
+pugi::xml_node TGCircle3P::CreateObjNode(pugi::xml_node& ListNode) const
+{
+    pugi::xml_node node = TGCircle::CreateObjNode(ListNode);
+    if (IsReversed())
+        xml::SetAttr(node.append_child("direction"), "inverted", QStringLiteral("true"));
+    return node;
+}
+
+void TGCircle3P::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGCircle::CreateFromDomData(iObjList, DE);
+    SetIsReversed(xml::AttrIs(DE.child("direction"), "inverted", "true"));
 }
 
 } // namespace planora

@@ -14,6 +14,9 @@ public:
 
     // The same three points in any order.
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    // The circle's element; a reversed circle adds a child "direction" with inverted="true".
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
     QString GetInfo() const override;

@@ -149,5 +149,32 @@ TEST_F(Circle3PTest, SavesAndReopensToTheSameBytesAsCircleAndAsLine)
     EXPECT_NEAR(static_cast<const TGCircle3P*>(read->Items(3))->Radius, std::sqrt(2.0), 1e-12);
 }
 
+TEST_F(Circle3PTest, TheOrientationSurvivesTheFileAndOnlyAReversedCircleWritesIt)
+{
+    auto* turned = Add<TGCircle3P>(Pt(3, -1), Pt(1, 1), Pt(-1, -1), true);
+    auto* plain = Add<TGCircle3P>(Pt(0, 0), Pt(2, 0), Pt(0, 2), true);
+    turned->SetIsReversed(true);
+    ExpectSameBytesAfterReading();
+    EXPECT_TRUE(read->GetObj(turned->GeoNum())->IsReversed());
+    EXPECT_FALSE(read->GetObj(plain->GeoNum())->IsReversed());
+
+    pugi::xml_document doc;
+    pugi::xml_node objlist = doc.append_child("objlist");
+    EXPECT_FALSE(plain->CreateObjNode(objlist).child("direction"));
+    EXPECT_TRUE(xml::AttrIs(turned->CreateObjNode(objlist).child("direction"), "inverted", "true"));
+
+    const QByteArray pts = R"(<Point id="1" name="A"><position x="0" y="0"/></Point>)"
+                           R"(<Point id="2" name="B"><position x="2" y="0"/></Point>)"
+                           R"(<Point id="3" name="C"><position x="0" y="2"/></Point>)";
+    for (const auto& [direction, reversed] : {std::pair{"<direction inverted=\"TRUE\"/>", true},
+                                              std::pair{"<direction inverted=\"no\"/>", false}}) {
+        const QByteArray k = QByteArray(R"(<Circle3P id="4" name="k"><parents>1;2;3</parents>)") + direction +
+                             "</Circle3P>";
+        ASSERT_EQ(Read(Doc(pts + k)).Code(), 0);
+        ASSERT_TRUE(read->Items(3)->IsA<TGCircle3P>());
+        EXPECT_EQ(read->Items(3)->IsReversed(), reversed) << direction;
+    }
+}
+
 } // namespace
 } // namespace arctest
