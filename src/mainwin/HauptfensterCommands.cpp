@@ -49,9 +49,26 @@ constexpr const char16_t* patternCaptions[] = {
 };
 constexpr int LineStyleCount = 6;
 
-// The command an Alt click on a button starts: its second entry in the tool-button table.
+// Alt variants that share their button's table entry (the table lists a button twice only
+// where both commands are collected by the same picking).
+struct TAltVariant {
+    TSpBtn Btn;
+    int Cmd;
+};
+constexpr TAltVariant unlistedAltVariants[] = {
+    {TSpBtn::SB_BasePoint, CMD_GRID_POINT},
+    {TSpBtn::SB_XAngleLine, CMD_ANGLE_RAY},
+    {TSpBtn::SB_XCircle, CMD_DISTANCE_CIRCLE},
+    {TSpBtn::SB_Polygon, CMD_REGULAR_POLYGON},
+};
+
+// The command an Alt click on a button starts: its second entry in the tool-button table, or
+// a variant the table does not list; -1 for none.
 int AltCommandOf(const TSpBtnDataList& table, TSpBtn btn)
 {
+    for (const TAltVariant& v : unlistedAltVariants)
+        if (v.Btn == btn)
+            return v.Cmd;
     bool seen = false;
     for (const TSpBtnData& e : table.Entries())
         if (e.SpBtn == btn) {
@@ -112,7 +129,9 @@ void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
             cmd = altCmd;
     }
     TMenuAction action = ActionOfCommand(cmd);
-    if (IsStyleModeButton(btn) || (alt && cmd != m_spBtnDataList.GetCommandFromSpeedBtn(btn)))
+    // A variant without a menu item of its own is a plain mode command.
+    const bool menuLessVariant = alt && cmd != m_spBtnDataList.GetCommandFromSpeedBtn(btn) && !MenuItemOfCommand(cmd);
+    if (IsStyleModeButton(btn) || menuLessVariant)
         action = TMenuAction::Mode;
     RunAction(action, cmd, btn, alt);
     // Qt toggles a checkable button by itself; it shows pressed exactly while its command runs.

@@ -62,6 +62,34 @@ TEST_F(MainWinCommandTest, AltClickEntersTheVariantCommand)
     EXPECT_EQ(window->Mode().Modus(), CMD_CIRCLE_3P);
     window->ToolButtonClick(TSpBtn::SB_BasePoint, false);
     EXPECT_EQ(window->Mode().Modus(), CMD_BASE_POINT);
+    // Variants that are no second entry of their button in the tool-button table.
+    struct Case {
+        TSpBtn btn;
+        int plain;
+        int alt;
+    } cases[] = {
+        {TSpBtn::SB_BasePoint, CMD_BASE_POINT, CMD_GRID_POINT},
+        {TSpBtn::SB_XAngleLine, CMD_ANGLE_LINE, CMD_ANGLE_RAY},
+        {TSpBtn::SB_XCircle, CMD_RADIUS_CIRCLE, CMD_DISTANCE_CIRCLE},
+        {TSpBtn::SB_Perpendicular, CMD_PERPENDICULAR, CMD_PERPENDICULAR_SEGMENT},
+    };
+    for (const Case& c : cases) {
+        PressEsc();
+        window->ToolButtonClick(c.btn, true);
+        EXPECT_EQ(window->Mode().Modus(), c.alt) << c.alt;
+        PressEsc();
+        window->ToolButtonClick(c.btn, false);
+        EXPECT_EQ(window->Mode().Modus(), c.plain) << c.plain;
+    }
+    // The ray asks for its angle first, like the line.
+    PressEsc();
+    window->ToolButtonClick(TSpBtn::SB_XAngleLine, true);
+    EXPECT_EQ(window->LastHintTextNum(), 27);
+    // The regular polygon (the polygon button's variant) is not available: nothing starts.
+    PressEsc();
+    window->ToolButtonClick(TSpBtn::SB_Polygon, true);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+    EXPECT_FALSE(Button(TSpBtn::SB_Polygon)->isChecked());
 }
 
 TEST_F(MainWinCommandTest, MenuItemEntersItsModeOnItsToolPage)
