@@ -115,6 +115,48 @@ void TGMappedCircle::UpdateScreenCoords()
         TGCircle::UpdateScreenCoords();
 }
 
+bool TGMappedCircle::LineUnit(double& ux, double& uy) const
+{
+    const double l = std::hypot(X2 - X1, Y2 - Y1);
+    if (!(l > Settings().DistEps))
+        return false;
+    ux = (X2 - X1) / l;
+    uy = (Y2 - Y1) / l;
+    return true;
+}
+
+void TGMappedCircle::UpdateNameCoordsIn(TGeoObj* Label)
+{
+    if (!IsDegenerated()) {
+        TGCircle::UpdateNameCoordsIn(Label);
+        return;
+    }
+    if (Label == nullptr)
+        return;
+    Label->WriteDataValid(DataValid());
+    double r = 0, s = 0;
+    if (!DataValid() || !Label->GetNameOffset(r, s))
+        return;
+    double ux = 0, uy = 0;
+    if (!LineUnit(ux, uy))
+        return;
+    Label->X = X1 + s * ux + r * uy;
+    Label->Y = Y1 + s * uy - r * ux;
+}
+
+void TGMappedCircle::SetNewNameParamsIn(TGeoObj* Label)
+{
+    if (!IsDegenerated()) {
+        TGCircle::SetNewNameParamsIn(Label);
+        return;
+    }
+    double ux = 0, uy = 0;
+    if (Label == nullptr || !LineUnit(ux, uy))
+        return;
+    const double dx = Label->X - X1, dy = Label->Y - Y1;
+    Label->SetNameOffset(dx * uy - dy * ux, dx * ux + dy * uy);
+}
+
 void TGMappedCircle::DrawOrErase(bool draw)
 {
     if (!IsVisible() || ObjList == nullptr || ObjList->TargetCanvas() == nullptr)
@@ -273,6 +315,46 @@ bool TGMappedCircle::Includes(double xp, double yp) const
     if (!IsDegenerated())
         return TGCircle::Includes(xp, yp);
     return std::abs(dv.X * xp + dv.Y * yp + dv.Z) < Settings().DistEps;
+}
+
+TPoint TGMappedCircle::GetAnchorPos(double x, double y)
+{
+    if (!IsDegenerated())
+        return TGCircle::GetAnchorPos(x, y);
+    double fx = X1, fy = Y1;
+    if (!FootOnHesseLine(dv, x, y, fx, fy)) {
+        fx = X1;
+        fy = Y1;
+    }
+    TPoint P;
+    if (ObjList)
+        ObjList->GetWinCoords(fx, fy, P.x, P.y);
+    return P;
+}
+
+bool TGMappedCircle::IsClosedLine() const
+{
+    return !IsDegenerated();
+}
+
+bool TGMappedCircle::GetTangentIn(double bx, double by, TVector3& tanCoeff) const
+{
+    if (!IsDegenerated())
+        return TGCircle::GetTangentIn(bx, by, tanCoeff);
+    if (!(std::hypot(dv.X, dv.Y) > Eps))
+        return false;
+    tanCoeff = dv;
+    return true;
+}
+
+bool TGMappedCircle::GetPolOf(const TVector3& polare, double& px, double& py) const
+{
+    return !IsDegenerated() && TGCircle::GetPolOf(polare, px, py);
+}
+
+bool TGMappedCircle::GetPolareOf(double bx, double by, TVector3& polCoeff) const
+{
+    return !IsDegenerated() && TGCircle::GetPolareOf(bx, by, polCoeff);
 }
 
 QRegion TGMappedCircle::GetFillHandle(bool Ori)

@@ -29,6 +29,10 @@ public:
     TGeoObj* ProvideParent(int N) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void UpdateScreenCoords() override;
+    // The straight-line image places its label like a straight line: s along it from (X1, Y1),
+    // r across it.
+    void UpdateNameCoordsIn(TGeoObj* Label) override;
+    void SetNewNameParamsIn(TGeoObj* Label) override;
     void DrawIt() override;
     void EraseIt() override;
     void GetDataFromOldMappedObj(const TGeoObj* OMO) override;
@@ -39,7 +43,13 @@ public:
     QString GetInfo() const override;
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
+    TPoint GetAnchorPos(double x, double y) override;
+    bool IsClosedLine() const override;
     bool Includes(double xp, double yp) const override;
+    // A straight-line image is its own tangent and has no pole or polar.
+    bool GetTangentIn(double bx, double by, TVector3& tanCoeff) const override;
+    bool GetPolOf(const TVector3& polare, double& px, double& py) const override;
+    bool GetPolareOf(double bx, double by, TVector3& polCoeff) const override;
     // A straight-line image bounds no disc: no region.
     QRegion GetFillHandle(bool Ori) override;
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
@@ -53,6 +63,8 @@ protected:
     void SetLineImage(const TVector3& line, double x, double y, double ux, double uy);
     // Screen pair of the straight-line image; DataCanShow when its base point lies in the window.
     void UpdateLineScreenCoords();
+    // The unit direction of the straight-line image from (X1, Y1) to (X2, Y2).
+    [[nodiscard]] bool LineUnit(double& ux, double& uy) const;
     void DrawOrErase(bool draw);
 
     TVector3 dv{0, 0, 0, 1};

@@ -4,6 +4,8 @@
 #include "ArcTestDrawing.h"
 
 #include "model/DerivedInterfaces.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GIntersection.h"
 #include "primitives/GTermPoint.h"
 
 #include <cmath>
@@ -193,6 +195,72 @@ TEST_F(MappedCircleTest, ACircleThroughTheInversionCentreBecomesAStraightLineAnd
     ASSERT_TRUE(img2->DataValid());
     EXPECT_FALSE(img2->IsDegenerated());
     ExpectImageOf(k2, img2, inv);
+}
+
+// A stand-in label that keeps the offset its carrier gives it.
+class OffsetLabel : public TGParentObj {
+    PLANORA_CLASS(OffsetLabel, TGParentObj)
+public:
+    bool GetNameOffset(double& r, double& s) const override
+    {
+        r = R;
+        s = S;
+        return true;
+    }
+    void SetNameOffset(double r, double s) override
+    {
+        R = r;
+        S = s;
+    }
+    void UpdateParams() override {}
+    void UpdateScreenCoords() override {}
+    void DrawIt() override {}
+    void EraseIt() override {}
+    QString GetInfo() const override { return {}; }
+    double R = 0, S = 0;
+};
+
+TEST_F(MappedCircleTest, TheStraightLineImageGivesTangentsPolesAndLabelPlacesOfALine)
+{
+    TGPoint* Z = Pt(0, 0);
+    auto* inv = Add<TGInversion>(Z);
+    TGPoint* M = Pt(1, 0);
+    auto* img = Add<TGMappedCircle>(Add<TGCircle>(M, Z, true), inv, true);   // the line x = 2
+    ASSERT_TRUE(img->IsDegenerated());
+
+    // At a point on it the line is its own tangent; the normal stands across it.
+    TGPoint* P = BoundPt(img, 2, 1);
+    auto* tan = Add<TGTangent>(P, img, true);
+    auto* nor = Add<TGNormal>(P, img, true);
+    ASSERT_TRUE(tan->DataValid());
+    ASSERT_TRUE(nor->DataValid());
+    for (auto [x, y] : {std::pair{2.0, -3.0}, std::pair{2.0, 4.0}})
+        EXPECT_TRUE(tan->Includes(x, y)) << x << " " << y;
+    EXPECT_TRUE(nor->Includes(-1, 1));
+    // A line has no pole and no polar with respect to a line.
+    auto* pole = Add<TGPol>(Add<TGLongLine>(Pt(-1, -1), Pt(1, -2), true), img, true);
+    auto* polar = Add<TGPolare>(Pt(0.5, 0.5), img, true);
+    EXPECT_FALSE(pole->DataValid());
+    EXPECT_FALSE(polar->DataValid());
+
+    // A label keeps its place beside the line while the line turns with its pre-image.
+    OffsetLabel label;
+    label.X = 3;
+    label.Y = 1.5;
+    img->SetNewNameParamsIn(&label);
+    img->UpdateNameCoordsIn(&label);
+    EXPECT_NEAR(label.X, 3, 1e-12);
+    EXPECT_NEAR(label.Y, 1.5, 1e-12);
+    Drag(M, {{0, 1}});   // now the line y = 2
+    EndDrag();
+    ASSERT_TRUE(img->IsDegenerated());
+    img->UpdateNameCoordsIn(&label);
+    EXPECT_NEAR(img->Dist(label.X, label.Y), 1.0, 1e-9);
+    EXPECT_NEAR(std::hypot(label.X - img->X1, label.Y - img->Y1), std::hypot(1.0, 1.5), 1e-9);
+    int wx = 0, wy = 0;
+    list->GetWinCoords(1, 2, wx, wy);
+    EXPECT_EQ(img->GetAnchorPos(1, 7), (TPoint{wx, wy}));
+    EXPECT_FALSE(img->IsClosedLine());
 }
 
 TEST_F(MappedCircleTest, ALineIsMappedToACircleAndNoValidMappingMeansNoImage)
