@@ -7,6 +7,8 @@
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeConvert.h"
 #include "model/GeoObjListeXml.h"
+#include "model/LegacyObjRecords.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -232,6 +234,18 @@ void TGXPoint::CreateProtoTypFromDomData(const pugi::xml_node& DE)
     };
     read(m_xTerm, "x_term", X);
     read(m_yTerm, "y_term", Y);
+}
+
+void TGXPoint::Load(TLegacyReader& /*S*/, TGeoObjListe* /*iObjList*/)
+{
+    NoOldestGenerationRecord();
+}
+
+void TGXPoint::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGPoint::Load32(R, iObjList);
+    ReadTermRecord32(R, m_xTerm.Term(), ObjList);
+    ReadTermRecord32(R, m_yTerm.Term(), ObjList);
 }
 
 void TGXPoint::AfterLoading(bool FromXML)
@@ -474,6 +488,20 @@ void TGCoordPt::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
     TGPoint::GetSpecialDataFrom(BluePrint, MakNum);
     if (ObjList && ObjList->Count() > 4)
         BecomesChildOf(ObjList->Items(4));
+}
+
+void TGCoordPt::Load(TLegacyReader& S, TGeoObjListe* iObjList)
+{
+    TGPoint::Load(S, iObjList);
+    (void)S.ReadDouble();
+    (void)S.ReadDouble();
+}
+
+void TGCoordPt::Load32(TValueReader& R, TGeoObjListe* iObjList)
+{
+    TGPoint::Load32(R, iObjList);
+    R.SkipValue();
+    R.SkipValue();
 }
 
 void TGCoordPt::UpdateParams()

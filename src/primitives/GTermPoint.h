@@ -46,6 +46,10 @@ public:
     // Macro files: the terms in their object-number form.
     pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
     void CreateProtoTypFromDomData(const pugi::xml_node& DE);
+    // The oldest generation has no term point: raises EStreamError.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    // The point's record, then the x and the y term.
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
     void UpdateOldPrototype() override;
@@ -102,6 +106,9 @@ class TGCoordPt : public TGPoint {
 public:
     bool HasSameDataAs(const TGeoObj* GO) const override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
+    // The point's record and two values of that time, skipped (the position is the point's).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
     QString GetInfo() const override;

@@ -1,5 +1,6 @@
-// The legacy records of the lines at a given angle and the circle with a term radius, from byte
-// fixtures built here: both generations, the term's type code, short records.
+// The legacy records of the lines at a given angle, the circle with a term radius and the points
+// given by coordinates, from byte fixtures built here: both generations, the term's type code,
+// short records.
 #include "PrimTestUtil.h"
 
 #include "math/TermNode.h"
@@ -7,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "primitives/GTermLine.h"
+#include "primitives/GTermPoint.h"
 #include "support/LegacyRecords.h"
 
 #include <functional>
@@ -62,13 +64,13 @@ void Common32(TValueWriter& w, int num)
     w.WriteInteger(1);
 }
 
-void Term32(TValueWriter& w)
+void Term32(TValueWriter& w, double value = 2.5)
 {
     w.WriteInteger(tbOkay);
-    w.WriteString(QStringLiteral("2.5"));
+    w.WriteString(QString::number(value));
     w.WriteBoolean(true);
     w.WriteInteger(tkNumber);
-    w.WriteFloat(2.5);
+    w.WriteFloat(value);
     w.WriteBoolean(false);
     w.WriteBoolean(false);
 }
@@ -94,6 +96,22 @@ QByteArray Record32(bool withTerm)
         w.WriteFloat(v);
     if (withTerm)
         Term32(w);
+    return lw.Data();
+}
+
+// A point record of the second generation at (1.5, -2) without steps or friends, then what
+// the kind adds.
+QByteArray PointRecord32(const std::function<void(TValueWriter&)>& extra)
+{
+    TLegacyWriter lw;
+    TValueWriter w(lw);
+    Common32(w, 22);
+    w.WriteFloat(1.5);
+    w.WriteFloat(-2.0);
+    w.WriteFloat(0.0);
+    w.WriteListBegin();
+    w.WriteListEnd();
+    extra(w);
     return lw.Data();
 }
 
@@ -158,6 +176,60 @@ TEST_F(TermLineLegacyTest, TermLineAndCircleReadTheirTerms)
             EXPECT_EQ(t->Term().source_str, QStringLiteral("2.5")) << valueStream;
             EXPECT_NE(t->Term().baum, nullptr);
         }
+    }
+}
+
+TEST_F(TermLineLegacyTest, TermPointReadsBothTermsAndFixedPointSkipsItsOldValues)
+{
+    const QByteArray xp = PointRecord32([](TValueWriter& w) {
+        Term32(w, 2.5);
+        Term32(w, -1.25);
+    });
+    {
+        TLegacyReader lr(xp);
+        TValueReader r(lr);
+        TGXPoint P;
+        P.Load32(r, list.get());
+        EXPECT_TRUE(lr.AtEnd());
+        EXPECT_DOUBLE_EQ(P.X, 1.5);
+        EXPECT_EQ(P.Parent.GetGeoNumString(), QStringLiteral("3;4"));
+        EXPECT_EQ(P.XTerm().Term().source_str, QStringLiteral("2.5"));
+        EXPECT_EQ(P.YTerm().Term().source_str, QStringLiteral("-1.25"));
+        EXPECT_NE(P.YTerm().Term().baum, nullptr);
+    }
+    ExpectEveryCutFails<TGXPoint>(xp, true);
+    {
+        // The oldest generation knew no term point.
+        TLegacyWriter w;
+        Common16(w, 5);
+        TLegacyReader lr(w.Data());
+        TGXPoint P;
+        EXPECT_THROW(P.Load(lr, list.get()), EStreamError);
+    }
+
+    const QByteArray cp32 = PointRecord32([](TValueWriter& w) {
+        w.WriteFloat(7.0);
+        w.WriteFloat(8.0);
+    });
+    TLegacyWriter w16;
+    Common16(w16, 6);
+    for (double v : {1.5, -2.0})
+        w16.WriteDouble(v);
+    w16.WriteI16(std::int16_t(TagObjectList));
+    for (int v : {0, 0, 0})
+        w16.WriteI16(std::int16_t(v));
+    for (double v : {7.0, 8.0})
+        w16.WriteDouble(v);
+    for (bool valueStream : {false, true}) {
+        const QByteArray data = valueStream ? cp32 : w16.Data();
+        TLegacyReader lr(data);
+        TValueReader r(lr);
+        TGCoordPt P;
+        valueStream ? P.Load32(r, list.get()) : P.Load(lr, list.get());
+        EXPECT_TRUE(lr.AtEnd()) << valueStream;
+        EXPECT_DOUBLE_EQ(P.X, 1.5);
+        EXPECT_DOUBLE_EQ(P.Y, -2.0);
+        ExpectEveryCutFails<TGCoordPt>(data, valueStream);
     }
 }
 
