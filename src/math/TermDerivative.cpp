@@ -432,6 +432,7 @@ static void Simplify(TTBaum& t)
 {
     if (t.baum == nullptr)
         return;
+    t.TreeChanged();   // the rewrites below edit the nodes in place
     if (t.baum->token == tkIf) {
         if (TKnoten* holder = t.baum->right_ch)
             for (TTBaum* branch : {holder->leftTerm(), holder->rightTerm()})

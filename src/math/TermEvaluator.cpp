@@ -3,6 +3,7 @@
 // evaluation with "Bereichsüberschreitung !". Evaluation allocates nothing unless it reports an error.
 #include "math/BoolTerm.h"
 #include "math/MathBasics.h"
+#include "math/TermProgram.h"
 #include "math/TermTree.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -28,7 +29,6 @@ constexpr double IntLimit = 2147483647.0;
 // The objects that d( ) and val( ) read.
 constexpr std::uint32_t DistKinds = TermKindBit(TermObjKind::DistLine);
 constexpr std::uint32_t ValKinds = TermKindBit(TermObjKind::Number) | TermKindBit(TermObjKind::ShortLine);
-const double InvSqrt2Pi = 1.0 / std::sqrt(2.0 * std::numbers::pi);
 
 // The side of a comparison: the same as Calculate, with a leaf read in place (the common "x < 0").
 void CalculateOperand(TTBaum& t, double x, double& y)
@@ -42,12 +42,6 @@ void CalculateOperand(TTBaum& t, double x, double& y)
         return;
     }
     t.Calculate(x, y);
-}
-
-bool SameValue(double a, double b)
-{
-    const double tol = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
-    return std::abs(a - b) <= tol;
 }
 
 } // namespace
@@ -96,7 +90,7 @@ public:
         }
         case tkSgn: {
             const double a = Operand(n->right_ch);
-            r = std::abs(a) <= Eps ? 0.0 : (a > 0.0 ? 1.0 : -1.0);
+            r = TermSgn(a);
             break;
         }
         case tkSin: r = m_deg ? EvalNode(*n) : std::sin(Operand(n->right_ch)); break;
@@ -209,7 +203,7 @@ private:
         }
         case tkNormal: {
             const double a = Operand(n.right_ch);
-            return std::exp(-a * a / 2.0) * InvSqrt2Pi;
+            return TermNormal(a);
         }
         case tkArcsin:
         case tkArccos: {
@@ -400,24 +394,48 @@ bool TTBaum::Evaluate(double x, double& y)
     return true;
 }
 
-void TTBaum::Calculate(double x, double& y)
+bool TTBaum::PrepareCalculation()
 {
     // A failed compile keeps its message and position: its partial tree is never evaluated.
     if (status == tbCompError)
-        return;
+        return false;
     status = tbOkay;
     if (!error_str.isEmpty())
         error_str.clear();
     if (baum == nullptr) {
         if (source_str.isEmpty())
-            return;
+            return false;
         BuildTree(source_str);
         if (status == tbEmpty)
             status = tbOkay;
         if (status != tbOkay)
-            return;
+            return false;
     }
+    return true;
+}
+
+void TTBaum::Calculate(double x, double& y)
+{
+    if (!PrepareCalculation())
+        return;
+    if (m_program == nullptr || !m_program->Matches(*this)) [[unlikely]]
+        m_program = std::make_unique<TermProgram>(*this);
+    if (m_program->Run(x, y)) [[likely]]
+        return;
+    // No result of the compiled form: the tree walk computes it and writes the message.
     (void)Evaluate(x, y);
+    m_program->NoteTreeWalk();
+}
+
+void TTBaum::CalculateByTreeWalk(double x, double& y)
+{
+    if (PrepareCalculation())
+        (void)Evaluate(x, y);
+}
+
+bool TTBaum::HasEvaluationProgram() const noexcept
+{
+    return m_program != nullptr && m_program->Matches(*this) && m_program->Usable();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,17 +456,13 @@ bool TermEvaluator::Compare(TBoolBaum& c, const TKnoten& node, double x)
         c.FOkay = false;
         return false;
     }
-    switch (int(node.value())) {
-    case rcEqual: return SameValue(a, b);
-    case rcLess: return a < b;
-    case rcLessEqual: return a < b || SameValue(a, b);
-    case rcGreater: return a > b;
-    case rcGreaterEqual: return a > b || SameValue(a, b);
-    case rcNotEqual: return !SameValue(a, b);
-    default:
+    const double code = node.value();
+    const int rc = (code > rcEqual - 1 && code < rcNotEqual + 1) ? int(code) : 0;
+    if (!IsRelationCode(rc)) {
         c.FOkay = false;
         return false;
     }
+    return HoldsRelation(rc, a, b);
 }
 
 bool TBoolBaum::Calculate(double x)

@@ -3,9 +3,24 @@
 #include "math/BoolTerm.h"
 #include "math/TermTree.h"
 
+#include <atomic>
 #include <utility>
 
 namespace planora {
+
+namespace {
+std::atomic<std::uint64_t> compiledNodeEdits{0};
+} // namespace
+
+std::uint64_t CompiledNodeEdits() noexcept
+{
+    return compiledNodeEdits.load(std::memory_order_relaxed);
+}
+
+void NoteCompiledNodeEdit() noexcept
+{
+    compiledNodeEdits.fetch_add(1, std::memory_order_relaxed);
+}
 
 TKnoten* TKnoten::Init4Int(std::uint8_t iToken, int i0, int i1, int i2, int i3, TKnoten* iLeft,
                            TKnoten* iRight)
@@ -78,6 +93,7 @@ bool TKnoten::IsEqual(const TKnoten* kn) const
 
 void TKnoten::SwitchChildren() noexcept
 {
+    NoteEdit();
     std::swap(left_ch, right_ch);
 }
 
@@ -85,6 +101,7 @@ void TKnoten::OverwriteWith(TKnoten*& keep, TKnoten*& drop)
 {
     if (keep == nullptr)
         return;
+    NoteEdit();
     TKnoten* child = keep;
     TKnoten* other = drop;
     keep = nullptr;

@@ -121,9 +121,15 @@ inline constexpr int TermFunctionIf = 32;
 // Whether an object number fits a packed 16-bit word.
 [[nodiscard]] constexpr bool FitsPackedWord(int n) noexcept { return n >= -32768 && n <= 32767; }
 
+// Edits through the node methods below of nodes that a compiled evaluation program reads: the
+// count lets every program see that the tree it was built from changed in place.
+[[nodiscard]] std::uint64_t CompiledNodeEdits() noexcept;
+void NoteCompiledNodeEdit() noexcept;
+
 class TKnoten {
 public:
     std::uint8_t token = tkNumber;
+    bool compiled = false;           // read by a compiled evaluation program (kept in the padding)
     std::uint64_t bits = 0;          // the 8-byte value, raw
     TKnoten* left_ch = nullptr;      // owned (for tokens 39 and 200 see the typed accessors)
     TKnoten* right_ch = nullptr;     // owned
@@ -140,9 +146,17 @@ public:
     TKnoten& operator=(const TKnoten&) = delete;
 
     [[nodiscard]] double value() const noexcept { return BitsDouble(bits); }
-    void setValue(double v) noexcept { bits = DoubleBits(v); }
+    void setValue(double v) noexcept
+    {
+        bits = DoubleBits(v);
+        NoteEdit();
+    }
 
-    void Write4Int(int n0, int n1, int n2, int n3) noexcept { bits = Pack4Int(n0, n1, n2, n3); }
+    void Write4Int(int n0, int n1, int n2, int n3) noexcept
+    {
+        bits = Pack4Int(n0, n1, n2, n3);
+        NoteEdit();
+    }
     void Read4Int(int& n0, int& n1, int& n2, int& n3) const noexcept;
     [[nodiscard]] int GetVInt(int i) const noexcept { return PackedWord(bits, i); }
 
@@ -169,6 +183,11 @@ public:
 
 private:
     void OverwriteWith(TKnoten*& keep, TKnoten*& drop);
+    void NoteEdit() const noexcept
+    {
+        if (compiled)
+            NoteCompiledNodeEdit();
+    }
 };
 
 // Deep copy, including the condition and term objects held by if and comparison nodes.

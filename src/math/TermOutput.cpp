@@ -378,6 +378,7 @@ void TTBaum::ChangeSign()
     if (baum == nullptr || status != tbOkay)
         return;
     if (baum->token == tkNumber) {
+        TreeChanged();
         baum->setValue(-baum->value());
         BuildString();
         return;
@@ -599,12 +600,14 @@ void ClearMeasurementLinks(TKnoten* n)
 
 void TTBaum::SetNewNames(int MakroNum)
 {
+    TreeChanged();
     if (Drawing != nullptr)
         MapMacroNumbers(baum, *Drawing, MakroNum);
 }
 
 void TTBaum::KillDirectMOLinks()
 {
+    TreeChanged();
     ClearMeasurementLinks(baum);
 }
 

@@ -2,6 +2,7 @@
 
 #include "math/BoolTerm.h"
 #include "math/TermParser.h"
+#include "math/TermProgram.h"
 
 #include <cmath>
 #include <functional>
@@ -15,8 +16,14 @@ TTBaum::~TTBaum()
     Reset();
 }
 
+void TTBaum::TreeChanged() noexcept
+{
+    m_program.reset();
+}
+
 void TTBaum::Reset()
 {
+    TreeChanged();
     FreeNodes(baum);
     baum = nullptr;
     source_str.clear();
@@ -29,6 +36,7 @@ void TTBaum::CopyFrom(const TTBaum& source)
 {
     if (&source == this)
         return;
+    TreeChanged();
     FreeNodes(baum);
     baum = CopyNodes(source.baum);
     source_str = source.source_str;
@@ -171,6 +179,7 @@ QString TTBaum::ConvertDegreeSource(const QString& st, bool isAngleTerm)
 {
     if (FAngleMode != Deg)
         return st;
+    TreeChanged();
     QString result = st;
     QString err;
     TermParser p(st, err, Drawing, FAngleMode);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace planora {
@@ -16,6 +17,7 @@ class TGeoObj;
 class TBoolBaum;
 class TermParser;
 class TermLegacyReader;
+class TermProgram;
 
 enum AngleModeTyp : std::uint8_t { Deg, Rad };
 enum tbStatTyp : std::uint8_t { tbEmpty, tbCompError, tbCalcError, tbOkay };
@@ -83,7 +85,15 @@ public:
     void UpdateDegSourceAndBuildTree(const QString& st, bool isAngleTerm);
     [[nodiscard]] QString ConvertDegreeSource(const QString& st, bool isAngleTerm);
 
+    // The value at x. A compiled form of the tree (built on first use) computes it when it can; the
+    // tree walk computes it otherwise and writes any message, so both give the same result.
     void Calculate(double x, double& y);
+    // Calculate by the tree walk alone: the reference the compiled form is held to.
+    void CalculateByTreeWalk(double x, double& y);
+    // Whether the last Calculate left a compiled form that can evaluate this term.
+    [[nodiscard]] bool HasEvaluationProgram() const noexcept;
+    // Forgets the compiled form; needed after editing the nodes of baum directly, in place.
+    void TreeChanged() noexcept;
     void Integrate(double aa, double bb, double& ss);
 
     // Printed forms.
@@ -138,9 +148,13 @@ private:
     void CompileTreeAndReturn(QString& st, int depth = 0);
     // Evaluation core shared by Calculate and the branch terms of if( ).
     [[nodiscard]] bool Evaluate(double x, double& y);
+    // The status and message reset, and the tree compiled when only the source is there; false
+    // when nothing is to be evaluated.
+    [[nodiscard]] bool PrepareCalculation();
     void SetErrorText(int id);
 
     AngleModeTyp FAngleMode = Rad;
+    std::unique_ptr<TermProgram> m_program;
 };
 
 // Raises StepCount (the function graph's base count) by the periodic, step and random functions of

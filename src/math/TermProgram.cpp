@@ -1,0 +1,650 @@
+#include "math/TermProgram.h"
+
+#include "math/BoolTerm.h"
+#include "math/TermTree.h"
+#include "math/TermNode.h"
+
+#include <utility>
+
+namespace planora {
+
+namespace {
+
+constexpr double IntLimit = 2147483647.0;
+constexpr std::uint16_t XReg = 0;
+constexpr std::uint16_t ScratchReg = 1;
+constexpr std::size_t MaxRegs = 60000;
+
+
+[[nodiscard, gnu::always_inline]] inline bool NonFinite(double v) noexcept
+{
+    return !(std::abs(v) <= DBL_MAX);
+}
+
+// The rules of the single operations, shared by the run and by folding constants at build time so
+// that both compute the same bits. A domain condition sets bad.
+
+// The power rule of the tree walk: small whole exponents by multiplication; bad when pow fails.
+[[nodiscard, gnu::always_inline]] inline double OpPow(double b, double e, bool& bad) noexcept
+{
+    if (e == 2.0)
+        return b * b;
+    if (e == 3.0)
+        return b * b * b;
+    double p = 0.0;
+    bad |= !TryPower(b, e, p);
+    return p;
+}
+[[nodiscard, gnu::always_inline]] inline double OpDiv(double l, double d, bool& bad) noexcept
+{
+    bad |= std::abs(d) < Eps;
+    return l / d;
+}
+[[nodiscard, gnu::always_inline]] inline double OpTan(double a, bool& bad) noexcept
+{
+    const double c = std::cos(a);
+    bad |= std::abs(c) < Eps;
+    return std::sin(a) / c;
+}
+[[nodiscard, gnu::always_inline]] inline double OpSqrt(double a, bool& bad) noexcept
+{
+    bad |= a < 0.0;
+    return std::sqrt(std::abs(a));
+}
+[[nodiscard, gnu::always_inline]] inline double OpLn(double a, bool& bad) noexcept
+{
+    bad |= !(a > 0.0);
+    return std::log(a);
+}
+[[nodiscard, gnu::always_inline]] inline double OpLog(double a, bool& bad) noexcept
+{
+    bad |= !(a > 0.0);
+    return std::log(a) / std::numbers::ln10;
+}
+[[nodiscard, gnu::always_inline]] inline double OpArc(double a, bool sine, bool& bad) noexcept
+{
+    bad |= std::abs(a) > 1.0;
+    return sine ? std::asin(a) : std::acos(a);
+}
+[[nodiscard, gnu::always_inline]] inline double OpWhole(TermOpCode c, double a, bool& bad) noexcept
+{
+    bad |= std::abs(a) >= IntLimit;
+    return c == TermOpCode::Floor ? std::floor(a) : c == TermOpCode::Ceil ? std::ceil(a) : std::round(a);
+}
+
+// One operation on constant operands (acc = a, r = b), for folding at build time.
+double Apply(TermOpCode c, double a, double b, double k, bool& bad) noexcept
+{
+    switch (c) {
+    case TermOpCode::AddRR: return a + b;
+    case TermOpCode::SubRR: return a - b;
+    case TermOpCode::MulRR: return a * b;
+    case TermOpCode::DivRR: return OpDiv(a, b, bad);
+    case TermOpCode::PowRR: return OpPow(a, b, bad);
+    case TermOpCode::MulK: return a * k;
+    case TermOpCode::PowK: return OpPow(a, k, bad);
+    case TermOpCode::Cube: return a * a * a;
+    case TermOpCode::Neg: return -a;
+    case TermOpCode::Abs: return std::abs(a);
+    case TermOpCode::Sqr: return a * a;
+    case TermOpCode::Sgn: return TermSgn(a);
+    case TermOpCode::Sin: return std::sin(a);
+    case TermOpCode::Cos: return std::cos(a);
+    case TermOpCode::Tan: return OpTan(a, bad);
+    case TermOpCode::Sqrt: return OpSqrt(a, bad);
+    case TermOpCode::Ln: return OpLn(a, bad);
+    case TermOpCode::Log: return OpLog(a, bad);
+    case TermOpCode::Exp: return std::exp(a);
+    case TermOpCode::Atan: return std::atan(a);
+    case TermOpCode::Int: return std::trunc(a);
+    case TermOpCode::Frac: return a - std::trunc(a);
+    case TermOpCode::Normal: return TermNormal(a);
+    case TermOpCode::Asin: return OpArc(a, true, bad);
+    case TermOpCode::Acos: return OpArc(a, false, bad);
+    case TermOpCode::Floor: case TermOpCode::Ceil: case TermOpCode::Rnd: return OpWhole(c, a, bad);
+    case TermOpCode::ToRad: return Deg2Rad(a);
+    case TermOpCode::ToDeg: return Rad2Deg(a);
+    default: bad = true; return 0.0;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+class TermProgramBuilder {
+public:
+    explicit TermProgramBuilder(TermProgram& p) : m_p(p) {}
+
+    bool BuildTerm(const TTBaum& term)
+    {
+        Val v;
+        if (!EmitTerm(term, v))
+            return false;
+        if (v.kind != Val::Acc)
+            Emit(TermOpCode::Load, Reg(v));
+        Emit(TermOpCode::End);
+        return m_p.m_regs.size() < MaxRegs && m_p.m_ops.size() < MaxRegs;
+    }
+
+private:
+    // Where a compiled node's value is: a constant, a register, or the accumulator (which the op
+    // that produced it also stored in register reg when reg is not the scratch one).
+    struct Val {
+        enum Kind { Const, Register, Acc } kind = Const;
+        double k = 0.0;
+        std::uint16_t reg = ScratchReg;
+    };
+
+    TermOp& Emit(TermOpCode c, std::uint16_t a = 0, std::uint16_t b = 0, double k = 0.0)
+    {
+        TermOp op;
+        op.code = c;
+        op.a = a;
+        op.b = b;
+        op.k = k;
+        m_p.m_ops.push_back(op);
+        return m_p.m_ops.back();
+    }
+
+    std::uint16_t NewReg(double v = 0.0)
+    {
+        m_p.m_regs.push_back(v);
+        return std::uint16_t(std::min(m_p.m_regs.size() - 1, MaxRegs));
+    }
+
+    // The register of a constant or register value; equal constants share one.
+    std::uint16_t Reg(const Val& v)
+    {
+        if (v.kind != Val::Const)
+            return v.reg;
+        for (const auto& [bits, reg] : m_constRegs)
+            if (bits == DoubleBits(v.k))
+                return reg;
+        const std::uint16_t r = NewReg(v.k);
+        m_constRegs.emplace_back(DoubleBits(v.k), r);
+        return r;
+    }
+
+    static Val Constant(double k) { return Val{Val::Const, k, ScratchReg}; }
+    static Val InReg(std::uint16_t r) { return Val{Val::Register, 0.0, r}; }
+    static Val InAcc() { return Val{Val::Acc, 0.0, ScratchReg}; }
+
+    // Keeps the accumulator's value in a register of its own as well.
+    Val Spill(const Val& v)
+    {
+        if (v.kind != Val::Acc)
+            return v;
+        const std::uint16_t r = NewReg();
+        m_p.m_ops.back().dst = r;
+        return Val{Val::Acc, 0.0, r};
+    }
+
+    static bool Mark(const TKnoten* n)
+    {
+        const_cast<TKnoten*>(n)->compiled = true;
+        return true;
+    }
+
+    bool EmitTerm(const TTBaum& t, Val& out)
+    {
+        if (t.baum == nullptr || t.status == tbCompError)
+            return false;
+        const bool saved = m_deg;
+        m_deg = t.AngleMode() == Deg;
+        const bool ok = EmitNode(t.baum, out);
+        m_deg = saved;
+        return ok;
+    }
+
+    bool EmitNode(const TKnoten* n, Val& out)
+    {
+        if (n == nullptr)
+            return false;
+        Mark(n);
+        switch (n->token) {
+        case tkNumber:
+            if (NonFinite(n->value()))
+                return false;
+            out = Constant(n->value());
+            return true;
+        case tkX: out = InReg(XReg); return true;
+        case tkParen: return EmitNode(n->right_ch, out);
+        case tkPlus: return EmitBinary(TermOpCode::AddRR, n->left_ch, n->right_ch, out);
+        case tkMinus: return EmitBinary(TermOpCode::SubRR, n->left_ch, n->right_ch, out);
+        case tkTimes: return EmitBinary(TermOpCode::MulRR, n->left_ch, n->right_ch, out);
+        case tkDivide: return EmitBinary(TermOpCode::DivRR, n->left_ch, n->right_ch, out);
+        case tkPower: return EmitBinary(TermOpCode::PowRR, n->left_ch, n->right_ch, out);
+        case tkChangeSign: return EmitUnary(TermOpCode::Neg, n->right_ch, out);
+        case tkAbs: return EmitUnary(TermOpCode::Abs, n->right_ch, out);
+        case tkSqr: return EmitUnary(TermOpCode::Sqr, n->right_ch, out);
+        case tkSgn: return EmitUnary(TermOpCode::Sgn, n->right_ch, out);
+        case tkSin: return EmitTrig(TermOpCode::Sin, n->right_ch, out);
+        case tkCos: return EmitTrig(TermOpCode::Cos, n->right_ch, out);
+        case tkTan: return EmitTrig(TermOpCode::Tan, n->right_ch, out);
+        case tkSqrt: return EmitUnary(TermOpCode::Sqrt, n->right_ch, out);
+        case tkLn: return EmitUnary(TermOpCode::Ln, n->right_ch, out);
+        case tkLog: return EmitUnary(TermOpCode::Log, n->right_ch, out);
+        case tkExp: return EmitUnary(TermOpCode::Exp, n->right_ch, out);
+        case tkArctan: return EmitArc(TermOpCode::Atan, n->right_ch, out);
+        case tkArcsin: return EmitArc(TermOpCode::Asin, n->right_ch, out);
+        case tkArccos: return EmitArc(TermOpCode::Acos, n->right_ch, out);
+        case tkInt: return EmitUnary(TermOpCode::Int, n->right_ch, out);
+        case tkFrac: return EmitUnary(TermOpCode::Frac, n->right_ch, out);
+        case tkNormal: return EmitUnary(TermOpCode::Normal, n->right_ch, out);
+        case tkFloor: return EmitUnary(TermOpCode::Floor, n->right_ch, out);
+        case tkCeil: return EmitUnary(TermOpCode::Ceil, n->right_ch, out);
+        case tkRnd: return EmitUnary(TermOpCode::Rnd, n->right_ch, out);
+        case tkGrad: return EmitUnary(TermOpCode::ToDeg, n->right_ch, out);
+        case tkBogen: return EmitUnary(TermOpCode::ToRad, n->right_ch, out);
+        case tkDegree: return EmitUnary(TermOpCode::ToRad, n->left_ch, out);
+        case tkIf: return EmitIf(*n, out);
+        default: return false;   // drawing objects, random( ), unknown tokens: the tree walk
+        }
+    }
+
+    bool Fold(TermOpCode c, const Val& a, double k, Val& out)
+    {
+        bool bad = false;
+        const double v = Apply(c, a.k, 0.0, k, bad);
+        if (bad || NonFinite(v))
+            return false;
+        out = Constant(v);
+        return true;
+    }
+
+    // op applied to the value v; constants fold when the operation succeeds on them.
+    void ApplyUnary(TermOpCode c, const Val& v, Val& out, double k = 0.0)
+    {
+        if (v.kind == Val::Const && Fold(c, v, k, out))
+            return;
+        if (v.kind != Val::Acc)
+            Emit(TermOpCode::Load, Reg(v));
+        Emit(c, 0, 0, k);
+        out = InAcc();
+    }
+
+    bool EmitUnary(TermOpCode c, const TKnoten* arg, Val& out)
+    {
+        Val v;
+        if (!EmitNode(arg, v))
+            return false;
+        ApplyUnary(c, v, out);
+        return true;
+    }
+
+    bool EmitTrig(TermOpCode c, const TKnoten* arg, Val& out)
+    {
+        Val v;
+        if (!EmitNode(arg, v))
+            return false;
+        if (m_deg)
+            ApplyUnary(TermOpCode::ToRad, v, v);
+        ApplyUnary(c, v, out);
+        return true;
+    }
+
+    bool EmitArc(TermOpCode c, const TKnoten* arg, Val& out)
+    {
+        Val v;
+        if (!EmitNode(arg, v))
+            return false;
+        ApplyUnary(c, v, out);
+        if (m_deg)
+            ApplyUnary(TermOpCode::ToDeg, out, out);
+        return true;
+    }
+
+    // Whether 1 / d is exact, so that a division by d is the multiplication by it, bit for bit.
+    static bool ExactReciprocal(double d, double& inv)
+    {
+        int e = 0;
+        if (std::abs(d) < Eps || std::frexp(d, &e) != 0.5 * (d < 0 ? -1.0 : 1.0))
+            return false;
+        inv = 1.0 / d;
+        int e2 = 0;
+        return std::isnormal(inv) && std::abs(std::frexp(inv, &e2)) == 0.5;
+    }
+
+    bool EmitBinary(TermOpCode rr, const TKnoten* ln, const TKnoten* rn, Val& out)
+    {
+        Val l, r;
+        if (!EmitNode(ln, l))
+            return false;
+        l = Spill(l);
+        if (!EmitNode(rn, r))
+            return false;
+        if (l.kind == Val::Const && r.kind == Val::Const) {
+            bool bad = false;
+            const double v = Apply(rr, l.k, r.k, 0.0, bad);
+            if (!bad && !NonFinite(v)) {
+                out = Constant(v);
+                return true;
+            }
+        }
+        out = InAcc();
+        if (rr == TermOpCode::PowRR && r.kind == Val::Const)
+            return EmitConstPower(l, r.k);
+        double inv = 0.0;
+        if (rr == TermOpCode::DivRR && r.kind == Val::Const && ExactReciprocal(r.k, inv)) {
+            ApplyUnary(TermOpCode::MulK, l, out, inv);
+            return true;
+        }
+        if (r.kind == Val::Acc) {
+            // The left value waits in its register; the right one is in the accumulator.
+            Emit(ReversedForm(rr), Reg(l.kind == Val::Acc ? InReg(l.reg) : l));
+            return true;
+        }
+        if (l.kind == Val::Acc) {
+            Emit(AccForm(rr), Reg(r));
+            return true;
+        }
+        Emit(rr, Reg(l), Reg(r));
+        return true;
+    }
+
+    // b ^ k for a constant exponent, with the multiplications of the tree walk for 2 and 3.
+    bool EmitConstPower(const Val& b, double k)
+    {
+        if ((k == 2.0 || k == 3.0) && b.kind != Val::Acc) {
+            const std::uint16_t rb = Reg(b);
+            Emit(TermOpCode::MulRR, rb, rb);
+            if (k == 3.0)
+                Emit(TermOpCode::Mul, rb);
+            return true;
+        }
+        Val out;
+        if (k == 2.0)
+            ApplyUnary(TermOpCode::Sqr, b, out);
+        else if (k == 3.0)
+            ApplyUnary(TermOpCode::Cube, b, out);
+        else
+            ApplyUnary(TermOpCode::PowK, b, out, k);
+        return true;
+    }
+
+    static TermOpCode AccForm(TermOpCode rr)
+    {
+        switch (rr) {
+        case TermOpCode::AddRR: return TermOpCode::Add;
+        case TermOpCode::SubRR: return TermOpCode::Sub;
+        case TermOpCode::MulRR: return TermOpCode::Mul;
+        case TermOpCode::DivRR: return TermOpCode::Div;
+        default: return TermOpCode::Pow;
+        }
+    }
+
+    static TermOpCode ReversedForm(TermOpCode rr)
+    {
+        switch (rr) {
+        case TermOpCode::AddRR: return TermOpCode::Add;   // sums and products commute bit for bit
+        case TermOpCode::SubRR: return TermOpCode::RSub;
+        case TermOpCode::MulRR: return TermOpCode::Mul;
+        case TermOpCode::DivRR: return TermOpCode::RDiv;
+        default: return TermOpCode::RPow;
+        }
+    }
+
+    // ---- if( ) and its condition
+
+    std::size_t Here() const { return m_p.m_ops.size(); }
+    void PatchTarget(std::size_t jump) { m_p.m_ops[jump].dst = std::uint16_t(Here()); }
+
+    bool EmitIf(const TKnoten& n, Val& out)
+    {
+        TBoolBaum* cond = n.condition();
+        const TKnoten* holder = n.right_ch;
+        if (cond == nullptr || cond->Tree() == nullptr || holder == nullptr || holder->leftTerm() == nullptr
+            || holder->rightTerm() == nullptr)
+            return false;
+        Mark(holder);
+        m_p.m_conditions.push_back(cond);
+        std::size_t toElse = 0;
+        if (!EmitJumpUnless(cond->Tree(), toElse))
+            return false;
+        if (!EmitBranch(*holder->leftTerm()))
+            return false;
+        const std::size_t toEnd = Here();
+        Emit(TermOpCode::Jump);
+        PatchTarget(toElse);
+        if (!EmitBranch(*holder->rightTerm()))
+            return false;
+        PatchTarget(toEnd);
+        Emit(TermOpCode::Join);
+        out = InAcc();
+        return true;
+    }
+
+    bool EmitBranch(TTBaum& t)
+    {
+        m_p.m_nestedTerms.push_back(&t);
+        Val v;
+        if (!EmitTerm(t, v))
+            return false;
+        if (v.kind != Val::Acc)
+            Emit(TermOpCode::Load, Reg(v));
+        return true;
+    }
+
+    // A jump taken when the condition is false; its index is left in jump for patching.
+    bool EmitJumpUnless(const TKnoten* c, std::size_t& jump)
+    {
+        if (c->token == tkCompare) {
+            std::uint16_t a = 0, b = 0;
+            int rc = 0;
+            if (!EmitComparedValues(*c, a, b, rc))
+                return false;
+            jump = Here();
+            Emit(TermOpCode(int(TermOpCode::JumpUnlessEq) + rc - 101), a, b);
+            return true;
+        }
+        if (!EmitCondition(c))
+            return false;
+        jump = Here();
+        Emit(TermOpCode::JumpIfZero);
+        return true;
+    }
+
+    bool EmitComparedValues(const TKnoten& c, std::uint16_t& a, std::uint16_t& b, int& rc)
+    {
+        Mark(&c);
+        const double code = c.value();
+        if (!(code >= 101.0 && code <= 106.0) || code != std::trunc(code))
+            return false;
+        rc = int(code);
+        TTBaum* lt = c.leftTerm();
+        TTBaum* rt = c.rightTerm();
+        if (lt == nullptr || rt == nullptr)
+            return false;
+        m_p.m_nestedTerms.push_back(lt);
+        m_p.m_nestedTerms.push_back(rt);
+        Val l, r;
+        if (!EmitTerm(*lt, l))
+            return false;
+        l = Spill(l);
+        if (!EmitTerm(*rt, r))
+            return false;
+        r = Spill(r);
+        a = l.kind == Val::Acc ? l.reg : Reg(l);
+        b = r.kind == Val::Acc ? r.reg : Reg(r);
+        return true;
+    }
+
+    // The truth value of a condition tree as 0 or 1 in the accumulator.
+    bool EmitCondition(const TKnoten* c)
+    {
+        if (c == nullptr)
+            return false;
+        Mark(c);
+        switch (c->token) {
+        case tkCompare: {
+            std::uint16_t a = 0, b = 0;
+            int rc = 0;
+            if (!EmitComparedValues(*c, a, b, rc))
+                return false;
+            Emit(TermOpCode(int(TermOpCode::CmpEq) + rc - 101), a, b);
+            return true;
+        }
+        case tkTrue: Emit(TermOpCode::Load, Reg(Constant(1.0))); return true;
+        case tkFalse: Emit(TermOpCode::Load, Reg(Constant(0.0))); return true;
+        case tkBoolParen: return EmitCondition(c->left_ch);
+        case tkNot:
+            if (!EmitCondition(c->left_ch))
+                return false;
+            Emit(TermOpCode::Not);
+            return true;
+        case tkAnd:
+        case tkOr: {
+            if (!EmitCondition(c->left_ch))
+                return false;
+            const std::size_t skip = Here();
+            Emit(c->token == tkAnd ? TermOpCode::JumpIfZero : TermOpCode::JumpIfNonZero);
+            if (!EmitCondition(c->right_ch))
+                return false;
+            PatchTarget(skip);
+            Emit(TermOpCode::Join);
+            return true;
+        }
+        case tkEquiv:
+        case tkAntivalence:
+        case tkXor: {
+            if (!EmitCondition(c->left_ch))
+                return false;
+            const Val l = Spill(InAcc());
+            if (!EmitCondition(c->right_ch))
+                return false;
+            Emit(c->token == tkEquiv ? TermOpCode::BoolEq : TermOpCode::BoolNe, l.reg);
+            return true;
+        }
+        default: return false;   // predicates over drawing objects: the tree walk
+        }
+    }
+
+    TermProgram& m_p;
+    std::vector<std::pair<std::uint64_t, std::uint16_t>> m_constRegs;
+    bool m_deg = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TermProgram::TermProgram(const TTBaum& term)
+    : m_root(term.baum), m_edits(CompiledNodeEdits()), m_mode(std::uint8_t(term.AngleMode()))
+{
+    m_regs = {0.0, 0.0};
+    TermProgramBuilder builder(*this);
+    m_usable = term.status != tbCompError && builder.BuildTerm(term);
+    if (!m_usable) {
+        m_ops.clear();
+        m_nestedTerms.clear();
+        m_conditions.clear();
+    }
+    // Marking nodes is no edit of them.
+    m_edits = CompiledNodeEdits();
+    NoteTreeWalk();
+}
+
+bool TermProgram::Matches(const TTBaum& term) const noexcept
+{
+    return m_root == term.baum && m_mode == std::uint8_t(term.AngleMode()) && m_edits == CompiledNodeEdits();
+}
+
+void TermProgram::NoteTreeWalk() noexcept
+{
+    bool clean = true;
+    for (const TTBaum* t : m_nestedTerms)
+        clean = clean && t->status == tbOkay && t->error_str.isEmpty();
+    for (const TBoolBaum* c : m_conditions)
+        clean = clean && c->IsOkay();
+    m_nestedClean = clean;
+}
+
+bool TermProgram::Run(double x, double& y) noexcept
+{
+    if (!m_usable || !m_nestedClean)
+        return false;
+    double* r = m_regs.data();
+    r[XReg] = x;
+    const TermOp* ops = m_ops.data();
+    double acc = 0.0;
+    bool bad = false;
+    using C = TermOpCode;
+    for (const TermOp* pc = ops;; ++pc) {
+        const TermOp& o = *pc;
+        switch (o.code) {
+        case C::Load: acc = r[o.a]; break;
+        case C::Add: acc = acc + r[o.a]; break;
+        case C::AddRR: acc = r[o.a] + r[o.b]; break;
+        case C::Sub: acc = acc - r[o.a]; break;
+        case C::RSub: acc = r[o.a] - acc; break;
+        case C::SubRR: acc = r[o.a] - r[o.b]; break;
+        case C::Mul: acc = acc * r[o.a]; break;
+        case C::MulRR: acc = r[o.a] * r[o.b]; break;
+        case C::MulK: acc = acc * o.k; break;
+        case C::Div: acc = OpDiv(acc, r[o.a], bad); break;
+        case C::RDiv: acc = OpDiv(r[o.a], acc, bad); break;
+        case C::DivRR: acc = OpDiv(r[o.a], r[o.b], bad); break;
+        case C::Pow: acc = OpPow(acc, r[o.a], bad); break;
+        case C::RPow: acc = OpPow(r[o.a], acc, bad); break;
+        case C::PowRR: acc = OpPow(r[o.a], r[o.b], bad); break;
+        case C::PowK: acc = OpPow(acc, o.k, bad); break;
+        case C::Cube: acc = acc * acc * acc; break;
+        case C::Neg: acc = -acc; break;
+        case C::Abs: acc = std::abs(acc); break;
+        case C::Sqr: acc = acc * acc; break;
+        case C::Sgn: acc = TermSgn(acc); break;
+        case C::Sin: acc = std::sin(acc); break;
+        case C::Cos: acc = std::cos(acc); break;
+        case C::Tan: acc = OpTan(acc, bad); break;
+        case C::Sqrt: acc = OpSqrt(acc, bad); break;
+        case C::Ln: acc = OpLn(acc, bad); break;
+        case C::Log: acc = OpLog(acc, bad); break;
+        case C::Exp: acc = std::exp(acc); break;
+        case C::Atan: acc = std::atan(acc); break;
+        case C::Int: acc = std::trunc(acc); break;
+        case C::Frac: acc = acc - std::trunc(acc); break;
+        case C::Normal: acc = TermNormal(acc); break;
+        case C::Asin: acc = OpArc(acc, true, bad); break;
+        case C::Acos: acc = OpArc(acc, false, bad); break;
+        case C::Floor: case C::Ceil: case C::Rnd: acc = OpWhole(o.code, acc, bad); break;
+        case C::ToRad: acc = Deg2Rad(acc); break;
+        case C::ToDeg: acc = Rad2Deg(acc); break;
+        case C::Join: break;
+        case C::CmpEq: acc = SameTermValue(r[o.a], r[o.b]) ? 1.0 : 0.0; break;
+        case C::CmpLt: acc = r[o.a] < r[o.b] ? 1.0 : 0.0; break;
+        case C::CmpLe: acc = HoldsRelation(rcLessEqual, r[o.a], r[o.b]) ? 1.0 : 0.0; break;
+        case C::CmpGt: acc = r[o.a] > r[o.b] ? 1.0 : 0.0; break;
+        case C::CmpGe: acc = HoldsRelation(rcGreaterEqual, r[o.a], r[o.b]) ? 1.0 : 0.0; break;
+        case C::CmpNe: acc = SameTermValue(r[o.a], r[o.b]) ? 0.0 : 1.0; break;
+        case C::JumpUnlessEq:
+        case C::JumpUnlessLt:
+        case C::JumpUnlessLe:
+        case C::JumpUnlessGt:
+        case C::JumpUnlessGe:
+        case C::JumpUnlessNe:
+            if (!HoldsRelation(rcEqual + (int(o.code) - int(C::JumpUnlessEq)), r[o.a], r[o.b]))
+                pc = ops + o.dst - 1;
+            continue;
+        case C::Not: acc = acc == 0.0 ? 1.0 : 0.0; break;
+        case C::BoolEq: acc = r[o.a] == acc ? 1.0 : 0.0; break;
+        case C::BoolNe: acc = r[o.a] != acc ? 1.0 : 0.0; break;
+        case C::JumpIfZero:
+            if (acc == 0.0)
+                pc = ops + o.dst - 1;
+            continue;
+        case C::JumpIfNonZero:
+            if (acc != 0.0)
+                pc = ops + o.dst - 1;
+            continue;
+        case C::Jump: pc = ops + o.dst - 1; continue;
+        case C::End:
+            if (bad)
+                return false;
+            y = acc;
+            return true;
+        }
+        r[o.dst] = acc;
+        bad |= NonFinite(acc);
+    }
+}
+
+} // namespace planora
