@@ -112,7 +112,36 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
     FormatText->SetClientRect(TRect(0, 0, RenderWin.x, RenderWin.y));
 
     const TColor bg = Background();
-    QImage painted(std::max(1, RenderWin.x), std::max(1, RenderWin.y), QImage::Format_RGB32);
+    const TPoint full{std::max(1, RenderWin.x), std::max(1, RenderWin.y)};
+    const TPoint area = PaintedArea(full);
+    PaintCropped(area, bg);
+    // Ink up to the edge of the smaller area may go on beyond it: then the whole area is painted.
+    if ((area.x < full.x && BMPText->width() >= area.x) || (area.y < full.y && BMPText->height() >= area.y))
+        PaintCropped(full, bg);
+    OutRect.Right = OutRect.Left + BMPText->width();
+    OutRect.Bottom = OutRect.Top + BMPText->height();
+    // The text is painted black; recolouring black to black would change no pixel.
+    if (ColorToRGB(FMyColour) != clBlack)
+        RecolorBitmap(BMPText.get(), bg, clBlack, FMyColour);
+    m_bitmapColour = FMyColour;
+    ShowColourInBitmap();
+    m_rendered = key;
+    m_rendered.area = RenderWin;   // the area as sized by this rendering
+    m_hasRendered = true;
+    WriteDataValid(MakeMasks());
+}
+
+TPoint TGTextObj::PaintedArea(TPoint full) const
+{
+    // Glyphs reach beyond their cells by less than a line's height; everything further right or
+    // lower is background, which cropping cuts off anyway, so it need not be painted.
+    const int margin = FormatText->GetHeight() + 8;
+    return {std::clamp(FormatText->GetWidth() + margin, 1, full.x), std::clamp(FormatText->GetHeight() + margin, 1, full.y)};
+}
+
+void TGTextObj::PaintCropped(TPoint size, TColor bg)
+{
+    QImage painted(size.x, size.y, QImage::Format_RGB32);
     {
         TPainterCanvas canvas(painted);
         canvas.SetBrush({bg, bsSolid});
@@ -121,15 +150,6 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
         FormatText->Paint(canvas, false);
     }
     CropToContent(&painted, *BMPText, bg);
-    OutRect.Right = OutRect.Left + BMPText->width();
-    OutRect.Bottom = OutRect.Top + BMPText->height();
-    RecolorBitmap(BMPText.get(), bg, clBlack, FMyColour);
-    m_bitmapColour = FMyColour;
-    ShowColourInBitmap();
-    m_rendered = key;
-    m_rendered.area = RenderWin;   // the area as sized by this rendering
-    m_hasRendered = true;
-    WriteDataValid(MakeMasks());
 }
 
 bool TGTextObj::MakeMasks()

@@ -96,6 +96,10 @@ protected:
     void RenderHtml(const QString& Html, const std::function<void(TFormatText&)>& Decorate = {},
                     int decorationKey = 0);
     bool MakeMasks();
+    // The part of the full layout area (full) that can hold ink of the laid-out text.
+    [[nodiscard]] TPoint PaintedArea(TPoint full) const;
+    // Paints the laid-out text on bg into an image of the given size and crops it into BMPText.
+    void PaintCropped(TPoint size, TColor bg);
     void ScreenPosFromMouse();
     // Three new, empty bitmaps.
     void NewBitmaps();
