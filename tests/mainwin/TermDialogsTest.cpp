@@ -272,6 +272,8 @@ TEST_F(TermDialogsTest, TermObjectIsEditedInTheTermEditDialog)
     EXPECT_EQ(w.Mode().Modus(), CMD_EDIT_TERM);
     EXPECT_TRUE(w.TermDialogWaiting());
     EXPECT_EQ(dlg.HelpContext, CMD_EDIT_TERM);
+    // The command's own prompt is what stays in the status bar.
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  Geben Sie einen neuen Term ein oder editieren Sie den vorhandenen!"));
     EXPECT_EQ(dlg.EditTerm->LineText(0), QStringLiteral("2"));
     dlg.EditTerm->setPlainText(QStringLiteral("7"));
     Click(dlg, "OkButton");
