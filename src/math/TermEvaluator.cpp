@@ -402,7 +402,7 @@ bool TTBaum::PrepareCalculation()
     status = tbOkay;
     if (!error_str.isEmpty())
         error_str.clear();
-    if (baum == nullptr) {
+    if (baum == nullptr) [[unlikely]] {
         if (source_str.isEmpty())
             return false;
         BuildTree(source_str);

@@ -8,18 +8,11 @@
 
 namespace planora {
 
-namespace {
-std::atomic<std::uint64_t> compiledNodeEdits{0};
-} // namespace
-
-std::uint64_t CompiledNodeEdits() noexcept
-{
-    return compiledNodeEdits.load(std::memory_order_relaxed);
-}
+std::atomic<std::uint64_t> detail::compiledNodeEdits{0};
 
 void NoteCompiledNodeEdit() noexcept
 {
-    compiledNodeEdits.fetch_add(1, std::memory_order_relaxed);
+    detail::compiledNodeEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 TKnoten* TKnoten::Init4Int(std::uint8_t iToken, int i0, int i1, int i2, int i3, TKnoten* iLeft,

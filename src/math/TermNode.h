@@ -4,6 +4,7 @@
 // A node's payload is an 8-byte value kept as raw bits, because it is either a number or four packed
 // 16-bit object numbers, and a packed value may form a NaN pattern that must survive unchanged.
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -123,7 +124,13 @@ inline constexpr int TermFunctionIf = 32;
 
 // Edits through the node methods below of nodes that a compiled evaluation program reads: the
 // count lets every program see that the tree it was built from changed in place.
-[[nodiscard]] std::uint64_t CompiledNodeEdits() noexcept;
+namespace detail {
+extern std::atomic<std::uint64_t> compiledNodeEdits;
+} // namespace detail
+[[nodiscard]] inline std::uint64_t CompiledNodeEdits() noexcept
+{
+    return detail::compiledNodeEdits.load(std::memory_order_relaxed);
+}
 void NoteCompiledNodeEdit() noexcept;
 
 class TKnoten {

@@ -123,7 +123,6 @@ public:
             return false;
         if (v.kind != Val::Acc)
             Emit(TermOpCode::Load, Reg(v));
-        Emit(TermOpCode::End);
         return m_p.m_regs.size() < MaxRegs && m_p.m_ops.size() < MaxRegs;
     }
 
@@ -259,8 +258,9 @@ private:
         if (v.kind == Val::Const && Fold(c, v, k, out))
             return;
         if (v.kind != Val::Acc)
-            Emit(TermOpCode::Load, Reg(v));
-        Emit(c, 0, 0, k);
+            Emit(FromRegister(c), Reg(v), 0, k);
+        else
+            Emit(c, 0, 0, k);
         out = InAcc();
     }
 
@@ -543,11 +543,6 @@ TermProgram::TermProgram(const TTBaum& term)
     NoteTreeWalk();
 }
 
-bool TermProgram::Matches(const TTBaum& term) const noexcept
-{
-    return m_root == term.baum && m_mode == std::uint8_t(term.AngleMode()) && m_edits == CompiledNodeEdits();
-}
-
 void TermProgram::NoteTreeWalk() noexcept
 {
     bool clean = true;
@@ -558,93 +553,222 @@ void TermProgram::NoteTreeWalk() noexcept
     m_nestedClean = clean;
 }
 
+// Threaded dispatch: every operation jumps straight to the next one's code, which branch
+// predictors follow far better than one shared switch.
 bool TermProgram::Run(double x, double& y) noexcept
 {
-    if (!m_usable || !m_nestedClean)
+    if (!m_usable || !m_nestedClean || m_ops.empty())
         return false;
+    static void* const code[] = {
+        &&DoLoad,
+        &&DoAdd,
+        &&DoAddRR,
+        &&DoSub,
+        &&DoRSub,
+        &&DoSubRR,
+        &&DoMul,
+        &&DoMulRR,
+        &&DoDiv,
+        &&DoRDiv,
+        &&DoDivRR,
+        &&DoPow,
+        &&DoRPow,
+        &&DoPowRR,
+        &&DoMulK,
+        &&DoPowK,
+        &&DoCube,
+        &&DoNeg,
+        &&DoAbs,
+        &&DoSqr,
+        &&DoSgn,
+        &&DoSin,
+        &&DoCos,
+        &&DoTan,
+        &&DoSqrt,
+        &&DoLn,
+        &&DoLog,
+        &&DoExp,
+        &&DoAtan,
+        &&DoInt,
+        &&DoFrac,
+        &&DoNormal,
+        &&DoAsin,
+        &&DoAcos,
+        &&DoFloor,
+        &&DoCeil,
+        &&DoRnd,
+        &&DoToRad,
+        &&DoToDeg,
+        &&DoMulKR,
+        &&DoPowKR,
+        &&DoCubeR,
+        &&DoNegR,
+        &&DoAbsR,
+        &&DoSqrR,
+        &&DoSgnR,
+        &&DoSinR,
+        &&DoCosR,
+        &&DoTanR,
+        &&DoSqrtR,
+        &&DoLnR,
+        &&DoLogR,
+        &&DoExpR,
+        &&DoAtanR,
+        &&DoIntR,
+        &&DoFracR,
+        &&DoNormalR,
+        &&DoAsinR,
+        &&DoAcosR,
+        &&DoFloorR,
+        &&DoCeilR,
+        &&DoRndR,
+        &&DoToRadR,
+        &&DoToDegR,
+        &&DoJoin,
+        &&DoCmpEq,
+        &&DoCmpLt,
+        &&DoCmpLe,
+        &&DoCmpGt,
+        &&DoCmpGe,
+        &&DoCmpNe,
+        &&DoJumpUnlessEq,
+        &&DoJumpUnlessLt,
+        &&DoJumpUnlessLe,
+        &&DoJumpUnlessGt,
+        &&DoJumpUnlessGe,
+        &&DoJumpUnlessNe,
+        &&DoNot,
+        &&DoBoolEq,
+        &&DoBoolNe,
+        &&DoJumpIfZero,
+        &&DoJumpIfNonZero,
+        &&DoJump};
+    static_assert(std::size(code) == std::size_t(TermOpCode::Jump) + 1);
     double* r = m_regs.data();
     r[XReg] = x;
-    const TermOp* ops = m_ops.data();
+    const TermOp* const ops = m_ops.data();
+    const TermOp* const end = ops + m_ops.size();
+    const TermOp* pc = ops;
     double acc = 0.0;
     bool bad = false;
     using C = TermOpCode;
-    for (const TermOp* pc = ops;; ++pc) {
-        const TermOp& o = *pc;
-        switch (o.code) {
-        case C::Load: acc = r[o.a]; break;
-        case C::Add: acc = acc + r[o.a]; break;
-        case C::AddRR: acc = r[o.a] + r[o.b]; break;
-        case C::Sub: acc = acc - r[o.a]; break;
-        case C::RSub: acc = r[o.a] - acc; break;
-        case C::SubRR: acc = r[o.a] - r[o.b]; break;
-        case C::Mul: acc = acc * r[o.a]; break;
-        case C::MulRR: acc = r[o.a] * r[o.b]; break;
-        case C::MulK: acc = acc * o.k; break;
-        case C::Div: acc = OpDiv(acc, r[o.a], bad); break;
-        case C::RDiv: acc = OpDiv(r[o.a], acc, bad); break;
-        case C::DivRR: acc = OpDiv(r[o.a], r[o.b], bad); break;
-        case C::Pow: acc = OpPow(acc, r[o.a], bad); break;
-        case C::RPow: acc = OpPow(r[o.a], acc, bad); break;
-        case C::PowRR: acc = OpPow(r[o.a], r[o.b], bad); break;
-        case C::PowK: acc = OpPow(acc, o.k, bad); break;
-        case C::Cube: acc = acc * acc * acc; break;
-        case C::Neg: acc = -acc; break;
-        case C::Abs: acc = std::abs(acc); break;
-        case C::Sqr: acc = acc * acc; break;
-        case C::Sgn: acc = TermSgn(acc); break;
-        case C::Sin: acc = std::sin(acc); break;
-        case C::Cos: acc = std::cos(acc); break;
-        case C::Tan: acc = OpTan(acc, bad); break;
-        case C::Sqrt: acc = OpSqrt(acc, bad); break;
-        case C::Ln: acc = OpLn(acc, bad); break;
-        case C::Log: acc = OpLog(acc, bad); break;
-        case C::Exp: acc = std::exp(acc); break;
-        case C::Atan: acc = std::atan(acc); break;
-        case C::Int: acc = std::trunc(acc); break;
-        case C::Frac: acc = acc - std::trunc(acc); break;
-        case C::Normal: acc = TermNormal(acc); break;
-        case C::Asin: acc = OpArc(acc, true, bad); break;
-        case C::Acos: acc = OpArc(acc, false, bad); break;
-        case C::Floor: case C::Ceil: case C::Rnd: acc = OpWhole(o.code, acc, bad); break;
-        case C::ToRad: acc = Deg2Rad(acc); break;
-        case C::ToDeg: acc = Rad2Deg(acc); break;
-        case C::Join: break;
-        case C::CmpEq: acc = SameTermValue(r[o.a], r[o.b]) ? 1.0 : 0.0; break;
-        case C::CmpLt: acc = r[o.a] < r[o.b] ? 1.0 : 0.0; break;
-        case C::CmpLe: acc = HoldsRelation(rcLessEqual, r[o.a], r[o.b]) ? 1.0 : 0.0; break;
-        case C::CmpGt: acc = r[o.a] > r[o.b] ? 1.0 : 0.0; break;
-        case C::CmpGe: acc = HoldsRelation(rcGreaterEqual, r[o.a], r[o.b]) ? 1.0 : 0.0; break;
-        case C::CmpNe: acc = SameTermValue(r[o.a], r[o.b]) ? 0.0 : 1.0; break;
-        case C::JumpUnlessEq:
-        case C::JumpUnlessLt:
-        case C::JumpUnlessLe:
-        case C::JumpUnlessGt:
-        case C::JumpUnlessGe:
-        case C::JumpUnlessNe:
-            if (!HoldsRelation(rcEqual + (int(o.code) - int(C::JumpUnlessEq)), r[o.a], r[o.b]))
-                pc = ops + o.dst - 1;
-            continue;
-        case C::Not: acc = acc == 0.0 ? 1.0 : 0.0; break;
-        case C::BoolEq: acc = r[o.a] == acc ? 1.0 : 0.0; break;
-        case C::BoolNe: acc = r[o.a] != acc ? 1.0 : 0.0; break;
-        case C::JumpIfZero:
+// The value step stores acc, notes a non-finite value and goes on.
+#define NEXT                                                                                          \
+    do {                                                                                              \
+        if (++pc == end)                                                                              \
+            goto done;                                                                                \
+        goto* code[int(pc->code)];                                                                    \
+    } while (false)
+#define NEXT_VALUE                                                                                    \
+    do {                                                                                              \
+        r[pc->dst] = acc;                                                                             \
+        bad |= NonFinite(acc);                                                                        \
+        NEXT;                                                                                         \
+    } while (false)
+    goto* code[int(pc->code)];
+        DoLoad: acc = r[pc->a]; NEXT_VALUE;
+        DoAdd: acc = acc + r[pc->a]; NEXT_VALUE;
+        DoAddRR: acc = r[pc->a] + r[pc->b]; NEXT_VALUE;
+        DoSub: acc = acc - r[pc->a]; NEXT_VALUE;
+        DoRSub: acc = r[pc->a] - acc; NEXT_VALUE;
+        DoSubRR: acc = r[pc->a] - r[pc->b]; NEXT_VALUE;
+        DoMul: acc = acc * r[pc->a]; NEXT_VALUE;
+        DoMulRR: acc = r[pc->a] * r[pc->b]; NEXT_VALUE;
+        DoMulKR: acc = r[pc->a];
+        DoMulK: acc = acc * pc->k; NEXT_VALUE;
+        DoDiv: acc = OpDiv(acc, r[pc->a], bad); NEXT_VALUE;
+        DoRDiv: acc = OpDiv(r[pc->a], acc, bad); NEXT_VALUE;
+        DoDivRR: acc = OpDiv(r[pc->a], r[pc->b], bad); NEXT_VALUE;
+        DoPow: acc = OpPow(acc, r[pc->a], bad); NEXT_VALUE;
+        DoRPow: acc = OpPow(r[pc->a], acc, bad); NEXT_VALUE;
+        DoPowRR: acc = OpPow(r[pc->a], r[pc->b], bad); NEXT_VALUE;
+        DoPowKR: acc = r[pc->a];
+        DoPowK: acc = OpPow(acc, pc->k, bad); NEXT_VALUE;
+        DoCubeR: acc = r[pc->a];
+        DoCube: acc = acc * acc * acc; NEXT_VALUE;
+        DoNegR: acc = r[pc->a];
+        DoNeg: acc = -acc; NEXT_VALUE;
+        DoAbsR: acc = r[pc->a];
+        DoAbs: acc = std::abs(acc); NEXT_VALUE;
+        DoSqrR: acc = r[pc->a];
+        DoSqr: acc = acc * acc; NEXT_VALUE;
+        DoSgnR: acc = r[pc->a];
+        DoSgn: acc = TermSgn(acc); NEXT_VALUE;
+        DoSinR: acc = r[pc->a];
+        DoSin: acc = std::sin(acc); NEXT_VALUE;
+        DoCosR: acc = r[pc->a];
+        DoCos: acc = std::cos(acc); NEXT_VALUE;
+        DoTanR: acc = r[pc->a];
+        DoTan: acc = OpTan(acc, bad); NEXT_VALUE;
+        DoSqrtR: acc = r[pc->a];
+        DoSqrt: acc = OpSqrt(acc, bad); NEXT_VALUE;
+        DoLnR: acc = r[pc->a];
+        DoLn: acc = OpLn(acc, bad); NEXT_VALUE;
+        DoLogR: acc = r[pc->a];
+        DoLog: acc = OpLog(acc, bad); NEXT_VALUE;
+        DoExpR: acc = r[pc->a];
+        DoExp: acc = std::exp(acc); NEXT_VALUE;
+        DoAtanR: acc = r[pc->a];
+        DoAtan: acc = std::atan(acc); NEXT_VALUE;
+        DoIntR: acc = r[pc->a];
+        DoInt: acc = std::trunc(acc); NEXT_VALUE;
+        DoFracR: acc = r[pc->a];
+        DoFrac: acc = acc - std::trunc(acc); NEXT_VALUE;
+        DoNormalR: acc = r[pc->a];
+        DoNormal: acc = TermNormal(acc); NEXT_VALUE;
+        DoAsinR: acc = r[pc->a];
+        DoAsin: acc = OpArc(acc, true, bad); NEXT_VALUE;
+        DoAcosR: acc = r[pc->a];
+        DoAcos: acc = OpArc(acc, false, bad); NEXT_VALUE;
+        DoFloorR:
+        DoCeilR:
+        DoRndR:
+            acc = OpWhole(TermOpCode(int(pc->code) - int(C::MulKR) + int(C::MulK)), r[pc->a], bad);
+            NEXT_VALUE;
+        DoFloor:
+        DoCeil:
+        DoRnd:
+            acc = OpWhole(pc->code, acc, bad);
+            NEXT_VALUE;
+        DoToRadR: acc = r[pc->a];
+        DoToRad: acc = Deg2Rad(acc); NEXT_VALUE;
+        DoToDegR: acc = r[pc->a];
+        DoToDeg: acc = Rad2Deg(acc); NEXT_VALUE;
+        DoJoin: NEXT_VALUE;
+        DoCmpEq: acc = SameTermValue(r[pc->a], r[pc->b]) ? 1.0 : 0.0; NEXT_VALUE;
+        DoCmpLt: acc = r[pc->a] < r[pc->b] ? 1.0 : 0.0; NEXT_VALUE;
+        DoCmpLe: acc = HoldsRelation(rcLessEqual, r[pc->a], r[pc->b]) ? 1.0 : 0.0; NEXT_VALUE;
+        DoCmpGt: acc = r[pc->a] > r[pc->b] ? 1.0 : 0.0; NEXT_VALUE;
+        DoCmpGe: acc = HoldsRelation(rcGreaterEqual, r[pc->a], r[pc->b]) ? 1.0 : 0.0; NEXT_VALUE;
+        DoCmpNe: acc = SameTermValue(r[pc->a], r[pc->b]) ? 0.0 : 1.0; NEXT_VALUE;
+        DoJumpUnlessEq:
+        DoJumpUnlessLt:
+        DoJumpUnlessLe:
+        DoJumpUnlessGt:
+        DoJumpUnlessGe:
+        DoJumpUnlessNe:
+            if (!HoldsRelation(rcEqual + (int(pc->code) - int(C::JumpUnlessEq)), r[pc->a], r[pc->b]))
+                pc = ops + pc->dst - 1;
+            NEXT;
+        DoNot: acc = acc == 0.0 ? 1.0 : 0.0; NEXT_VALUE;
+        DoBoolEq: acc = r[pc->a] == acc ? 1.0 : 0.0; NEXT_VALUE;
+        DoBoolNe: acc = r[pc->a] != acc ? 1.0 : 0.0; NEXT_VALUE;
+        DoJumpIfZero:
             if (acc == 0.0)
-                pc = ops + o.dst - 1;
-            continue;
-        case C::JumpIfNonZero:
+                pc = ops + pc->dst - 1;
+            NEXT;
+        DoJumpIfNonZero:
             if (acc != 0.0)
-                pc = ops + o.dst - 1;
-            continue;
-        case C::Jump: pc = ops + o.dst - 1; continue;
-        case C::End:
-            if (bad)
-                return false;
-            y = acc;
-            return true;
-        }
-        r[o.dst] = acc;
-        bad |= NonFinite(acc);
-    }
+                pc = ops + pc->dst - 1;
+            NEXT;
+        DoJump: pc = ops + pc->dst - 1; NEXT;
+#undef NEXT_VALUE
+#undef NEXT
+done:
+    if (bad)
+        return false;
+    y = acc;
+    return true;
 }
 
 } // namespace planora

@@ -5,6 +5,7 @@
 // then evaluates the term and writes the message, so both ways give the same value, status, message
 // and position. Terms with drawing objects, random( ) or partial trees are left to the tree walk.
 #include "math/MathBasics.h"
+#include "math/TermTree.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -16,8 +17,6 @@
 namespace planora {
 
 class TBoolBaum;
-class TKnoten;
-class TTBaum;
 
 // Scalar rules shared by the tree walk and the compiled form, so that both compute the same bits.
 inline const double InvSqrt2Pi = 1.0 / std::sqrt(2.0 * std::numbers::pi);
@@ -55,25 +54,34 @@ enum class TermOpCode : std::uint8_t {
     Load,                       // acc = r[a]
     Add, AddRR,                 // acc + r[a]; r[a] + r[b]
     Sub, RSub, SubRR,           // acc - r[a]; r[a] - acc; r[a] - r[b]
-    Mul, MulRR, MulK,           // acc * r[a]; r[a] * r[b]; acc * k
+    Mul, MulRR,                 // acc * r[a]; r[a] * r[b]
     Div, RDiv, DivRR,           // acc / r[a]; r[a] / acc; r[a] / r[b] (divisor below Eps: no result)
     Pow, RPow, PowRR,           // powers with an exponent known only at run time
-    PowK, Cube,                 // acc ^ k; acc * acc * acc
-    Neg, Abs, Sqr, Sgn, Sin, Cos, Tan, Sqrt, Ln, Log, Exp, Atan, Int, Frac, Normal,
+    // Unary operations of acc: acc * k; acc ^ k; acc * acc * acc; the functions; degrees to
+    // radians and back. Each has a twin (the same name with R) that first loads r[a] into acc.
+    MulK, PowK, Cube, Neg, Abs, Sqr, Sgn, Sin, Cos, Tan, Sqrt, Ln, Log, Exp, Atan, Int, Frac, Normal,
     Asin, Acos, Floor, Ceil, Rnd, ToRad, ToDeg,
+    MulKR, PowKR, CubeR, NegR, AbsR, SqrR, SgnR, SinR, CosR, TanR, SqrtR, LnR, LogR, ExpR, AtanR, IntR,
+    FracR, NormalR, AsinR, AcosR, FloorR, CeilR, RndR, ToRadR, ToDegR,
     Join,                       // where branches meet: acc stays
     CmpEq, CmpLt, CmpLe, CmpGt, CmpGe, CmpNe,        // acc = relation(r[a], r[b]) as 0 or 1
     JumpUnlessEq, JumpUnlessLt, JumpUnlessLe,        // to target unless relation(r[a], r[b])
     JumpUnlessGt, JumpUnlessGe, JumpUnlessNe,
     Not, BoolEq, BoolNe,        // !acc; r[a] == acc; r[a] != acc
     JumpIfZero, JumpIfNonZero, Jump,
-    End,
 };
+
+static_assert(int(TermOpCode::ToDegR) - int(TermOpCode::MulKR) == int(TermOpCode::ToDeg) - int(TermOpCode::MulK));
+// The twin of a unary operation that reads its operand from r[a].
+[[nodiscard]] constexpr TermOpCode FromRegister(TermOpCode c) noexcept
+{
+    return TermOpCode(int(c) + int(TermOpCode::MulKR) - int(TermOpCode::MulK));
+}
 
 // Every value-producing operation also stores acc into r[dst] (a scratch register when the value is
 // not needed again), so that spilling costs no operation of its own.
 struct TermOp {
-    TermOpCode code = TermOpCode::End;
+    TermOpCode code = TermOpCode::Join;
     std::uint16_t a = 0;
     std::uint16_t b = 0;
     std::uint16_t dst = 1;      // for jumps: the target
@@ -88,7 +96,10 @@ public:
     TermProgram& operator=(const TermProgram&) = delete;
 
     // Whether this program still matches term: the same root, angle mode and no node edited since.
-    [[nodiscard]] bool Matches(const TTBaum& term) const noexcept;
+    [[nodiscard]] bool Matches(const TTBaum& term) const noexcept
+    {
+        return m_root == term.baum && m_mode == std::uint8_t(term.AngleMode()) && m_edits == CompiledNodeEdits();
+    }
     [[nodiscard]] bool Usable() const noexcept { return m_usable; }
     // The value at x, or false when the tree walk must evaluate (no result, or nested terms whose
     // status an evaluation would change).
