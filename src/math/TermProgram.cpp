@@ -72,6 +72,15 @@ constexpr std::size_t MaxRegs = 60000;
     return c == TermOpCode::Floor ? std::floor(a) : c == TermOpCode::Ceil ? std::ceil(a) : std::round(a);
 }
 
+// A value read by an operation that could turn a non-finite operand into a finite result: such
+// operands are checked where they are read, and the final value at the end; every other operation
+// keeps a non-finite operand non-finite, so that nothing slips through unchecked.
+[[nodiscard, gnu::always_inline]] inline double Checked(double v, bool& bad) noexcept
+{
+    bad |= NonFinite(v);
+    return v;
+}
+
 // One operation on constant operands (acc = a, r = b), for folding at build time.
 double Apply(TermOpCode c, double a, double b, double k, bool& bad) noexcept
 {
@@ -652,7 +661,7 @@ bool TermProgram::Run(double x, double& y) noexcept
     double acc = 0.0;
     bool bad = false;
     using C = TermOpCode;
-// The value step stores acc, notes a non-finite value and goes on.
+// The value step stores acc and goes on.
 #define NEXT                                                                                          \
     do {                                                                                              \
         if (++pc == end)                                                                              \
@@ -662,7 +671,6 @@ bool TermProgram::Run(double x, double& y) noexcept
 #define NEXT_VALUE                                                                                    \
     do {                                                                                              \
         r[pc->dst] = acc;                                                                             \
-        bad |= NonFinite(acc);                                                                        \
         NEXT;                                                                                         \
     } while (false)
     goto* code[int(pc->code)];
@@ -676,14 +684,14 @@ bool TermProgram::Run(double x, double& y) noexcept
         DoMulRR: acc = r[pc->a] * r[pc->b]; NEXT_VALUE;
         DoMulKR: acc = r[pc->a];
         DoMulK: acc = acc * pc->k; NEXT_VALUE;
-        DoDiv: acc = OpDiv(acc, r[pc->a], bad); NEXT_VALUE;
-        DoRDiv: acc = OpDiv(r[pc->a], acc, bad); NEXT_VALUE;
-        DoDivRR: acc = OpDiv(r[pc->a], r[pc->b], bad); NEXT_VALUE;
-        DoPow: acc = OpPow(acc, r[pc->a], bad); NEXT_VALUE;
-        DoRPow: acc = OpPow(r[pc->a], acc, bad); NEXT_VALUE;
-        DoPowRR: acc = OpPow(r[pc->a], r[pc->b], bad); NEXT_VALUE;
+        DoDiv: acc = OpDiv(acc, Checked(r[pc->a], bad), bad); NEXT_VALUE;
+        DoRDiv: acc = OpDiv(r[pc->a], Checked(acc, bad), bad); NEXT_VALUE;
+        DoDivRR: acc = OpDiv(r[pc->a], Checked(r[pc->b], bad), bad); NEXT_VALUE;
+        DoPow: acc = OpPow(Checked(acc, bad), Checked(r[pc->a], bad), bad); NEXT_VALUE;
+        DoRPow: acc = OpPow(Checked(r[pc->a], bad), Checked(acc, bad), bad); NEXT_VALUE;
+        DoPowRR: acc = OpPow(Checked(r[pc->a], bad), Checked(r[pc->b], bad), bad); NEXT_VALUE;
         DoPowKR: acc = r[pc->a];
-        DoPowK: acc = OpPow(acc, pc->k, bad); NEXT_VALUE;
+        DoPowK: acc = OpPow(Checked(acc, bad), pc->k, bad); NEXT_VALUE;
         DoCubeR: acc = r[pc->a];
         DoCube: acc = acc * acc * acc; NEXT_VALUE;
         DoNegR: acc = r[pc->a];
@@ -693,7 +701,7 @@ bool TermProgram::Run(double x, double& y) noexcept
         DoSqrR: acc = r[pc->a];
         DoSqr: acc = acc * acc; NEXT_VALUE;
         DoSgnR: acc = r[pc->a];
-        DoSgn: acc = TermSgn(acc); NEXT_VALUE;
+        DoSgn: acc = TermSgn(Checked(acc, bad)); NEXT_VALUE;
         DoSinR: acc = r[pc->a];
         DoSin: acc = std::sin(acc); NEXT_VALUE;
         DoCosR: acc = r[pc->a];
@@ -707,15 +715,15 @@ bool TermProgram::Run(double x, double& y) noexcept
         DoLogR: acc = r[pc->a];
         DoLog: acc = OpLog(acc, bad); NEXT_VALUE;
         DoExpR: acc = r[pc->a];
-        DoExp: acc = std::exp(acc); NEXT_VALUE;
+        DoExp: acc = std::exp(Checked(acc, bad)); NEXT_VALUE;
         DoAtanR: acc = r[pc->a];
-        DoAtan: acc = std::atan(acc); NEXT_VALUE;
+        DoAtan: acc = std::atan(Checked(acc, bad)); NEXT_VALUE;
         DoIntR: acc = r[pc->a];
         DoInt: acc = std::trunc(acc); NEXT_VALUE;
         DoFracR: acc = r[pc->a];
         DoFrac: acc = acc - std::trunc(acc); NEXT_VALUE;
         DoNormalR: acc = r[pc->a];
-        DoNormal: acc = TermNormal(acc); NEXT_VALUE;
+        DoNormal: acc = TermNormal(Checked(acc, bad)); NEXT_VALUE;
         DoAsinR: acc = r[pc->a];
         DoAsin: acc = OpArc(acc, true, bad); NEXT_VALUE;
         DoAcosR: acc = r[pc->a];
@@ -735,19 +743,25 @@ bool TermProgram::Run(double x, double& y) noexcept
         DoToDegR: acc = r[pc->a];
         DoToDeg: acc = Rad2Deg(acc); NEXT_VALUE;
         DoJoin: NEXT_VALUE;
-        DoCmpEq: acc = SameTermValue(r[pc->a], r[pc->b]) ? 1.0 : 0.0; NEXT_VALUE;
-        DoCmpLt: acc = r[pc->a] < r[pc->b] ? 1.0 : 0.0; NEXT_VALUE;
-        DoCmpLe: acc = HoldsRelation(rcLessEqual, r[pc->a], r[pc->b]) ? 1.0 : 0.0; NEXT_VALUE;
-        DoCmpGt: acc = r[pc->a] > r[pc->b] ? 1.0 : 0.0; NEXT_VALUE;
-        DoCmpGe: acc = HoldsRelation(rcGreaterEqual, r[pc->a], r[pc->b]) ? 1.0 : 0.0; NEXT_VALUE;
-        DoCmpNe: acc = SameTermValue(r[pc->a], r[pc->b]) ? 0.0 : 1.0; NEXT_VALUE;
+        DoCmpEq:
+        DoCmpLt:
+        DoCmpLe:
+        DoCmpGt:
+        DoCmpGe:
+        DoCmpNe:
+            acc = HoldsRelation(rcEqual + (int(pc->code) - int(C::CmpEq)), Checked(r[pc->a], bad),
+                                Checked(r[pc->b], bad))
+                      ? 1.0
+                      : 0.0;
+            NEXT_VALUE;
         DoJumpUnlessEq:
         DoJumpUnlessLt:
         DoJumpUnlessLe:
         DoJumpUnlessGt:
         DoJumpUnlessGe:
         DoJumpUnlessNe:
-            if (!HoldsRelation(rcEqual + (int(pc->code) - int(C::JumpUnlessEq)), r[pc->a], r[pc->b]))
+            if (!HoldsRelation(rcEqual + (int(pc->code) - int(C::JumpUnlessEq)), Checked(r[pc->a], bad),
+                               Checked(r[pc->b], bad)))
                 pc = ops + pc->dst - 1;
             NEXT;
         DoNot: acc = acc == 0.0 ? 1.0 : 0.0; NEXT_VALUE;
@@ -765,7 +779,7 @@ bool TermProgram::Run(double x, double& y) noexcept
 #undef NEXT_VALUE
 #undef NEXT
 done:
-    if (bad)
+    if (bad || NonFinite(acc))
         return false;
     y = acc;
     return true;

@@ -145,6 +145,10 @@ TEST(TermProgramTest, CompiledFormMatchesTheTreeWalkBitForBit)
         {"ln(x) + log(x) + log(100)", true},
         {"exp(-x^2/2) + exp(x)", true},
         {"exp(1000) + x", true},
+        // a non-finite intermediate value that the next function would turn finite again
+        {"arctan(1E300*x*x) + sgn(x*x*1E300) + exp(-1E300*x*x) + normal(1E300*x*x)", true},
+        {"1/(1E300*x*x) + x^(1E300*x*x) + (1E300*x*x)^0 + 2^(x*1E308)", true},
+        {"if(1E300*x*x > 1; 1; 2)", true},
         {"arcsin(x) + arccos(x/2)", true},
         {"int(x) + frac(x) + normal(x)", true},
         {"floor(x*1E3) + ceil(x) + rnd(x)", true},
