@@ -39,9 +39,10 @@ inline constexpr int RS_MenuStandardCurve = 4143;
 
 // The command numbers of the context menus stand with the model's constants.
 
-// Cursors (the main window maps them to shapes).
+// Cursors: the main window maps them to shapes by the numbers of its own cursor table, where the
+// pliers are 5 (1 is the hand).
 inline constexpr int crDefault = 0;
-inline constexpr int crPliers = 1;
+inline constexpr int crPliers = 5;
 
 void RegisterPrimitiveTexts();
 
