@@ -1,6 +1,7 @@
 // Loading and saving a drawing of 10,000 objects, plain and compressed. The load time is given as
-// a ratio to parsing the same XML with pugixml alone, measured in the same run; the peak memory
-// of the process is printed at the end.
+// a ratio to parsing the same XML with pugixml alone (the compressed form also to inflating and
+// parsing), measured in the same run, once without and once with destroying the loaded drawing
+// (the parse alone frees its document); the peak memory of the process is printed at the end.
 #include "constructions/Placeholder.h"
 #include "files/FileIO.h"
 #include "model/GParentObj.h"
@@ -36,8 +37,9 @@ public:
     void CreateFromDomData(TGeoObjListe* list, const pugi::xml_node& DE) override
     {
         TGeoObj::CreateFromDomData(list, DE);
-        X = xml::AttrFloat(DE.child("position"), "x", 0.0);
-        Y = xml::AttrFloat(DE.child("position"), "y", 0.0);
+        const pugi::xml_node pos = DE.child("position");
+        X = xml::AttrFloat(pos, "x", 0.0);
+        Y = xml::AttrFloat(pos, "y", 0.0);
     }
     void UpdateParams() override {}
     void UpdateScreenCoords() override {}
@@ -91,19 +93,49 @@ QByteArray Saved(int form)
     return out;
 }
 
-void Load(const QByteArray& bytes)
+std::unique_ptr<TGeoObjListe> Loaded(const QByteArray& bytes)
 {
     auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 800, 600));
     std::unique_ptr<TValTabData> vt;
     const TGeoReadResult r = ReadGeoData(bytes, D, vt);
     if (r.Code() != 0 || D->Count() != 10000)
         std::fprintf(stderr, "load failed: %d, %d objects\n", r.Code(), D->Count());
+    return D;
+}
+
+// Load and destroy the drawing.
+void Load(const QByteArray& bytes) { Loaded(bytes).reset(); }
+
+// Seconds of the load alone; the drawing is destroyed after the clock stopped.
+double LoadSeconds(const QByteArray& bytes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<TGeoObjListe> D = Loaded(bytes);
+    const double s = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+    D.reset();
+    return s;
 }
 
 void ParseOnly(const QByteArray& bytes)
 {
     pugi::xml_document doc;
     doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    benchmark::DoNotOptimize(doc.document_element());
+}
+
+// The baseline of the compressed form: inflating its body, then parsing the text.
+void InflateAndParse(const QByteArray& bytes)
+{
+    QString head;
+    int pos = 0;
+    SniffFileHead(bytes, head, pos);
+    QByteArray text;
+    QString error;
+    if (!InflateGeoBody(bytes.mid(pos), text, error))
+        std::fprintf(stderr, "inflate failed: %s\n", qPrintable(error));
+    pugi::xml_document doc;
+    doc.load_buffer(text.constData(), static_cast<size_t>(text.size()));
     benchmark::DoNotOptimize(doc.document_element());
 }
 
@@ -123,10 +155,20 @@ void BM_ParseXmlOnly(benchmark::State& s)
     for (auto _ : s)
         ParseOnly(Plain());
 }
+void BM_InflateAndParse(benchmark::State& s)
+{
+    for (auto _ : s)
+        InflateAndParse(Packed());
+}
 void BM_LoadPlain(benchmark::State& s)
 {
     for (auto _ : s)
         Load(Plain());
+}
+void BM_LoadPlainKeep(benchmark::State& s)
+{
+    for (auto _ : s)
+        s.SetIterationTime(LoadSeconds(Plain()));
 }
 void BM_LoadCompressed(benchmark::State& s)
 {
@@ -143,23 +185,33 @@ void BM_Save(benchmark::State& s)
     }
 }
 BENCHMARK(BM_ParseXmlOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlainKeep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Median of several runs of f, which returns its own time in seconds.
+template <class F>
+double MedianOf(F&& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < 9; ++i)
+        t.push_back(f());
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
 
 // Median of several runs, in seconds.
 template <class F>
 double Median(F&& f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < 7; ++i) {
+    return MedianOf([&f] {
         QElapsedTimer timer;
         timer.start();
         f();
-        t.push_back(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+        return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+    });
 }
 
 } // namespace
@@ -183,12 +235,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     const double parse = Median([] { ParseOnly(Plain()); });
-    const double plain = Median([] { Load(Plain()); });
-    const double packed = Median([] { Load(Packed()); });
+    const double unpackParse = Median([] { InflateAndParse(Packed()); });
+    const double plain = MedianOf([] { return LoadSeconds(Plain()); });
+    const double plainFreed = Median([] { Load(Plain()); });
+    const double packed = MedianOf([] { return LoadSeconds(Packed()); });
+    const double packedFreed = Median([] { Load(Packed()); });
     std::printf("\n10,000 objects: plain file %lld bytes, compressed %lld bytes\n",
                 static_cast<long long>(Plain().size()), static_cast<long long>(Packed().size()));
-    std::printf("load plain / pugixml parse alone:      %.2f (target <= 3)\n", plain / parse);
-    std::printf("load compressed / pugixml parse alone: %.2f\n", packed / parse);
+    std::printf("parse alone %.3f ms, inflate + parse %.3f ms\n", parse * 1e3, unpackParse * 1e3);
+    std::printf("                                         load   load + destroy\n");
+    std::printf("plain, ms:                             %6.3f   %6.3f\n", plain * 1e3, plainFreed * 1e3);
+    std::printf("plain / pugixml parse alone:           %6.2f   %6.2f   (target <= 3)\n", plain / parse,
+                plainFreed / parse);
+    std::printf("compressed, ms:                        %6.3f   %6.3f\n", packed * 1e3, packedFreed * 1e3);
+    std::printf("compressed / pugixml parse alone:      %6.2f   %6.2f\n", packed / parse, packedFreed / parse);
+    std::printf("compressed / inflate + parse:          %6.2f   %6.2f\n", packed / unpackParse,
+                packedFreed / unpackParse);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak memory (max RSS): %.1f MiB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);

@@ -54,6 +54,63 @@ void TGeoObjListe::Log(const QString& line)
     WriteLogLine(line);
 }
 
+// ===== number index =====
+
+size_t TObjNumberIndex::DenseLimit() const noexcept
+{
+    return static_cast<size_t>(4 * std::max(m_count + 1, m_expected) + 1024);
+}
+
+void TObjNumberIndex::GrowDense(size_t size)
+{
+    m_dense.resize(size, nullptr);
+    for (auto it = m_sparse.begin(); it != m_sparse.end();) {
+        if (it.key() >= 0 && static_cast<size_t>(it.key()) < size) {
+            m_dense[static_cast<size_t>(it.key())] = it.value();
+            it = m_sparse.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TObjNumberIndex::Put(int num, TGeoObj* GO)
+{
+    const size_t at = static_cast<size_t>(static_cast<unsigned>(num));
+    if (num >= 0 && at >= m_dense.size() && at < DenseLimit())
+        GrowDense(std::min(std::max(at + 1, 2 * m_dense.size()), DenseLimit()));
+    TGeoObj*& slot = at < m_dense.size() ? m_dense[at] : m_sparse[num];
+    if (slot == nullptr)
+        ++m_count;
+    slot = GO;
+}
+
+void TObjNumberIndex::Remove(int num)
+{
+    const size_t at = static_cast<size_t>(static_cast<unsigned>(num));
+    if (at < m_dense.size()) {
+        if (m_dense[at] != nullptr)
+            --m_count;
+        m_dense[at] = nullptr;
+    } else if (m_sparse.remove(num)) {
+        --m_count;
+    }
+}
+
+void TObjNumberIndex::clear() noexcept
+{
+    m_dense.clear();
+    m_sparse.clear();
+    m_count = 0;
+    m_expected = 0;
+}
+
+void TObjNumberIndex::reserve(qsizetype n)
+{
+    m_expected = std::max(m_expected, n);
+    m_dense.reserve(std::min(static_cast<size_t>(n) + 1, DenseLimit()));
+}
+
 // ===== store =====
 
 int TGeoObjListe::IndexOf(const TGeoObj* GO) const noexcept
@@ -72,20 +129,19 @@ void TGeoObjListe::Reindex(int from, int to) noexcept
 void TGeoObjListe::IndexNumber(TGeoObj* GO)
 {
     ++IndexGeneration;
-    TGeoObj*& slot = m_byNum[GO->FGeoNum];
-    if (slot != nullptr && slot != GO)
+    const TGeoObj* present = m_byNum.Find(GO->FGeoNum);
+    if (present != nullptr && present != GO)
         ++m_sharedNumbers;
-    if (slot == nullptr || slot == GO || slot->m_listIndex < GO->m_listIndex)
-        slot = GO;
+    if (present == nullptr || present == GO || present->m_listIndex < GO->m_listIndex)
+        m_byNum.Put(GO->FGeoNum, GO);
 }
 
 void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
 {
-    const auto it = m_byNum.constFind(GO->FGeoNum);
-    if (it == m_byNum.constEnd() || it.value() != GO)
+    if (m_byNum.Find(GO->FGeoNum) != GO)
         return;
     ++IndexGeneration;
-    m_byNum.remove(GO->FGeoNum);
+    m_byNum.Remove(GO->FGeoNum);
     // Numbers are unique in a sound drawing; a damaged file may repeat one, and then the next
     // object with that number (searched from the end) takes the slot.
     if (m_sharedNumbers == 0)
@@ -93,7 +149,7 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
     for (int i = Count() - 1; i >= 0; --i) {
         TGeoObj* o = Items(i);
         if (o != GO && o->FGeoNum == GO->FGeoNum) {
-            m_byNum[o->FGeoNum] = o;
+            m_byNum.Put(o->FGeoNum, o);
             --m_sharedNumbers;
             break;
         }
@@ -182,7 +238,7 @@ TGeoObj* TGeoObjListe::GetObj(int Num) const
 {
     if (Num <= 0)
         return nullptr;   // variables of the exercise check: no check control in this drawing core
-    return m_byNum.value(Num, nullptr);
+    return m_byNum.Find(Num);
 }
 
 TGeoObj* TGeoObjListe::GetValidObj(int Num) const

@@ -58,6 +58,33 @@ struct TClassXMLType {
     bool applet;
 };
 
+// Objects by number. Numbers of a drawing are mostly small and close together, so they index a
+// vector directly; a number far beyond the objects' count (a damaged or odd file) goes to a hash
+// instead, so that the vector stays within a few times the number of objects.
+class TObjNumberIndex {
+public:
+    [[nodiscard]] TGeoObj* Find(int num) const
+    {
+        if (static_cast<size_t>(static_cast<unsigned>(num)) < m_dense.size())
+            return m_dense[static_cast<size_t>(num)];
+        return m_sparse.isEmpty() ? nullptr : m_sparse.value(num, nullptr);
+    }
+    // GO not null; replaces what num stood for.
+    void Put(int num, TGeoObj* GO);
+    void Remove(int num);
+    void clear() noexcept;
+    // Room for n objects in all.
+    void reserve(qsizetype n);
+
+private:
+    std::vector<TGeoObj*> m_dense;   // numbers 0 .. size - 1
+    QHash<int, TGeoObj*> m_sparse;   // every other number
+    qsizetype m_count = 0;
+    qsizetype m_expected = 0;
+    [[nodiscard]] size_t DenseLimit() const noexcept;
+    void GrowDense(size_t size);
+};
+
 class TGeoObjListe {
 public:
     TGeoObjListe(HostWindow* iHostWinHandle, TCanvas* iDrawCanvas, const TRect& iRect);
@@ -349,7 +376,7 @@ private:
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
     // objects is indexed and freed with few allocations.
     QSet<const TGeoObj*> m_members;
-    QHash<int, TGeoObj*> m_byNum;
+    TObjNumberIndex m_byNum;
     // How many indexed objects may share a number with another (only damaged files repeat numbers);
     // an upper bound, so that unindexing searches for a successor only when one can exist.
     int m_sharedNumbers = 0;

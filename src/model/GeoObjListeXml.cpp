@@ -15,10 +15,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace planora {
 
@@ -336,33 +337,77 @@ void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<T
 
 // Keeps only parent numbers of objects that stand before the child in the list: a file lists
 // parents first, so anything else (a missing object, a forward reference, a cycle) is dropped.
-void DropUnusableParentNumbers(TGeoObjListe& D, TGeoObj* GO, int ownIndex)
+// The number index holds members only, so their list positions are read directly.
+void DropUnusableParentNumbers(const TGeoObjListe& D, TGeoObj* GO, int ownIndex)
 {
     for (int k = GO->Parent.Count() - 1; k >= 0; --k) {
         if (!GO->Parent.IsNumber(k))
             continue;
         const TGeoObj* p = D.GetObj(GO->Parent.SafeGetGeoNum(k));
-        if (p == nullptr || D.IndexOf(p) >= ownIndex)
+        if (p == nullptr || p->ListIndex() >= ownIndex)
             GO->Parent.Delete(k);
     }
 }
 
 // The class of an element name, from the class table indexed once by the element name's bytes
-// (the table's own lookup answers each name, so its order and deprecation rule hold).
+// (the table's own lookup answers each name, so its order and deprecation rule hold). An open
+// table hashed while the name is scanned: one pass over the name's bytes, no allocation.
+class TElementClassTable {
+public:
+    TElementClassTable()
+    {
+        for (const TClassXMLType& row : TGeoObjListe::ClassXMLTypeTable()) {
+            const std::string_view name(row.xmlName);
+            Slot* s = Probe(name, Hash(name.data()).first);
+            if (s->name.data() != nullptr)
+                continue;   // the first row of an element name wins
+            bool deprecated = false;
+            s->name = name;
+            s->className = TGeoObjListe::Get_ClassName(QString::fromLatin1(row.xmlName), deprecated);
+        }
+    }
+    [[nodiscard]] const QString& Find(const char* element) const
+    {
+        const auto [hash, length] = Hash(element);
+        const Slot* s = Probe(std::string_view(element, length), hash);
+        return s->name.data() != nullptr ? s->className : m_none;
+    }
+
+private:
+    struct Slot {
+        std::string_view name;
+        QString className;
+    };
+    static constexpr size_t kSlots = 512;   // a power of two, well above the table's rows
+    std::array<Slot, kSlots> m_slots;
+    QString m_none;
+
+    // FNV-1a and the length of a zero-terminated name.
+    static std::pair<std::uint32_t, size_t> Hash(const char* s) noexcept
+    {
+        std::uint32_t h = 2166136261u;
+        size_t n = 0;
+        for (; s[n] != '\0'; ++n)
+            h = (h ^ static_cast<unsigned char>(s[n])) * 16777619u;
+        return {h, n};
+    }
+    // The slot of name, or the empty slot where it would go.
+    const Slot* Probe(std::string_view name, std::uint32_t hash) const noexcept
+    {
+        for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1))
+            if (m_slots[i].name.data() == nullptr || m_slots[i].name == name)
+                return &m_slots[i];
+    }
+    Slot* Probe(std::string_view name, std::uint32_t hash) noexcept
+    {
+        return const_cast<Slot*>(std::as_const(*this).Probe(name, hash));
+    }
+};
+
 const QString& ClassNameOfElement(const char* element)
 {
-    static const std::unordered_map<std::string_view, QString> classes = [] {
-        std::unordered_map<std::string_view, QString> m;
-        for (const TClassXMLType& row : TGeoObjListe::ClassXMLTypeTable()) {
-            bool deprecated = false;
-            if (!m.contains(row.xmlName))
-                m.emplace(row.xmlName, TGeoObjListe::Get_ClassName(QString::fromLatin1(row.xmlName), deprecated));
-        }
-        return m;
-    }();
-    static const QString none;
-    const auto it = classes.find(std::string_view(element));
-    return it != classes.end() ? it->second : none;
+    static const TElementClassTable classes;
+    return classes.Find(element);
 }
 
 // Creates the object of one element; any failure gives a placeholder of the element instead.
@@ -406,7 +451,7 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         if (placeholder)
             ++info.placeholders;
         TGeoObj* added = D.AppendLoaded(std::move(GO));
-        DropUnusableParentNumbers(D, added, D.IndexOf(added));
+        DropUnusableParentNumbers(D, added, added->ListIndex());
         D.LastValidObjIndex = D.Count() - 1;
     }
     for (int i = 0; i < D.Count(); ++i)

@@ -189,3 +189,43 @@ TEST_F(ModelTest, RepeatedNumberPassesToTheRemainingObject)
 }
 
 } // namespace modeltest
+
+namespace modeltest {
+
+// Numbers far from the others (damaged or odd files) and numbers that become near as the drawing
+// grows: each is found, a freed one is gone, and a renumbered one moves with its object.
+TEST_F(ModelTest, NumberIndexKeepsFarAndNearNumbers)
+{
+    const std::vector<int> far = {7, 3, 20'000, 60'000, 1'000'000, 2'147'483'647};
+    std::vector<TGeoObj*> objects;
+    for (int n : far) {
+        TGPoint* P = Add<TGPoint>(*list);
+        P->PatchGeoNum(n);
+        objects.push_back(P);
+    }
+    list->SetNextGeoNum(10);
+    for (int i = 0; i < 16'000; ++i) {   // numbers 10 .. 16009 fill the index up to them
+        auto P = std::make_unique<TGPoint>();
+        P->Init(list.get(), true);
+        objects.push_back(list->AppendLoaded(std::move(P)));
+    }
+    for (const TGeoObj* GO : objects)
+        ASSERT_EQ(list->GetObj(GO->GeoNum()), GO) << GO->GeoNum();
+    EXPECT_EQ(list->GetObj(16'010), nullptr);
+    EXPECT_EQ(list->GetObj(59'999), nullptr);
+
+    list->FreeObject(objects[3]);   // 60000
+    list->FreeObject(objects[5]);   // the largest int
+    list->FreeObject(objects[100]);
+    EXPECT_EQ(list->GetObj(60'000), nullptr);
+    EXPECT_EQ(list->GetObj(2'147'483'647), nullptr);
+    EXPECT_EQ(list->GetObj(100 - static_cast<int>(far.size()) + 10), nullptr);
+    objects[2]->PatchGeoNum(70'000);
+    EXPECT_EQ(list->GetObj(20'000), nullptr);
+    EXPECT_EQ(list->GetObj(70'000), objects[2]);
+    EXPECT_EQ(list->GetObj(1'000'000), objects[4]);
+    EXPECT_EQ(list->GetObj(16'009), objects.back());
+    ExpectSound();
+}
+
+} // namespace modeltest
