@@ -93,27 +93,22 @@ QByteArray Saved(int form)
     return out;
 }
 
-std::unique_ptr<TGeoObjListe> Loaded(const QByteArray& bytes)
+// Seconds of one load, with or without destroying the loaded drawing. The drawing it replaces
+// (which lends window and canvas, as the open one does in the program) exists before the clock
+// starts; replacing it is part of the load.
+double LoadSeconds(const QByteArray& bytes, bool destroy)
 {
     auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 800, 600));
     std::unique_ptr<TValTabData> vt;
-    const TGeoReadResult r = ReadGeoData(bytes, D, vt);
-    if (r.Code() != 0 || D->Count() != 10000)
-        std::fprintf(stderr, "load failed: %d, %d objects\n", r.Code(), D->Count());
-    return D;
-}
-
-// Load and destroy the drawing.
-void Load(const QByteArray& bytes) { Loaded(bytes).reset(); }
-
-// Seconds of the load alone; the drawing is destroyed after the clock stopped.
-double LoadSeconds(const QByteArray& bytes)
-{
     QElapsedTimer timer;
     timer.start();
-    std::unique_ptr<TGeoObjListe> D = Loaded(bytes);
+    const TGeoReadResult r = ReadGeoData(bytes, D, vt);
+    const int count = D->Count();
+    if (destroy)
+        D.reset();
     const double s = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-    D.reset();
+    if (r.Code() != 0 || count != 10000)
+        std::fprintf(stderr, "load failed: %d, %d objects\n", r.Code(), count);
     return s;
 }
 
@@ -160,20 +155,16 @@ void BM_InflateAndParse(benchmark::State& s)
     for (auto _ : s)
         InflateAndParse(Packed());
 }
+// Argument 1: the loaded drawing is destroyed within the time.
 void BM_LoadPlain(benchmark::State& s)
 {
     for (auto _ : s)
-        Load(Plain());
-}
-void BM_LoadPlainKeep(benchmark::State& s)
-{
-    for (auto _ : s)
-        s.SetIterationTime(LoadSeconds(Plain()));
+        s.SetIterationTime(LoadSeconds(Plain(), s.range(0) != 0));
 }
 void BM_LoadCompressed(benchmark::State& s)
 {
     for (auto _ : s)
-        Load(Packed());
+        s.SetIterationTime(LoadSeconds(Packed(), s.range(0) != 0));
 }
 void BM_Save(benchmark::State& s)
 {
@@ -186,9 +177,8 @@ void BM_Save(benchmark::State& s)
 }
 BENCHMARK(BM_ParseXmlOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPlainKeep)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlain)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCompressed)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Median of several runs of f, which returns its own time in seconds.
@@ -236,10 +226,10 @@ int main(int argc, char** argv)
 
     const double parse = Median([] { ParseOnly(Plain()); });
     const double unpackParse = Median([] { InflateAndParse(Packed()); });
-    const double plain = MedianOf([] { return LoadSeconds(Plain()); });
-    const double plainFreed = Median([] { Load(Plain()); });
-    const double packed = MedianOf([] { return LoadSeconds(Packed()); });
-    const double packedFreed = Median([] { Load(Packed()); });
+    const double plain = MedianOf([] { return LoadSeconds(Plain(), false); });
+    const double plainFreed = MedianOf([] { return LoadSeconds(Plain(), true); });
+    const double packed = MedianOf([] { return LoadSeconds(Packed(), false); });
+    const double packedFreed = MedianOf([] { return LoadSeconds(Packed(), true); });
     std::printf("\n10,000 objects: plain file %lld bytes, compressed %lld bytes\n",
                 static_cast<long long>(Plain().size()), static_cast<long long>(Packed().size()));
     std::printf("parse alone %.3f ms, inflate + parse %.3f ms\n", parse * 1e3, unpackParse * 1e3);

@@ -111,6 +111,75 @@ void TObjNumberIndex::reserve(qsizetype n)
     m_dense.reserve(std::min(static_cast<size_t>(n) + 1, DenseLimit()));
 }
 
+// ===== member set =====
+
+void TObjMemberSet::Rehash(size_t slots)
+{
+    std::vector<const TGeoObj*> old = std::move(m_slots);
+    m_slots.assign(slots, nullptr);
+    m_mask = slots - 1;
+    for (const TGeoObj* GO : old)
+        if (GO != nullptr) {
+            size_t i = Home(GO);
+            while (m_slots[i] != nullptr)
+                i = (i + 1) & m_mask;
+            m_slots[i] = GO;
+        }
+}
+
+void TObjMemberSet::insert(const TGeoObj* GO)
+{
+    if (GO == nullptr)
+        return;
+    if (static_cast<size_t>(m_count + 1) * 2 > m_slots.size())
+        Rehash(std::max<size_t>(16, m_slots.size() * 2));
+    size_t i = Home(GO);
+    for (; m_slots[i] != nullptr; i = (i + 1) & m_mask)
+        if (m_slots[i] == GO)
+            return;
+    m_slots[i] = GO;
+    ++m_count;
+}
+
+void TObjMemberSet::remove(const TGeoObj* GO) noexcept
+{
+    if (GO == nullptr || m_count == 0)
+        return;
+    size_t i = Home(GO);
+    while (m_slots[i] != GO) {
+        if (m_slots[i] == nullptr)
+            return;
+        i = (i + 1) & m_mask;
+    }
+    // Backward shift: every later entry of the run that may move into the gap does, so that no
+    // search stops early at it.
+    for (size_t j = (i + 1) & m_mask; m_slots[j] != nullptr; j = (j + 1) & m_mask) {
+        const size_t home = Home(m_slots[j]);
+        if (((j - home) & m_mask) >= ((j - i) & m_mask)) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = nullptr;
+    --m_count;
+}
+
+void TObjMemberSet::reserve(qsizetype n)
+{
+    size_t slots = 16;
+    while (slots < static_cast<size_t>(n) * 2)
+        slots *= 2;
+    if (slots > m_slots.size())
+        Rehash(slots);
+}
+
+void TObjMemberSet::clear() noexcept
+{
+    m_slots.clear();
+    m_mask = 0;
+    m_count = 0;
+}
+
 // ===== store =====
 
 int TGeoObjListe::IndexOf(const TGeoObj* GO) const noexcept

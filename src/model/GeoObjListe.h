@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,6 +84,40 @@ private:
     qsizetype m_expected = 0;
     [[nodiscard]] size_t DenseLimit() const noexcept;
     void GrowDense(size_t size);
+};
+
+// The members of a drawing, for membership tests that must not touch a pointer that may be stale.
+// Open addressing on the pointer values in one array (at most half full), so that inserting the
+// objects of a file and testing their links costs no allocation per object.
+class TObjMemberSet {
+public:
+    [[nodiscard]] bool contains(const TGeoObj* GO) const noexcept
+    {
+        if (GO == nullptr || m_count == 0)
+            return false;
+        for (size_t i = Home(GO);; i = (i + 1) & m_mask) {
+            if (m_slots[i] == GO)
+                return true;
+            if (m_slots[i] == nullptr)
+                return false;
+        }
+    }
+    void insert(const TGeoObj* GO);
+    void remove(const TGeoObj* GO) noexcept;
+    void reserve(qsizetype n);
+    void clear() noexcept;
+    [[nodiscard]] qsizetype size() const noexcept { return m_count; }
+
+private:
+    std::vector<const TGeoObj*> m_slots;   // a power of two long, or empty
+    size_t m_mask = 0;
+    qsizetype m_count = 0;
+    [[nodiscard]] size_t Home(const TGeoObj* GO) const noexcept
+    {
+        const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(GO));
+        return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ull >> 20) & m_mask;
+    }
+    void Rehash(size_t slots);
 };
 
 class TGeoObjListe {
@@ -375,7 +410,7 @@ private:
     std::vector<std::unique_ptr<TGeoObj>> m_items;
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
     // objects is indexed and freed with few allocations.
-    QSet<const TGeoObj*> m_members;
+    TObjMemberSet m_members;
     TObjNumberIndex m_byNum;
     // How many indexed objects may share a number with another (only damaged files repeat numbers);
     // an upper bound, so that unindexing searches for a successor only when one can exist.

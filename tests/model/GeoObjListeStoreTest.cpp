@@ -2,6 +2,10 @@
 // the class table.
 #include "ModelTestClasses.h"
 
+#include <cstdint>
+#include <random>
+#include <set>
+
 namespace modeltest {
 
 class StoreTest : public ModelTest {};
@@ -226,6 +230,41 @@ TEST_F(ModelTest, NumberIndexKeepsFarAndNearNumbers)
     EXPECT_EQ(list->GetObj(1'000'000), objects[4]);
     EXPECT_EQ(list->GetObj(16'009), objects.back());
     ExpectSound();
+}
+
+} // namespace modeltest
+
+namespace modeltest {
+
+// The member set against a plain set over a long random run of inserts and removals: removal
+// must keep every other member findable (the probe runs are closed up after a removal).
+TEST(MemberSet, AgreesWithAPlainSet)
+{
+    std::mt19937 rng(12345);
+    // Stand-in addresses 16 bytes apart, as allocations lie; they are compared, never used.
+    auto address = [](unsigned k) { return reinterpret_cast<const TGeoObj*>(std::uintptr_t{0x10000} + 16u * k); };
+    TObjMemberSet set;
+    std::set<const TGeoObj*> model;
+    for (int step = 0; step < 60'000; ++step) {
+        const TGeoObj* GO = address(rng() % 3000);
+        if (rng() % 3 == 0) {
+            set.remove(GO);
+            model.erase(GO);
+        } else {
+            set.insert(GO);
+            model.insert(GO);
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(set.size(), static_cast<qsizetype>(model.size())) << step;
+            for (unsigned k = 0; k < 3000; ++k)
+                ASSERT_EQ(set.contains(address(k)), model.count(address(k)) == 1) << step << " " << k;
+        }
+    }
+    EXPECT_FALSE(set.contains(nullptr));
+    set.clear();
+    EXPECT_FALSE(set.contains(address(1)));
+    set.insert(address(1));
+    EXPECT_TRUE(set.contains(address(1)));
 }
 
 } // namespace modeltest
