@@ -56,6 +56,7 @@ inline constexpr int CG_CUTTING_LINE = 52;
 inline constexpr int CG_INTERSECTABLE = 53;
 inline constexpr int CG_CONIC_OR_CIRCLE = 56;
 inline constexpr int CG_CONIC = 57;
+inline constexpr int CG_TANGENT_CURVE = 58;  // curves to which a tangent or normal can be laid
 inline constexpr int CG_ANGLE_OR_POINT = 59;
 inline constexpr int CG_PARENT_OBJ = 69;
 inline constexpr int CG_ANGLE_VALUE = 85;

@@ -229,7 +229,7 @@ bool TGCircle::IsCompatibleWith(int ClassGroupId) const
     case CG_CUTTING_LINE:
     case CG_INTERSECTABLE:
     case CG_CONIC_OR_CIRCLE:
-    case 58:
+    case CG_TANGENT_CURVE:
     case CG_AREA_BOUNDARY: return true;
     default: return TGLine::IsCompatibleWith(ClassGroupId);
     }
