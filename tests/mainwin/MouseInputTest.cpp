@@ -111,6 +111,18 @@ TEST_F(MouseInputTest, SamePointClickedTwiceForASegmentEndsTheCommandWithNothing
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(MouseInputTest, FreeObjectsUnderTheMouseShowThePliersInDragMode)
+{
+    TGeoObj* A = Point(-2.0, 0.0);
+    TGeoObj* B = Point(2.0, 0.0);
+    Segment(A, B);
+    // A free point is taken with the pliers; the hand is the cursor of texts and of moving the drawing.
+    Move(Pixel(-2.0, 0.0), Qt::NoButton);
+    EXPECT_EQ(window->CursorId(), crPliers);
+    Move(Pixel(-4.0, 3.0), Qt::NoButton);
+    EXPECT_EQ(window->CursorId(), 0);
+}
+
 TEST_F(MouseInputTest, PointOverASegmentIsTakenWithoutAPicker)
 {
     TGeoObj* A = Point(-2.0, 0.0);
