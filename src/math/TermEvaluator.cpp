@@ -569,6 +569,7 @@ private:
     {
         if (u == nullptr || !std::isfinite(m_xmin) || !std::isfinite(m_xmax))
             return;
+        m_probe.TreeChanged();
         FreeNodes(m_probe.baum);
         m_probe.baum = CopyNodes(u);
         const double k = 3.0 / period * (m_xmax - m_xmin);

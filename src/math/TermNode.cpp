@@ -33,6 +33,8 @@ TKnoten* TKnoten::WithBits(std::uint8_t iToken, std::uint64_t iBits, TKnoten* iL
 
 TKnoten::~TKnoten()
 {
+    // A new tree may take this node's place at the same address: no program may take it for its own.
+    NoteEdit();
     if (token == tkIf) {
         delete condition();
         delete right_ch;               // the holder node frees both branch terms

@@ -122,8 +122,9 @@ inline constexpr int TermFunctionIf = 32;
 // Whether an object number fits a packed 16-bit word.
 [[nodiscard]] constexpr bool FitsPackedWord(int n) noexcept { return n >= -32768 && n <= 32767; }
 
-// Edits through the node methods below of nodes that a compiled evaluation program reads: the
-// count lets every program see that the tree it was built from changed in place.
+// Edits through the node methods below, and deletions, of nodes that a compiled evaluation program
+// reads: the count lets every program see that the tree it was built from changed in place (raw
+// writes to the fields are not counted: TTBaum::TreeChanged announces them).
 namespace detail {
 extern std::atomic<std::uint64_t> compiledNodeEdits;
 } // namespace detail
