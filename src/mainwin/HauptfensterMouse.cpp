@@ -528,9 +528,11 @@ void THauptfenster::DragStep(int x, int y)
     // A failure inside one drag step ends the drag instead of leaving it half done for every
     // later mouse move.
     try {
+        // The drag step paints what changed itself (the whole picture when double-buffered):
+        // painting the drawing again here would double the frame's cost.
         m_drawing->DragObjects(x, y, !textDrag && (m_lastShiftState & CtrlBit) != 0);
         m_drawing->IsDirty = true;
-        PaintBox1Paint();
+        m_paintBox->update();
     } catch (const std::exception& error) {
         DebugLog("Dragging ended by an error: %s", QString::fromUtf8(error.what()));
         m_drawing->ResetDragList(true);
