@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <zlib.h>
@@ -135,9 +136,8 @@ void FinishXmlDrawing(TGeoObjListe& D)
     SendHostMessage(D.HostWinHandle, MSG_GEO_COMMAND, NC_REFRESH, RF_GROUP_MENU | RF_STATUSBAR_SIZE);
 }
 
-bool ParseInto(pugi::xml_document& doc, const char* data, size_t size, TGeoReadResult& r)
+bool ParseResult(const pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeoReadResult& r)
 {
-    const pugi::xml_parse_result pr = doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_utf8);
     if (pr)
         return doc.document_element() != nullptr || (r.status = TGeoReadResult::Status::Failed, false);
     r.status = pr.status == pugi::status_io_error || pr.status == pugi::status_out_of_memory
@@ -145,6 +145,20 @@ bool ParseInto(pugi::xml_document& doc, const char* data, size_t size, TGeoReadR
                    : TGeoReadResult::Status::SyntaxError;
     r.error = QString::fromUtf8(pr.description());
     return false;
+}
+
+bool ParseInto(pugi::xml_document& doc, const char* data, size_t size, TGeoReadResult& r)
+{
+    return ParseResult(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_utf8), r);
+}
+
+// The same on a buffer that the document may keep and change (it must outlive the document).
+bool ParseInPlace(pugi::xml_document& doc, QByteArray& buffer, TGeoReadResult& r)
+{
+    return ParseResult(doc,
+                       doc.load_buffer_inplace(buffer.data(), static_cast<size_t>(buffer.size()), pugi::parse_default,
+                                               pugi::encoding_utf8),
+                       r);
 }
 
 } // namespace
@@ -274,6 +288,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     QString head;
     int pos = 0;
     SniffFileHead(data, head, pos);
+    QByteArray inflated;   // the text of a compressed file; the document parses it in place
     pugi::xml_document doc;
     if (head.toLower().contains(QLatin1String("xml"))) {
         LogLine(QStringLiteral("\tStart building DOM tree from XML file data."));
@@ -287,10 +302,11 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
             LogLine(QStringLiteral("\tReady building objects after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
         }
     } else if (head.startsWith(kFamily) && CompareFileHeaders(head, QStringLiteral("TARVIK 2.6")) > 0) {
-        QByteArray inflated;
-        if (!InflateGeoBody(data.mid(pos), inflated, r.error))
+        const qsizetype start = std::min<qsizetype>(pos, data.size());   // a head cut short leaves no body
+        if (!InflateGeoBody(QByteArray::fromRawData(data.constData() + start, data.size() - start), inflated,
+                            r.error))
             r.status = TGeoReadResult::Status::Failed;
-        else if (ParseInto(doc, inflated.constData(), static_cast<size_t>(inflated.size()), r))
+        else if (ParseInPlace(doc, inflated, r))
             BuildDrawingFromDocument(doc, Drawing, ValTabData, r);
     } else if (head.startsWith(kFamily)) {
         // Legacy binary drawings have no reader in this build.

@@ -167,6 +167,8 @@ TEST_F(FileTest, DamagedInputsGiveTheirCodeAndNeverCrash)
         {"bad window number", Doc("", R"(<log_window xmin="1,5" xmax="2" ymin="0" ymax="1"/>)"), 4},
         {"legacy header", QByteArray("\x0a\x00TARVIK 2.6rest", 16), 4},
         {"truncated compressed", packed.left(packed.size() - 5), 4},
+        {"head cut short", QByteArray("\x0a\x00TARVIK 3.", 11), 4},
+        {"length field only", packed.left(20), 4},
         {"length too large", Compress(good, good.size() + 1), 4},
         {"length too small", Compress(good, good.size() - 1), 4},
         {"negative length", Compress(good, -1), 4},
