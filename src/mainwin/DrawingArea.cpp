@@ -31,8 +31,12 @@ void TDrawingArea::paintEvent(QPaintEvent* event)
     if (OnPaint)
         OnPaint();
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(0, 0, m_canvas.Image());
+    // Only the area asked for; white only where the picture does not reach (it is opaque).
+    const QRect area = event->rect();
+    const QImage& picture = m_canvas.Image();
+    if (!picture.rect().contains(area))
+        painter.fillRect(area, Qt::white);
+    painter.drawImage(area.topLeft(), picture, area);
     PaintOverlays(painter);
 }
 
