@@ -19,10 +19,6 @@ bool Usable(const TVector3* v)
 }
 } // namespace
 
-// The class group of the lines a tangent or normal can be laid to (the tangent command's second
-// input); circles and proper conics answer it as well.
-constexpr int CG_TangentCurve = 58;
-
 bool TGCurve::IsCompatibleWith(int ClassGroupId) const
 {
     switch (ClassGroupId) {
@@ -31,7 +27,7 @@ bool TGCurve::IsCompatibleWith(int ClassGroupId) const
     case CG_LINE:
     case CG_PARENT_OBJ:
     case CG_STYLED:
-    case CG_TangentCurve:
+    case CG_TANGENT_CURVE:   // a tangent or normal can be laid to every curve
     case CG_ANY: return true;
     default: return false;
     }

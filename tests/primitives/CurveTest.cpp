@@ -186,8 +186,8 @@ TEST_F(CurveTest, SavedPolylinesComeBackAfterASimulatedDrag)
 TEST_F(CurveTest, ClassGroupsAreTheCurveBaseOwn)
 {
     auto* c = Add<PolyCurve>(TFloatPointList{{0, 0}, {1, 1}});
-    // 58: a tangent or normal can be laid to every curve, so the tangent command may pick it.
-    for (int g : {CG_NAMEABLE, CG_MAPPABLE, CG_LINE, CG_PARENT_OBJ, CG_STYLED, CG_ANY, 58})
+    // A tangent or normal can be laid to every curve, so the tangent command may pick it.
+    for (int g : {CG_NAMEABLE, CG_MAPPABLE, CG_LINE, CG_PARENT_OBJ, CG_STYLED, CG_ANY, CG_TANGENT_CURVE})
         EXPECT_TRUE(c->IsCompatibleWith(g)) << g;
     for (int g : {CG_STRAIGHT_LINE, CG_POINT_OR_LINE, CG_CIRCLE, CG_POINT})
         EXPECT_FALSE(c->IsCompatibleWith(g)) << g;
