@@ -52,7 +52,7 @@ void TGeoObj::Init(TGeoObjListe* iObjList, bool iis_visible)
     ObjList = iObjList;
     FGeoNum = iObjList ? iObjList->GetNextGeoNum() : 0;
     AssignName(GetDefaultName());
-    FXMLTypeName = TGeoObjListe::Get_XMLTypeName(ClassName());
+    FXMLTypeName = &ElementNameOf(GetClassInfo());
     FStatus = iis_visible ? gsNewVisible : gsNewHidden;
     FMyColour = 0;
     FMyPenStyle = psSolid;
@@ -67,7 +67,7 @@ void TGeoObj::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
 {
     ObjList = nullptr;
     FStatus = gsNewHidden;
-    FXMLTypeName = TGeoObjListe::Get_XMLTypeName(ClassName());
+    FXMLTypeName = &ElementNameOf(GetClassInfo());
     Parent.Clear();
     Children.Clear();
     if (GO == nullptr) {
@@ -125,17 +125,10 @@ bool TGeoObj::IsInValidPart() const noexcept
     return ObjList != nullptr && ObjList->IsValidMember(this);
 }
 
-bool TGeoObj::IsExactlyNamed(const char* className) const noexcept
+const QString& TGeoObj::XMLTypeName() const noexcept
 {
-    return std::strcmp(GetClassInfo().name, className) == 0;
-}
-
-bool TGeoObj::IsKindOf(const char* className) const noexcept
-{
-    for (const ClassInfo* c = &GetClassInfo(); c != nullptr; c = c->parent)
-        if (std::strcmp(c->name, className) == 0)
-            return true;
-    return false;
+    static const QString none;
+    return FXMLTypeName ? *FXMLTypeName : none;
 }
 
 [[noreturn]] void TGeoObj::AbstractCall(const char* operation) const

@@ -47,7 +47,7 @@ public:
 
     // --- properties ---
     [[nodiscard]] int GeoNum() const noexcept { return FGeoNum; }
-    [[nodiscard]] const QString& XMLTypeName() const noexcept { return FXMLTypeName; }
+    [[nodiscard]] const QString& XMLTypeName() const noexcept;
     [[nodiscard]] int Status() const noexcept { return FStatus; }
     [[nodiscard]] int Groups() const noexcept { return FGroups; }
     [[nodiscard]] QString Name() const { return ReadName(); }
@@ -87,8 +87,14 @@ public:
 
     // Class tests by name, for the model code that refers to classes built above it (points,
     // lines, areas): "exactly" compares the class, "kind of" includes descendants.
-    [[nodiscard]] bool IsExactlyNamed(const char* className) const noexcept;
-    [[nodiscard]] bool IsKindOf(const char* className) const noexcept;
+    [[nodiscard]] bool IsExactlyNamed(const char* className) const noexcept
+    {
+        return GetClassInfo().IsNamed(className, ClassNameHash(className));
+    }
+    [[nodiscard]] bool IsKindOf(const char* className) const noexcept
+    {
+        return GetClassInfo().InheritsFromNamed(className, ClassNameHash(className));
+    }
 
     // --- non-virtual operations ---
     [[nodiscard]] QString GetUniqueName(const QString& prefix) const;
@@ -252,7 +258,7 @@ protected:
     int FStatus = 0;
     int FGroups = 0;
     TColor FMyColour = 0;
-    QString FXMLTypeName;
+    const QString* FXMLTypeName = nullptr;   // the class's element name, shared by all its objects
     std::uint8_t FMyPenStyle = psSolid;
     std::uint8_t FMyBrushStyle = bsClear;
     int FMyLineWidth = 1;
@@ -261,6 +267,9 @@ protected:
     bool FShowNameInNameObj = false;
 
 private:
+    // The element name of a class in files (empty for a class without one), kept once per class.
+    [[nodiscard]] static const QString& ElementNameOf(const ClassInfo& info);
+
     QString FName;          // read through ReadName, written through AssignName
     int m_listIndex = -1;   // maintained by the owning drawing
     void UnlinkAll() noexcept;

@@ -5,6 +5,8 @@
 #include "platform/Errors.h"
 
 #include <QByteArray>
+#include <array>
+#include <cstdint>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
@@ -12,13 +14,26 @@
 namespace planora {
 
 namespace {
+// Compares a name from the document with a literal without a library call: reading an object
+// names each attribute and child once against a few literals.
+inline bool NameIs(const char* name, const char* literal) noexcept
+{
+    while (*literal != '\0' && *name == *literal) {
+        ++name;
+        ++literal;
+    }
+    return *name == *literal;
+}
+
 // For points the shapes n and n - 4 draw alike; files keep the lower one.
 int ShapeForFile(int shape) { return shape >= 6 ? shape - 4 : shape; }
 
+} // namespace
+
 // The element name of a class from the class table, indexed once by the class name's bytes, so
-// that reading and writing an object neither builds its class name nor scans the table. The
-// first row of a class wins, as in the table's own lookup.
-const QString& XmlTypeNameOf(const ClassInfo& info)
+// that creating, reading and writing an object neither builds its class name nor scans the
+// table. The first row of a class wins, as in the table's own lookup.
+const QString& TGeoObj::ElementNameOf(const ClassInfo& info)
 {
     static const std::unordered_map<std::string_view, QString> names = [] {
         std::unordered_map<std::string_view, QString> m;
@@ -27,16 +42,30 @@ const QString& XmlTypeNameOf(const ClassInfo& info)
         return m;
     }();
     static const QString none;
-    // Readers ask once per object: the answer is kept per class information as well.
+    // Readers ask once per object: the answer is kept per class information, in a small table
+    // indexed by the information's address in front of a map of every class asked for.
+    struct Slot {
+        const ClassInfo* info = nullptr;
+        const QString* name = nullptr;
+    };
+    static std::array<Slot, 64> recent;
     static std::unordered_map<const ClassInfo*, const QString*> byInfo;
-    const auto known = byInfo.find(&info);
-    if (known != byInfo.end())
-        return *known->second;
-    const auto it = names.find(std::string_view(info.name));
-    const QString& result = it != names.end() ? it->second : none;
-    byInfo.emplace(&info, &result);
-    return result;
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(&info) / alignof(ClassInfo)) % recent.size()];
+    if (slot.info == &info)
+        return *slot.name;
+    const QString* result = nullptr;
+    if (const auto known = byInfo.find(&info); known != byInfo.end()) {
+        result = known->second;
+    } else {
+        const auto it = names.find(std::string_view(info.name));
+        result = it != names.end() ? &it->second : &none;
+        byInfo.emplace(&info, result);
+    }
+    slot = Slot{&info, result};
+    return *result;
 }
+
+namespace {
 
 // "$" and up to eight hexadecimal digits, as colours are written; anything else goes through the
 // general integer text.
@@ -59,7 +88,7 @@ TColor ColourValue(const char* v)
 
 pugi::xml_node TGeoObj::CreateObjNode(pugi::xml_node& ListNode) const
 {
-    const QString& element = XmlTypeNameOf(GetClassInfo());
+    const QString& element = ElementNameOf(GetClassInfo());
     if (element.isEmpty())
         throw EConsistencyError("GeoTypes", __LINE__,
                                 QStringLiteral("Unknown xml class name of ") + ClassName() + QLatin1Char('"'));
@@ -101,9 +130,35 @@ pugi::xml_node TGeoObj::CreateObjNode(pugi::xml_node& ListNode) const
 void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     ObjList = iObjList;
-    FXMLTypeName = XmlTypeNameOf(GetClassInfo());
-    FGeoNum = xml::AttrInt(DE, "id", 0);
-    FName = xml::Attr(DE, "name");
+    FXMLTypeName = &ElementNameOf(GetClassInfo());
+    // One pass over the element's attributes and children finds the first of each name, as a
+    // search per name would.
+    pugi::xml_attribute idAttr, nameAttr;
+    bool haveId = false, haveName = false;
+    for (pugi::xml_attribute a = DE.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (!haveId && NameIs(n, "id")) {
+            idAttr = a;
+            haveId = true;
+        } else if (!haveName && NameIs(n, "name")) {
+            nameAttr = a;
+            haveName = true;
+        }
+    }
+    pugi::xml_node look, parents;
+    bool haveLook = false, haveParents = false;
+    for (pugi::xml_node c = DE.first_child(); c; c = c.next_sibling()) {
+        const char* n = c.name();
+        if (!haveLook && NameIs(n, "appearance")) {
+            look = c;
+            haveLook = true;
+        } else if (!haveParents && NameIs(n, "parents")) {
+            parents = c;
+            haveParents = true;
+        }
+    }
+    FGeoNum = xml::AttrInt(idAttr, 0);
+    FName = QString::fromUtf8(nameAttr.value());
     Parent.Clear();
     Children.Clear();
     Old_Data = TDataStack();
@@ -117,36 +172,36 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     FShowNameInNameObj = false;
     FGroups = 0;
 
-    if (const pugi::xml_node look = DE.child("appearance")) {
+    if (haveLook) {
         // Styles are bytes in the model; out-of-range values from a file are clamped, not wrapped.
         auto byteValue = [](const pugi::xml_attribute& a, int def) {
             return static_cast<std::uint8_t>(std::clamp(xml::AttrInt(a, def), 0, 255));
         };
         // One pass over the attributes: each is named once instead of being searched for per field.
         for (const pugi::xml_attribute a : look.attributes()) {
-            const std::string_view n(a.name());
-            if (n == "color")
+            const char* n = a.name();
+            if (NameIs(n, "color"))
                 FMyColour = ColourValue(a.value());
-            else if (n == "pen_style")
+            else if (NameIs(n, "pen_style"))
                 FMyPenStyle = byteValue(a, psSolid);
-            else if (n == "line_width")
+            else if (NameIs(n, "line_width"))
                 FMyLineWidth = xml::AttrInt(a, 1);
-            else if (n == "shape")
+            else if (NameIs(n, "shape"))
                 FMyShape = xml::AttrInt(a, 1);
-            else if (n == "brush_style")
+            else if (NameIs(n, "brush_style"))
                 FMyBrushStyle = byteValue(a, bsClear);
-            else if (n == "visible") {
+            else if (NameIs(n, "visible")) {
                 if (qstricmp(a.value(), "false") == 0)
                     SetBit(gsShowsAlways, false);
-            } else if (n == "groups")
+            } else if (NameIs(n, "groups"))
                 FGroups = xml::AttrInt(a, 0);
-            else if (n == "add_name2name")
+            else if (NameIs(n, "add_name2name"))
                 FShowNameInNameObj = qstricmp(a.value(), "true") == 0;
-            else if (n == "add_data2name")
+            else if (NameIs(n, "add_data2name"))
                 FShowDataInNameObj = qstricmp(a.value(), "true") == 0;
         }
     }
-    if (const pugi::xml_node parents = DE.child("parents"))
+    if (haveParents)
         Parent.SetGeoNumText(parents.child_value());
 }
 

@@ -5,21 +5,46 @@
 // start-up in a fixed order, maps class names to factories. There are no static initialisers.
 #include <QHash>
 #include <QString>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace planora {
 
+// FNV-1a of a class name. Class tests by name compare these first, so that walking the chain of
+// ancestors costs one integer compare per class; a literal argument folds at compile time.
+[[nodiscard]] constexpr std::uint32_t ClassNameHash(const char* name) noexcept
+{
+    std::uint32_t h = 2166136261u;
+    for (; *name != '\0'; ++name)
+        h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+    return h;
+}
+
 struct ClassInfo {
     const char* name;          // e.g. "TGPoint"
     const ClassInfo* parent;   // nullptr at the root
+    std::uint32_t nameHash;    // ClassNameHash(name)
     [[nodiscard]] bool InheritsFrom(const ClassInfo& other) const noexcept
     {
         for (const ClassInfo* c = this; c != nullptr; c = c->parent)
             if (c == &other)
                 return true;
         return false;
+    }
+    // Whether this class or one of its ancestors has the name (hash given by the caller).
+    [[nodiscard]] bool InheritsFromNamed(const char* className, std::uint32_t hash) const noexcept
+    {
+        for (const ClassInfo* c = this; c != nullptr; c = c->parent)
+            if (c->nameHash == hash && std::strcmp(c->name, className) == 0)
+                return true;
+        return false;
+    }
+    [[nodiscard]] bool IsNamed(const char* className, std::uint32_t hash) const noexcept
+    {
+        return nameHash == hash && std::strcmp(name, className) == 0;
     }
 };
 
@@ -30,7 +55,7 @@ struct ClassInfo {
 public:                                                                                            \
     static const ::planora::ClassInfo& StaticClassInfo() noexcept                                 \
     {                                                                                              \
-        static const ::planora::ClassInfo info{#Cls, nullptr};                                    \
+        static const ::planora::ClassInfo info{#Cls, nullptr, ::planora::ClassNameHash(#Cls)};    \
         return info;                                                                               \
     }                                                                                              \
     virtual const ::planora::ClassInfo& GetClassInfo() const noexcept { return StaticClassInfo(); } \
@@ -50,7 +75,8 @@ private:
 public:                                                                                            \
     static const ::planora::ClassInfo& StaticClassInfo() noexcept                                 \
     {                                                                                              \
-        static const ::planora::ClassInfo info{#Cls, &Parent::StaticClassInfo()};                 \
+        static const ::planora::ClassInfo info{#Cls, &Parent::StaticClassInfo(),                  \
+                                               ::planora::ClassNameHash(#Cls)};                   \
         return info;                                                                               \
     }                                                                                              \
     const ::planora::ClassInfo& GetClassInfo() const noexcept override { return StaticClassInfo(); } \
@@ -62,12 +88,13 @@ private:
 template <class Base>
 class ClassRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<Base>()>;
+    // A plain function: creating an object per element of a file calls it directly.
+    using Factory = std::unique_ptr<Base> (*)();
 
     template <class T>
     void Register()
     {
-        Add(T::StaticClassInfo(), [] { return std::unique_ptr<Base>(new T()); });
+        Add(T::StaticClassInfo(), &Make<T>);
     }
     void Add(const ClassInfo& info, Factory factory);
     // Case-insensitive lookup of the class name ("TGPoint"); nullptr when unknown.
@@ -83,6 +110,11 @@ public:
     }
 
 private:
+    template <class T>
+    static std::unique_ptr<Base> Make()
+    {
+        return std::unique_ptr<Base>(new T());
+    }
     struct Entry {
         const ClassInfo* info;
         Factory factory;
@@ -101,11 +133,11 @@ void ClassRegistry<Base>::Add(const ClassInfo& info, Factory factory)
 {
     for (Entry& e : m_entries)
         if (e.info == &info) {
-            e.factory = std::move(factory);
+            e.factory = factory;
             return;
         }
     const int index = static_cast<int>(m_entries.size());
-    m_entries.push_back(Entry{&info, std::move(factory)});
+    m_entries.push_back(Entry{&info, factory});
     const QString name = QString::fromLatin1(info.name);
     const QString folded = name.toLower();
     if (!m_folded.contains(folded)) {

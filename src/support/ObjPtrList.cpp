@@ -12,20 +12,40 @@
 
 namespace planora {
 
+static_assert(alignof(TGeoObj) >= 2, "the lowest bit of an object pointer marks a number");
+
+TObjPtrList::TObjPtrList(const TObjPtrList& other)
+    : DuplicatesAllowed(other.DuplicatesAllowed), ExpectedType(other.ExpectedType),
+      ExpectedCount(other.ExpectedCount), IL_Line(other.IL_Line), IL_Row(other.IL_Row), m_items(other.m_items),
+      m_backup(other.m_backup ? std::make_unique<std::vector<Entry>>(*other.m_backup) : nullptr)
+{
+}
+
+TObjPtrList& TObjPtrList::operator=(const TObjPtrList& other)
+{
+    if (this != &other) {
+        TObjPtrList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TObjPtrList::~TObjPtrList() = default;
+
 int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
 {
     if (item == nullptr)
         return -1;
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].obj == item)
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].Obj() == item)
             return static_cast<int>(i);
     return -1;
 }
 
 int TObjPtrList::IndexOfNum(int num) const noexcept
 {
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].obj == nullptr && m_items[i].num == num)
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].IsNum(num))
             return static_cast<int>(i);
     return -1;
 }
@@ -34,7 +54,7 @@ int TObjPtrList::Add(TGeoObj* item)
 {
     if (item == nullptr || (!DuplicatesAllowed && IndexOf(item) >= 0))
         return -1;
-    m_items.push_back(Entry{item, 0});
+    m_items.append(Entry::Of(item));
     return Count() - 1;
 }
 
@@ -43,45 +63,43 @@ void TObjPtrList::Insert(int index, TGeoObj* item)
     if (item == nullptr || (!DuplicatesAllowed && IndexOf(item) >= 0))
         return;
     index = std::clamp(index, 0, Count());
-    m_items.insert(m_items.begin() + index, Entry{item, 0});
+    m_items.insert(m_items.cbegin() + index, Entry::Of(item));
 }
 
 int TObjPtrList::AddNum(int num)
 {
     if (!DuplicatesAllowed && IndexOfNum(num) >= 0)
         return -1;
-    m_items.push_back(Entry{nullptr, num});
+    m_items.append(Entry::OfNum(num));
     return Count() - 1;
 }
 
 void TObjPtrList::Delete(int index)
 {
     if (index >= 0 && index < Count())
-        m_items.erase(m_items.begin() + index);
+        m_items.remove(index);
 }
 
 void TObjPtrList::Put(int index, TGeoObj* item)
 {
     if (index >= 0 && index < Count() && item != nullptr)
-        m_items[static_cast<size_t>(index)] = Entry{item, 0};
+        m_items[index] = Entry::Of(item);
 }
 
 void TObjPtrList::Move(int from, int to)
 {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
         return;
-    const Entry e = m_items[static_cast<size_t>(from)];
-    m_items.erase(m_items.begin() + from);
-    m_items.insert(m_items.begin() + to, e);
+    const Entry e = m_items[from];
+    m_items.remove(from);
+    m_items.insert(m_items.cbegin() + to, e);
 }
 
 int TObjPtrList::RemoveAll(const TGeoObj* item)
 {
     if (item == nullptr)
         return 0;
-    const auto old = m_items.size();
-    std::erase_if(m_items, [item](const Entry& e) { return e.obj == item; });
-    return static_cast<int>(old - m_items.size());
+    return static_cast<int>(m_items.removeIf([item](const Entry& e) { return e.Obj() == item; }));
 }
 
 void TObjPtrList::AddBlinking(TGeoObj* GO, bool OBE)
@@ -95,24 +113,29 @@ void TObjPtrList::AddBlinking(TGeoObj* GO, bool OBE)
 
 void TObjPtrList::SaveState()
 {
-    m_backup = m_items;
+    if (!m_backup)
+        m_backup = std::make_unique<std::vector<Entry>>();
+    m_backup->assign(m_items.cbegin(), m_items.cend());
 }
 
 void TObjPtrList::RestoreState()
 {
     m_items.clear();
-    for (const Entry& e : m_backup) {
-        if (e.obj)
-            Add(e.obj);
+    if (!m_backup)
+        return;
+    for (const Entry& e : *m_backup) {
+        if (TGeoObj* obj = e.Obj())
+            Add(obj);
         else
-            AddNum(e.num);
+            AddNum(e.Num());
     }
 }
 
 int TObjPtrList::SafeGetGeoNum(int index) const
 {
-    const Entry& e = m_items[static_cast<size_t>(index)];
-    return e.obj ? e.obj->GeoNum() : e.num;
+    const Entry& e = m_items[index];
+    const TGeoObj* obj = e.Obj();
+    return obj ? obj->GeoNum() : e.Num();
 }
 
 QString TObjPtrList::GetGeoNumString() const
@@ -218,13 +241,11 @@ bool ForEachPlainNumber(std::string_view text, F&& take)
 
 int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
 {
-    // A first pass checks the whole text, so that a text of another form adds nothing here.
-    size_t count = 0;
-    if (ForEachPlainNumber(utf8, [&count](int) { ++count; })) {
-        m_items.reserve(m_items.size() + count);
-        ForEachPlainNumber(utf8, [this](int n) { AddNum(n); });
+    // A text of another form takes back what the plain reading added before it failed.
+    const qsizetype before = m_items.size();
+    if (ForEachPlainNumber(utf8, [this](int n) { AddNum(n); }))
         return 0;
-    }
+    m_items.remove(before, m_items.size() - before);
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     return SetGeoNumString(text, log);
@@ -233,17 +254,17 @@ int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
 void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)
 {
     for (int i = Count() - 1; i >= 0; --i) {
-        Entry& e = m_items[static_cast<size_t>(i)];
-        if (e.obj != nullptr) {
-            if (!GOList.IsMember(e.obj))
-                m_items.erase(m_items.begin() + i);
+        Entry& e = m_items[i];
+        if (const TGeoObj* present = e.Obj()) {
+            if (!GOList.IsMember(present))
+                m_items.remove(i);
             continue;
         }
-        TGeoObj* obj = GOList.GetObj(e.num);
+        TGeoObj* obj = GOList.GetObj(e.Num());
         if (obj && (DuplicatesAllowed || IndexOf(obj) < 0))
-            e = Entry{obj, 0};
+            e = Entry::Of(obj);
         else
-            m_items.erase(m_items.begin() + i);   // no object, or one the list holds already
+            m_items.remove(i);   // no object, or one the list holds already
     }
 }
 

@@ -5,6 +5,9 @@
 // null for such an item and SafeGetGeoNum() gives its number.
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,15 +21,20 @@ class TValueReader;
 class TObjPtrList {
 public:
     explicit TObjPtrList(bool iDuplicatesAllowed = false) : DuplicatesAllowed(iDuplicatesAllowed) {}
+    TObjPtrList(const TObjPtrList& other);
+    TObjPtrList& operator=(const TObjPtrList& other);
+    TObjPtrList(TObjPtrList&&) noexcept = default;
+    TObjPtrList& operator=(TObjPtrList&&) noexcept = default;
+    ~TObjPtrList();
 
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
     [[nodiscard]] bool IsEmpty() const noexcept { return m_items.empty(); }
     // The object at index; null for an unresolved number.
-    [[nodiscard]] TGeoObj* Items(int index) const { return m_items[static_cast<size_t>(index)].obj; }
+    [[nodiscard]] TGeoObj* Items(int index) const { return m_items[index].Obj(); }
     [[nodiscard]] TGeoObj* operator[](int index) const { return Items(index); }
-    [[nodiscard]] TGeoObj* First() const { return m_items.empty() ? nullptr : m_items.front().obj; }
-    [[nodiscard]] TGeoObj* Last() const { return m_items.empty() ? nullptr : m_items.back().obj; }
-    [[nodiscard]] bool IsNumber(int index) const { return m_items[static_cast<size_t>(index)].obj == nullptr; }
+    [[nodiscard]] TGeoObj* First() const { return m_items.empty() ? nullptr : m_items.front().Obj(); }
+    [[nodiscard]] TGeoObj* Last() const { return m_items.empty() ? nullptr : m_items.back().Obj(); }
+    [[nodiscard]] bool IsNumber(int index) const { return m_items[index].Obj() == nullptr; }
 
     // Appends and returns the new index; -1 without change for a present item when duplicates
     // are not allowed. A null item is refused (-1).
@@ -91,12 +99,31 @@ public:
     int IL_Row = 0;
 
 private:
-    struct Entry {
-        TGeoObj* obj = nullptr;
-        int num = 0;   // only for unresolved items
+    // One word per item: an object pointer, or an unresolved number tagged by the lowest bit
+    // (objects are aligned, so a pointer never has it set).
+    class Entry {
+    public:
+        Entry() noexcept = default;
+        static Entry Of(TGeoObj* obj) noexcept { return Entry(reinterpret_cast<std::uintptr_t>(obj)); }
+        static Entry OfNum(int num) noexcept
+        {
+            return Entry((static_cast<std::uintptr_t>(static_cast<std::uint32_t>(num)) << 32) | 1u);
+        }
+        [[nodiscard]] TGeoObj* Obj() const noexcept
+        {
+            return (m_bits & 1u) != 0 ? nullptr : reinterpret_cast<TGeoObj*>(m_bits);
+        }
+        [[nodiscard]] int Num() const noexcept { return static_cast<int>(static_cast<std::uint32_t>(m_bits >> 32)); }
+        [[nodiscard]] bool IsNum(int num) const noexcept { return m_bits == OfNum(num).m_bits; }
+
+    private:
+        explicit Entry(std::uintptr_t bits) noexcept : m_bits(bits) {}
+        std::uintptr_t m_bits = 0;
     };
-    std::vector<Entry> m_items;
-    std::vector<Entry> m_backup;
+    static_assert(sizeof(std::uintptr_t) == 8, "an item keeps a pointer or a 32-bit number in one word");
+    // Parents and children are mostly one to three objects: those stay inside the list.
+    QVarLengthArray<Entry, 3> m_items;
+    std::unique_ptr<std::vector<Entry>> m_backup;   // made by the first SaveState
 
     [[nodiscard]] int IndexOfNum(int num) const noexcept;
     [[nodiscard]] bool FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const;

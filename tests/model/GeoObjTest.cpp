@@ -3,6 +3,8 @@
 
 #include "platform/Errors.h"
 
+#include <string>
+
 namespace modeltest {
 
 class GeoObjTest : public ModelTest {};
@@ -171,6 +173,58 @@ TEST_F(GeoObjTest, DestructorUnlinksParentsAndChildren)
     B.reset();
     EXPECT_TRUE(A->Children.IsEmpty());
     EXPECT_TRUE(C->Parent.IsEmpty());
+}
+
+TEST_F(GeoObjTest, ClassTestsByNameCompareWholeNames)
+{
+    const TGMiddlePt M;
+    struct Case {
+        std::string name;
+        bool kindOf;
+        bool exactly;
+    };
+    // Built at run time, so that no name is the literal the class information holds.
+    const Case cases[] = {
+        {"TGMiddlePt", true, true}, {"TGPoint", true, false},  {"TestObj", true, false},
+        {"TGParentObj", true, false}, {"TGeoObj", true, false}, {"TGLine", false, false},
+        {"TGPoin", false, false},   {"TGPointX", false, false}, {"tgpoint", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(M.IsKindOf(c.name.c_str()), c.kindOf) << c.name;
+        EXPECT_EQ(M.IsExactlyNamed(c.name.c_str()), c.exactly) << c.name;
+    }
+}
+
+TEST_F(GeoObjTest, ReadingTakesTheFirstOfEachAttributeAndChild)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<point name=\"A\" id=\"7\" name=\"B\" id=\"9\"><!--note-->text"
+                                "<appearance color=\"$0000FF\" shape=\"3\"/><parents>3;4</parents>"
+                                "<appearance color=\"$00FF00\" groups=\"2\"/><parents>5</parents></point>"));
+    TGPoint P;
+    P.CreateFromDomData(list.get(), doc.first_child());
+    EXPECT_EQ(P.GeoNum(), 7);
+    EXPECT_EQ(P.Name(), QStringLiteral("A"));
+    EXPECT_EQ(P.MyColour(), 0x0000FFu);
+    EXPECT_EQ(P.MyShape(), 3);
+    EXPECT_EQ(P.Groups(), 0);
+    ASSERT_EQ(P.Parent.Count(), 2);
+    EXPECT_EQ(P.Parent.SafeGetGeoNum(0), 3);
+    EXPECT_EQ(P.Parent.SafeGetGeoNum(1), 4);
+    // The element name is the class table's, as for an object made in the editor.
+    EXPECT_EQ(P.XMLTypeName(), TGeoObjListe::Get_XMLTypeName(QStringLiteral("TGPoint")));
+    EXPECT_FALSE(P.XMLTypeName().isEmpty());
+    P.Parent.Clear();
+
+    ASSERT_TRUE(doc.load_string("<point/>"));
+    TGPoint Q;
+    Q.CreateFromDomData(list.get(), doc.first_child());
+    EXPECT_EQ(Q.GeoNum(), 0);
+    EXPECT_TRUE(Q.Name().isEmpty());
+    EXPECT_TRUE(Q.Parent.IsEmpty());
+    TGArea unread;   // no Init, no element: no element name yet
+    EXPECT_TRUE(unread.XMLTypeName().isEmpty());
 }
 
 TEST_F(GeoObjTest, StateStackRestoresPositionAndStatus)

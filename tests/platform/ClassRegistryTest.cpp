@@ -41,6 +41,20 @@ TEST(ClassRegistry, IsAFollowsTheParentsIsExactlyDoesNot)
     EXPECT_EQ(Shape::StaticClassInfo().parent, nullptr);
 }
 
+TEST(ClassRegistry, NamedTestsConfirmTheNameBehindTheHash)
+{
+    const ClassInfo& fp = FreePoint::StaticClassInfo();
+    EXPECT_EQ(fp.nameHash, ClassNameHash("FreePoint"));
+    EXPECT_TRUE(fp.InheritsFromNamed("Point", ClassNameHash("Point")));
+    EXPECT_TRUE(fp.InheritsFromNamed("Shape", ClassNameHash("Shape")));
+    EXPECT_FALSE(fp.InheritsFromNamed("Line", ClassNameHash("Line")));
+    EXPECT_TRUE(fp.IsNamed("FreePoint", ClassNameHash("FreePoint")));
+    EXPECT_FALSE(fp.IsNamed("Point", ClassNameHash("Point")));
+    // A different name under a matching hash (a collision) is no match.
+    EXPECT_FALSE(fp.InheritsFromNamed("Pointe", Point::StaticClassInfo().nameHash));
+    EXPECT_FALSE(fp.IsNamed("FreePoints", fp.nameHash));
+}
+
 TEST(ClassRegistry, CreatesByNameAndRefusesUnknownNames)
 {
     ClassRegistry<Shape> registry;

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace planora;
@@ -65,6 +71,74 @@ TEST(ObjPtrList, DuplicatesAndBackup)
     unique.Clear();
     unique.RestoreState();
     EXPECT_EQ(Items(unique), (std::vector<TGeoObj*>{a.get(), b.get()}));
+}
+
+// Objects and unresolved numbers side by side, as the list grows past the few items it keeps in
+// place and shrinks again: every operation is checked against a plain model of (object, number).
+TEST(ObjPtrList, ObjectsAndNumbersThroughGrowthAndShrinking)
+{
+    std::vector<std::unique_ptr<Item>> objs;
+    for (int i = 1; i <= 6; ++i)
+        objs.push_back(Make(100 + i));
+    using Slot = std::pair<TGeoObj*, int>;   // (object, number of an unresolved item)
+    std::vector<Slot> model;
+    TObjPtrList l;
+    auto expectModel = [&](const char* step) {
+        ASSERT_EQ(l.Count(), static_cast<int>(model.size())) << step;
+        for (int i = 0; i < l.Count(); ++i) {
+            const Slot& m = model[static_cast<size_t>(i)];
+            EXPECT_EQ(l[i], m.first) << step << " at " << i;
+            EXPECT_EQ(l.IsNumber(i), m.first == nullptr) << step << " at " << i;
+            EXPECT_EQ(l.SafeGetGeoNum(i), m.first ? m.first->GeoNum() : m.second) << step << " at " << i;
+        }
+    };
+    for (const int num : {INT_MIN, -1, 0, INT_MAX}) {
+        EXPECT_GE(l.AddNum(num), 0);
+        model.push_back({nullptr, num});
+    }
+    EXPECT_EQ(l.AddNum(-1), -1);   // a present number is refused too
+    for (int i = 0; i < 3; ++i) {
+        l.Add(objs[static_cast<size_t>(i)].get());
+        model.push_back({objs[static_cast<size_t>(i)].get(), 0});
+    }
+    expectModel("appended");
+    l.Insert(1, objs[3].get());
+    model.insert(model.begin() + 1, Slot{objs[3].get(), 0});
+    l.Move(0, 7);
+    std::rotate(model.begin(), model.begin() + 1, model.begin() + 8);
+    l.Put(2, objs[4].get());
+    model[2] = {objs[4].get(), 0};
+    expectModel("inserted, moved, replaced");
+
+    l.SaveState();
+    TObjPtrList copy(l);
+    l.RemoveAll(objs[4].get());
+    l.Delete(0);
+    l.Delete(l.Count() - 1);
+    const std::vector<Slot> saved = model;
+    std::erase_if(model, [&](const Slot& m) { return m.first == objs[4].get(); });
+    model.erase(model.begin());
+    model.pop_back();
+    expectModel("removed");
+    while (l.Count() > 1) {
+        l.Delete(0);
+        model.erase(model.begin());
+    }
+    expectModel("shrunk to one");
+    l.Add(objs[5].get());
+    model.push_back({objs[5].get(), 0});
+    expectModel("grown again");
+
+    // The copy kept both the items and the backup of the moment it was made.
+    copy.Clear();
+    copy.RestoreState();
+    l = copy;
+    model = saved;
+    expectModel("restored copy");
+    TObjPtrList never;
+    never.AddNum(5);
+    never.RestoreState();   // nothing saved: an empty backup
+    EXPECT_TRUE(never.IsEmpty());
 }
 
 TEST(ObjPtrList, NumberText)
