@@ -2,20 +2,25 @@
 // without labels, both measured in this run. Then updating the labelled drawing a second time,
 // where the labels' bitmaps come from their cache. Reported as ratios to the bare drawing; and
 // loading both drawings from their file bytes, the labelled load as a ratio to the bare one.
+// Labels are rendered when first drawn: the first paint of the loaded drawings is measured too,
+// against painting the bare drawing, and load plus first paint against the same for the bare one.
 #include "BenchRatio.h"
 #include "files/FileIO.h"
 #include "support/GlobVars.h"
 #include "model/GName.h"
 #include "model/GeoObjListe.h"
+#include "platform/Canvas.h"
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
 #include "primitives/RegisterPrimitives.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <string>
 
 using namespace planora;
 
@@ -28,11 +33,13 @@ std::unique_ptr<TGeoObjListe> MakeDrawing(bool withLabels)
     list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
     for (int i = 0; i < kPoints; ++i) {
         auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), (i % 40) * 0.5 - 10.0, (i / 40) * 0.5 - 6.0, false);
+        P->InitAtWorld(list.get(), (i % 40) * 0.5 - 10.0, (i / 40) * 0.5 - 6.0, true);
         P->PatchName(QStringLiteral("P") + QString::number(i + 1));
         TGeoObj* point = list->InsertObject(std::move(P));
-        if (withLabels && point)
+        if (withLabels && point) {
             list->InsertObject(NewGeoObj<TGName>(list.get(), point, 0.3, 0.2));
+            point->WriteShowNameInNameObj(true);   // the label is shown, so painting draws it
+        }
     }
     return list;
 }
@@ -101,6 +108,44 @@ void LoadDrawing(benchmark::State& state, bool withLabels)
     }
 }
 
+// Loads the drawing (untimed) onto a canvas, then times what the main window does next: every
+// object placed in the view and the first paint. With labels, that is where their bitmaps are
+// rendered.
+void FirstPaint(benchmark::State& state, bool withLabels)
+{
+    const QByteArray bytes = FileBytes(withLabels);
+    QImage screen(800, 600, QImage::Format_RGB32);
+    TPainterCanvas canvas(screen);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto D = std::make_unique<TGeoObjListe>(nullptr, &canvas, TRect{0, 0, 800, 600});
+        std::unique_ptr<TValTabData> vt;
+        if (ReadGeoData(bytes, D, vt).Code() != 0)
+            state.SkipWithError("load failed");
+        state.ResumeTiming();
+        D->InitScale(D->e1x(), D->e2y(), D->WindowOrigin(), TRect{0, 0, 800, 600});
+        D->UpdateAllObjects();
+        D->Repaint();
+        state.PauseTiming();
+        int owed = 0;
+        for (int i = 0; i < D->Count(); ++i)
+            if (auto* label = dynamic_cast<TGName*>(D->Items(i)); label && label->RenderingPutOff())
+                ++owed;
+        D.reset();
+        if (owed > 0) {
+            state.SkipWithError((std::to_string(owed) + " labels were not painted").c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstPaintWithoutLabels(benchmark::State& state) { FirstPaint(state, false); }
+BENCHMARK(BM_FirstPaintWithoutLabels)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPaintWith1000Labels(benchmark::State& state) { FirstPaint(state, true); }
+BENCHMARK(BM_FirstPaintWith1000Labels)->Unit(benchmark::kMillisecond);
+
 void BM_LoadWithoutLabels(benchmark::State& state) { LoadDrawing(state, false); }
 BENCHMARK(BM_LoadWithoutLabels)->Unit(benchmark::kMillisecond);
 
@@ -122,6 +167,16 @@ int main(int argc, char** argv)
         QTextStream(stdout) << "Loading with 1,000 labels: "
                             << QString::number(reporter.NsPerCall("BM_LoadWith1000Labels") / bare, 'f', 2)
                             << " x loading without labels\n";
+    const double paint = reporter.NsPerCall("BM_FirstPaintWithoutLabels");
+    const double both = reporter.NsPerCall("BM_LoadWithoutLabels") + paint;
+    if (paint > 0 && both > 0) {
+        const double labelled = reporter.NsPerCall("BM_FirstPaintWith1000Labels");
+        QTextStream(stdout) << "First paint with 1,000 labels: " << QString::number(labelled / paint, 'f', 2)
+                            << " x painting without labels\n"
+                            << "Loading and first paint with 1,000 labels: "
+                            << QString::number((reporter.NsPerCall("BM_LoadWith1000Labels") + labelled) / both, 'f', 2)
+                            << " x the same without labels\n";
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -114,10 +114,17 @@ QString TGName::ShownText() const
     return owner->ShowNameInNameObj() ? FHTMLText + u' ' + data : data;
 }
 
+bool TGName::MayPutOffRendering() const
+{
+    // A text sized from its own extent changes RenderWin, which is saved: that is rendered now.
+    return !FHTMLText.isEmpty() && (RenderWin.x > 0 || RenderWin.y > 0);
+}
+
 void TGName::DrawIt()
 {
     if (!IsVisible() || !ObjList || !ObjList->TargetCanvas())
         return;
+    EnsureRendered();
     if (OwnerShowsData()) {
         // Data change with every move: drawn straight onto the canvas, not cached.
         PrepareDrawing(true);
@@ -221,8 +228,12 @@ void TGName::UpdateParams()
         owner->SetNewNameParamsIn(this);
     } else
         owner->UpdateNameCoordsIn(this);
-    if (BMPText->isNull() && !FHTMLText.isEmpty())
-        RenderToBitmaps();
+    if (BMPText->isNull() && !FHTMLText.isEmpty()) {
+        if (MayPutOffRendering())
+            PutOffRendering();
+        else
+            RenderToBitmaps();
+    }
     UpdateScreenCoords();
 }
 

@@ -44,6 +44,11 @@ public:
 
     TRect ExportRect;
 
+protected:
+    // A label of a fixed area is rendered when it is first drawn or its rectangle is needed:
+    // loading or building a drawing with many labels does not wait for all their bitmaps.
+    [[nodiscard]] bool MayPutOffRendering() const override;
+
 private:
     // Whether the owner shows its data text in the label.
     [[nodiscard]] bool OwnerShowsData() const;

@@ -49,6 +49,7 @@ void TGTextObj::WriteIsMoving(bool Value)
 
 void TGTextObj::WriteHTMLText(const QString& Value)
 {
+    EnsureRendered();
     FHTMLText = Value;
     if (FormatText) {
         const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
@@ -73,6 +74,39 @@ void TGTextObj::RenderToBitmaps()
     RenderHtml(FHTMLText);
 }
 
+void TGTextObj::PutOffRendering()
+{
+    if (m_renderOwed)
+        return;
+    m_renderOwed = true;
+    // The rendering would have sized OutRect from its top-left corner, unscaled.
+    m_owedScale = 1.0;
+    OutRect.Right = OutRect.Left;
+    OutRect.Bottom = OutRect.Top;
+    WriteDataValid(true);
+}
+
+void TGTextObj::EnsureRendered()
+{
+    if (!m_renderOwed)
+        return;
+    const TRect place = OutRect;
+    const bool valid = DataValid();
+    const double scale = m_owedScale;
+    RenderToBitmaps();
+    OutRect = place;
+    OutRect.Right = OutRect.Left + ClampedRound(BMPText->width() * scale);
+    OutRect.Bottom = OutRect.Top + ClampedRound(BMPText->height() * scale);
+    WriteDataValid(valid && DataValid());
+}
+
+const QImage& TGTextObj::TextBitmap() const
+{
+    // Rendering is a cache fill: the text itself does not change.
+    const_cast<TGTextObj*>(this)->EnsureRendered();
+    return *BMPText;
+}
+
 void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormatText&)>& Decorate,
                            int decorationKey)
 {
@@ -86,6 +120,7 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
         return;
     }
     ++m_renders;
+    m_renderOwed = false;
     const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
     if (!FormatText)
         FormatText = std::make_unique<TFormatText>(QStringList{Html}, OutRect, &ScreenMetrics(), &base);
@@ -195,6 +230,7 @@ void TGTextObj::WriteMyColour(TColor Value)
 {
     if (Value == FMyColour)
         return;
+    EnsureRendered();
     const bool vis = IsVisible();
     if (vis)
         EraseIt();
@@ -209,6 +245,7 @@ void TGTextObj::WriteMyColour(TColor Value)
 
 void TGTextObj::WriteShowsAlways(bool Value)
 {
+    EnsureRendered();
     if (Value == ShowsAlways()) {
         if (Value)
             DrawIt();
@@ -232,6 +269,7 @@ void TGTextObj::WriteIsMarked(bool Value)
 {
     if (Value == IsMarked())
         return;
+    EnsureRendered();
     const bool vis = IsVisible();
     if (vis)
         EraseIt();
@@ -243,6 +281,7 @@ void TGTextObj::WriteIsMarked(bool Value)
 
 void TGTextObj::MoveToWinPos(TPoint P)
 {
+    EnsureRendered();
     const int oldW = OutRect.Width();
     const int oldH = OutRect.Height();
     TGeoObj::MoveToWinPos(P);
@@ -306,6 +345,7 @@ void TGTextObj::DrawForOutput()
 
 double TGTextObj::GetFontScale(TFontMetricsProvider* metrics) const
 {
+    const_cast<TGTextObj*>(this)->EnsureRendered();   // OutRect's size comes from the bitmap
     const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
     TFormatText text(SplitAtBreaks(FHTMLText), OutRect, metrics ? metrics : &ScreenMetrics(), &base);
     return text.NewDisplayFactor();
@@ -338,6 +378,8 @@ void TGTextObj::UpdateScreenCoords()
         return;
     ObjList->GetWinCoords(X, Y, scrx, scry);
     const double f = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+    if (m_renderOwed)
+        m_owedScale = f;   // the size OutRect would have had
     OutRect = TRect(scrx, scry, scrx + ClampedRound(BMPText->width() * f),
                     scry + ClampedRound(BMPText->height() * f));
     SetDataCanShow(!OutRect.Intersected(ObjList->WindowRect()).IsEmpty());
@@ -347,6 +389,8 @@ void TGTextObj::UpdateNameCoordsIn(TGeoObj* /*Label*/) {}
 
 void TGTextObj::DrawIt()
 {
+    if (IsVisible())
+        EnsureRendered();
     if (!IsVisible() || !DataValid() || m_transparent.isNull())
         return;
     TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
@@ -359,6 +403,7 @@ void TGTextObj::EraseIt()
     TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
     if (!canvas || !HasBit(0x2000 | 0x1000 | 0x0100))
         return;
+    EnsureRendered();
     canvas->SetBrush({Background(), bsSolid});
     canvas->FillRect(OutRect);
 }
@@ -412,11 +457,13 @@ bool TGTextObj::IsCompatibleWith(int ClassGroupId) const
 
 bool TGTextObj::IsNearMouse()
 {
+    EnsureRendered();
     return DataValid() && ObjList && OutRect.Contains(ObjList->LastMousePos());
 }
 
 double TGTextObj::Dist(double xm, double ym)
 {
+    EnsureRendered();
     int wx = 0, wy = 0;
     if (ObjList)
         ObjList->GetWinCoords(xm, ym, wx, wy);
@@ -426,6 +473,7 @@ double TGTextObj::Dist(double xm, double ym)
 
 int TGTextObj::GetMatchingCursor(TPoint mpt) const
 {
+    const_cast<TGTextObj*>(this)->EnsureRendered();
     return OutRect.Contains(mpt) ? CursorHand : CursorArrow;
 }
 
@@ -502,6 +550,7 @@ void TGTextObj::NewBitmaps()
     BMPTextAND = std::make_unique<QImage>();
     m_transparent = QImage();
     m_hasRendered = false;
+    m_renderOwed = false;
 }
 
 void TGTextObj::AfterLoading(bool FromXML)
@@ -514,7 +563,10 @@ void TGTextObj::AfterLoading(bool FromXML)
         if (IsKindOf("TGComment"))
             RenderWin.y = ClampedRound(RenderWin.y * 1.1) + 20;
     }
-    RenderToBitmaps();
+    if (MayPutOffRendering())
+        PutOffRendering();
+    else
+        RenderToBitmaps();
 }
 
 // ===================================================================== legacy records

@@ -75,7 +75,11 @@ protected:
     void LoadAnchoredPlace(TLegacyReader& S);
 
 public:
-    [[nodiscard]] const QImage& TextBitmap() const { return *BMPText; }
+    // The rendered text; a rendering that was put off is done first.
+    [[nodiscard]] const QImage& TextBitmap() const;
+    // Whether the bitmap is still owed: the text is rendered when it is first drawn or its
+    // rectangle is first asked for.
+    [[nodiscard]] bool RenderingPutOff() const noexcept { return m_renderOwed; }
     // How often the text was really laid out and painted (the rest came from the cache).
     [[nodiscard]] int RenderCount() const noexcept { return m_renders; }
 
@@ -101,6 +105,16 @@ protected:
     // Paints the laid-out text on bg into an image of the given size and crops it into BMPText.
     void PaintCropped(TPoint size, TColor bg);
     void ScreenPosFromMouse();
+    // Whether this kind of text may put its rendering off until the bitmap or its size is needed.
+    [[nodiscard]] virtual bool MayPutOffRendering() const { return false; }
+    // Puts off the rendering RenderToBitmaps would do now; the text counts as rendered (valid)
+    // from here on, as it would after rendering.
+    void PutOffRendering();
+    // Does the rendering that was put off, leaving the text as if it had been rendered when it
+    // was put off: OutRect sized as UpdateScreenCoords (or the rendering) would have sized it
+    // meanwhile, the validity as set meanwhile. Every reader of the bitmap or of OutRect's size
+    // calls it first.
+    void EnsureRendered();
     // Three new, empty bitmaps.
     void NewBitmaps();
     [[nodiscard]] TColor Background() const;
@@ -132,6 +146,8 @@ private:
         friend bool operator==(const RenderKey&, const RenderKey&) = default;
     };
     RenderKey m_rendered;
+    bool m_renderOwed = false;
+    double m_owedScale = 1.0;   // the scale OutRect's owed size is taken at
     bool m_hasRendered = false;
     int m_renders = 0;
     TColor m_bitmapColour = 0;   // the colour the text in BMPText has
