@@ -3,17 +3,9 @@
 #include "math/BoolTerm.h"
 #include "math/TermTree.h"
 
-#include <atomic>
 #include <utility>
 
 namespace planora {
-
-std::atomic<std::uint64_t> detail::compiledNodeEdits{0};
-
-void NoteCompiledNodeEdit() noexcept
-{
-    detail::compiledNodeEdits.fetch_add(1, std::memory_order_relaxed);
-}
 
 TKnoten* TKnoten::Init4Int(std::uint8_t iToken, int i0, int i1, int i2, int i3, TKnoten* iLeft,
                            TKnoten* iRight)
@@ -33,8 +25,6 @@ TKnoten* TKnoten::WithBits(std::uint8_t iToken, std::uint64_t iBits, TKnoten* iL
 
 TKnoten::~TKnoten()
 {
-    // A new tree may take this node's place at the same address: no program may take it for its own.
-    NoteEdit();
     if (token == tkIf) {
         delete condition();
         delete right_ch;               // the holder node frees both branch terms
@@ -88,7 +78,6 @@ bool TKnoten::IsEqual(const TKnoten* kn) const
 
 void TKnoten::SwitchChildren() noexcept
 {
-    NoteEdit();
     std::swap(left_ch, right_ch);
 }
 
@@ -96,7 +85,6 @@ void TKnoten::OverwriteWith(TKnoten*& keep, TKnoten*& drop)
 {
     if (keep == nullptr)
         return;
-    NoteEdit();
     TKnoten* child = keep;
     TKnoten* other = drop;
     keep = nullptr;

@@ -4,7 +4,6 @@
 // A node's payload is an 8-byte value kept as raw bits, because it is either a number or four packed
 // 16-bit object numbers, and a packed value may form a NaN pattern that must survive unchanged.
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -122,22 +121,11 @@ inline constexpr int TermFunctionIf = 32;
 // Whether an object number fits a packed 16-bit word.
 [[nodiscard]] constexpr bool FitsPackedWord(int n) noexcept { return n >= -32768 && n <= 32767; }
 
-// Edits through the node methods below, and deletions, of nodes that a compiled evaluation program
-// reads: the count lets every program see that the tree it was built from changed in place (raw
-// writes to the fields are not counted: TTBaum::TreeChanged announces them).
-namespace detail {
-extern std::atomic<std::uint64_t> compiledNodeEdits;
-} // namespace detail
-[[nodiscard]] inline std::uint64_t CompiledNodeEdits() noexcept
-{
-    return detail::compiledNodeEdits.load(std::memory_order_relaxed);
-}
-void NoteCompiledNodeEdit() noexcept;
-
+// Nodes are plain data: a tree whose nodes are edited in place must be told so by its owner
+// (TTBaum::TreeChanged), because the compiled evaluation form of the tree does not watch them.
 class TKnoten {
 public:
     std::uint8_t token = tkNumber;
-    bool compiled = false;           // read by a compiled evaluation program (kept in the padding)
     std::uint64_t bits = 0;          // the 8-byte value, raw
     TKnoten* left_ch = nullptr;      // owned (for tokens 39 and 200 see the typed accessors)
     TKnoten* right_ch = nullptr;     // owned
@@ -154,17 +142,9 @@ public:
     TKnoten& operator=(const TKnoten&) = delete;
 
     [[nodiscard]] double value() const noexcept { return BitsDouble(bits); }
-    void setValue(double v) noexcept
-    {
-        bits = DoubleBits(v);
-        NoteEdit();
-    }
+    void setValue(double v) noexcept { bits = DoubleBits(v); }
 
-    void Write4Int(int n0, int n1, int n2, int n3) noexcept
-    {
-        bits = Pack4Int(n0, n1, n2, n3);
-        NoteEdit();
-    }
+    void Write4Int(int n0, int n1, int n2, int n3) noexcept { bits = Pack4Int(n0, n1, n2, n3); }
     void Read4Int(int& n0, int& n1, int& n2, int& n3) const noexcept;
     [[nodiscard]] int GetVInt(int i) const noexcept { return PackedWord(bits, i); }
 
@@ -191,11 +171,6 @@ public:
 
 private:
     void OverwriteWith(TKnoten*& keep, TKnoten*& drop);
-    void NoteEdit() const noexcept
-    {
-        if (compiled)
-            NoteCompiledNodeEdit();
-    }
 };
 
 // Deep copy, including the condition and term objects held by if and comparison nodes.

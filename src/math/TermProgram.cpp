@@ -188,12 +188,6 @@ private:
         return Val{Val::Acc, 0.0, r};
     }
 
-    static bool Mark(const TKnoten* n)
-    {
-        const_cast<TKnoten*>(n)->compiled = true;
-        return true;
-    }
-
     bool EmitTerm(const TTBaum& t, Val& out)
     {
         if (t.baum == nullptr || t.status == tbCompError)
@@ -209,7 +203,6 @@ private:
     {
         if (n == nullptr)
             return false;
-        Mark(n);
         switch (n->token) {
         case tkNumber:
             if (NonFinite(n->value()))
@@ -406,7 +399,6 @@ private:
         if (cond == nullptr || cond->Tree() == nullptr || holder == nullptr || holder->leftTerm() == nullptr
             || holder->rightTerm() == nullptr)
             return false;
-        Mark(holder);
         m_p.m_conditions.push_back(cond);
         std::size_t toElse = 0;
         if (!EmitJumpUnless(cond->Tree(), toElse))
@@ -456,7 +448,6 @@ private:
 
     bool EmitComparedValues(const TKnoten& c, std::uint16_t& a, std::uint16_t& b, int& rc)
     {
-        Mark(&c);
         const double code = c.value();
         if (!(code >= 101.0 && code <= 106.0) || code != std::trunc(code))
             return false;
@@ -484,7 +475,6 @@ private:
     {
         if (c == nullptr)
             return false;
-        Mark(c);
         switch (c->token) {
         case tkCompare: {
             std::uint16_t a = 0, b = 0;
@@ -537,7 +527,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 
 TermProgram::TermProgram(const TTBaum& term)
-    : m_root(term.baum), m_edits(CompiledNodeEdits()), m_mode(std::uint8_t(term.AngleMode()))
+    : m_root(term.baum), m_mode(std::uint8_t(term.AngleMode()))
 {
     m_regs = {0.0, 0.0};
     TermProgramBuilder builder(*this);
@@ -547,8 +537,6 @@ TermProgram::TermProgram(const TTBaum& term)
         m_nestedTerms.clear();
         m_conditions.clear();
     }
-    // Marking nodes is no edit of them.
-    m_edits = CompiledNodeEdits();
     NoteTreeWalk();
 }
 

@@ -95,10 +95,11 @@ public:
     TermProgram(const TermProgram&) = delete;
     TermProgram& operator=(const TermProgram&) = delete;
 
-    // Whether this program still matches term: the same root, angle mode and no node edited since.
+    // Whether this program still matches term: the same root and angle mode. Edits of the nodes are
+    // not seen here; the owning term drops its program on every change (TTBaum::TreeChanged).
     [[nodiscard]] bool Matches(const TTBaum& term) const noexcept
     {
-        return m_root == term.baum && m_mode == std::uint8_t(term.AngleMode()) && m_edits == CompiledNodeEdits();
+        return m_root == term.baum && m_mode == std::uint8_t(term.AngleMode());
     }
     [[nodiscard]] bool Usable() const noexcept { return m_usable; }
     // The value at x, or false when the tree walk must evaluate (no result, or nested terms whose
@@ -116,7 +117,6 @@ private:
     std::vector<TTBaum*> m_nestedTerms;     // branch terms and compared terms of if( )
     std::vector<TBoolBaum*> m_conditions;
     const TKnoten* m_root = nullptr;
-    std::uint64_t m_edits = 0;
     std::uint8_t m_mode = 0;
     bool m_usable = false;
     bool m_nestedClean = true;

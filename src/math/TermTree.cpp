@@ -16,14 +16,41 @@ TTBaum::~TTBaum()
     Reset();
 }
 
+namespace {
+
+// The branch terms of if( ) and the compared terms of its condition evaluate with programs of their
+// own: an edit below a term may have changed any of them.
+void DropNestedPrograms(const TKnoten* n) noexcept
+{
+    if (n == nullptr)
+        return;
+    if (n->token == tkIf) {
+        if (const TBoolBaum* c = n->condition())
+            DropNestedPrograms(c->Tree());
+        DropNestedPrograms(n->right_ch);
+        return;
+    }
+    if (n->HoldsTerms()) {
+        for (TTBaum* t : {n->leftTerm(), n->rightTerm()})
+            if (t != nullptr)
+                t->TreeChanged();
+        return;
+    }
+    DropNestedPrograms(n->left_ch);
+    DropNestedPrograms(n->right_ch);
+}
+
+} // namespace
+
 void TTBaum::TreeChanged() noexcept
 {
     m_program.reset();
+    DropNestedPrograms(baum);
 }
 
 void TTBaum::Reset()
 {
-    TreeChanged();
+    m_program.reset();   // the nested terms go with the tree
     FreeNodes(baum);
     baum = nullptr;
     source_str.clear();
@@ -36,7 +63,7 @@ void TTBaum::CopyFrom(const TTBaum& source)
 {
     if (&source == this)
         return;
-    TreeChanged();
+    m_program.reset();   // the nested terms go with the tree
     FreeNodes(baum);
     baum = CopyNodes(source.baum);
     source_str = source.source_str;

@@ -92,7 +92,8 @@ public:
     void CalculateByTreeWalk(double x, double& y);
     // Whether the last Calculate left a compiled form that can evaluate this term.
     [[nodiscard]] bool HasEvaluationProgram() const noexcept;
-    // Forgets the compiled form; needed after editing the nodes of baum directly, in place.
+    // Forgets the compiled form of this term and of its nested terms; every in-place edit of the
+    // nodes below baum (through the node methods or the fields) must be followed by it.
     void TreeChanged() noexcept;
     void Integrate(double aa, double bb, double& ss);
 

@@ -133,6 +133,7 @@ TEST(TermEvaluatorTest, DeepAndChangedTreesEvaluateCorrectly)
     auto t = Compile(QStringLiteral("x - 1"));
     EXPECT_EQ(Eval(*t, 3), 2.0);
     t->baum->SwitchChildren();
+    t->TreeChanged();
     EXPECT_EQ(Eval(*t, 3), -2.0);
     auto copy = Compile(QStringLiteral("0"));
     copy->CopyFrom(*t);

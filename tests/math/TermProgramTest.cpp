@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -200,18 +201,62 @@ TKnoten* FindToken(TKnoten* n, std::uint8_t token)
     return l != nullptr ? l : FindToken(n->right_ch, token);
 }
 
+TEST(TermProgramTest, EditsInsideIfAreRecompiledAfterTreeChanged)
+{
+    // The program of an if( ) term reads the nodes of its condition and branch terms: an edit there
+    // followed by TreeChanged of the outer term evaluates the edited tree, compiled again.
+    auto t = Compile(QStringLiteral("if(x > 0; x + 1; x - 1)"));
+    double y = 0.0;
+    t->Calculate(2, y);
+    ASSERT_TRUE(t->HasEvaluationProgram());
+    ASSERT_EQ(y, 3.0);
+    TKnoten* ifNode = FindToken(t->baum, tkIf);
+    ASSERT_NE(ifNode, nullptr);
+    TKnoten* thenSum = ifNode->right_ch->leftTerm()->baum;
+    ASSERT_EQ(thenSum->token, tkPlus);
+    TKnoten* compare = ifNode->condition()->Tree();
+    ASSERT_EQ(compare->token, tkCompare);
+
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        double x;
+        double expected;
+    };
+    const Edit edits[] = {
+        {"then-branch constant 1 -> 10", [&] { thenSum->right_ch->setValue(10); }, 2, 2 + 10},
+        {"then-branch operands switched", [&] { thenSum->SwitchChildren(); }, 2, 10 + 2},
+        {"relation > -> <", [&] { compare->setValue(rcLess); }, 2, 2 - 1},
+        {"else-branch operands switched", [&] { ifNode->right_ch->rightTerm()->baum->SwitchChildren(); }, 2, 1 - 2},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.apply();
+        t->TreeChanged();
+        EXPECT_FALSE(t->HasEvaluationProgram());
+        t->Calculate(e.x, y);
+        EXPECT_EQ(y, e.expected);
+        EXPECT_TRUE(t->HasEvaluationProgram());
+        double walked = 0.0;
+        t->CalculateByTreeWalk(e.x, walked);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(walked));
+    }
+}
+
 TEST(TermProgramTest, EditedTreesAreRecompiled)
 {
     double y = 0.0;
-    // A node edited in place through its own methods.
+    // Nodes edited in place through their own methods, announced by TreeChanged.
     auto t = Compile(QStringLiteral("(x - 1)*2 + 5"));
     t->Calculate(3, y);
     ASSERT_TRUE(t->HasEvaluationProgram());
     ASSERT_EQ(y, 9.0);
     t->baum->right_ch->setValue(7);
+    t->TreeChanged();
     t->Calculate(3, y);
     EXPECT_EQ(y, 11.0);
     FindToken(t->baum, tkMinus)->SwitchChildren();   // (1 - x)*2 + 7
+    t->TreeChanged();
     t->Calculate(3, y);
     EXPECT_EQ(y, 3.0);
     // A raw edit announced by TreeChanged.
