@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -74,10 +75,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // element's bytes; anything else takes the general text path.
 bool TryPlainInt(const char* s, long long& out)
 {
-    const char* p = s + (*s == '-' ? 1 : 0);
+    const bool negative = *s == '-';
+    const char* p = s + (negative ? 1 : 0);
     if (!IsDigit(*p))
         return false;
+    // Up to 18 digits cannot overflow; longer texts are rare enough for the library reader.
+    long long v = 0;
     const char* end = p;
+    for (; IsDigit(*end) && end - p < 18; ++end)
+        v = v * 10 + (*end - '0');
+    if (*end == '\0') {
+        out = negative ? -v : v;
+        return true;
+    }
     while (IsDigit(*end))
         ++end;
     if (*end != '\0')
@@ -86,31 +96,64 @@ bool TryPlainInt(const char* s, long long& out)
     return res.ec == std::errc() && res.ptr == end;
 }
 
-// Plain decimal floats as FloatToStr writes them ("-1.25", "3", "1.5E-7").
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
+
+// Plain decimal floats as FloatToStr writes them ("-1.25", "3", "1.5E-7"). When the digits form
+// an integer of at most 2^53 and the decimal exponent is at most 22 either way, both the integer and
+// the power of ten are exact doubles, so the one multiplication or division is rounded exactly
+// as the full conversion would round; other texts of this form go through from_chars.
 bool TryPlainFloat(const char* s, double& out)
 {
-    const char* p = s + (*s == '-' ? 1 : 0);
+    const bool negative = *s == '-';
+    const char* p = s + (negative ? 1 : 0);
     if (!IsDigit(*p))
         return false;
-    while (IsDigit(*p))
-        ++p;
+    std::uint64_t mantissa = 0;
+    int significant = 0;   // digits in mantissa from the first non-zero one
+    int scale = 0;         // power of ten the mantissa stands for
+    bool exact = true;     // false when a digit did not fit
+    auto takeDigit = [&](char c, bool fraction) {
+        if (significant >= 19) {
+            exact = false;
+            return;
+        }
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        significant += mantissa != 0 ? 1 : 0;
+        scale -= fraction ? 1 : 0;
+    };
+    for (; IsDigit(*p); ++p)
+        takeDigit(*p, false);
     if (*p == '.') {
         if (!IsDigit(*++p))
             return false;
-        while (IsDigit(*p))
-            ++p;
+        for (; IsDigit(*p); ++p)
+            takeDigit(*p, true);
     }
     if (*p == 'e' || *p == 'E') {
         ++p;
+        const bool negativeExponent = *p == '-';
         if (*p == '+' || *p == '-')
             ++p;
         if (!IsDigit(*p))
             return false;
-        while (IsDigit(*p))
-            ++p;
+        int exponent = 0;
+        for (; IsDigit(*p); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+        scale += negativeExponent ? -exponent : exponent;
     }
     if (*p != '\0')
         return false;
+    if (exact && mantissa <= kExactMantissaLimit && scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+        const auto m = static_cast<double>(mantissa);
+        const double v = scale < 0 ? m / kExactPowersOfTen[-scale] : m * kExactPowersOfTen[scale];
+        out = negative ? -v : v;
+        return true;
+    }
     const auto res = std::from_chars(s, p, out, std::chars_format::general);
     return res.ec == std::errc() && res.ptr == p && std::isfinite(out);
 }
@@ -137,7 +180,11 @@ int AttrInt(const pugi::xml_attribute& a, int def)
 
 double AttrFloat(const pugi::xml_node& node, const char* name, double def)
 {
-    const pugi::xml_attribute a = node.attribute(name);
+    return AttrFloat(node.attribute(name), def);
+}
+
+double AttrFloat(const pugi::xml_attribute& a, double def)
+{
     if (a.empty())
         return def;
     double v = 0.0;

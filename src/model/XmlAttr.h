@@ -22,6 +22,7 @@ void SetAttrFloat(pugi::xml_node node, const char* name, double value);
 [[nodiscard]] int AttrInt(const pugi::xml_node& node, const char* name, int def);
 [[nodiscard]] int AttrInt(const pugi::xml_attribute& attr, int def);
 [[nodiscard]] double AttrFloat(const pugi::xml_node& node, const char* name, double def);
+[[nodiscard]] double AttrFloat(const pugi::xml_attribute& attr, double def);
 // Decimal or "$" hexadecimal text as 64-bit integer (colours: the caller masks).
 [[nodiscard]] bool TryParseIntText(const QString& text, long long& out);
 // "true" (any case) is true; everything else false.

@@ -2,10 +2,17 @@
 // program writes must agree with the general text path on every other form.
 #include "model/GeoObjListeXml.h"
 #include "platform/Errors.h"
+#include "platform/NumberText.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace xmlattrtest {
 namespace {
@@ -68,6 +75,80 @@ TEST(XmlAttrTest, FloatsReadPlainAndPaddedFormsAndRefuseTheRest)
             EXPECT_DOUBLE_EQ(xml::AttrFloat(n, "v", 99.0), r.value) << r.text;
         else
             EXPECT_THROW((void)xml::AttrFloat(n, "v", 99.0), EConvertError) << r.text;
+    }
+}
+
+// Decimal texts of the plain form: what the writer makes of random doubles of every magnitude
+// (15 significant digits), the shortest round-trip forms, and random digit strings with a point
+// and an exponent in various places, some too long for the quick path.
+std::vector<std::string> PlainDecimalSamples()
+{
+    std::mt19937_64 rng(20261215);
+    std::vector<std::string> texts;
+    char buf[64];
+    for (int i = 0; i < 40000; ++i) {
+        const double magnitude = std::ldexp(1.0, static_cast<int>(rng() % 160) - 80);
+        const double v = (static_cast<double>(rng() >> 11) * 0x1p-53 - 0.5) * magnitude;
+        texts.push_back(FloatToStr(v, QLatin1Char('.')).toStdString());
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        texts.emplace_back(buf, end);
+    }
+    for (int i = 0; i < 40000; ++i) {
+        std::string t = rng() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 24);
+        const int point = static_cast<int>(rng() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                t += '.';
+            t += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 3 == 0)
+            t += (rng() % 2 ? "E" : "e") + std::string(rng() % 2 ? "-" : "+") + std::to_string(rng() % 40);
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+TEST(XmlAttrTest, PlainFloatsReadToTheSameBitsAsTheLibraryConversion)
+{
+    pugi::xml_document doc;
+    const pugi::xml_node n = Element(doc, "0");
+    pugi::xml_attribute a = n.attribute("v");
+    int compared = 0;
+    for (const std::string& t : PlainDecimalSamples()) {
+        double expected = 0.0;
+        const auto res = std::from_chars(t.data(), t.data() + t.size(), expected);
+        if (res.ec != std::errc())
+            continue;   // out of range: the general path decides
+        a.set_value(t.c_str());
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(xml::AttrFloat(n, "v", 99.0)), std::bit_cast<std::uint64_t>(expected))
+            << t;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(xml::AttrFloat(a, 99.0)), std::bit_cast<std::uint64_t>(expected)) << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100000);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(xml::AttrFloat(Element(doc, "-0.0"), "v", 1.0)),
+              std::bit_cast<std::uint64_t>(-0.0));
+    EXPECT_EQ(xml::AttrFloat(pugi::xml_attribute(), 99.0), 99.0);
+}
+
+TEST(XmlAttrTest, PlainIntegersOfEveryLengthReadAsTheLibraryConversion)
+{
+    std::mt19937_64 rng(7);
+    pugi::xml_document doc;
+    const pugi::xml_node n = Element(doc, "0");
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + i % 22;
+        std::string t = rng() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d)
+            t += static_cast<char>('0' + rng() % 10);
+        long long wide = 0;
+        const auto res = std::from_chars(t.data(), t.data() + t.size(), wide);
+        n.attribute("v").set_value(t.c_str());
+        if (res.ec == std::errc() && wide >= INT32_MIN && wide <= INT32_MAX)
+            ASSERT_EQ(xml::AttrInt(n, "v", 99), wide) << t;
+        else
+            ASSERT_THROW((void)xml::AttrInt(n, "v", 99), EConvertError) << t;
     }
 }
 
