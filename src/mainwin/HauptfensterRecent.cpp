@@ -1,6 +1,5 @@
 // The recent-file list of the main window, mirrored in the menu "&Datei", and the file-dialog
-// filters. (This file stays apart from the model headers: the support library's menu helpers
-// and the model's context menus both name a type TPopupMenu.)
+// filters.
 #include "mainwin/Hauptfenster.h"
 #include "support/FileHelpers.h"
 #include "support/RecentFiles.h"
@@ -36,13 +35,13 @@ void THauptfenster::RebuildRecentMenu()
     for (QAction* a : m_recentActions)
         menu->removeAction(a), a->deleteLater();
     m_recentActions.clear();
-    for (const TMenuItem& item : m_lruList->MenuItems({})) {
+    for (const TPopupMenuItem& item : m_lruList->MenuItems({}).items) {
         QAction* a = new QAction(menu);
-        if (item.Separator) {
+        if (item.IsSeparator()) {
             a->setSeparator(true);
         } else {
-            a->setText(item.Caption);
-            const QString path = item.Data;
+            a->setText(item.caption);
+            const QString path = item.data;
             connect(a, &QAction::triggered, this, [this, path] { LoadLRUFile(path); });
         }
         menu->insertAction(m_menu.RecentSeparator, a);

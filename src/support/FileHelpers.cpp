@@ -189,16 +189,12 @@ bool CanWriteFile(const QString& path)
     return true;
 }
 
-TMenuItem& AddPopupMenuItem(TPopupMenu& menu, const QString& caption, int tag, bool checked,
-                            std::function<void(const TMenuItem&)> onClick)
+TPopupMenuItem& AddPopupMenuItem(TPopupMenu& menu, const QString& caption, int tag, bool checked,
+                                 std::function<void(int tag)> onClick)
 {
-    TMenuItem item;
-    item.Caption = caption;
-    item.Tag = tag;
-    item.Checked = checked;
-    item.OnClick = std::move(onClick);
-    menu.push_back(std::move(item));
-    return menu.back();
+    TPopupMenuItem& item = menu.Add(caption, tag, std::move(onClick));
+    item.checked = checked;
+    return item;
 }
 
 } // namespace planora

@@ -4,9 +4,10 @@
 // model through which the engine fills context menus without knowing the widgets. Paths from
 // Windows files ("c:\a\b.geo", "..\x.geo") are accepted: their "\" become "/". None of these
 // throws: a missing folder gives an empty path, a failed copy the path given, a failed test false.
+#include "model/PopupMenu.h"
+
 #include <QString>
 #include <functional>
-#include <vector>
 
 namespace planora {
 
@@ -45,19 +46,8 @@ namespace planora {
 // created (tried, then removed at once).
 [[nodiscard]] bool CanWriteFile(const QString& path);
 
-// One entry of a menu as the engine describes it; the window layer turns the list into a menu.
-struct TMenuItem {
-    QString Caption;
-    int Tag = 0;              // the command number of a context-menu entry
-    bool Checked = false;
-    bool Separator = false;
-    QString Data;             // e.g. the file of a recent-file entry
-    std::function<void(const TMenuItem&)> OnClick;
-};
-using TPopupMenu = std::vector<TMenuItem>;
-
 // Appends an entry with caption, tag, check mark and click handler; returns it.
-TMenuItem& AddPopupMenuItem(TPopupMenu& menu, const QString& caption, int tag, bool checked,
-                            std::function<void(const TMenuItem&)> onClick);
+TPopupMenuItem& AddPopupMenuItem(TPopupMenu& menu, const QString& caption, int tag, bool checked,
+                                 std::function<void(int tag)> onClick);
 
 } // namespace planora

@@ -38,18 +38,19 @@ void TLRUList::DeleteItem(const QString& path)
         Changed();
 }
 
-TPopupMenu TLRUList::MenuItems(const std::function<void(const TMenuItem&)>& onClick) const
+TPopupMenu TLRUList::MenuItems(const std::function<void(const QString& path)>& onOpen) const
 {
-    TPopupMenu items;
+    TPopupMenu menu;
     if (m_lruCount == 0)
-        return items;
-    for (const QString& p : m_paths)
-        AddPopupMenuItem(items, PathMenuCaption(p), 0, false, onClick).Data = p;
-    TMenuItem separator;
-    separator.Caption = QStringLiteral("-");
-    separator.Separator = true;
-    items.push_back(std::move(separator));
-    return items;
+        return menu;
+    for (const QString& p : m_paths) {
+        std::function<void(int)> click;
+        if (onOpen)
+            click = [onOpen, p](int) { onOpen(p); };
+        AddPopupMenuItem(menu, PathMenuCaption(p), 0, false, std::move(click)).data = p;
+    }
+    menu.Add(QStringLiteral("-"), 0, nullptr);
+    return menu;
 }
 
 void TLRUList::Changed() const

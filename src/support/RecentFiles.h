@@ -29,9 +29,9 @@ public:
     [[nodiscard]] int Count() const noexcept { return int(m_paths.size()); }
     [[nodiscard]] const QStringList& Paths() const noexcept { return m_paths; }
 
-    // The menu entries: one per file, newest first (caption: the path as menu text, Data: the
-    // path), then a separator; empty while the list is off.
-    [[nodiscard]] TPopupMenu MenuItems(const std::function<void(const TMenuItem&)>& onClick) const;
+    // The menu entries: one per file, newest first (caption: the path as menu text, data: the
+    // path; a click hands the path to onOpen), then a separator; empty while the list is off.
+    [[nodiscard]] TPopupMenu MenuItems(const std::function<void(const QString& path)>& onOpen) const;
 
     // Runs after every change of the entries or of the separator.
     void SetOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }

@@ -169,12 +169,12 @@ TEST(FileHelpersTest, AddPopupMenuItemAppendsAnEntry)
 {
     TPopupMenu menu;
     int clickedTag = -1;
-    AddPopupMenuItem(menu, QStringLiteral("Farbe..."), 61, false, [&](const TMenuItem& i) { clickedTag = i.Tag; });
+    AddPopupMenuItem(menu, QStringLiteral("Farbe..."), 61, false, [&](int tag) { clickedTag = tag; });
     AddPopupMenuItem(menu, QStringLiteral("Verstecken"), 112, true, nullptr);
-    ASSERT_EQ(menu.size(), 2u);
-    EXPECT_EQ(menu[1].Caption, QStringLiteral("Verstecken"));
-    EXPECT_TRUE(menu[1].Checked);
-    EXPECT_FALSE(menu[0].Checked);
-    menu[0].OnClick(menu[0]);
+    ASSERT_EQ(menu.items.size(), 2u);
+    EXPECT_EQ(menu.items[1].caption, QStringLiteral("Verstecken"));
+    EXPECT_TRUE(menu.items[1].checked);
+    EXPECT_FALSE(menu.items[0].checked);
+    menu.items[0].onClick(menu.items[0].tag);
     EXPECT_EQ(clickedTag, 61);
 }

@@ -18,8 +18,8 @@ QStringList Names(std::initializer_list<const char*> names)
 QStringList Captions(const TLRUList& list)
 {
     QStringList captions;
-    for (const TMenuItem& item : list.MenuItems(nullptr))
-        captions.append(item.Separator ? QStringLiteral("-") : item.Caption);
+    for (const TPopupMenuItem& item : list.MenuItems(nullptr).items)
+        captions.append(item.caption);
     return captions;
 }
 
@@ -28,7 +28,7 @@ QStringList Captions(const TLRUList& list)
 TEST(RecentFilesTest, CountControlsEntriesAndSeparator)
 {
     TLRUList list;
-    EXPECT_TRUE(list.MenuItems(nullptr).empty());
+    EXPECT_TRUE(list.MenuItems(nullptr).items.empty());
     list.AddItem(QStringLiteral("/d/ignored.geo"));  // the list is off
     EXPECT_EQ(list.Count(), 0);
 
@@ -45,7 +45,7 @@ TEST(RecentFilesTest, CountControlsEntriesAndSeparator)
     EXPECT_EQ(list.Paths(), Names({"/d/5.geo", "/d/4.geo"}));
     list.SetLRUCount(0);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_TRUE(list.MenuItems(nullptr).empty());
+    EXPECT_TRUE(list.MenuItems(nullptr).items.empty());
 }
 
 TEST(RecentFilesTest, AddMovesToTheTopAndReportsChanges)
@@ -79,10 +79,11 @@ TEST(RecentFilesTest, EntriesCarryThePathAsData)
     TLRUList list(3);
     list.AddItem(QStringLiteral("/d/Tom & Jerry.geo"));
     QString opened;
-    const TPopupMenu items = list.MenuItems([&opened](const TMenuItem& item) { opened = item.Data; });
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].Caption, QStringLiteral("/d/Tom && Jerry.geo"));
-    items[0].OnClick(items[0]);
+    const TPopupMenu menu = list.MenuItems([&opened](const QString& path) { opened = path; });
+    ASSERT_EQ(menu.items.size(), 2u);
+    EXPECT_EQ(menu.items[0].caption, QStringLiteral("/d/Tom && Jerry.geo"));
+    EXPECT_EQ(menu.items[0].data, QStringLiteral("/d/Tom & Jerry.geo"));
+    menu.items[0].onClick(menu.items[0].tag);
     EXPECT_EQ(opened, QStringLiteral("/d/Tom & Jerry.geo"));
-    EXPECT_TRUE(items[1].Separator);
+    EXPECT_TRUE(menu.items[1].IsSeparator());
 }
