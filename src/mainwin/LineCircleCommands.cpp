@@ -7,6 +7,7 @@
 #include "mainwin/CommandExecutor.h"
 
 #include "math/TermTree.h"
+#include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -44,9 +45,6 @@ constexpr ResourceText lineCircleTexts[] = {
                         u"liegen.\r\nSie wird sichtbar, wenn Sie sie (durch Verziehen) günstiger positionieren."},
     {LC_TermInvalid, u"Der Term \"%s\" ist ungültig; das Objekt wird nicht erzeugt."},
 };
-
-// The class group of the curves a tangent or normal can be laid to.
-constexpr int CG_TANGENT_CURVE = 58;
 
 constexpr int HintTangentCurve = 96;
 constexpr int HintNormalCurve = 97;
