@@ -269,9 +269,17 @@ public:
     static void SetCoordSysFactory(CoordSysFactory factory) noexcept;
 
     // ===== output and painting =====
-    [[nodiscard]] TCanvas* TargetCanvas() const noexcept { return FTargetCanvas; }
+    // Where objects paint now. A double-buffered drawing makes its back buffer here when painting
+    // first needs it, so that a drawing read or built but not yet shown owns no window-sized image.
+    [[nodiscard]] TCanvas* TargetCanvas()
+    {
+        if (FDoubleBuffered && !m_backBuffer)
+            EnsureBackBuffer();
+        return FTargetCanvas;
+    }
     [[nodiscard]] TCanvas* ActCanvas() const noexcept { return FActCanvas; }
-    [[nodiscard]] const QImage* DoubleBuffer() const noexcept { return m_backBuffer ? &m_backImage : nullptr; }
+    // The back buffer (made on first use); null when not double-buffered.
+    [[nodiscard]] const QImage* DoubleBuffer() { return EnsureBackBuffer() ? &m_backImage : nullptr; }
     [[nodiscard]] bool IsDoubleBuffered() const noexcept { return FDoubleBuffered; }
     void WriteIsDoubleBuffered(bool On);
     [[nodiscard]] TOutputStatus OutputStatus() const noexcept { return FOutPutStatus; }
@@ -294,7 +302,7 @@ public:
     void ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double x1, double y1, double x2, double y2,
                          double scale, double aspect);
     // Pixel copy of the visible canvas from UpperLeft into the whole of TargetBMP.
-    void Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft) const;
+    void Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft);
     // Takes over source's visible canvas (source loses it) and its double buffering.
     void TakeCanvasFrom(TGeoObjListe& source);
     // Number objects (ObjRect) and text boxes (OutRect): the count I of those outside ScrRect (text
@@ -455,7 +463,13 @@ private:
     QImage m_backImage;
     std::unique_ptr<TPainterCanvas> m_backBuffer;
     std::unordered_map<const ClassInfo*, int> m_layerCache;   // paint layer per class
+    // A double-buffered drawing has its back buffer from the first paint on, at the window's size.
+    // ResizeBackBuffer follows the window with a buffer that exists and drops double buffering
+    // when the window is empty; EnsureBackBuffer makes a missing one and answers whether painting
+    // goes through it.
     bool ResizeBackBuffer();
+    bool EnsureBackBuffer();
+    bool MakeBackBuffer(int w, int h);
     void FreeBackBuffer();
 
     // --- mouse and drag ---

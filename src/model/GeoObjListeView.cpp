@@ -107,7 +107,7 @@ void TGeoObjListe::UpdateWindowData()
     FFontScale = 0.0;
     FPixDist = std::abs(1.0 / Fe1x);
     yAspect = std::abs(Fe2y / Fe1x);
-    if (FOutPutStatus == TOutputStatus::outScreen && m_backBuffer)
+    if (FOutPutStatus == TOutputStatus::outScreen && FDoubleBuffered)
         ResizeBackBuffer();
 }
 
@@ -215,15 +215,29 @@ bool TGeoObjListe::ResizeBackBuffer()
         FreeBackBuffer();
         return false;
     }
-    if (m_backBuffer && m_backImage.width() == w && m_backImage.height() == h)
+    if (!m_backBuffer || (m_backImage.width() == w && m_backImage.height() == h))
+        return true;   // a missing buffer is made at the window's size when first painted into
+    return MakeBackBuffer(w, h);
+}
+
+bool TGeoObjListe::EnsureBackBuffer()
+{
+    if (!FDoubleBuffered)
+        return false;
+    if (m_backBuffer)
         return true;
+    return MakeBackBuffer(FWindowRect.Width(), FWindowRect.Height());
+}
+
+bool TGeoObjListe::MakeBackBuffer(int w, int h)
+{
     // An export draws into its own canvas meanwhile: only a target that was the screen follows.
     const bool screenTarget = FTargetCanvas == nullptr || FTargetCanvas == FActCanvas ||
                               FTargetCanvas == m_backBuffer.get();
     m_backBuffer.reset();   // the painter must end before the image changes
     m_backImage = QImage(w, h, QImage::Format_RGB32);
     if (m_backImage.isNull()) {
-        FreeBackBuffer();
+        FreeBackBuffer();   // paints directly
         return false;
     }
     m_backImage.fill(ToQColor(BackgroundColor));
@@ -249,8 +263,7 @@ void TGeoObjListe::WriteIsDoubleBuffered(bool On)
         return;
     if (On) {
         FDoubleBuffered = true;
-        if (!ResizeBackBuffer())
-            FreeBackBuffer();   // paints directly
+        ResizeBackBuffer();   // an empty window paints directly
     } else {
         FreeBackBuffer();
         FDoubleBuffered = false;
@@ -270,14 +283,16 @@ void TGeoObjListe::WriteOutputStatus(TOutputStatus S)
 
 void TGeoObjListe::FlushBackBuffer()
 {
-    if (FDoubleBuffered && m_backBuffer && FActCanvas)
+    if (FActCanvas && EnsureBackBuffer())
         FActCanvas->Draw(0, 0, m_backImage);
 }
 
 void TGeoObjListe::DrawLogo()
 {
-    if (FLogo && FTargetCanvas)
-        FTargetCanvas->Draw(-50, FWindowRect.Bottom - FLogo->height(), *FLogo);
+    if (!FLogo)
+        return;
+    if (TCanvas* canvas = TargetCanvas())
+        canvas->Draw(-50, FWindowRect.Bottom - FLogo->height(), *FLogo);
 }
 
 // ===== painting =====
@@ -335,7 +350,7 @@ std::vector<TGeoObj*> TGeoObjListe::BuildPaintList(int Last2Draw)
 
 void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
 {
-    TCanvas* canvas = FTargetCanvas;
+    TCanvas* canvas = TargetCanvas();
     if (canvas == nullptr)
         return;
     if (ClearBack) {
@@ -358,7 +373,7 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
 
 void TGeoObjListe::DrawTempText(const QStringList& sl, int fsize, int posx, int posy)
 {
-    TCanvas* canvas = FTargetCanvas;
+    TCanvas* canvas = TargetCanvas();
     if (canvas == nullptr)
         return;
     canvas->SetBrush(TBrush{clWhite, bsSolid});
@@ -376,7 +391,7 @@ void TGeoObjListe::DrawTempText(const QStringList& sl, int fsize, int posx, int 
 void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF)
 {
     GlobalSettings& set = Settings();
-    TCanvas* savedTarget = FTargetCanvas;
+    TCanvas* savedTarget = TargetCanvas();
     const double saved_e1x = Fe1x, saved_e2y = Fe2y;
     const TPoint savedOrigin = FWindowOrigin;
     const TRect savedRect = FWindowRect;
@@ -423,7 +438,7 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         return;
     GlobalSettings& set = Settings();
     const TOutputStatus savedStatus = FOutPutStatus;
-    TCanvas* savedTarget = FTargetCanvas;
+    TCanvas* savedTarget = TargetCanvas();
     const double saved_e1x = Fe1x, saved_e2y = Fe2y;
     const TPoint savedOrigin = FWindowOrigin;
     const TRect savedRect = FWindowRect;
@@ -477,9 +492,9 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
     restore();
 }
 
-void TGeoObjListe::Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft) const
+void TGeoObjListe::Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft)
 {
-    if (FDoubleBuffered && m_backBuffer) {
+    if (EnsureBackBuffer()) {
         // The back buffer is what the visible canvas shows.
         const QImage part = m_backImage.copy(UpperLeft.x, UpperLeft.y, TargetBMP.width(), TargetBMP.height());
         TargetBMP = part.convertToFormat(TargetBMP.format());

@@ -122,6 +122,32 @@ TEST_F(ViewTest, RepaintDrawsIntoTheBackBufferAndCopiesIt)
     EXPECT_EQ(list->DoubleBuffer()->pixelColor(320, 150), QColor(255, 255, 255));
 }
 
+
+// Whether or not anything was painted yet, the buffer has the window's size, shows the present
+// background where nothing is drawn, and an empty window paints directly.
+TEST_F(ViewTest, BackBufferFollowsTheWindowBeforeAndAfterTheFirstPaint)
+{
+    for (bool paintedFirst : {false, true}) {
+        SCOPED_TRACE(paintedFirst);
+        TGeoObjListe d(nullptr, screenCanvas.get(), TRect{0, 0, 400, 300});
+        ASSERT_TRUE(d.IsDoubleBuffered());
+        if (paintedFirst)
+            d.Repaint();
+        d.BackgroundColor = 0x00FFFF;   // yellow
+        d.WriteWindowRect(TRect{0, 0, 200, 100});
+        screen.fill(Qt::black);
+        d.FlushBackBuffer();
+        ASSERT_NE(d.DoubleBuffer(), nullptr);
+        EXPECT_EQ(d.DoubleBuffer()->size(), QSize(200, 100));
+        EXPECT_EQ(screen.pixelColor(10, 10), QColor(255, 255, 0));
+        EXPECT_EQ(screen.pixelColor(250, 150), QColor(0, 0, 0));   // beyond the buffer
+
+        d.InitScale(40.0, 40.0, TPoint{0, 0}, TRect{0, 0, 0, 0});
+        EXPECT_FALSE(d.IsDoubleBuffered());
+        EXPECT_EQ(d.DoubleBuffer(), nullptr);
+        EXPECT_EQ(d.TargetCanvas(), screenCanvas.get());
+    }
+}
 TEST_F(ViewTest, DirectPaintingWithoutBuffer)
 {
     list->WriteIsDoubleBuffered(false);
