@@ -175,7 +175,7 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
         if (static_cast<TGParentObj*>(dragged)->IsLineBound(carrier) && carrier)
             carrier->Redraw(true);
     }
-    if (FDoubleBuffered && m_backBuffer) {
+    if (EnsureBackBuffer()) {
         for (int i = 0; i < DragList.Count(); ++i)
             DragList[i]->UpdateParams();
         if (GroupList)
