@@ -135,7 +135,8 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     // search per name would.
     pugi::xml_attribute idAttr, nameAttr;
     bool haveId = false, haveName = false;
-    for (pugi::xml_attribute a = DE.first_attribute(); a; a = a.next_attribute()) {
+    // The attributes after both are found (a class's own ones) need not be named here.
+    for (pugi::xml_attribute a = DE.first_attribute(); !(haveId && haveName) && a; a = a.next_attribute()) {
         const char* n = a.name();
         if (!haveId && NameIs(n, "id")) {
             idAttr = a;
@@ -147,7 +148,7 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     }
     pugi::xml_node look, parents;
     bool haveLook = false, haveParents = false;
-    for (pugi::xml_node c = DE.first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node c = DE.first_child(); !(haveLook && haveParents) && c; c = c.next_sibling()) {
         const char* n = c.name();
         if (!haveLook && NameIs(n, "appearance")) {
             look = c;
@@ -161,7 +162,7 @@ void TGeoObj::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     FName = QString::fromUtf8(nameAttr.value());
     Parent.Clear();
     Children.Clear();
-    Old_Data = TDataStack();
+    Old_Data.Clear();
     FMyColour = 0;
     FMyPenStyle = psSolid;
     FMyLineWidth = 1;
