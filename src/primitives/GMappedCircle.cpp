@@ -13,6 +13,7 @@
 #include "support/GlobVars.h"
 
 #include <cmath>
+#include <limits>
 
 namespace planora {
 
@@ -384,6 +385,23 @@ bool TGMappedCircle::GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& 
 void TGMappedCircle::GetDataVector(TVector3& v) const
 {
     v = dv;
+}
+
+double TGMappedCircle::GetValue(int selector) const
+{
+    if (!IsDegenerated() || !DataValid())
+        return TGCircle::GetValue(selector);
+    if (selector != gvSlope)
+        return TGeoObj::GetValue(selector);
+    TFloatPoint d;
+    if (!HesseLineDir(dv, d) || std::abs(d.x) <= Eps)
+        return std::numeric_limits<double>::quiet_NaN();   // a vertical line has no slope
+    return d.y / d.x;
+}
+
+QString TGMappedCircle::GetDataStr() const
+{
+    return IsDegenerated() ? TGeoObj::GetDataStr() : TGCircle::GetDataStr();
 }
 
 // ======================================================== older mapped circles

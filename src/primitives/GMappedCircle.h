@@ -55,6 +55,11 @@ public:
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
     void GetDataVector(TVector3& v) const override;
+    // The straight-line image answers as a straight line does: the base point for x and y, its
+    // slope, and none of a circle's centre, radius, length or area.
+    double GetValue(int selector) const override;
+    // The straight-line image shows no circle equation.
+    QString GetDataStr() const override;
 
 protected:
     // The creation body shared with the three-point circle: no parents, image a circle.

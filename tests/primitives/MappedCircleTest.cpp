@@ -197,6 +197,47 @@ TEST_F(MappedCircleTest, ACircleThroughTheInversionCentreBecomesAStraightLineAnd
     ExpectImageOf(k2, img2, inv);
 }
 
+TEST_F(MappedCircleTest, TheStraightLineImageAnswersValuesAsALineAndTheCircularImageAsACircle)
+{
+    TGPoint* Z = Pt(0, 0);
+    auto* inv = Add<TGInversion>(Z);
+    TGPoint* M = Pt(1, 0);
+    TGPoint* R = Pt(1, 0.5);
+    auto* img = Add<TGMappedCircle>(Add<TGCircle>(M, R, true), inv, true);
+    const int selectors[] = {gvValue, gvX, gvY, gvLength, gvRadius, gvArea, gvSlope};
+    auto expectSameValues = [&](const TGeoObj* a, const TGeoObj* b) {
+        for (int sel : selectors) {
+            const double va = a->GetValue(sel), vb = b->GetValue(sel);
+            if (std::isnan(vb))
+                EXPECT_TRUE(std::isnan(va)) << "selector " << sel;
+            else
+                EXPECT_NEAR(va, vb, 1e-9) << "selector " << sel;
+        }
+    };
+    // A circular image answers as the circle with its centre and rim point.
+    ASSERT_FALSE(img->IsDegenerated());
+    const auto* circle = Add<TGCircle>(Pt(img->X1, img->Y1), Pt(img->X2, img->Y2), true);
+    ASSERT_NEAR(circle->Radius, img->Radius, 1e-9);
+    expectSameValues(img, circle);
+    EXPECT_EQ(img->GetDataStr(), circle->GetDataStr());
+
+    // Once the pre-image passes through the inversion centre the image answers as a long line
+    // through its two spanning points: vertical (no slope), then turned with its pre-image.
+    Drag(R, {{0, 0}});
+    EndDrag();
+    for (TFloatPoint centre : {TFloatPoint{1, 0}, TFloatPoint{1, 1}}) {
+        Drag(M, {{centre.x, centre.y}});
+        EndDrag();
+        ASSERT_TRUE(img->DataValid());
+        ASSERT_TRUE(img->IsDegenerated());
+        SCOPED_TRACE(img->X2 - img->X1);
+        const auto* line = Add<TGLongLine>(Pt(img->X1, img->Y1), Pt(img->X2, img->Y2), true);
+        ASSERT_TRUE(line->DataValid());
+        expectSameValues(img, line);
+        EXPECT_FALSE(img->GetDataStr().contains(QStringLiteral("²"))) << "no circle equation for a line";
+    }
+}
+
 // A stand-in label that keeps the offset its carrier gives it.
 class OffsetLabel : public TGParentObj {
     PLANORA_CLASS(OffsetLabel, TGParentObj)
