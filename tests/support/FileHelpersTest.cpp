@@ -145,8 +145,9 @@ TEST(FileHelpersTest, NetworkPathsAndPrivateCopies)
     ASSERT_TRUE(dir.isValid());
     const QString source = dir.filePath(QStringLiteral("help.html"));
     WriteFile(source, "new");
-    if (!IsNetworkPath(source))  // a local file is opened where it is
+    if (!IsNetworkPath(source)) {  // a local file is opened where it is
         EXPECT_EQ(LocalCopyOfNetworkFile(source), source);
+    }
 
     // A link planted under the copy's name is replaced, never written through.
     const QString folder = dir.filePath(QStringLiteral("copies"));
