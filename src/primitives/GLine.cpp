@@ -622,9 +622,9 @@ double TGStraightLine::GetValue(int selector) const
     return u.y / u.x;
 }
 
-QString TGStraightLine::EquationText(bool explicitForm) const
+QString LineEquationText(double x1, double y1, double x2, double y2, bool explicitForm)
 {
-    double a = Y1 - Y2, b = X2 - X1, e = Y1 * X2 - X1 * Y2;
+    double a = y1 - y2, b = x2 - x1, e = y1 * x2 - x1 * y2;
     auto T = [](double v) { return FloatToStrTrim(v, 2); };
     QString s;
     if (explicitForm) {
@@ -666,6 +666,11 @@ QString TGStraightLine::EquationText(bool explicitForm) const
     }
     return QStringLiteral("{ ") + T(a) + QStringLiteral(" x ") + sign + QStringLiteral(" ") + T(b) +
            QStringLiteral(" y = ") + T(e) + QStringLiteral(" }");
+}
+
+QString TGStraightLine::EquationText(bool explicitForm) const
+{
+    return LineEquationText(X1, Y1, X2, Y2, explicitForm);
 }
 
 QString TGStraightLine::GetDataStr() const

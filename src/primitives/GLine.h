@@ -167,6 +167,10 @@ protected:
     TVector3 FHesseEq;
 };
 
+// The equation a x + b y = e of the line through (x1, y1) and (x2, y2) as text; explicit
+// (y = m x + n, or x = c) only when asked for and possible.
+[[nodiscard]] QString LineEquationText(double x1, double y1, double x2, double y2, bool explicitForm);
+
 // Whether GO is a point of any kind (the world anchor X, Y is its position).
 [[nodiscard]] bool IsPointObj(const TGeoObj* GO) noexcept;
 // Whether GO is a plain point (class exactly TGPoint).

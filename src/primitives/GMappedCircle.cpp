@@ -401,7 +401,8 @@ double TGMappedCircle::GetValue(int selector) const
 
 QString TGMappedCircle::GetDataStr() const
 {
-    return IsDegenerated() ? TGeoObj::GetDataStr() : TGCircle::GetDataStr();
+    // The straight-line image shows a long line's equation.
+    return IsDegenerated() ? LineEquationText(X1, Y1, X2, Y2, Settings().LineEquationType == 0) : TGCircle::GetDataStr();
 }
 
 // ======================================================== older mapped circles

@@ -235,6 +235,7 @@ TEST_F(MappedCircleTest, TheStraightLineImageAnswersValuesAsALineAndTheCircularI
         ASSERT_TRUE(line->DataValid());
         expectSameValues(img, line);
         EXPECT_FALSE(img->GetDataStr().contains(QStringLiteral("²"))) << "no circle equation for a line";
+        EXPECT_EQ(img->GetDataStr(), line->GetDataStr());
     }
 }
 
