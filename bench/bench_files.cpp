@@ -181,27 +181,40 @@ BENCHMARK(BM_LoadPlain)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_LoadCompressed)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Median of several runs of f, which returns its own time in seconds.
+// Seconds of one run of f.
 template <class F>
-double MedianOf(F&& f)
+double Seconds(F&& f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < 9; ++i)
-        t.push_back(f());
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+}
+
+double MedianOf(std::vector<double> t)
+{
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
 
-// Median of several runs, in seconds.
-template <class F>
-double Median(F&& f)
+// The summary's figures, each the median of its runs. The runs of all figures take turns, so
+// that a change of machine load or clock speed meets the baselines and the loads alike.
+struct Figures {
+    double parse, unpackParse, plain, plainFreed, packed, packedFreed;
+};
+
+Figures Measure(int rounds)
 {
-    return MedianOf([&f] {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-    });
+    std::vector<double> t[6];
+    for (int i = 0; i < rounds; ++i) {
+        t[0].push_back(Seconds([] { ParseOnly(Plain()); }));
+        t[1].push_back(Seconds([] { InflateAndParse(Packed()); }));
+        t[2].push_back(LoadSeconds(Plain(), false));
+        t[3].push_back(LoadSeconds(Plain(), true));
+        t[4].push_back(LoadSeconds(Packed(), false));
+        t[5].push_back(LoadSeconds(Packed(), true));
+    }
+    return {MedianOf(t[0]), MedianOf(t[1]), MedianOf(t[2]), MedianOf(t[3]), MedianOf(t[4]), MedianOf(t[5])};
 }
 
 } // namespace
@@ -224,12 +237,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
 
-    const double parse = Median([] { ParseOnly(Plain()); });
-    const double unpackParse = Median([] { InflateAndParse(Packed()); });
-    const double plain = MedianOf([] { return LoadSeconds(Plain(), false); });
-    const double plainFreed = MedianOf([] { return LoadSeconds(Plain(), true); });
-    const double packed = MedianOf([] { return LoadSeconds(Packed(), false); });
-    const double packedFreed = MedianOf([] { return LoadSeconds(Packed(), true); });
+    const auto [parse, unpackParse, plain, plainFreed, packed, packedFreed] = Measure(31);
     std::printf("\n10,000 objects: plain file %lld bytes, compressed %lld bytes\n",
                 static_cast<long long>(Plain().size()), static_cast<long long>(Packed().size()));
     std::printf("parse alone %.3f ms, inflate + parse %.3f ms\n", parse * 1e3, unpackParse * 1e3);
