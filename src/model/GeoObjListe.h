@@ -103,6 +103,9 @@ public:
         }
     }
     void insert(const TGeoObj* GO);
+    // Brings the slot where GO would go into the cache ahead of its insert (nothing changes; an
+    // empty set has mask 0 and prefetches null, which never faults).
+    void prefetch(const TGeoObj* GO) const noexcept { __builtin_prefetch(m_slots.data() + Home(GO), 1); }
     void remove(const TGeoObj* GO) noexcept;
     void reserve(qsizetype n);
     void clear() noexcept;
@@ -175,6 +178,9 @@ public:
     // Readers: room for n more objects in the list and its indexes, so that appending them does
     // not grow the store step by step.
     void ReserveObjects(int n);
+    // Readers: GO is about to be appended; its member slot is fetched while it reads its element
+    // (the slots are spread over a table larger than the cache).
+    void PrefetchMemberSlot(const TGeoObj* GO) const noexcept { m_members.prefetch(GO); }
     // Moves the object at from to position to (readers and conversions).
     void MoveObject(int from, int to);
     void SortObjects();
@@ -459,6 +465,7 @@ private:
     TCanvas* FActCanvas = nullptr;
     const QImage* FLogo = nullptr;
     bool FDoubleBuffered = false;
+    bool m_viewLent = false;   // an export draws with the view for a while
     TOutputStatus FOutPutStatus = TOutputStatus::outNone;
     QImage m_backImage;
     std::unique_ptr<TPainterCanvas> m_backBuffer;

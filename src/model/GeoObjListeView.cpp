@@ -107,7 +107,7 @@ void TGeoObjListe::UpdateWindowData()
     FFontScale = 0.0;
     FPixDist = std::abs(1.0 / Fe1x);
     yAspect = std::abs(Fe2y / Fe1x);
-    if (FOutPutStatus == TOutputStatus::outScreen && FDoubleBuffered)
+    if (FOutPutStatus == TOutputStatus::outScreen && FDoubleBuffered && !m_viewLent)
         ResizeBackBuffer();
 }
 
@@ -399,6 +399,7 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
     const double savedPpcmX = set.PixPerCmX, savedPpcmY = set.PixPerCmY;
     const bool scaled = std::abs(ScaleF - 1.0) > Eps && IsUsableScale(ScaleF);
     auto restore = [&] {
+        m_viewLent = false;
         FTargetCanvas = savedTarget;
         FScale = 1.0;
         set.PixPerCmX = savedPpcmX;
@@ -410,6 +411,9 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
         }
     };
     try {
+        // The export's view is the screen's for a while: the back buffer keeps its size and
+        // picture (and stays the canvas that painting returns to).
+        m_viewLent = true;
         FTargetCanvas = &OutCanvas;
         if (savedTarget)
             OutCanvas.SetFont(savedTarget->Font());

@@ -159,6 +159,28 @@ TEST_F(ViewTest, DirectPaintingWithoutBuffer)
     EXPECT_EQ(screen.pixelColor(240, 110), QColor(0, 255, 0));
 }
 
+// A scaled export of another size borrows the view; the screen's back buffer keeps its size and
+// picture, and painting afterwards goes into it again.
+TEST_F(ViewTest, ScaledExportLeavesTheBackBufferAndItsPictureAlone)
+{
+    ASSERT_TRUE(list->IsDoubleBuffered());
+    TGPoint* P = Add<TGPoint>(*list, {}, true, 1.0, 1.0);   // a square about (240, 110)
+    P->WriteMyColour(0x00FF00);
+    list->Repaint();
+    const QImage before = *list->DoubleBuffer();
+    TRecordingCanvas big(TRect{0, 0, 800, 600});
+    list->Export_To(big, TRect{0, 0, 800, 600}, 2.0);
+    ASSERT_FALSE(big.CallsOf(TCanvasOp::Rectangle).empty());
+    ASSERT_NE(list->DoubleBuffer(), nullptr);
+    EXPECT_TRUE(*list->DoubleBuffer() == before);
+
+    P->WriteMyColour(0xFF0000);
+    screen.fill(Qt::black);
+    list->Repaint();
+    EXPECT_EQ(list->DoubleBuffer()->pixelColor(240, 110), QColor(0, 0, 255));
+    EXPECT_EQ(screen.pixelColor(240, 110), QColor(0, 0, 255));
+}
+
 TEST_F(ViewTest, ExportAtScaleOneLeavesTheViewAlone)
 {
     TGPoint* P = Add<TGPoint>(*list, {}, true, 1.0, 1.0);
