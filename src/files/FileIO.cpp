@@ -92,7 +92,8 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
     try {
         // The new drawing borrows host window, visible canvas, window, scale and group-list
         // settings of the one it replaces and makes its own back buffer.
-        Drawing = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData);
+        TObjListReadInfo info;
+        Drawing = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData, &info);
         const QString buggy = Drawing->CollectBuggyTermObjs();
         if (!buggy.isEmpty()) {
             const int before = Drawing->Count();
@@ -101,7 +102,8 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));
             LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
         }
-        CountPlaceholders(*Drawing, r);
+        if (info.placeholders > 0)   // placeholders come from the object list alone
+            CountPlaceholders(*Drawing, r);
         ReportPlaceholders(r);
         if (Drawing->LastEditVers.isEmpty())
             r.flags |= TGeoReadResult::NoEditVersion;

@@ -126,8 +126,9 @@ void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<T
     D.StartFont = TFont();
     D.StartFont.Name = def.family();
     D.StartFont.Size = def.pointSize() > 0 ? def.pointSize() : D.StartFont.Size;
-    D.StartFont.Style = (def.bold() ? fsBold : 0) | (def.italic() ? fsItalic : 0) |
-                        (def.underline() ? fsUnderline : 0) | (def.strikeOut() ? fsStrikeOut : 0);
+    D.StartFont.Style = (def.bold() ? unsigned{fsBold} : 0u) | (def.italic() ? unsigned{fsItalic} : 0u) |
+                        (def.underline() ? unsigned{fsUnderline} : 0u) |
+                        (def.strikeOut() ? unsigned{fsStrikeOut} : 0u);
     if (const pugi::xml_node sf = wd.child("startfont")) {
         if (xml::HasAttr(sf, "fontname"))
             D.StartFont.Name = xml::Attr(sf, "fontname");
@@ -218,11 +219,18 @@ public:
             s->className = TGeoObjListe::Get_ClassName(QString::fromLatin1(row.xmlName), deprecated);
         }
     }
-    [[nodiscard]] const QString& Find(const char* element) const
+    static constexpr size_t kSlots = 512;   // a power of two, well above the table's rows
+
+    // The slot of an element name: below kSlots, the same for every element of that name.
+    [[nodiscard]] size_t Find(const char* element) const
     {
         const auto [hash, length] = Hash(element);
-        const Slot* s = Probe(std::string_view(element, length), hash);
-        return s->name.data() != nullptr ? s->className : m_none;
+        return static_cast<size_t>(Probe(std::string_view(element, length), hash) - m_slots.data());
+    }
+    // The class name of a slot; empty for a name the table does not know.
+    [[nodiscard]] const QString& ClassName(size_t slot) const
+    {
+        return m_slots[slot].name.data() != nullptr ? m_slots[slot].className : m_none;
     }
 
 private:
@@ -230,7 +238,6 @@ private:
         std::string_view name;
         QString className;
     };
-    static constexpr size_t kSlots = 512;   // a power of two, well above the table's rows
     std::array<Slot, kSlots> m_slots;
     QString m_none;
 
@@ -256,29 +263,60 @@ private:
     }
 };
 
-const QString& ClassNameOfElement(const char* element)
+const TElementClassTable& ElementClasses()
 {
     static const TElementClassTable classes;
-    return classes.Find(element);
+    return classes;
 }
 
+// The class factories of one read, by element-name slot: each element name is looked up in the
+// registry once per file (the registry may change between reads, so nothing is kept).
+class TElementFactories {
+public:
+    using Factory = ClassRegistry<TGeoObj>::Factory;
+    // The class name and factory of an element (factory null when the class is not registered).
+    Factory Find(const char* element, const QString*& className)
+    {
+        const TElementClassTable& table = ElementClasses();
+        const size_t slot = table.Find(element);
+        className = &table.ClassName(slot);
+        Entry& e = m_bySlot[slot];
+        if (!e.resolved) {
+            e.factory = GeoClassRegistry().FindFactory(*className);
+            e.resolved = true;
+        }
+        return e.factory;
+    }
+
+private:
+    struct Entry {
+        Factory factory = nullptr;
+        bool resolved = false;
+    };
+    std::vector<Entry> m_bySlot = std::vector<Entry>(TElementClassTable::kSlots);
+};
+
 // Creates the object of one element; any failure gives a placeholder of the element instead.
-std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, const pugi::xml_node& el, bool& isPlaceholder)
+// The new object's member slot is fetched while it reads its element.
+std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factories, const pugi::xml_node& el,
+                                    bool& isPlaceholder)
 {
-    const QString& className = ClassNameOfElement(el.name());
+    const QString* className = nullptr;
+    const TElementFactories::Factory factory = factories.Find(el.name(), className);
     isPlaceholder = false;
     try {
-        std::unique_ptr<TGeoObj> GO = GeoClassRegistry().Create(className);
+        std::unique_ptr<TGeoObj> GO = factory ? factory() : nullptr;
         if (!GO)
             throw EConsistencyError("GeoTypes", __LINE__,
-                                    QStringLiteral("Unknown type name ") + className + QLatin1Char('"'));
+                                    QStringLiteral("Unknown type name ") + *className + QLatin1Char('"'));
+        D.PrefetchMemberSlot(GO.get());
         GO->CreateFromDomData(&D, el);
         return GO;
     } catch (const std::exception&) {
         isPlaceholder = true;
         std::unique_ptr<TGeoObj> P = gPlaceholderFactory ? gPlaceholderFactory(&D, el) : nullptr;
         if (DebugLogOn())
-            WriteLogLine(QStringLiteral("Unknown type: %1 ;    Name: %2").arg(className, P ? P->Name() : QString()));
+            WriteLogLine(QStringLiteral("Unknown type: %1 ;    Name: %2").arg(*className, P ? P->Name() : QString()));
         return P;
     }
 }
@@ -289,11 +327,13 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
     for (pugi::xml_node el = objlist.first_child(); el; el = el.next_sibling())
         elements += el.type() == pugi::node_element ? 1 : 0;
     D.ReserveObjects(elements);
+    TElementFactories factories;
+    int maxNum = 0;
     for (pugi::xml_node el = objlist.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
             continue;
         bool placeholder = false;
-        std::unique_ptr<TGeoObj> GO = ReadObject(D, el, placeholder);
+        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder);
         // Object numbers identify parents: a number that is not positive or already taken would
         // make the links ambiguous, so such an element is dropped.
         if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr) {
@@ -302,16 +342,13 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         }
         if (placeholder)
             ++info.placeholders;
+        maxNum = std::max(maxNum, GO->GeoNum());
         TGeoObj* added = D.AppendLoaded(std::move(GO));
         DropUnusableParentNumbers(D, added, added->ListIndex());
         D.LastValidObjIndex = D.Count() - 1;
     }
     for (int i = 0; i < D.Count(); ++i)
         D.Items(i)->RebuildPointers();
-
-    int maxNum = 0;
-    for (int i = 0; i < D.Count(); ++i)
-        maxNum = std::max(maxNum, D.Items(i)->GeoNum());
     D.SetNextGeoNum(maxNum + 1);
 
     if (xml::HasAttr(objlist, "ani_source")) {

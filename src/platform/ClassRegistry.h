@@ -101,6 +101,9 @@ public:
     [[nodiscard]] const ClassInfo* Find(const QString& name) const;
     // A new object of the named class; null when the name is not registered.
     [[nodiscard]] std::unique_ptr<Base> Create(const QString& name) const;
+    // The factory of the named class (the same lookup as Create), for a caller that creates many
+    // objects of one class; null when the name is not registered.
+    [[nodiscard]] Factory FindFactory(const QString& name) const;
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_entries.size()); }
     void Clear()
     {
@@ -168,8 +171,15 @@ const ClassInfo* ClassRegistry<Base>::Find(const QString& name) const
 template <class Base>
 std::unique_ptr<Base> ClassRegistry<Base>::Create(const QString& name) const
 {
+    const Factory factory = FindFactory(name);
+    return factory ? factory() : nullptr;
+}
+
+template <class Base>
+typename ClassRegistry<Base>::Factory ClassRegistry<Base>::FindFactory(const QString& name) const
+{
     const Entry* e = FindEntry(name);
-    return e ? e->factory() : nullptr;
+    return e ? e->factory : nullptr;
 }
 
 } // namespace planora

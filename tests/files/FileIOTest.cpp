@@ -205,6 +205,31 @@ TEST_F(FileTest, UnknownElementsBecomePlaceholdersThatSurviveASave)
     EXPECT_TRUE(saved.contains("<extra a=\"1\" />") || saved.contains("<extra a=\"1\"/>"));
 }
 
+// Each read finds the classes registered at that time: a class registered after one read is
+// read by the next, and one no longer registered becomes a placeholder.
+TEST_F(FileTest, EachReadFindsTheClassesRegisteredThen)
+{
+    const QByteArray file = Doc(R"(<Point id="1" name="A"/><Point id="2" name="B"/>)");
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    for (bool registered : {true, false, true}) {
+        SCOPED_TRACE(registered);
+        GeoClassRegistry().Clear();
+        RegisterGeoClasses();
+        if (registered)
+            RegisterFileTestClasses();
+        else
+            ui.ExpectMessage(ModalResult::OK);   // the lost objects are reported
+        const TGeoReadResult r = Read(file, D);
+        EXPECT_EQ(r.Code(), 0);
+        EXPECT_EQ(r.placeholders, registered ? 0 : 2);
+        ASSERT_EQ(D->Count(), 2);
+        for (int i = 0; i < D->Count(); ++i) {
+            EXPECT_EQ(D->Items(i)->IsA<TGPoint>(), registered);
+            EXPECT_EQ(D->Items(i)->IsA<TGUnknown>(), !registered);
+        }
+    }
+}
+
 TEST_F(FileTest, UnknownParentsCyclesAndDuplicateNumbers)
 {
     const QByteArray file = Doc(R"(<Point id="1" name="A"/><Line id="2" name="g"><parents>1;99</parents></Line>)"

@@ -77,4 +77,29 @@ TEST(ClassRegistry, CreatesByNameAndRefusesUnknownNames)
     EXPECT_EQ(registry.Create(QStringLiteral("Point")), nullptr);
 }
 
+// A factory found once makes what Create makes for the same name, under the same rules.
+TEST(ClassRegistry, FactoryByNameMakesWhatCreateMakes)
+{
+    ClassRegistry<Shape> registry;
+    registry.Register<Point>();
+    registry.Register<FreePoint>();
+    registry.Register<Line>();
+    int found = 0;
+    for (const char* name : {"Point", "freepoint", "LINE", "Shape", "Kreis", "", "Point "}) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromLatin1(name);
+        const ClassRegistry<Shape>::Factory factory = registry.FindFactory(n);
+        const ClassInfo* info = registry.Find(n);
+        ASSERT_EQ(factory != nullptr, info != nullptr);
+        if (factory) {
+            ++found;
+            EXPECT_EQ(&factory()->GetClassInfo(), info);
+            EXPECT_EQ(&registry.Create(n)->GetClassInfo(), info);
+        }
+    }
+    EXPECT_EQ(found, 3);   // the three registered classes, whatever the case
+    registry.Clear();
+    EXPECT_EQ(registry.FindFactory(QStringLiteral("Point")), nullptr);
+}
+
 } // namespace
