@@ -119,6 +119,36 @@ void ParseOnly(const QByteArray& bytes)
     benchmark::DoNotOptimize(doc.document_element());
 }
 
+// A floor for any reader of the parsed document: the parse, then one pass over every object
+// element that reads each of its attributes and each attribute and text of its children, with
+// the numbers converted as the classes convert them, but builds no object and no string.
+void ParseAndWalk(const QByteArray& bytes)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    double sum = 0.0;
+    auto touch = [&sum](const pugi::xml_attribute& a) {
+        const char* n = a.name();
+        if (n[0] == 'i' && n[1] == 'd' && n[2] == '\0')
+            sum += xml::AttrInt(a, 0);
+        else if ((n[0] == 'x' || n[0] == 'y') && n[1] == '\0')
+            sum += xml::AttrFloat(a, 0.0);
+        else
+            sum += static_cast<unsigned char>(a.value()[0]);
+    };
+    const pugi::xml_node list = doc.document_element().child("objlist");
+    for (pugi::xml_node el = list.first_child(); el; el = el.next_sibling()) {
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+            touch(a);
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
+            for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
+                touch(a);
+            sum += static_cast<unsigned char>(c.child_value()[0]);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 // The baseline of the compressed form: inflating its body, then parsing the text.
 void InflateAndParse(const QByteArray& bytes)
 {
@@ -150,6 +180,11 @@ void BM_ParseXmlOnly(benchmark::State& s)
     for (auto _ : s)
         ParseOnly(Plain());
 }
+void BM_ParseAndWalk(benchmark::State& s)
+{
+    for (auto _ : s)
+        ParseAndWalk(Plain());
+}
 void BM_InflateAndParse(benchmark::State& s)
 {
     for (auto _ : s)
@@ -176,6 +211,7 @@ void BM_Save(benchmark::State& s)
     }
 }
 BENCHMARK(BM_ParseXmlOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlain)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCompressed)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -200,12 +236,12 @@ double MedianOf(std::vector<double> t)
 // The summary's figures, each the median of its runs. The runs of all figures take turns, so
 // that a change of machine load or clock speed meets the baselines and the loads alike.
 struct Figures {
-    double parse, unpackParse, plain, plainFreed, packed, packedFreed;
+    double parse, unpackParse, plain, plainFreed, packed, packedFreed, parseWalk;
 };
 
 Figures Measure(int rounds)
 {
-    std::vector<double> t[6];
+    std::vector<double> t[7];
     for (int i = 0; i < rounds; ++i) {
         t[0].push_back(Seconds([] { ParseOnly(Plain()); }));
         t[1].push_back(Seconds([] { InflateAndParse(Packed()); }));
@@ -213,8 +249,10 @@ Figures Measure(int rounds)
         t[3].push_back(LoadSeconds(Plain(), true));
         t[4].push_back(LoadSeconds(Packed(), false));
         t[5].push_back(LoadSeconds(Packed(), true));
+        t[6].push_back(Seconds([] { ParseAndWalk(Plain()); }));
     }
-    return {MedianOf(t[0]), MedianOf(t[1]), MedianOf(t[2]), MedianOf(t[3]), MedianOf(t[4]), MedianOf(t[5])};
+    return {MedianOf(t[0]), MedianOf(t[1]), MedianOf(t[2]), MedianOf(t[3]),
+            MedianOf(t[4]), MedianOf(t[5]), MedianOf(t[6])};
 }
 
 } // namespace
@@ -237,7 +275,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
 
-    const auto [parse, unpackParse, plain, plainFreed, packed, packedFreed] = Measure(31);
+    const auto [parse, unpackParse, plain, plainFreed, packed, packedFreed, parseWalk] = Measure(31);
     std::printf("\n10,000 objects: plain file %lld bytes, compressed %lld bytes\n",
                 static_cast<long long>(Plain().size()), static_cast<long long>(Packed().size()));
     std::printf("parse alone %.3f ms, inflate + parse %.3f ms\n", parse * 1e3, unpackParse * 1e3);
@@ -245,6 +283,8 @@ int main(int argc, char** argv)
     std::printf("plain, ms:                             %6.3f   %6.3f\n", plain * 1e3, plainFreed * 1e3);
     std::printf("plain / pugixml parse alone:           %6.2f   %6.2f   (target <= 3)\n", plain / parse,
                 plainFreed / parse);
+    std::printf("parse + walk over the document / parse: %5.2f   (no objects built)\n", parseWalk / parse);
+    std::printf("plain / (parse + walk):                %6.2f   %6.2f\n", plain / parseWalk, plainFreed / parseWalk);
     std::printf("compressed, ms:                        %6.3f   %6.3f\n", packed * 1e3, packedFreed * 1e3);
     std::printf("compressed / pugixml parse alone:      %6.2f   %6.2f\n", packed / parse, packedFreed / parse);
     std::printf("compressed / inflate + parse:          %6.2f   %6.2f\n", packed / unpackParse,
