@@ -211,15 +211,19 @@ void TGeoObjListe::KillAllObjects()
 
 void TGeoObjListe::ReleaseAll() noexcept
 {
-    // Everything goes, so nothing is erased: all links are dropped first, then the objects are
-    // freed from the end.
-    for (const auto& item : m_items) {
-        item->Parent.Clear();
-        item->Children.Clear();
-    }
+    // Everything goes, so nothing is erased, in one pass from the end. Each object drops its own
+    // links and its flag just before it is freed: no destructor then reaches another member
+    // through Parent or Children (the name label's owner, a fixed line's points, the unlinking
+    // itself), nor walks a friend's descendants to clear a flag. Friends forget each other
+    // symmetrically in the point's destructor, whichever of the two goes first.
     DragList.Clear();
-    while (!m_items.empty())
+    while (!m_items.empty()) {
+        TGeoObj* o = m_items.back().get();
+        o->Parent.Clear();
+        o->Children.Clear();
+        o->PatchStatus(o->Status() & ~gsFlagged);
         m_items.pop_back();
+    }
     m_members.clear();
     m_byNum.clear();
     ++IndexGeneration;

@@ -268,3 +268,64 @@ TEST(MemberSet, AgreesWithAPlainSet)
 }
 
 } // namespace modeltest
+
+namespace modeltest {
+
+namespace {
+// Records, as it dies, every link it still holds to an object that is no longer alive.
+class TLinkProbe : public TestObj {
+    PLANORA_CLASS(TLinkProbe, TestObj)
+public:
+    ~TLinkProbe() override
+    {
+        alive->erase(this);
+        for (const TObjPtrList* links : {&Parent, &Children})
+            for (int i = 0; i < links->Count(); ++i)
+                if (!alive->contains((*links)[i]))
+                    ++*deadLinks;
+    }
+    std::set<const TGeoObj*>* alive = nullptr;
+    int* deadLinks = nullptr;
+};
+} // namespace
+
+// Releasing a whole drawing: parents behind their children (as damaged files give them), a
+// child of two parents and a flagged family; no dying member may still reach a freed one, and a
+// released drawing takes new objects as before.
+TEST_F(StoreTest, ReleasingTheDrawingLeavesNoDyingObjectAFreedLink)
+{
+    for (const bool keepUsing : {true, false}) {   // the second round destroys the drawing
+        std::set<const TGeoObj*> alive;
+        int deadLinks = 0;
+        auto probe = [&](std::initializer_list<TGeoObj*> parents) {
+            TLinkProbe* p = Add<TLinkProbe>(*list, parents);
+            p->alive = &alive;
+            p->deadLinks = &deadLinks;
+            alive.insert(p);
+            return p;
+        };
+        TLinkProbe* A = probe({});
+        TLinkProbe* B = probe({A});
+        TLinkProbe* C = probe({A, B});
+        TLinkProbe* late = probe({});
+        B->BecomesChildOf(late);   // a parent behind its child
+        list->MoveObject(A->ListIndex(), list->Count() - 1);
+        A->WriteIsFlagged(true);
+        ASSERT_TRUE(C->IsFlagged());
+        ASSERT_EQ(alive.size(), 4u);
+        if (keepUsing) {
+            list->KillAllObjects();
+            EXPECT_EQ(list->Count(), 0);
+            TGPoint* P = Add<TGPoint>(*list);
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(list->GetObj(P->GeoNum()), P);
+            ExpectSound();
+        } else {
+            list.reset();
+        }
+        EXPECT_TRUE(alive.empty()) << keepUsing;
+        EXPECT_EQ(deadLinks, 0) << keepUsing;
+    }
+}
+
+} // namespace modeltest
