@@ -86,8 +86,9 @@ void ReportPlaceholders(const TGeoReadResult& r)
         Ui().ShowWarning(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_WITH_DEPENDANTS) + ResStr(ST_LOOK_FOR_UPDATE));
 }
 
+// mayHaveNameLabels stays true unless the read met no name label and nothing else may have added one.
 void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGeoObjListe>& Drawing,
-                              std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r)
+                              std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r, bool& mayHaveNameLabels)
 {
     try {
         // The new drawing borrows host window, visible canvas, window, scale and group-list
@@ -109,6 +110,8 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             r.flags |= TGeoReadResult::NoEditVersion;
         else if (gMacroLoader && gMacroLoader(doc.document_element(), *Drawing))
             r.flags |= TGeoReadResult::MacroListFailed;
+        // The macro unit is handed the drawing and might add objects to it.
+        mayHaveNameLabels = info.nameLabels > 0 || gMacroLoader != nullptr;
     } catch (const std::exception& e) {
         r.status = TGeoReadResult::Status::Failed;
         r.error = QString::fromUtf8(e.what());
@@ -292,6 +295,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     SniffFileHead(data, head, pos);
     QByteArray inflated;   // the text of a compressed file; the document parses it in place
     pugi::xml_document doc;
+    bool mayHaveNameLabels = true;
     if (head.toLower().contains(QLatin1String("xml"))) {
         LogLine(QStringLiteral("\tStart building DOM tree from XML file data."));
         QElapsedTimer t;
@@ -300,7 +304,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
             LogLine(QStringLiteral("\tReady building DOM tree after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
             LogLine(QStringLiteral("\tStart building objects from DOM tree."));
             t.restart();
-            BuildDrawingFromDocument(doc, Drawing, ValTabData, r);
+            BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
             LogLine(QStringLiteral("\tReady building objects after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
         }
     } else if (head.startsWith(kFamily) && CompareFileHeaders(head, QStringLiteral("TARVIK 2.6")) > 0) {
@@ -309,7 +313,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
                             r.error))
             r.status = TGeoReadResult::Status::Failed;
         else if (ParseInPlace(doc, inflated, r))
-            BuildDrawingFromDocument(doc, Drawing, ValTabData, r);
+            BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
     } else if (head.startsWith(kFamily)) {
         // Legacy binary drawings have no reader in this build.
         r.status = TGeoReadResult::Status::Failed;
@@ -322,7 +326,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         set.DrawingProgVersion = !Drawing->LastEditVers.isEmpty() ? Drawing->LastEditVers : Drawing->CreationVers;
     if (r.Succeeded() && Drawing) {
         try {
-            r.dropped += AfterLoading(*Drawing, true);
+            r.dropped += AfterLoading(*Drawing, true, mayHaveNameLabels);
             FinishXmlDrawing(*Drawing);
         } catch (const std::exception& e) {
             r.status = TGeoReadResult::Status::Failed;

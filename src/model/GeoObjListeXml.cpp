@@ -275,10 +275,10 @@ class TElementFactories {
 public:
     using Factory = ClassRegistry<TGeoObj>::Factory;
     // The class name and factory of an element (factory null when the class is not registered).
-    Factory Find(const char* element, const QString*& className)
+    Factory Find(const char* element, const QString*& className, size_t& slot)
     {
         const TElementClassTable& table = ElementClasses();
-        const size_t slot = table.Find(element);
+        slot = table.Find(element);
         className = &table.ClassName(slot);
         Entry& e = m_bySlot[slot];
         if (!e.resolved) {
@@ -287,11 +287,21 @@ public:
         }
         return e.factory;
     }
+    // Whether the factory of the slot makes name labels, asked of the first object it made (a
+    // factory always makes the same class).
+    bool MakesNameLabels(size_t slot, const TGeoObj& made)
+    {
+        Entry& e = m_bySlot[slot];
+        if (e.nameLabel < 0)
+            e.nameLabel = made.IsKindOf("TGName") ? 1 : 0;
+        return e.nameLabel == 1;
+    }
 
 private:
     struct Entry {
         Factory factory = nullptr;
         bool resolved = false;
+        signed char nameLabel = -1;   // not yet known
     };
     std::vector<Entry> m_bySlot = std::vector<Entry>(TElementClassTable::kSlots);
 };
@@ -299,10 +309,11 @@ private:
 // Creates the object of one element; any failure gives a placeholder of the element instead.
 // The new object's member slot is fetched while it reads its element.
 std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factories, const pugi::xml_node& el,
-                                    bool& isPlaceholder)
+                                    bool& isPlaceholder, bool& isNameLabel)
 {
     const QString* className = nullptr;
-    const TElementFactories::Factory factory = factories.Find(el.name(), className);
+    size_t slot = 0;
+    const TElementFactories::Factory factory = factories.Find(el.name(), className, slot);
     isPlaceholder = false;
     try {
         std::unique_ptr<TGeoObj> GO = factory ? factory() : nullptr;
@@ -311,10 +322,12 @@ std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factorie
                                     QStringLiteral("Unknown type name ") + *className + QLatin1Char('"'));
         D.PrefetchMemberSlot(GO.get());
         GO->CreateFromDomData(&D, el);
+        isNameLabel = factories.MakesNameLabels(slot, *GO);
         return GO;
     } catch (const std::exception&) {
         isPlaceholder = true;
         std::unique_ptr<TGeoObj> P = gPlaceholderFactory ? gPlaceholderFactory(&D, el) : nullptr;
+        isNameLabel = P && P->IsKindOf("TGName");
         if (DebugLogOn())
             WriteLogLine(QStringLiteral("Unknown type: %1 ;    Name: %2").arg(*className, P ? P->Name() : QString()));
         return P;
@@ -333,7 +346,8 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         if (el.type() != pugi::node_element)
             continue;
         bool placeholder = false;
-        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder);
+        bool nameLabel = false;
+        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder, nameLabel);
         // Object numbers identify parents: a number that is not positive or already taken would
         // make the links ambiguous, so such an element is dropped.
         if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr) {
@@ -342,6 +356,8 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         }
         if (placeholder)
             ++info.placeholders;
+        if (nameLabel)
+            ++info.nameLabels;
         maxNum = std::max(maxNum, GO->GeoNum());
         TGeoObj* added = D.AppendLoaded(std::move(GO));
         DropUnusableParentNumbers(D, added, added->ListIndex());
@@ -580,9 +596,15 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
 
 int AfterLoading(TGeoObjListe& D, bool FromXML)
 {
+    return AfterLoading(D, FromXML, true);
+}
+
+int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
+{
     const int before = D.Count();
     bool damaged = false;
-    for (int i = 0; i < D.Count(); ++i) {
+    // Only name labels are moved to the front of a child list or mark their owner.
+    for (int i = 0; mayHaveNameLabels && i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         GO->Children.BringNameObjToListStart();
         if (!GO->ShowNameInNameObj() && GO->Children.Count() > 0 && GO->Children[0] &&

@@ -27,6 +27,7 @@ pugi::xml_node CreateObjListNode(TGeoObjListe& Drawing, pugi::xml_node root, boo
 struct TObjListReadInfo {
     int placeholders = 0;
     int dropped = 0;
+    int nameLabels = 0;   // name labels read (some may have been dropped since)
 };
 
 // Builds a drawing from the root element. oldDrawing lends host window, canvas, window rectangle
@@ -39,6 +40,9 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
 // The post-load pass (also after legacy reads, FromXML false). Returns the number of objects that
 // were dropped because their parents or their computation failed.
 int AfterLoading(TGeoObjListe& Drawing, bool FromXML);
+// The same for a drawing known to hold no name label when mayHaveNameLabels is false: the
+// reordering of the child lists for the labels is left out.
+int AfterLoading(TGeoObjListe& Drawing, bool FromXML, bool mayHaveNameLabels);
 
 // The unit of the placeholder class installs how an unreadable element is kept. Without a
 // factory such an element is dropped (and counted as dropped).

@@ -3,6 +3,7 @@
 #include "files/FileTestClasses.h"
 
 #include "constructions/Placeholder.h"
+#include "model/GName.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/Settings.h"
@@ -437,4 +438,24 @@ TEST_F(FileTest, XmlDrawingsFinishWithOldAnglesTheOldExerciseCheckAndARefresh)
     }
     SetOldAngleNameUpdater(nullptr);
     SetExerciseCheckFactory(nullptr);
+}
+
+// A name label read behind its owner's other children moves to the front of the owner's child
+// list and makes the owner show its name there; without a label the children stay as read.
+TEST_F(FileTest, NameLabelsComeFirstAmongTheirOwnersChildren)
+{
+    RegisterNameLabels();
+    const QByteArray points = R"(<Point id="1" name="A"/><Point id="2" name="B"/><Line id="3" name="g"><parents>1;2</parents></Line>)";
+    for (const bool labelled : {true, false}) {
+        SCOPED_TRACE(labelled);
+        const QByteArray label = labelled ? R"(<ObjectName id="4" name="N1"><parents>1</parents></ObjectName>)" : "";
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        ASSERT_EQ(Read(Doc(points + label), D).Code(), 0);
+        ASSERT_EQ(D->Count(), labelled ? 4 : 3);
+        const TGeoObj* A = D->Items(0);
+        ASSERT_EQ(A->Children.Count(), labelled ? 2 : 1);
+        EXPECT_EQ(A->Children[0], labelled ? D->Items(3) : D->Items(2));
+        EXPECT_EQ(A->ShowNameInNameObj(), labelled);
+        EXPECT_FALSE(D->Items(1)->ShowNameInNameObj());
+    }
 }
