@@ -221,7 +221,7 @@ void TGeoObjListe::ReleaseAll() noexcept
         TGeoObj* o = m_items.back().get();
         o->Parent.Clear();
         o->Children.Clear();
-        o->PatchStatus(o->Status() & ~gsFlagged);
+        o->SetStatusBits(gsFlagged, false);
         m_items.pop_back();
     }
     m_members.clear();
