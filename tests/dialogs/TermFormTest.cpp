@@ -29,7 +29,7 @@ protected:
 
 TEST_F(TermFormBaseTest, EmptyTermIsRefusedAlsoWhenOnlyBlanks)
 {
-    for (const QString text : {QString(), QStringLiteral("   ")}) {
+    for (const QString& text : {QString(), QStringLiteral("   ")}) {
         ui.Reset();
         ui.ExpectMessage(ModalResult::OK);
         EXPECT_FALSE(Check(text)) << text.toStdString();
@@ -43,7 +43,7 @@ TEST_F(TermFormBaseTest, EmptyTermIsRefusedAlsoWhenOnlyBlanks)
 TEST_F(TermFormBaseTest, CompileErrorShowsTheTermsMessageAndPutsTheCursorOnTheError)
 {
     // The field keeps its blanks while the term's positions count without them.
-    for (const QString text : {QStringLiteral("3+*4"), QStringLiteral("3 +  * 4")}) {
+    for (const QString& text : {QStringLiteral("3+*4"), QStringLiteral("3 +  * 4")}) {
         SCOPED_TRACE(text.toStdString());
         TTBaum probe(&list->Terms(), Rad);
         probe.BuildTree(QStringLiteral("3+*4"));
@@ -75,7 +75,7 @@ TEST_F(TermFormBaseTest, TermNamingTheEditedObjectOrADescendantIsCircular)
     const int parentsBefore = T1->Parent.Count();
 
     Settings().RecursionAllowed = false;
-    for (const QString text : {QStringLiteral("1 + T2"), QStringLiteral("T1+1")}) {
+    for (const QString& text : {QStringLiteral("1 + T2"), QStringLiteral("T1+1")}) {
         SCOPED_TRACE(text.toStdString());
         ui.Reset();
         ui.ExpectMessage(ModalResult::OK);

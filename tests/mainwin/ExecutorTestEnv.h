@@ -127,9 +127,10 @@ protected:
     void Feed(TGeoObj* obj)
     {
         const TCmdRow& row = mode.CommandTable().Row(mode.Start.IL_Line);
-        if (mode.Start.ExpectedType > 0)
+        if (mode.Start.ExpectedType > 0) {
             EXPECT_TRUE(obj->IsCompatibleWith(mode.Start.ExpectedType))
                 << obj->ClassName().toStdString() << " for input kind " << mode.Start.ExpectedType;
+        }
         mode.Start.Add(obj);
         mode.Start.ExpectedType = NextInputKind(row, mode.Start.Count());
         ++mode.Start.IL_Row;

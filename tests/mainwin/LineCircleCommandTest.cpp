@@ -166,8 +166,9 @@ TEST_F(LineCircleCommandTest, EveryCommandIsEnteredFedAndExecuted)
         EXPECT_EQ(result->ClassName().toStdString(), r.resultClass);
         EXPECT_TRUE(result->IsVisible());
         for (int i = 0; i < std::min<int>(2, static_cast<int>(r.inputs.size())); ++i)
-            if (r.cmd != CMD_DISTANCE_CIRCLE && r.cmd != CMD_EXTERIOR_BISECTOR && r.cmd != CMD_PERPENDICULAR_SEGMENT)
+            if (r.cmd != CMD_DISTANCE_CIRCLE && r.cmd != CMD_EXTERIOR_BISECTOR && r.cmd != CMD_PERPENDICULAR_SEGMENT) {
                 EXPECT_TRUE(result->Parent.Contains(r.inputs[std::size_t(i)])) << i;
+            }
         r.check(result);
         EXPECT_EQ(mode.Modus(), CMD_DRAG_MODE);
     }
@@ -274,8 +275,9 @@ TEST_F(LineCircleCommandTest, FixedSegmentMovesTheEndThatCanMove)
         // The constructed end (or, with two free ends, the first one) keeps its place.
         const bool firstStays = !r.firstFree || r.secondFree;
         EXPECT_EQ(firstStays, std::hypot(first->X - fx, first->Y - fy) < 1e-9);
-        if (!r.secondFree)
+        if (!r.secondFree) {
             EXPECT_LT(std::hypot(second->X - sx, second->Y - sy), 1e-9);
+        }
         EXPECT_TRUE(drawing->CheckLinks().isEmpty()) << drawing->CheckLinks().join(u'|').toStdString();
     }
 }

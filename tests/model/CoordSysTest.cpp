@@ -96,8 +96,9 @@ TEST_F(CoordSysTest, TicksAndNumbersAvoidTheAxesAndCanBeSwitchedOff)
     origin->SetCSType(1);
     Paint(40.0);
     for (const TCanvasCall& c : rec->CallsOf(TCanvasOp::LineTo))
-        if (c.From.y == c.Args[1] && c.From.x != c.Args[0])   // horizontal strokes: y ticks and crosses
+        if (c.From.y == c.Args[1] && c.From.x != c.Args[0]) {   // horizontal strokes: y ticks and crosses
             EXPECT_NE(c.From.y, 150) << "a horizontal stroke on the x axis";
+        }
 }
 
 TEST_F(CoordSysTest, AbsurdViewsDrawABoundedNumberOfMarks)

@@ -177,7 +177,8 @@ TEST_F(TermPointTest, EqualTermsAreTheSamePoint)
 TEST_F(TermPointTest, BoundToAGraphOnlyWhenTheGraphIsALine)
 {
     auto* f = Graph<linegraph::TGFunktion>(QStringLiteral("f"));
-    auto* g = Graph<plaingraph::TGFunktion>(QStringLiteral("g"));
+    // g is a graph but no line: a point on it is bound to nothing.
+    ASSERT_NE(Graph<plaingraph::TGFunktion>(QStringLiteral("g")), nullptr);
     struct Case {
         const char16_t* x;
         const char16_t* y;

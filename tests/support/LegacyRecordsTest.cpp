@@ -222,8 +222,9 @@ TEST(LegacyRecordsTest, HexBitmapRoundTripAndLayout)
     const QStringList lines = text.mid(text.indexOf(QLatin1Char('\n')) + 1).split(QStringLiteral("\r\n"));
     QString hex;
     for (int i = 0; i < lines.size(); ++i) {
-        if (i + 1 < lines.size())
+        if (i + 1 < lines.size()) {
             EXPECT_EQ(lines[i].size(), 88) << i;
+        }
         for (QChar ch : lines[i])
             EXPECT_TRUE(ch.isDigit() || (ch >= QLatin1Char('A') && ch <= QLatin1Char('F')));
         hex += lines[i];
