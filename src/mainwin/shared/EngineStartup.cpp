@@ -1,6 +1,6 @@
 #include "mainwin/shared/EngineStartup.h"
 
-#include "constructions/Placeholder.h"
+#include "constructions/DerivedClasses.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/ToolButtonTable.h"
@@ -54,7 +54,7 @@ void InitEngine()
     // The numeric library first (constants, random seed), then the derived constructions, the
     // drawing's own classes, the term unit, and last the support unit.
     InitMathLib();
-    RegisterPlaceholderClasses();
+    RegisterDerivedClasses();
     RegisterGeoClasses();
     RegisterCoordSysClasses();
     RegisterPrimitiveClasses();

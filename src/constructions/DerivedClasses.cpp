@@ -1,0 +1,54 @@
+#include "constructions/DerivedClasses.h"
+
+#include "constructions/Placeholder.h"
+
+namespace planora {
+
+namespace {
+
+// Each module's registration is one row; a module whose classes do not exist yet registers nothing.
+
+void RegisterTransformationModule()
+{
+    // similarities, affine mappings, inversions
+}
+
+void RegisterLocusModule()
+{
+    // loci, envelopes, function graphs, mapped loci, integral and Riemann areas
+}
+
+void RegisterConicModule()
+{
+    // general conics and the conic kinds
+}
+
+void RegisterHelperModule()
+{
+    // double and quadruple intersections, the exercise check, polygons, groups
+    RegisterPlaceholderClasses();
+}
+
+void RegisterPictureTextModule()
+{
+    // the decoding table of the picture-text encoding
+}
+
+void RegisterPictureModule()
+{
+    // pictures, mapped pictures, the set square
+}
+
+} // namespace
+
+void RegisterDerivedClasses()
+{
+    RegisterTransformationModule();
+    RegisterLocusModule();
+    RegisterConicModule();
+    RegisterHelperModule();
+    RegisterPictureTextModule();
+    RegisterPictureModule();
+}
+
+} // namespace planora
