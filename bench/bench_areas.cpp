@@ -4,8 +4,8 @@
 // Only the area whose circle the dragged point spans rebuilds its region; the others are painted
 // from the regions they keep. A second pair measures the step without the repaint.
 #include "BenchRatio.h"
-#include "model/GAngle.h"
-#include "model/GArea.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "primitives/GCircle.h"

@@ -4,7 +4,7 @@
 // drawing's number index, so the size of the drawing must not show in the time.
 #include "BenchRatio.h"
 #include "math/TermTree.h"
-#include "model/GMeasurement.h"
+#include "figures/GMeasurement.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"

@@ -11,7 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
-#include "support/ObjPtrList.h"
+#include "model/ObjPtrList.h"
 #include "support/TextHelpers.h"
 
 #include <QFocusEvent>

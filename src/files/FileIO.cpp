@@ -1,15 +1,15 @@
 // Construction files: document, compressed container, head sniffing and result codes.
 #include "files/FileIO.h"
 
+#include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
-#include "mainwin/shared/Messages.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GLine.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "support/GlobVars.h"
 
 #include <QElapsedTimer>

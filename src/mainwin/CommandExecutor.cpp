@@ -1,8 +1,8 @@
 #include "mainwin/CommandExecutor.h"
 
 #include "mainwin/MainWinTexts.h"
-#include "model/GAngle.h"
-#include "model/GMeasurement.h"
+#include "figures/GAngle.h"
+#include "figures/GMeasurement.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"

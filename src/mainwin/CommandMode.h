@@ -6,7 +6,7 @@
 // and reaches the window only through TCommandModeHost, so it runs without widgets in tests.
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/ToolButtonTable.h"
-#include "support/ObjPtrList.h"
+#include "model/ObjPtrList.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "support/GlobVars.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "mainwin/Hauptfenster.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include <QCloseEvent>
 

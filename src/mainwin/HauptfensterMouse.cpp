@@ -9,7 +9,7 @@
 #include "mainwin/shared/Messages.h"
 #include "model/GComment.h"
 #include "model/GNumber.h"
-#include "model/PopupMenu.h"
+#include "platform/PopupMenu.h"
 #include "model/GTermObj.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
@@ -19,7 +19,7 @@
 #include "primitives/GCircle.h"
 #include "primitives/GLongLine.h"
 #include "math/MathBasics.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include <QMenu>
 #include <QMouseEvent>

@@ -3,8 +3,8 @@
 
 #include "mainwin/CommandMode.h"
 #include "mainwin/Icons.h"
-#include "model/GAngle.h"
-#include "model/GArea.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
 #include "model/GeoConstants.h"
 #include "platform/UiService.h"
 #include "primitives/GLine.h"

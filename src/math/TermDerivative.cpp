@@ -2,7 +2,7 @@
 #include "math/BoolTerm.h"
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include <array>
 #include <cmath>

@@ -6,8 +6,7 @@
 #include "platform/NumberText.h"
 #include "platform/PlatformTexts.h"
 #include "platform/Settings.h"
-#include "support/DebugLog.h"
-#include "support/TextHelpers.h"
+#include "platform/DebugLog.h"
 
 #include <QStringList>
 #include <cmath>
@@ -129,9 +128,8 @@ TVector3List TVector3List::CreateFromString(const QString& s)
     TVector3List list;
     if (s.isEmpty())
         return list;
-    const QString controls = QStringLiteral("\t\n\r");
     for (QString piece : s.split(QLatin1Char(' '))) {
-        RemoveChars(controls, piece);
+        piece.removeIf([](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; });
         try {
             list.Add(std::make_unique<TVector3>(TVector3::CreateFromString(piece)));
         } catch (const EConvertError&) {

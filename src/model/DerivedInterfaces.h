@@ -106,6 +106,14 @@ public:
     virtual void SetReversed27(bool on) = 0;
 };
 
+// A filled area: dragging it moves the free points of its boundary, in jumps of its snap quantum
+// (below Eps: smoothly).
+class IArea {
+public:
+    virtual ~IArea() = default;
+    [[nodiscard]] virtual double Quant() const noexcept = 0;
+};
+
 // A picture object: while locked it can be neither moved nor resized.
 class IPicture {
 public:
@@ -116,6 +124,7 @@ public:
 
 [[nodiscard]] inline ILocusLine* AsLocusLine(TGeoObj* GO) { return dynamic_cast<ILocusLine*>(GO); }
 [[nodiscard]] inline ILongLine* AsLongLine(TGeoObj* GO) { return dynamic_cast<ILongLine*>(GO); }
+[[nodiscard]] inline IArea* AsArea(TGeoObj* GO) { return dynamic_cast<IArea*>(GO); }
 [[nodiscard]] inline IPicture* AsPicture(TGeoObj* GO) { return dynamic_cast<IPicture*>(GO); }
 [[nodiscard]] inline IFunctionGraph* AsFunctionGraph(TGeoObj* GO) { return dynamic_cast<IFunctionGraph*>(GO); }
 [[nodiscard]] inline IConic* AsConic(TGeoObj* GO) { return dynamic_cast<IConic*>(GO); }

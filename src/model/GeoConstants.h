@@ -2,6 +2,7 @@
 // The shared vocabulary of the drawing model: status bits, class groups, value selectors, colours,
 // pen and brush styles, and the message numbers the model sends to its host window.
 #include "platform/Color.h"
+#include "platform/HostMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,11 @@ inline constexpr unsigned MSG_GEO_COMMAND = 33980;
 inline constexpr int CMD_DRAG_MODE = 0;
 inline constexpr int LP_RESCALE_REPAINT = 1;
 inline constexpr int LP_ANI_SOURCE_CHANGED = 212;
+// wParam of MSG_GEO_COMMAND: refresh parts of the window, lParam a set of RF_* bits.
+inline constexpr MsgParam NC_REFRESH = 0x103;       // 259
+inline constexpr MsgParam RF_GROUP_MENU = 1;        // rebuild the group submenu
+inline constexpr MsgParam RF_STATUSBAR_SIZE = 2;    // lay out the status bar again
+inline constexpr MsgParam RF_STATUSBAR_PAINT = 4;   // repaint the status bar
 inline constexpr int CMD_CHOOSE_COLOUR = 61;
 inline constexpr int CMD_HIDE_OBJECT = 112;
 inline constexpr int CMD_NAME_OBJECT = 113;

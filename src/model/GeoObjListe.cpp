@@ -6,7 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "support/TextHelpers.h"
 
 #include <QDateTime>

@@ -27,7 +27,6 @@
 
 namespace planora {
 
-class TGArea;
 class TGParentObj;
 
 enum class TMouseDir { BackMove = 0, NoMove = 1, ForwardMove = 2, VirtualMove = 3 };
@@ -482,7 +481,7 @@ private:
     // --- mouse and drag ---
     // An area drag moves (or turns about its centre) the free points of the area directly; a
     // quantised area jumps by whole steps.
-    void MoveAreaPoints(TGArea* area, bool rotate, double prevX, double prevY);
+    void MoveAreaPoints(TGeoObj* area, double q, bool rotate, double prevX, double prevY);
     // The plain points joined to a plain point P by a stick: its fixed-distance partners.
     [[nodiscard]] static std::vector<TGeoObj*> StickPartners(const TGeoObj* P);
     TPoint FLastMousePos;

@@ -1,6 +1,5 @@
 // Mouse state, dragging, animation, blinking and temporary visibility of the drawing.
 #include "model/DerivedInterfaces.h"
-#include "model/GArea.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
 
@@ -31,9 +30,10 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
     SetDraggedObj(DrObj);
     if (DrObj == nullptr)
         return;
-    const bool areaDrag = DrObj->IsA<TGArea>();
+    const IArea* area = AsArea(DrObj);
+    const bool areaDrag = area != nullptr;
     if (areaDrag) {
-        const double q = static_cast<TGArea*>(DrObj)->Quant();
+        const double q = area->Quant();
         LastQJumpX = RoundToMultiple(LogLastMouse_X, q);
         LastQJumpY = RoundToMultiple(LogLastMouse_Y, q);
     }
@@ -94,7 +94,7 @@ void TGeoObjListe::ResetAllMarks()
         Items(i)->SetBit(gsMarked, false);
 }
 
-void TGeoObjListe::MoveAreaPoints(TGArea* area, bool rotate, double prevX, double prevY)
+void TGeoObjListe::MoveAreaPoints(TGeoObj* area, double q, bool rotate, double prevX, double prevY)
 {
     // The free points lead the drag list of an area; they are moved (or turned) directly.
     auto eachFreePoint = [this](auto&& move) {
@@ -108,7 +108,6 @@ void TGeoObjListe::MoveAreaPoints(TGArea* area, bool rotate, double prevX, doubl
             P->DrawIt();
         }
     };
-    const double q = area->Quant();
     const bool quantised = q >= Eps;
     if (rotate) {
         double mx = area->X, my = area->Y;
@@ -168,8 +167,8 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
     const double prevX = LogLastMouse_X, prevY = LogLastMouse_Y;
     WriteLastMousePos(TPoint{wx, wy});
     TGeoObj* dragged = DraggedObj();
-    if (dragged && dragged->IsA<TGArea>()) {
-        MoveAreaPoints(static_cast<TGArea*>(dragged), rotate, prevX, prevY);
+    if (const IArea* area = dragged ? AsArea(dragged) : nullptr) {
+        MoveAreaPoints(dragged, area->Quant(), rotate, prevX, prevY);
     } else if (Settings().LocusRecState == 4 && dragged && dragged->IsA<TGParentObj>()) {
         TGeoObj* carrier = nullptr;
         if (static_cast<TGParentObj*>(dragged)->IsLineBound(carrier) && carrier)

@@ -9,7 +9,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 

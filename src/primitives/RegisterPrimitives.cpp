@@ -1,6 +1,5 @@
 #include "primitives/RegisterPrimitives.h"
 
-#include "model/CoordSys.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
@@ -22,7 +21,6 @@ void RegisterPrimitiveClasses()
     reg.Register<TGBaseLine>();
     reg.Register<TGFixLine>();
     reg.Register<TGVector>();
-    RegisterCoordSysClasses();
     reg.Register<TGMirrorLine>();
     reg.Register<TGMirrorLongLine>();
     reg.Register<TGMovedLongLine>();

@@ -4,7 +4,7 @@
 // model through which the engine fills context menus without knowing the widgets. Paths from
 // Windows files ("c:\a\b.geo", "..\x.geo") are accepted: their "\" become "/". None of these
 // throws: a missing folder gives an empty path, a failed copy the path given, a failed test false.
-#include "model/PopupMenu.h"
+#include "platform/PopupMenu.h"
 
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/ResourceStrings.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -15,7 +15,7 @@
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GPoint.h"
-#include "support/ObjPtrList.h"
+#include "model/ObjPtrList.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // that feed a waiting term dialog, the single-constructor commands and what follows an execution.
 #include "ExecutorTestEnv.h"
 
-#include "model/GAngle.h"
-#include "model/GMeasurement.h"
+#include "figures/GAngle.h"
+#include "figures/GMeasurement.h"
 #include "platform/ClassRegistry.h"
 #include "primitives/GCircle.h"
 #include "primitives/GLongLine.h"

@@ -2,7 +2,7 @@
 // half-done one, and the end of every command with its clean-up and auto-repeat.
 #include "mainwin/CommandMode.h"
 
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
@@ -80,6 +80,7 @@ protected:
         Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
         RegisterGeoClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         RegisterCoordSysClasses();
         ui.SetFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
         canvas = std::make_unique<TRecordingCanvas>(TRect{0, 0, 400, 300});

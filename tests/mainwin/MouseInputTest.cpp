@@ -5,7 +5,7 @@
 
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Icons.h"
-#include "model/PopupMenu.h"
+#include "platform/PopupMenu.h"
 #include "mainwin/shared/CommandTable.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"

@@ -4,7 +4,8 @@
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
+#include "support/DebugLogSetup.h"
 
 #include <QDir>
 #include <QFile>

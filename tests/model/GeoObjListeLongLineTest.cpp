@@ -1,5 +1,6 @@
 // Recomputing every long line with its turn-round flag, and locking every picture of a drawing.
 #include "model/DerivedInterfaces.h"
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "primitives/GLongLine.h"
@@ -19,6 +20,7 @@ protected:
         ResetSettings();
         RegisterGeoClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
         list->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
     }

@@ -2,7 +2,7 @@
 // the conversion of the oldest drawings puts the window origin where the stored origin was.
 #include "primitives/PrimTestUtil.h"
 
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 
 namespace primtest {
 namespace {

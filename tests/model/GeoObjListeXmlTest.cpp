@@ -1,6 +1,7 @@
 // Rebuilding a drawing from its document: the new drawing paints on the visible canvas of the
 // drawing it replaces, never on that drawing's back buffer, which dies with it.
 #include "files/FileIO.h"
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/RecordingCanvas.h"
@@ -23,6 +24,7 @@ TEST(GeoObjListeXmlTest, RebuiltDrawingTakesTheVisibleCanvasOfADoubleBufferedOne
     ResetSettings();
     RegisterGeoClasses();
     RegisterPrimitiveClasses();
+    RegisterCoordSysClasses();
     RegisterFileTexts();
     TRecordingCanvas screen(TRect{0, 0, 400, 300});
     auto old = std::make_unique<TGeoObjListe>(nullptr, &screen, TRect{0, 0, 400, 300});

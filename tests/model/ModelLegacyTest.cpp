@@ -4,7 +4,7 @@
 #include "TextObjTestDrawing.h"
 
 #include "math/TermNode.h"
-#include "model/GArea.h"
+#include "figures/GArea.h"
 #include "model/GComment.h"
 #include "model/GNumber.h"
 #include "model/GTermObj.h"

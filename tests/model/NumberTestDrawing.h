@@ -3,7 +3,7 @@
 // pixels on a recording canvas, 40 pixels per cm, origin at pixel (200, 150). The mouse helpers
 // press and drag as the main window does: hit test, drag list, then the drawing's drag.
 #include "files/FileIO.h"
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 #include "model/GName.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
@@ -62,6 +62,7 @@ public:
         RegisterGeoClasses();
         RegisterCoordSysClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         RegisterCircleClasses();
         RegisterNameLabels();
         RegisterNumberClasses();

@@ -2,9 +2,10 @@
 // A drawing of real points, lines, circles, angles, labels and measurements for the tests of the
 // text objects and measurements.
 #include "files/FileIO.h"
-#include "model/GAngle.h"
+#include "figures/CoordSys.h"
+#include "figures/GAngle.h"
 #include "model/GeoTermDrawing.h"
-#include "model/GMeasurement.h"
+#include "figures/GMeasurement.h"
 #include "model/GName.h"
 #include "model/GeoObjListe.h"
 #include "platform/RecordingCanvas.h"
@@ -40,6 +41,7 @@ public:
         Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
         RegisterGeoClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         RegisterCircleClasses();
         RegisterNameLabels();
         RegisterAngleAreaClasses();

@@ -2,7 +2,7 @@
 // A drawing with its coordinate system at 50 pixels per cm (window 400 x 300, origin in the
 // middle), painted into an offscreen image, and helpers that build and drag constructions through
 // the drawing's own interface.
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "primitives/GLongLine.h"
@@ -27,6 +27,7 @@ protected:
         Settings().PixPerCmX = Settings().PixPerCmY = 50.0;
         RegisterGeoClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         screen = QImage(400, 300, QImage::Format_RGB32);
         screen.fill(Qt::white);
         canvas = std::make_unique<TPainterCanvas>(screen);

@@ -4,7 +4,7 @@
 #include "PrimTestUtil.h"
 
 #include "files/FileIO.h"
-#include "model/GMeasurement.h"
+#include "figures/GMeasurement.h"
 #include "model/GNumber.h"
 #include "primitives/GCircle.h"
 #include "primitives/GTermLine.h"

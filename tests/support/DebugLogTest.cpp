@@ -1,4 +1,5 @@
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
+#include "support/DebugLogSetup.h"
 
 #include "platform/Settings.h"
 

@@ -2,8 +2,9 @@
 // The private messages between the drawing, the timer, the dialogs and the window that hosts a
 // drawing (the editor's main window or the viewer control), with their parameter codes. They
 // travel through platform/HostMessages.h: send for a synchronous call, post to queue them.
-// MSG_OBJ_COMMAND, MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT and LP_ANI_SOURCE_CHANGED
-// are the model's (model/GeoConstants.h), which sends them; they are not repeated here.
+// MSG_OBJ_COMMAND, MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT, LP_ANI_SOURCE_CHANGED,
+// NC_REFRESH and its RF_* bits are the model's (model/GeoConstants.h), which sends them (the file
+// reader too); they are not repeated here.
 #include "model/GeoConstants.h"
 #include "platform/HostMessages.h"
 
@@ -25,18 +26,12 @@ inline constexpr MsgParam OC_RESULT_READY = 1;  // the dialog's result is in Las
 // --- notification codes: wParam of MSG_GEO_COMMAND ---
 // (0 is CMD_DRAG_MODE with an LP_* code, 7 is CMD_ADJUST_NUMBER with an object; any other value
 // that is not one of these codes is a command number.)
-inline constexpr MsgParam NC_REFRESH = 0x103;        // 259
 inline constexpr MsgParam NC_SHOW_GROUP_NAME = 0x104;  // 260, lParam: group index
 inline constexpr MsgParam NC_HIDE_GROUP_NAME = 0x105;  // 261, lParam: group index or -1
 inline constexpr MsgParam NC_MAPPINGS_CHANGED = 0x84C3;  // 33987, lParam 0 (never a message)
 
 // lParam of MSG_GEO_COMMAND with wParam 0 (drag mode)
 inline constexpr int LP_RESCALE_PAINT = 0;
-
-// lParam bits of NC_REFRESH
-inline constexpr MsgParam RF_GROUP_MENU = 1;       // rebuild the group submenu
-inline constexpr MsgParam RF_STATUSBAR_SIZE = 2;   // lay out the status bar again
-inline constexpr MsgParam RF_STATUSBAR_PAINT = 4;  // repaint the status bar
 
 // lParam of NC_HIDE_GROUP_NAME: the name of whichever group shows one.
 inline constexpr MsgParam GROUP_NAME_ANY = -1;

@@ -1,6 +1,6 @@
 // Measurements: distances of points, lines and circles, areas, their labels, hit test, label
 // dragging, drawing, state stack, texts and the round trip through the construction file.
-#include "TextObjTestDrawing.h"
+#include "model/TextObjTestDrawing.h"
 
 #include <cmath>
 #include <functional>

@@ -3,8 +3,8 @@
 // and undo, the description and the stored operators.
 #include "primitives/PrimTestUtil.h"
 
-#include "model/GAngle.h"
-#include "model/GArea.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
 #include "platform/Random.h"
 #include "primitives/GCircle.h"
 

@@ -4,8 +4,8 @@
 #include "primitives/PrimTestUtil.h"
 
 #include "files/FileIO.h"
-#include "model/GAngle.h"
-#include "model/GArea.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
 #include "platform/Random.h"
 #include "primitives/GCircle.h"
 #include "support/GlobVars.h"

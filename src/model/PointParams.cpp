@@ -1,4 +1,4 @@
-#include "support/PointParams.h"
+#include "model/PointParams.h"
 
 #include "platform/LegacyStream.h"
 

@@ -1,20 +1,11 @@
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
-#include "platform/Settings.h"
-#include "support/FileHelpers.h"
-#include "support/GlobVars.h"
-#include "support/TextHelpers.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QStandardPaths>
-#include <QSysInfo>
 #include <QTemporaryFile>
 #include <QTime>
 
@@ -94,59 +85,7 @@ bool StartNewLogFile()
     return true;
 }
 
-bool IsDebugSwitch(const QString& arg)
-{
-    return SameTextNoCase(arg, QStringLiteral("/debug")) || SameTextNoCase(arg, QStringLiteral("-debug"));
-}
-
-bool LogRequested(const TDebugLogSetup& setup)
-{
-    if (QFileInfo(State().moduleDir + QStringLiteral("/debug.debug")).isFile())
-        return true;
-    for (int i = 1; i < setup.arguments.size(); ++i)
-        if (IsDebugSwitch(setup.arguments[i]))
-            return true;
-    return false;
-}
-
-void WriteHeader(const TDebugLogSetup& setup)
-{
-    const LogState& s = State();
-    const QLocale locale = QLocale::system();
-    WriteLogLine(QStringLiteral("!Filename:             ") + LogPath());
-    WriteLogLine(QStringLiteral("!Date:                 ") +
-                 locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    WriteLogLine(QStringLiteral("!Operating System:      ") + QSysInfo::prettyProductName() +
-                 QLatin1Char(' ') + QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion());
-    WriteLogLine(QStringLiteral("!SysLocale:             ") + locale.name());
-    WriteLogLine(QStringLiteral("!DecimalSeparator:      ") + DecimalSeparator());
-    WriteLogLine(QStringLiteral("-"));
-    WriteLogLine(QStringLiteral("!EXE Path =          ") + setup.moduleFile);
-    WriteLogLine(QStringLiteral("!EXE Version =       ") + GetFileVersionStr(setup.moduleFile));
-    const QString viewer = Settings().RegisteredViewerPath;
-    WriteLogLine(QStringLiteral("!OCX Path =          ") + viewer);
-    if (!viewer.isEmpty())
-        WriteLogLine(QStringLiteral("!OCX Version =       ") + GetFileVersionStr(viewer));
-    WriteLogLine(QStringLiteral("!Cmdline Param(s) =  ") + setup.arguments.mid(1).join(QStringLiteral(" | ")));
-    WriteLogLine(QStringLiteral("!_RunDir =           ") + s.runDir);
-    WriteLogLine(QStringLiteral("!_ModuleName =       ") + s.moduleName);
-    WriteLogLine(QStringLiteral("!_ModuleDir =        ") + s.moduleDir);
-    WriteLogLine(QStringLiteral("!_DebugDir =         ") + s.debugDir);
-    WriteLogLine(QStringLiteral("="));
-}
-
 } // namespace
-
-QStringList DefaultDebugDirCandidates()
-{
-    QStringList dirs;
-    dirs.append(GetDocumentsTempFolder());
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (!cache.isEmpty() && QDir().mkpath(cache + QStringLiteral("/planora")))
-        dirs.append(cache + QStringLiteral("/planora"));
-    dirs.append(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    return dirs;
-}
 
 QString ChooseDebugDir(const QStringList& candidates)
 {
@@ -160,27 +99,25 @@ QString ChooseDebugDir(const QStringList& candidates)
     return {};
 }
 
-void InitDebugLog(const TDebugLogSetup& setup)
+void ResetDebugLog(const QString& moduleFile, const QString& runDir)
 {
     LogState& s = State();
     s = LogState{};
-    const QFileInfo module(setup.moduleFile);
+    const QFileInfo module(moduleFile);
     s.moduleName = module.fileName();
     s.moduleDir = module.absolutePath();
-    s.runDir = setup.arguments.isEmpty() ? QString() : QFileInfo(setup.arguments.first()).path();
-    if (!LogRequested(setup))
-        return;
-    s.debugDir = ChooseDebugDir(setup.candidateDirs.isEmpty() ? DefaultDebugDirCandidates()
-                                                               : setup.candidateDirs);
-    if (s.debugDir.isEmpty() || !StartNewLogFile())
-        return;
-    s.on = true;
-    WriteHeader(setup);
+    s.runDir = runDir;
 }
 
-void InitDebugLog()
+bool StartDebugLogFile(const QString& dir)
 {
-    InitDebugLog({QCoreApplication::applicationFilePath(), QCoreApplication::arguments(), {}});
+    LogState& s = State();
+    s.on = false;
+    s.debugDir = dir;
+    if (dir.isEmpty() || !StartNewLogFile())
+        return false;
+    s.on = true;
+    return true;
 }
 
 void CloseDebugLog()

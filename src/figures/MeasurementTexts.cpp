@@ -1,5 +1,5 @@
 // German texts of the measurements.
-#include "model/GMeasurement.h"
+#include "figures/GMeasurement.h"
 #include "model/TextObjTexts.h"
 
 #include "support/GlobVars.h"

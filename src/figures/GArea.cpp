@@ -1,8 +1,8 @@
 // The filled area: region from the boundary lines' fill regions, fill kinds and printing rules,
 // whole-area dragging, description and XML.
-#include "model/GArea.h"
+#include "figures/GArea.h"
 
-#include "model/GAngle.h"
+#include "figures/GAngle.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/Random.h"

@@ -6,7 +6,7 @@
 // The point operations are templates over the point class (TGPoint or a descendant: X, Y,
 // Status(), Lastdx(), Lastdy(), RestorePointParams) because the support library lies below the
 // primitives.
-#include "support/DataStack.h"
+#include "model/DataStack.h"
 
 namespace planora {
 

@@ -1,7 +1,7 @@
 // Start-up registration of the angle marks and filled areas: their classes, their German texts and
 // the term engine's factory of the hidden angles of w( ).
-#include "model/GAngle.h"
-#include "model/GArea.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
 #include "model/GeoTermDrawing.h"
 #include "platform/ResourceStrings.h"
 #include "support/GlobVars.h"

@@ -1,5 +1,5 @@
 // Snapshots of a point and their legacy records.
-#include "support/PointParams.h"
+#include "model/PointParams.h"
 
 #include "model/GeoConstants.h"
 #include "platform/Errors.h"

@@ -1,8 +1,8 @@
-#include "model/GMeasurement.h"
+#include "figures/GMeasurement.h"
 
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
-#include "model/GAngle.h"
+#include "figures/GAngle.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
 #include "model/GeoTermDrawing.h"

@@ -2,7 +2,7 @@
 // dropped, the end marker consumed, and wrong tags or truncated data reported as stream errors.
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
-#include "support/ObjPtrList.h"
+#include "model/ObjPtrList.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and the unit points survive a write and a read byte for byte; files without these attributes
 // get the defaults.
 #include "files/FileIO.h"
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
@@ -31,6 +31,7 @@ protected:
         Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
         RegisterGeoClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         RegisterFileTexts();
         canvas = std::make_unique<TRecordingCanvas>(TRect{0, 0, 400, 300});
     }

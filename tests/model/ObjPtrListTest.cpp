@@ -1,7 +1,7 @@
 // The object pointer list: duplicates, backup, the number text and its resolution, the
 // reorderings and the dependency sort with its cycle guard.
 #include "model/GeoObjListe.h"
-#include "support/ObjPtrList.h"
+#include "model/ObjPtrList.h"
 
 #include <gtest/gtest.h>
 

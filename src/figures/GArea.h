@@ -7,6 +7,7 @@
 // 8 x 8 dotted pattern. An area whose boundary is spanned by free points of one snap quantum is
 // dragged as a whole by moving those points. A deleted area keeps its links like every deleted
 // object: freeing a boundary line frees the areas on it, and undo finds the links in place.
+#include "model/DerivedInterfaces.h"
 #include "model/GParentObj.h"
 #include "model/LegacyObjRecords.h"
 
@@ -15,7 +16,7 @@
 
 namespace planora {
 
-class TGArea : public TGParentObj, public TLegacyLoadable {
+class TGArea : public TGParentObj, public TLegacyLoadable, public IArea {
     PLANORA_CLASS(TGArea, TGParentObj)
 
 public:
@@ -36,7 +37,7 @@ public:
     void AddCutLine(TGeoObj* CutLine, QChar op);
 
     [[nodiscard]] const QRegion& Region() const noexcept { return Handle; }
-    [[nodiscard]] double Quant() const noexcept { return FQuant; }
+    [[nodiscard]] double Quant() const noexcept override { return FQuant; }
     // Whether every boundary line is spanned by free points that snap to one quantum; Quant
     // then holds that quantum (0 without free points).
     bool CanBeDragged();

@@ -3,7 +3,7 @@
 // merging, state and the hidden angles that terms make.
 #include "primitives/PrimTestUtil.h"
 
-#include "model/GAngle.h"
+#include "figures/GAngle.h"
 #include "model/GName.h"
 #include "model/GeoTermDrawing.h"
 

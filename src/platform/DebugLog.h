@@ -16,21 +16,14 @@ namespace planora {
 
 inline constexpr char16_t LogFileName[] = u"debug.txt";
 
-struct TDebugLogSetup {
-    QString moduleFile;          // the program file
-    QStringList arguments;       // as started, the program path first
-    QStringList candidateDirs;   // folders for the log in order of preference; empty: the defaults
-};
-
-// The per-user folders tried for the log: the documents "temp" folder, the user's cache folder
-// for the program, the user's runtime folder. Computed (and created) only when the log is on.
-[[nodiscard]] QStringList DefaultDebugDirCandidates();
 // The first candidate that is an existing folder in which a file can be created; empty if none.
 [[nodiscard]] QString ChooseDebugDir(const QStringList& candidates);
 
-// Decides once whether the log is on and, when it is, starts a new log file with its header.
-void InitDebugLog(const TDebugLogSetup& setup);
-void InitDebugLog();   // for the running program
+// Where the program runs from; resets the log to off. Deciding whether the log is wanted, and
+// its header, belong to the start-up (support/DebugLogSetup.h).
+void ResetDebugLog(const QString& moduleFile, const QString& runDir);
+// Starts a new, empty log file in the folder and switches the log on; false if that fails.
+bool StartDebugLogFile(const QString& dir);
 // Writes the closing rule and switches the log off.
 void CloseDebugLog();
 

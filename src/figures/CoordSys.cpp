@@ -1,4 +1,4 @@
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"

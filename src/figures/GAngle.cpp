@@ -1,6 +1,6 @@
 // The angle mark: computation from its three points, painting as sector, square or sector with a
 // dot, hit test and distance along its arc, name label in polar form about the vertex, XML.
-#include "model/GAngle.h"
+#include "figures/GAngle.h"
 
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"

@@ -2,7 +2,7 @@
 // the points snap to a quantum, or turned about the area's centre.
 #include "primitives/PrimTestUtil.h"
 
-#include "model/GArea.h"
+#include "figures/GArea.h"
 #include "primitives/GCircle.h"
 
 namespace primtest {

@@ -1,5 +1,5 @@
 // The state stack: typed and size-checked records, strings, the name-suffix table.
-#include "support/DataStack.h"
+#include "model/DataStack.h"
 
 #include "platform/Errors.h"
 

@@ -1,6 +1,6 @@
 // The coordinate system: tick spacing in the 1-2-5 sequence, ticks and numbers off the axes,
 // capped loops for absurd views, axes and unit points.
-#include "model/CoordSys.h"
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
@@ -22,6 +22,7 @@ protected:
         Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
         RegisterGeoClasses();
         RegisterPrimitiveClasses();
+        RegisterCoordSysClasses();
         rec = std::make_unique<TRecordingCanvas>(TRect{0, 0, 400, 300});
         list = std::make_unique<TGeoObjListe>(nullptr, rec.get(), TRect{0, 0, 400, 300});
         list->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);

@@ -1,9 +1,9 @@
-#include "support/ObjPtrList.h"
+#include "model/ObjPtrList.h"
 
 #include "model/GeoObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/LegacyStream.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include <algorithm>
 #include <cstdint>

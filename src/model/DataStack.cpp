@@ -1,4 +1,4 @@
-#include "support/DataStack.h"
+#include "model/DataStack.h"
 
 #include "platform/Errors.h"
 
