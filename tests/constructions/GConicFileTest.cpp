@@ -82,6 +82,17 @@ TEST_F(GConicFileTest, DamagedElementsBecomePlaceholdersAndMissingSamplesAreRebu
         EXPECT_EQ(K->points.Count(), 52);
         EXPECT_TRUE(K->DataCanShow());
     }
+    // Unusable samples are skipped or stay not valid; an empty equation loads as a conic that is not valid.
+    const TGeoReadResult r = Read(Doc(R"(<Conic id="1" name="KS1"><params a="0" b="0" c="1" d="0" e="-3" f="5"/>)"
+                                      R"(<points>1E300;1E300;0.5 -4;1;0 x;y</points></Conic>)"
+                                      R"(<Conic id="2" name="KS2"><params a="0" b="0" c="0" d="0" e="0" f="0"/></Conic>)"));
+    ASSERT_EQ(r.Code(), 0) << r.error.toStdString();
+    ASSERT_EQ(read->Count(), 2);
+    const auto* pair = static_cast<const TGConic*>(read->Items(0));
+    EXPECT_EQ(pair->FConicType, ConicParallelLines);
+    for (const auto& v : pair->points)
+        EXPECT_TRUE(!v->IsValid() || (std::isfinite(v->X) && std::isfinite(v->Y)));
+    EXPECT_FALSE(read->Items(1)->DataValid());
 }
 
 // A locus for the tests: a curve whose samples are set directly.
