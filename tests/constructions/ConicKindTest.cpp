@@ -5,6 +5,7 @@
 #include "math/LineCircle.h"
 
 #include <functional>
+#include <map>
 
 namespace conictest {
 namespace {
@@ -133,28 +134,43 @@ TEST_F(ConicKindTest, ParentPointsStayOnTheCurveWhileTheyAreDraggedAndAWrongType
     TGPoint* M = Pt(0, 0);
     TGPoint* K1 = Pt(2, 0.5);
     TGPoint* K2 = Pt(-0.5, 1.5);
-    auto* R = AddAs<TGEllipseK>(M, K1, K2);
+    auto* R = Add<TGEllipseK>(M, K1, K2, true);
+    TGPoint* V = Pt(2.5, -0.5);
+    auto* S = Add<TGEllipseS>(M, V, Pt(0.5, 1.2), true);
     auto* L1 = LineThrough(-3, -2.5, -2, -3.5);
     auto* L2 = LineThrough(3, -2.5, 4, -1.5);
     TGPoint* T1 = Pt(-2, 1);
     TGPoint* T2 = Pt(2, 1);
     auto* Q = Add<TGParabelT>(T1, T2, L1, L2, true);
-    const std::pair<double, double> path[] = {{0.5, 2.5}, {1, 1}, {-1.5, -1}, {3, 0.2}};
+    TGPoint* H = Pt(1.5, 0.5);
+    auto* HF = Add<TGHyperbelF>(F1, F2, H, true);
+    TGPoint* HP = Pt(2, 0.8);
+    auto* HA = Add<TGHyperbelA>(LineThrough(0, 0, 4, 3), LineThrough(0, 0, 4, -3), HP, true);
+    std::vector<TGPoint*> five{Pt(3, 0), Pt(-3, 0), Pt(0, 2), Pt(0, -2), Pt(1.8, 1.6)};
+    auto* C5 = Add<TGConic>(five[0], five[1], five[2], five[3], five[4], true);
+    const std::vector<std::pair<TGConic*, TGPoint*>> dragged{{E, P}, {R, K2}, {S, V}, {Q, T2}, {HF, H}, {HA, HP}, {C5, five[4]}};
+    const std::pair<double, double> path[] = {{0.5, 2.5}, {1, 1}, {-1.5, -1}, {3, 0.2}, {2.2, -1.3}};
+    std::map<const TGConic*, int> validAt;
     for (auto [x, y] : path) {
-        for (TGPoint* D : {P, K2, T2}) {
+        for (auto [C, D] : dragged) {
             Drag(D, {{x, y}});
             EndDrag();
         }
-        for (TGConic* C : {static_cast<TGConic*>(E), static_cast<TGConic*>(R), static_cast<TGConic*>(Q)}) {
+        for (auto [C, D] : dragged) {
             SCOPED_TRACE(C->ClassName().toStdString() + " at " + std::to_string(x) + ", " + std::to_string(y));
             if (!C->DataValid())
                 continue;
+            ++validAt[C];
             for (int nr = 1; TGPoint* O = C->GetParentPointOnSelf(nr); ++nr)
                 EXPECT_TRUE(C->Includes(O->X, O->Y)) << "parent point " << nr;
         }
     }
+    // Most positions give each kind its own type.
+    for (auto [C, D] : dragged)
+        EXPECT_GE(validAt[C], 3) << C->ClassName().toStdString();
     EXPECT_TRUE(E->DataValid());
     EXPECT_TRUE(R->DataValid());
+    EXPECT_TRUE(S->DataValid());
     // A point between the foci gives no ellipse; moved off again, the ellipse is back.
     Drag(P, {{1, 0}});
     EndDrag();

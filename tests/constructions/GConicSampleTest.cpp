@@ -46,6 +46,50 @@ TEST_F(GConicSampleTest, ASmallEllipseHas52SamplesInOnePieceAndItsLabelAnchorLie
     EXPECT_NEAR(E->Y, -2, 0.05);
 }
 
+// A name label as the conic sees it: a position and an offset.
+class OffsetLabel : public TGParentObj {
+    PLANORA_CLASS(OffsetLabel, TGParentObj)
+public:
+    bool GetNameOffset(double& r, double& s) const override
+    {
+        r = R;
+        s = S;
+        return true;
+    }
+    void SetNameOffset(double r, double s) override
+    {
+        R = r;
+        S = s;
+    }
+    double R = 0, S = 0;
+};
+
+TEST_F(GConicSampleTest, TheLabelSlidesAlongTheCurveWhenTheConicChanges)
+{
+    std::vector<TGPoint*> P;
+    for (auto [x, y] : {std::pair{3.0, 0.0}, {-3.0, 0.0}, {0.0, 2.0}, {0.0, -2.0}, {1.8, 1.6}})
+        P.push_back(Pt(x, y));
+    auto* K = Add<TGConic>(P[0], P[1], P[2], P[3], P[4], true);
+    OffsetLabel label;
+    label.X = 0.6;
+    label.Y = 2.3;
+    K->SetNewNameParamsIn(&label);
+    EXPECT_TRUE(K->Includes(K->X, K->Y));
+    K->UpdateNameCoordsIn(&label);
+    EXPECT_NEAR(label.X, 0.6, 1e-12);
+    EXPECT_NEAR(label.Y, 2.3, 1e-12);
+    const double ax = K->X, ay = K->Y;
+    Drag(P[2], {{0, 2.4}});
+    EndDrag();
+    // The anchor moved to the nearest point of the new curve, the label with it.
+    EXPECT_TRUE(K->Includes(K->X, K->Y));
+    EXPECT_LT(std::hypot(K->X - ax, K->Y - ay), 0.5);
+    EXPECT_GT(K->Y, ay);
+    K->UpdateNameCoordsIn(&label);
+    EXPECT_NEAR(label.X - K->X, 0.6 - ax, 1e-12);
+    EXPECT_NEAR(label.Y - K->Y, 2.3 - ay, 1e-12);
+}
+
 TEST_F(GConicSampleTest, AHyperbolaBreaksBetweenItsBranchesAndNoPieceCrossesABreak)
 {
     TGConic* H = Conic5({{1, 0}, {-1, 0}, {std::sqrt(2.0), 1}, {std::sqrt(2.0), -1}, {-std::sqrt(5.0), 2}});
