@@ -44,6 +44,8 @@ void TGConic::InitConicBase(TGeoObjListe* iObjList, std::initializer_list<TGeoOb
         if (p)
             BecomesChildOf(p);
     F_CCTP = true;
+    // As the drawing decides after loading: a conic on free points alone drags them.
+    Set_CBDI();
     WriteDataValid(false);
 }
 

@@ -117,6 +117,11 @@ TEST_F(ConicKindTest, EachKindGivesTheEquationOfItsFiguresAndOnlyItsOwnType)
         for (int nr = 1; TGPoint* P = K->GetParentPointOnSelf(nr); ++nr)
             EXPECT_TRUE(K->Includes(P->X, P->Y)) << "parent point " << nr;
         EXPECT_TRUE(K->F_CCTP);
+        // Grabbing the curve drags its parents only when all of them are free points.
+        bool allFree = true;
+        for (int i = 0; i < K->Parent.Count(); ++i)
+            allFree = allFree && K->Parent[i]->IsExactly<TGPoint>();
+        EXPECT_EQ(K->CanBeDraggedIndirectly(), allFree);
     }
     // The figure of the issue, exactly (whole, smallest coefficients).
     TGConic* E = Three(0)(*this, {{-3, 0}, {3, 0}, {0, 4}});

@@ -49,6 +49,7 @@ TEST_F(ConicCommandTest, ConicCommandsCreateWhatTheKindsCreateThemselves)
         EXPECT_TRUE(made->DataValid());
         EXPECT_TRUE(made->ShowsAlways());
         EXPECT_TRUE(made->F_CCTP);
+        EXPECT_EQ(made->F_CBDI, own->F_CBDI);
         EXPECT_EQ(made->FConicType, own->FConicType);
         EXPECT_EQ(made->coeff(), own->coeff());
         ASSERT_EQ(made->Parent.Count(), int(r.inputs.size()));
