@@ -95,6 +95,29 @@ TEST_F(GConicFileTest, DamagedElementsBecomePlaceholdersAndMissingSamplesAreRebu
     EXPECT_FALSE(read->Items(1)->DataValid());
 }
 
+TEST_F(GConicFileTest, MacroPrototypesCarryTheCommonPartAndTheType)
+{
+    auto* E = Add<TGEllipseF>(Pt(-2, 0), Pt(2, 0), Pt(0, 1.5), true);
+    TGEllipseF proto;
+    proto.InitBlueprintOf(E, 7);
+    EXPECT_EQ(proto.FConicType, ConicEllipse);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("objlist");
+    const pugi::xml_node node = proto.CreateProtoTypNode(root);
+    EXPECT_FALSE(node.child("params"));
+    EXPECT_FALSE(node.child("points"));
+    // An object made from the prototype is a carrier of tangent points of the prototype's type
+    // with no samples until it computes itself.
+    auto made = std::make_unique<TGEllipseF>();
+    made->TGParentObj::Init(list.get(), true);
+    made->points.Add(1, 1, 0.5, 0);
+    made->GetSpecialDataFrom(&proto, 1);
+    EXPECT_EQ(made->FConicType, ConicEllipse);
+    EXPECT_TRUE(made->F_CCTP);
+    EXPECT_TRUE(made->points.IsEmpty());
+    proto.FreeBluePrint();
+}
+
 // A locus for the tests: a curve whose samples are set directly.
 class StandInLocus : public TGCurve, public ILocusLine {
     PLANORA_CLASS(StandInLocus, TGCurve)
