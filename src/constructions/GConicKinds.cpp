@@ -17,7 +17,8 @@ namespace {
 
 bool SameClass(const TGeoObj* A, const TGeoObj* B)
 {
-    return A != nullptr && B != nullptr && &A->GetClassInfo() == &B->GetClassInfo() && A->Parent.Count() == B->Parent.Count();
+    return A != nullptr && B != nullptr && &A->GetClassInfo() == &B->GetClassInfo() &&
+           A->Parent.Count() == B->Parent.Count();
 }
 
 const TGeoObj* At(const TGeoObj* GO, int i)

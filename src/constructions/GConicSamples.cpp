@@ -87,8 +87,9 @@ void TGConic::SampleParabola()
         auto crossings = [&](bool horizontal, double v, double lo, double hi) {
             // The edge y = v (or x = v) put into the equation: a quadratic in the other coordinate.
             double r[2] = {0, 0};
-            const int n = horizontal ? SolveQuadratic(ka, 2 * kb * v + 2 * kd, kc * v * v + 2 * ke * v + kf, r[0], r[1])
-                                     : SolveQuadratic(kc, 2 * kb * v + 2 * ke, ka * v * v + 2 * kd * v + kf, r[0], r[1]);
+            const int n = horizontal
+                              ? SolveQuadratic(ka, 2 * kb * v + 2 * kd, kc * v * v + 2 * ke * v + kf, r[0], r[1])
+                              : SolveQuadratic(kc, 2 * kb * v + 2 * ke, ka * v * v + 2 * kd * v + kf, r[0], r[1]);
             for (int i = 0; i < n && t.size() < 4; ++i) {
                 if (!(r[i] >= lo && r[i] <= hi))
                     continue;
@@ -340,7 +341,9 @@ void TGConic::BuildOpenPieces()
 {
     const int n = points.Count();
     auto usable = [&](int i) { return i >= 0 && i < n && points.GetItem(i)->IsValid(); };
-    auto visible = [&](int i) { return usable(i) && ObjList->LogWinContains(points.GetItem(i)->X, points.GetItem(i)->Y); };
+    auto visible = [&](int i) {
+        return usable(i) && ObjList->LogWinContains(points.GetItem(i)->X, points.GetItem(i)->Y);
+    };
     auto screen = [&](int i) {
         int sx = 0, sy = 0;
         ObjList->GetWinCoords(points.GetItem(i)->X, points.GetItem(i)->Y, sx, sy);

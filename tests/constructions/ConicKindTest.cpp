@@ -153,7 +153,8 @@ TEST_F(ConicKindTest, ParentPointsStayOnTheCurveWhileTheyAreDraggedAndAWrongType
     auto* HA = Add<TGHyperbelA>(LineThrough(0, 0, 4, 3), LineThrough(0, 0, 4, -3), HP, true);
     std::vector<TGPoint*> five{Pt(3, 0), Pt(-3, 0), Pt(0, 2), Pt(0, -2), Pt(1.8, 1.6)};
     auto* C5 = Add<TGConic>(five[0], five[1], five[2], five[3], five[4], true);
-    const std::vector<std::pair<TGConic*, TGPoint*>> dragged{{E, P}, {R, K2}, {S, V}, {Q, T2}, {HF, H}, {HA, HP}, {C5, five[4]}};
+    const std::vector<std::pair<TGConic*, TGPoint*>> dragged{{E, P},  {R, K2},  {S, V},        {Q, T2},
+                                                             {HF, H}, {HA, HP}, {C5, five[4]}};
     const std::pair<double, double> path[] = {{0.5, 2.5}, {1, 1}, {-1.5, -1}, {3, 0.2}, {2.2, -1.3}};
     std::map<const TGConic*, int> validAt;
     for (auto [x, y] : path) {
@@ -198,14 +199,22 @@ TEST_F(ConicKindTest, EqualityFollowsEachKindsOwnRule)
     auto* a2 = LineThrough(0, 0, 4, -3);
     // Not inserted: the drawing would merge equal objects into one.
     std::vector<std::unique_ptr<TGeoObj>> keep;
-    auto L = [&keep](auto obj) {
-        auto* raw = obj.get();
+    auto make = [&]<class T>(std::unique_ptr<T> obj) {
         keep.push_back(std::move(obj));
-        return static_cast<TGConic*>(raw);
+        return static_cast<TGConic*>(keep.back().get());
     };
-    auto byF = [this](TGeoObj* P1, TGeoObj* P2, TGeoObj* P3, auto obj) {
-        obj->TGEllipseF::Init(list.get(), P1, P2, P3, true);
-        return obj;
+    auto EF = [&](TGeoObj* p, TGeoObj* q, TGeoObj* r) { return make(NewGeoObj<TGEllipseF>(list.get(), p, q, r, true)); };
+    auto ES = [&](TGeoObj* p, TGeoObj* q, TGeoObj* r) { return make(NewGeoObj<TGEllipseS>(list.get(), p, q, r, true)); };
+    auto EK = [&](TGeoObj* p, TGeoObj* q, TGeoObj* r) { return make(NewGeoObj<TGEllipseK>(list.get(), p, q, r, true)); };
+    auto PF = [&](TGeoObj* p, TGeoObj* l) { return make(NewGeoObj<TGParabelF>(list.get(), p, l, true)); };
+    auto PT = [&](TGeoObj* p, TGeoObj* q, TGeoObj* l, TGeoObj* m) {
+        return make(NewGeoObj<TGParabelT>(list.get(), p, q, l, m, true));
+    };
+    auto HF = [&](TGeoObj* p, TGeoObj* q, TGeoObj* r) { return make(NewGeoObj<TGHyperbelF>(list.get(), p, q, r, true)); };
+    auto HA = [&](TGeoObj* p, TGeoObj* q, TGeoObj* r) { return make(NewGeoObj<TGHyperbelA>(list.get(), p, q, r, true)); };
+    TGPoint* F = Pt(-1, 1.5);
+    auto C5 = [&](TGeoObj* p, TGeoObj* q, TGeoObj* r, TGeoObj* u, TGeoObj* v) {
+        return make(NewGeoObj<TGConic>(list.get(), p, q, r, u, v, true));
     };
     struct Case {
         const char* what;
@@ -214,34 +223,25 @@ TEST_F(ConicKindTest, EqualityFollowsEachKindsOwnRule)
         bool same;
     };
     const Case cases[] = {
-        {"ellipse, foci swapped", L(NewGeoObj<TGEllipseF>(list.get(), A, B, C, true)), L(NewGeoObj<TGEllipseF>(list.get(), B, A, C, true)), true},
-        {"ellipse, other point", L(NewGeoObj<TGEllipseF>(list.get(), A, B, C, true)), L(NewGeoObj<TGEllipseF>(list.get(), A, C, B, true)), false},
-        {"ellipse by vertices, in order", L(byF(D, B, C, std::make_unique<TGEllipseS>())), L(byF(D, B, C, std::make_unique<TGEllipseS>())), true},
-        {"ellipse by vertices, swapped", L(byF(D, B, C, std::make_unique<TGEllipseS>())), L(byF(D, C, B, std::make_unique<TGEllipseS>())), false},
-        {"ellipse by conjugates, swapped", L(byF(D, B, C, std::make_unique<TGEllipseK>())), L(byF(D, C, B, std::make_unique<TGEllipseK>())), true},
-        {"ellipse by conjugates, other centre", L(byF(D, B, C, std::make_unique<TGEllipseK>())), L(byF(B, D, C, std::make_unique<TGEllipseK>())), false},
-        {"ellipse by foci against by vertices", L(NewGeoObj<TGEllipseF>(list.get(), A, B, C, true)), L(byF(A, B, C, std::make_unique<TGEllipseS>())), false},
-        {"parabola by focus", L(NewGeoObj<TGParabelF>(list.get(), C, l1, true)), L(NewGeoObj<TGParabelF>(list.get(), C, l1, true)), true},
-        {"parabola by focus, other line", L(NewGeoObj<TGParabelF>(list.get(), C, l1, true)), L(NewGeoObj<TGParabelF>(list.get(), C, l2, true)), false},
-        {"parabola by tangents, both swapped", L(NewGeoObj<TGParabelT>(list.get(), A, B, l1, l2, true)), L(NewGeoObj<TGParabelT>(list.get(), B, A, l2, l1, true)),
-         true},
-        {"parabola by tangents, points only", L(NewGeoObj<TGParabelT>(list.get(), A, B, l1, l2, true)), L(NewGeoObj<TGParabelT>(list.get(), B, A, l1, l2, true)),
-         false},
-        {"hyperbola, foci swapped", L(NewGeoObj<TGHyperbelF>(list.get(), A, B, D, true)), L(NewGeoObj<TGHyperbelF>(list.get(), B, A, D, true)), true},
-        {"hyperbola by asymptotes, swapped", L(NewGeoObj<TGHyperbelA>(list.get(), a1, a2, D, true)), L(NewGeoObj<TGHyperbelA>(list.get(), a2, a1, D, true)),
-         true},
-        {"hyperbola by asymptotes, other point", L(NewGeoObj<TGHyperbelA>(list.get(), a1, a2, D, true)), L(NewGeoObj<TGHyperbelA>(list.get(), a1, a2, C, true)),
-         false},
-        {"five points in another order", L(NewGeoObj<TGConic>(list.get(), A, B, C, D, Pt(-1, 1.5), true)), nullptr, true},
+        {"ellipse, foci swapped", EF(A, B, C), EF(B, A, C), true},
+        {"ellipse, other point", EF(A, B, C), EF(A, C, B), false},
+        {"ellipse by vertices, in order", ES(D, B, C), ES(D, B, C), true},
+        {"ellipse by vertices, swapped", ES(D, B, C), ES(D, C, B), false},
+        {"ellipse by conjugates, swapped", EK(D, B, C), EK(D, C, B), true},
+        {"ellipse by conjugates, other centre", EK(D, B, C), EK(B, D, C), false},
+        {"ellipse by foci against by vertices", EF(A, B, C), ES(A, B, C), false},
+        {"parabola by focus", PF(C, l1), PF(C, l1), true},
+        {"parabola by focus, other line", PF(C, l1), PF(C, l2), false},
+        {"parabola by tangents, both swapped", PT(A, B, l1, l2), PT(B, A, l2, l1), true},
+        {"parabola by tangents, points only", PT(A, B, l1, l2), PT(B, A, l1, l2), false},
+        {"hyperbola, foci swapped", HF(A, B, D), HF(B, A, D), true},
+        {"hyperbola by asymptotes, swapped", HA(a1, a2, D), HA(a2, a1, D), true},
+        {"hyperbola by asymptotes, other point", HA(a1, a2, D), HA(a1, a2, C), false},
+        {"five points in another order", C5(A, B, C, D, F), C5(F, C, A, D, B), true},
+        {"five points, one other", C5(A, B, C, D, F), C5(A, B, C, D, Pt(0.5, -1)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.second == nullptr) {
-            const TGConic* K = c.first;
-            auto* other = L(NewGeoObj<TGConic>(list.get(), K->Parent[4], K->Parent[2], K->Parent[0], K->Parent[3], K->Parent[1], true));
-            EXPECT_TRUE(K->HasSameDataAs(other));
-            continue;
-        }
         EXPECT_EQ(c.first->HasSameDataAs(c.second), c.same);
         EXPECT_EQ(c.second->HasSameDataAs(c.first), c.same);
     }
