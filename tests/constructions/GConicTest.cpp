@@ -3,6 +3,7 @@
 #include "ConicTestDrawing.h"
 
 #include "platform/NumberText.h"
+#include "primitives/GTermPoint.h"
 
 #include <numbers>
 
@@ -190,6 +191,21 @@ TEST_F(GConicTest, ValuesByType)
         EXPECT_EQ(K->GetValue(gvArea), 0.0);
         EXPECT_EQ(K->GetValue(gvLength), 0.0);
     }
+}
+
+TEST_F(GConicTest, TheMidpointOfAConicIsItsCentreForEllipsesAndHyperbolasOnly)
+{
+    TGConic* E = Conic5({{4, 1}, {-2, 1}, {1, 3}, {1, -1}, {1 + 3 * 0.6, 1 + 2 * 0.8}});   // centre (1, 1)
+    auto* M = Add<TGMiddlePt>(E, nullptr, true);
+    ASSERT_TRUE(M->DataValid());
+    EXPECT_NEAR(M->X, 1, 1e-9);
+    EXPECT_NEAR(M->Y, 1, 1e-9);
+    TGConic* H = FromMat({1, 0, -1, -2, 0, 2});   // (x - 2)² - y² = 2
+    auto* N = Add<TGMiddlePt>(H, nullptr, true);
+    ASSERT_TRUE(N->DataValid());
+    EXPECT_NEAR(N->X, 2, 1e-9);
+    EXPECT_NEAR(N->Y, 0, 1e-9);
+    EXPECT_FALSE(Add<TGMiddlePt>(Parabola(), nullptr, true)->DataValid());
 }
 
 TEST_F(GConicTest, ClassGroupsFollowTheType)
