@@ -149,6 +149,10 @@ void TGConic::AddWindowCrossings(const TVector3& g)
     tryEdge(true, xr, yb, yt);
     tryEdge(false, yb, xl, xr);
     tryEdge(false, yt, xl, xr);
+    // A line that only touches the window gives no chord; its one sample would pair with the
+    // other line's.
+    if (found == 1)
+        points.DeleteItem(points.Count() - 1);
 }
 
 void TGConic::RefineSuspicious()

@@ -165,6 +165,14 @@ TEST_F(GConicSampleTest, LinePairsAreTwoWindowChordsDrawnAsEndlessLines)
     TGConic* Q = FromMat({0, 0, 1, 0, -3, 5});   // y = 1 and y = 5
     ASSERT_EQ(Q->FConicType, ConicParallelLines);
     EXPECT_EQ(Q->IntPointLists.size(), 1u);
+    // One line touching the window at a corner only: each chord keeps to one line.
+    TGConic* T = FromMat({1, 0.5, 0, 2, -1.5, -21});   // x = 3 and x + y = -7 through (-4, -3)
+    ASSERT_EQ(T->FConicType, ConicCrossingLines);
+    ASSERT_FALSE(T->IntPointLists.empty());
+    for (const auto& chord : T->IntPointLists) {
+        ASSERT_EQ(chord.size(), 2u);
+        EXPECT_TRUE(chord[0].x() == chord[1].x() || chord[0] == chord[1]) << chord[0].x() << " " << chord[1].x();
+    }
 }
 
 TEST_F(GConicSampleTest, TheFillRegionOfAnEllipseLeavingTheWindowTakesTheCornerItEncloses)
