@@ -1,5 +1,6 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/GConic.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -21,6 +22,7 @@ void RegisterLocusModule()
 void RegisterConicModule()
 {
     // general conics and the conic kinds
+    RegisterConicClasses();
 }
 
 void RegisterHelperModule()

@@ -1,5 +1,6 @@
 #include "mainwin/CommandExecutor.h"
 
+#include "constructions/GConic.h"
 #include "mainwin/MainWinTexts.h"
 #include "figures/GAngle.h"
 #include "figures/GMeasurement.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace planora {
 
@@ -46,19 +48,27 @@ TDoubleIntersectionFactory g_doubleIntersectionFactory = nullptr;
 
 using SingleCtor = std::function<std::unique_ptr<TGeoObj>(TCommandExecutor&, TGeoObjListe*)>;
 
+// The class's own creation from the first N inputs; nothing while fewer were picked.
+template <class T, std::size_t N>
+SingleCtor FromInputs()
+{
+    return [](TCommandExecutor& ex, TGeoObjListe* d) -> std::unique_ptr<TGeoObj> {
+        if (ex.InputCount() < static_cast<int>(N))
+            return nullptr;
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return NewGeoObj<T>(d, ex.Input(static_cast<int>(I))..., true);
+        }(std::make_index_sequence<N>{});
+    };
+}
 template <class T>
 SingleCtor FromTwo()
 {
-    return [](TCommandExecutor& ex, TGeoObjListe* d) -> std::unique_ptr<TGeoObj> {
-        return NewGeoObj<T>(d, ex.Input(0), ex.Input(1), true);
-    };
+    return FromInputs<T, 2>();
 }
 template <class T>
 SingleCtor FromThree()
 {
-    return [](TCommandExecutor& ex, TGeoObjListe* d) -> std::unique_ptr<TGeoObj> {
-        return NewGeoObj<T>(d, ex.Input(0), ex.Input(1), ex.Input(2), true);
-    };
+    return FromInputs<T, 3>();
 }
 SingleCtor ByName(const char* className)
 {
@@ -75,8 +85,9 @@ struct SingleCtorRow {
     SingleCtor create;
 };
 
-// The commands whose execution is one constructor call; the conics come with their own classes
-// later and until then answer that they are not available.
+// The commands whose execution is one constructor call. The conics take their kinds' own creation
+// (carrier of tangent points, shown only when valid); the five-point conic and the parabola by
+// tangents need all their inputs.
 const std::vector<SingleCtorRow>& SingleCtorRows()
 {
     static const std::vector<SingleCtorRow> rows = {
@@ -96,12 +107,14 @@ const std::vector<SingleCtorRow>& SingleCtorRows()
         {CMD_PERP_BISECTOR, FromTwo<TGMSenkr>()},
         {CMD_PARALLEL, FromTwo<TGParall>()},
         {CMD_MARK_ANGLE, FromThree<TGAngle>()},
-        {CMD_ELLIPSE_FOCI, ByName("TGEllipseF")},
-        {CMD_ELLIPSE_VERTEX, ByName("TGEllipseS")},
-        {CMD_ELLIPSE_CONJUGATE, ByName("TGEllipseK")},
-        {CMD_PARABOLA_FOCUS, ByName("TGParabelF")},
-        {CMD_HYPERBOLA_ASYMPTOTES, ByName("TGHyperbelA")},
-        {CMD_HYPERBOLA_FOCI, ByName("TGHyperbelF")},
+        {CMD_CONIC_5P, FromInputs<TGConic, 5>()},
+        {CMD_ELLIPSE_FOCI, FromThree<TGEllipseF>()},
+        {CMD_ELLIPSE_VERTEX, FromThree<TGEllipseS>()},
+        {CMD_ELLIPSE_CONJUGATE, FromThree<TGEllipseK>()},
+        {CMD_PARABOLA_FOCUS, FromTwo<TGParabelF>()},
+        {CMD_PARABOLA_TANGENTS, FromInputs<TGParabelT, 4>()},
+        {CMD_HYPERBOLA_ASYMPTOTES, FromThree<TGHyperbelA>()},
+        {CMD_HYPERBOLA_FOCI, FromThree<TGHyperbelF>()},
     };
     return rows;
 }

@@ -43,6 +43,20 @@ bool MirrorAtBisector(Pt a, Pt b, Pt p, Pt& r)
     return MirrorAtPerpBisector(a.x, a.y, b.x, b.y, p.x, p.y, r.x, r.y);
 }
 
+// tan(a / 4) for the signed angle a in (-pi, pi] from u to v, by half angles: no inverse
+// trigonometry, which would dominate the cost of a curve's Bezier points.
+double TanQuarterAngle(Pt u, Pt v)
+{
+    const double cross = u.x * v.y - u.y * v.x;
+    const double len = std::hypot(u.x, u.y) * std::hypot(v.x, v.y);
+    if (!(len > 0))
+        return 0.0;
+    const double ca = std::clamp((u.x * v.x + u.y * v.y) / len, -1.0, 1.0);
+    const double c2 = std::sqrt((1 + ca) / 2);
+    const double s2 = std::sqrt((1 - ca) / 2);
+    return (cross < 0 ? -s2 : s2) / (1 + c2);
+}
+
 // The two control points at an inner sample c between p and q: on the circle through the three
 // samples when they bend, else on the chords.
 void InnerControls(Pt p, Pt c, Pt q, Pt& before, Pt& after)
@@ -58,10 +72,8 @@ void InnerControls(Pt p, Pt c, Pt q, Pt& before, Pt& after)
         if (r > Eps) {
             const Pt rp = p - centre;
             const Pt rq = q - centre;
-            const double a = SignedAngleFromTo(rc.x, rc.y, rp.x, rp.y);
-            const double b = SignedAngleFromTo(rq.x, rq.y, rc.x, rc.y);
-            const double ka = std::tan(-a / 4) * r * 4 / 3;
-            const double kb = std::tan(-b / 4) * r * 4 / 3;
+            const double ka = -TanQuarterAngle(rc, rp) * r * 4 / 3;
+            const double kb = -TanQuarterAngle(rq, rc) * r * 4 / 3;
             before = c - ka * tangent;
             after = c + kb * tangent;
             return;
