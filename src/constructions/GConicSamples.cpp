@@ -5,7 +5,7 @@
 #include "math/Polynomial.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
-#include "support/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "support/DrawPrimitives.h"
 
 #include <QPolygon>

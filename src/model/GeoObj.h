@@ -7,12 +7,12 @@
 // with full dispatch. Use NewGeoObj<T>(args...) for both steps. The drawing owns its objects; the
 // link lists hold plain pointers and are kept symmetric by BecomesChildOf / Stops2BeChildOf.
 #include "model/GeoConstants.h"
-#include "model/PopupMenu.h"
+#include "platform/PopupMenu.h"
 #include "platform/Canvas.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Rect.h"
-#include "support/DataStack.h"
-#include "support/ObjPtrList.h"
+#include "model/DataStack.h"
+#include "model/ObjPtrList.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // offscreen golden image.
 #include "ConicTestDrawing.h"
 
-#include "model/GArea.h"
+#include "figures/GArea.h"
 
 #include <QDir>
 #include <QFileInfo>
