@@ -145,6 +145,8 @@ bool ExecutePointCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteLineCircleCommand(TCommandExecutor& ex, int cmd);
 // Hide or show, name, erase, restyle, bind and release text boxes (ObjCommands.cpp).
 bool ExecuteObjCommand(TCommandExecutor& ex, int cmd);
+// A text box released from what it was bound to: it stops being a child of each parent.
+void DetachFromAllParents(TGeoObj& GO);
 // Registers the German texts of the editing commands (idempotent).
 void RegisterObjCommandTexts();
 // Registers the German texts of the line and circle commands (idempotent).

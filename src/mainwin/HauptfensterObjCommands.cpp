@@ -116,10 +116,7 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
         StartCommandWith(cmd, GO, HintBindTextBox);
         return;
     case CMD_RELEASE_TEXTBOX:
-        for (int i = GO.Parent.Count() - 1; i >= 0; --i)
-            if (TGeoObj* p = GO.Parent[i])
-                GO.Stops2BeChildOf(p);
-        m_drawing->IsDirty = true;
+        DetachFromAllParents(GO);
         break;
     case CMD_HIDE_DATA:
     case CMD_SHOW_DATA:

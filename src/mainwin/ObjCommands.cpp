@@ -199,11 +199,8 @@ void Restyle(TCommandExecutor& ex, TGeoObj& GO)
 void BindTextBox(TCommandExecutor& ex)
 {
     TGeoObj* box = ex.Input(0);
-    TGeoObj* target = ex.Input(1);
-    for (int i = box->Parent.Count() - 1; i >= 0; --i)
-        if (TGeoObj* p = box->Parent[i])
-            box->Stops2BeChildOf(p);
-    box->BecomesChildOf(target);
+    DetachFromAllParents(*box);
+    box->BecomesChildOf(ex.Input(1));
     ex.Drawing().SortObjects();
     ex.Drawing().IsDirty = true;
 }
@@ -215,13 +212,19 @@ void ReleaseTextBox(TCommandExecutor& ex)
         Ui().ShowInfo(ResStr(TxtTextBoxNotBound));
         return;
     }
-    for (int i = box->Parent.Count() - 1; i >= 0; --i)
-        if (TGeoObj* p = box->Parent[i])
-            box->Stops2BeChildOf(p);
-    ex.Drawing().IsDirty = true;
+    DetachFromAllParents(*box);
 }
 
 } // namespace
+
+void DetachFromAllParents(TGeoObj& GO)
+{
+    for (int i = GO.Parent.Count() - 1; i >= 0; --i)
+        if (TGeoObj* p = GO.Parent[i])
+            GO.Stops2BeChildOf(p);
+    if (GO.ObjList)
+        GO.ObjList->IsDirty = true;
+}
 
 void RegisterObjCommandTexts()
 {
