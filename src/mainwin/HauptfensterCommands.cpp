@@ -464,7 +464,7 @@ void THauptfenster::ApplyStyleChoice(int contextCmd, int modeCmd, TSpBtn sender,
                                      const std::function<void(TGeoObj&, TColor)>& apply)
 {
     UpdateStyleButtons();
-    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
+    TGeoObj* popupObj = m_drawing ? m_drawing->GetValidObj(m_mode.ActPopupObjNum) : nullptr;
     if (m_mode.Modus() != contextCmd || !popupObj) {
         m_mode.SetNewModus(modeCmd, sender, true, true);
         return;

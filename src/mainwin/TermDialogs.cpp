@@ -330,7 +330,8 @@ TGeoObj* TTermDialogs::ActPopupObj()
 {
     TGeoObjListe* drawing = HostDrawing();
     const int num = m_window.Mode().ActPopupObjNum;
-    return drawing && num > 0 ? drawing->GetObj(num) : nullptr;
+    // An object deleted meanwhile (kept behind the valid part for undo) is not edited.
+    return drawing && num > 0 ? drawing->GetValidObj(num) : nullptr;
 }
 
 TObjPtrList& TTermDialogs::Start() { return m_window.Mode().Start; }
