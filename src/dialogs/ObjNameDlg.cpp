@@ -273,6 +273,8 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
     layout->addLayout(formatRow);
     layout->addLayout(editRow);
     layout->addLayout(buttonRow);
+    // The dialog keeps the size its rows need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(FormatEdit1, &QTextEdit::cursorPositionChanged, this, [this] { ShowFormatAtCursor(); });
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& face) {
