@@ -50,12 +50,14 @@ void THauptfenster::WMObjCommand(int cmd, MsgParam lParam)
     TGeoObj* GO = m_drawing->GetValidObj(m_mode.ActPopupObjNum);
     if (!GO && NeedsObject(cmd)) {
         // The object left the drawing (undo, an erase, another drawing) while the message or its
-        // dialog's result was on its way: nothing is left to act on.
+        // dialog's result was on its way: nothing is left to act on. A command that waited for
+        // this result ends; any other running command goes on.
         m_drawing->Log(QStringLiteral("Context command %1 (%2) ignored: its object %3 is gone.")
                            .arg(cmd)
                            .arg(lParam)
                            .arg(m_mode.ActPopupObjNum));
-        m_mode.Reset2DragMode();
+        if (m_mode.Modus() == cmd)
+            m_mode.Reset2DragMode();
         return;
     }
     switch (cmd) {

@@ -367,6 +367,12 @@ TEST_F(ContextMenuTest, ACommandWhoseObjectWentMeanwhileIsLoggedAndIgnored)
     w.Executor().LastValueWStr = QStringLiteral("2");
     w.HandleHostMessage(MSG_OBJ_COMMAND, CMD_EDIT_RADIUS, OC_RESULT_READY);
     EXPECT_EQ(w.Mode().Modus(), 0);
+    EXPECT_FALSE(w.TermDialogs().WertEingabe().isVisible());
+
+    // A stray command for no object leaves a running command alone.
+    w.Mode().SetNewModus(CMD_SEGMENT, TSpBtn::None, true, true);
+    w.HandleHostMessage(MSG_OBJ_COMMAND, CMD_HIDE_OBJECT, OC_START);
+    EXPECT_EQ(w.Mode().Modus(), CMD_SEGMENT);
     EXPECT_TRUE(ui.Messages().empty());
 }
 
