@@ -157,10 +157,15 @@ void EraseObject(TCommandExecutor& ex, TGeoObj* GO)
     TGeoObj* intersection = GO->IsA<TGIntersectPt>() && !GO->Parent.IsEmpty() ? GO->Parent[0] : nullptr;
     const int intersectionNum = intersection ? intersection->GeoNum() : 0;
     D.InvalidateObject(GO);
-    // An intersection object whose last point went has nothing left to show.
+    // An intersection object whose last point went has nothing left to show (deleted points
+    // keep their links for undo, so only valid children count).
     intersection = D.GetValidObj(intersectionNum);
-    if (intersection && intersection->Children.IsEmpty())
-        D.InvalidateObject(intersection);
+    if (!intersection)
+        return;
+    for (int i = 0; i < intersection->Children.Count(); ++i)
+        if (D.IsValidMember(intersection->Children[i]))
+            return;
+    D.InvalidateObject(intersection);
 }
 
 void Erase(TCommandExecutor& ex, TGeoObj* GO)

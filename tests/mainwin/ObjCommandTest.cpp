@@ -2,12 +2,15 @@
 // (questions by count, plain points kept, objects freed for good, the coordinate system),
 // restyling and taking a style, naming through the stand-in objects, binding text boxes.
 #include "ExecutorTestEnv.h"
+#include "TestDoubleIntersection.h"
 
 #include "model/CoordSys.h"
 #include "model/GArea.h"
 #include "model/GComment.h"
 #include "model/GName.h"
 #include "platform/ResourceStrings.h"
+#include "primitives/GCircle.h"
+#include "primitives/GLongLine.h"
 #include "primitives/GSegment.h"
 
 namespace exectest {
@@ -116,6 +119,31 @@ TEST_F(ObjCommandTest, ErasingALineDetachesAPointBoundToItAndFreesAFixedSegmentF
         drawing->InsertObject(NewGeoObj<TGFixLine>(drawing.get(), C, D, 3.0, true)));
     Run(CMD_ERASE_OBJECT, {fixed});
     EXPECT_FALSE(drawing->IsMember(fixed));
+}
+
+TEST_F(ObjCommandTest, AnIntersectionObjectGoesWithItsLastPoint)
+{
+    TGPoint* A = AddPoint(-3, 0);
+    TGPoint* B = AddPoint(3, 0);
+    TGPoint* M = AddPoint(0, 1);
+    TGPoint* R = AddPoint(0, 3);
+    TGeoObj* line = Add<TGLongLine>(A, B);
+    TGeoObj* circle = Add<TGCircle>(M, R);
+    TGeoObj* crossing = drawing->InsertObject(MakeTestDoubleIntersection(*drawing, line, circle, false));
+    TGIntersectPt* points[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto P = std::make_unique<TGIntersectPt>();
+        P->Init(drawing.get(), crossing, i, true);
+        points[i] = static_cast<TGIntersectPt*>(drawing->InsertObject(std::move(P)));
+    }
+    Run(CMD_ERASE_OBJECT, {points[0]});
+    EXPECT_TRUE(IsDeleted(points[0]));
+    EXPECT_TRUE(drawing->IsValidMember(crossing));
+    Run(CMD_ERASE_OBJECT, {points[1]});
+    EXPECT_TRUE(IsDeleted(points[1]));
+    EXPECT_TRUE(IsDeleted(crossing));
+    EXPECT_TRUE(drawing->IsValidMember(line) && drawing->IsValidMember(circle));
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(ObjCommandTest, TheCoordinateSystemIsOnlyHiddenAndItsOldCoordinatePointsFreed)
