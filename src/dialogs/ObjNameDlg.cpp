@@ -160,8 +160,7 @@ void TNameFormatEdit::SetHtmlText(const QString& html)
     TFormatFont base;
     base.Name = m_defaultFace;
     base.Size = m_defaultSize;
-    TFormatText text(QStringList{html}, &base);
-    text.SetHTMLText(QStringList{html}, &base);
+    const TFormatText text(QStringList{html}, &base);
     QTextCursor c(document());
     for (int x = 0; text.Lines() > 0 && x < text.CharactersInLine(0); ++x) {
         const TCharacter* ch = text.GetCharacter(TPoint{x, 0});
