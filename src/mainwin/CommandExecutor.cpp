@@ -175,7 +175,7 @@ int TCommandExecutor::CheckInputs(int cmd) const
 void TCommandExecutor::Dispatch(int cmd)
 {
     if (NoOpCmds.Contains(cmd) || FeedTermDialog(cmd) || ExecuteSingleConstructor(cmd) ||
-        ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd))
+        ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd) || ExecuteObjCommand(*this, cmd))
         return;
     ReportNotAvailable();
 }

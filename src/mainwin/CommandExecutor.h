@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,15 @@ namespace planora {
 
 class TGeoObj;
 class TGeoObjListe;
+
+// The drawing style that the style buttons show and new style commands apply.
+struct TCurrentStyle {
+    int PointShape = 0;             // 0-9
+    int LineStyle = 0;              // 0-5
+    std::uint32_t Colour = 0;       // 0x00BBGGRR, black
+    int FillPattern = 2;            // 0-8
+    std::uint32_t FillColour = 255; // red
+};
 
 // Ids of the executor's German texts (ExecutorTexts.cpp).
 enum TExecutorText : int {
@@ -54,6 +65,17 @@ public:
     virtual void FocusTermDialog() = 0;
     // The drawing area's pen mode: not-XOR while a rubber band is drawn, else copy.
     virtual void SetXorPenMode(bool on) = 0;
+
+    // --- what the editing commands need (a host without them names and styles nothing) ---
+    // The name dialog for obj, modal.
+    virtual void ExecNameObject(TGeoObj& /*obj*/) {}
+    // Alt was held at the last mouse press (the style command then takes the object's style).
+    [[nodiscard]] virtual bool ExecAltHeld() const { return false; }
+    [[nodiscard]] virtual TCurrentStyle ExecCurrentStyle() const { return {}; }
+    // The object's style becomes the current style, and the style command starts again.
+    virtual void ExecTakeStyleFromObj(TGeoObj& /*obj*/) {}
+    // After an erase: the buttons and menus that depend on what the drawing holds.
+    virtual void ExecRefreshAfterErase() {}
 };
 
 // The start of a rubber-band line or circle (commands 126, 127), in pixels.
@@ -121,6 +143,12 @@ private:
 // The command families: each answers true when it handled cmd.
 bool ExecutePointCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteLineCircleCommand(TCommandExecutor& ex, int cmd);
+// Hide or show, name, erase, restyle, bind and release text boxes (ObjCommands.cpp).
+bool ExecuteObjCommand(TCommandExecutor& ex, int cmd);
+// A text box released from what it was bound to: it stops being a child of each parent.
+void DetachFromAllParents(TGeoObj& GO);
+// Registers the German texts of the editing commands (idempotent).
+void RegisterObjCommandTexts();
 // Registers the German texts of the line and circle commands (idempotent).
 void RegisterLineCircleCommandTexts();
 

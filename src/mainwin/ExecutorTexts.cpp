@@ -50,6 +50,7 @@ void RegisterCommandExecutorTexts()
     // The file results share the window's save texts.
     RegisterMainWinTexts();
     RegisterLineCircleCommandTexts();
+    RegisterObjCommandTexts();
 }
 
 QString ExecutorText(TExecutorText id)

@@ -274,6 +274,7 @@ void THauptfenster::BindDrawing()
 {
     m_paintBox->SetDrawing(m_drawing.get());
     InitGroupList();
+    RefreshUndoButtons();
     if (m_timer)
         m_timer->Reset(this);
     StatusBar1Resize();
@@ -437,7 +438,11 @@ void THauptfenster::SelectToolPageOf(int cmd)
 }
 
 void THauptfenster::SetButtonDown(TSpBtn btn, bool down) { m_toolPages->SetButtonDown(btn, down); }
-void THauptfenster::ReleaseAllButtons() { m_toolPages->ReleaseAllButtons(); }
+void THauptfenster::ReleaseAllButtons()
+{
+    m_toolPages->ReleaseAllButtons();
+    RefreshUndoButtons();
+}
 void THauptfenster::ClickToolButton(TSpBtn btn) { ToolButtonClick(btn, false); }
 
 bool THauptfenster::ShiftHeld() const
@@ -528,6 +533,10 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
 {
     if (m_termDialogs && m_termDialogs->HandleMessage(msg, wParam, lParam))
         return 0;
+    if (msg == MSG_OBJ_COMMAND) {
+        WMObjCommand(int(wParam), lParam);
+        return 0;
+    }
     if (msg != MSG_GEO_COMMAND)
         return 0;
     switch (wParam) {

@@ -34,6 +34,7 @@ class TLRUList;
 class TGeoObj;
 class TGeoObjListe;
 class TGroupIconPanel;
+class TObjNameDlg;
 class TToolPages;
 class TTermDialogs;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
@@ -45,15 +46,6 @@ using TContextMenuItems = std::vector<TPopupMenuItem>;
 struct TMainWindowSetup {
     QStringList Arguments;          // the command line without the program name
     TMyIniPlaces Places = TMyIniPlaces::Default();
-};
-
-// The drawing style that the style buttons show and new style commands apply.
-struct TCurrentStyle {
-    int PointShape = 0;             // 0-9
-    int LineStyle = 0;              // 0-5
-    std::uint32_t Colour = 0;       // 0x00BBGGRR, black
-    int FillPattern = 2;            // 0-8
-    std::uint32_t FillColour = 255; // red
 };
 
 class THauptfenster : public QMainWindow,
@@ -178,6 +170,25 @@ public:
     void ChangePointShape(int shape);
     void ChangeFillPattern(int pattern);
     void ChooseColour(bool fill);
+    // The object's drawing tools become the current style; the style command (or the fill
+    // command for an area) starts.
+    void TakeStyleFromObj(TGeoObj& GO);
+    // The undo and redo buttons show whether there is a step to undo or a deletion to take back;
+    // they are never left pressed.
+    void RefreshUndoButtons();
+    // Shows the popup of a style button at a screen point and answers the chosen item (its
+    // position is the style value), or -1; replaceable (tests choose instead).
+    std::function<int(TSpBtn button, QPoint at)> OnStyleMenu;
+
+    // --- context commands and the editing commands (HauptfensterObjCommands.cpp) ---
+    // MSG_OBJ_COMMAND: the command of a context-menu item on the object whose menu was opened
+    // (ActPopupObjNum), or a dialog's result for it (lParam OC_RESULT_READY). A command whose
+    // object has gone meanwhile is logged and ignored.
+    void WMObjCommand(int cmd, MsgParam lParam);
+    // The name dialog, created on first use and kept.
+    [[nodiscard]] TObjNameDlg& NameEdit();
+    // Runs the name dialog modally; true when it closed with OK (tests may replace it).
+    std::function<bool(TObjNameDlg&)> RunNameDialog;
 
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
@@ -214,6 +225,11 @@ public:
     void AddObjToTermDialog(TGeoObj& obj) override;
     void FocusTermDialog() override;
     void SetXorPenMode(bool on) override;
+    void ExecNameObject(TGeoObj& obj) override;
+    [[nodiscard]] bool ExecAltHeld() const override;
+    [[nodiscard]] TCurrentStyle ExecCurrentStyle() const override { return m_style; }
+    void ExecTakeStyleFromObj(TGeoObj& obj) override { TakeStyleFromObj(obj); }
+    void ExecRefreshAfterErase() override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
@@ -305,6 +321,17 @@ private:
                           const std::function<void(TGeoObj&, TColor)>& apply);
     void PaintColourButton(TSpBtn btn, std::uint32_t colour);
     void PopupStyleMenu(TSpBtn btn);
+    // The style popup of btn at a screen point; the chosen value goes to the current style.
+    void PopupStyleMenuAt(TSpBtn btn, QPoint at);
+    // Context commands (HauptfensterObjCommands.cpp).
+    void ContextCommandOn(int cmd, TGeoObj& GO);
+    void RunCommandOn(int cmd, TGeoObj& GO);
+    void StartCommandWith(int cmd, TGeoObj& GO, int hintId);
+    void ChooseObjColour(TGeoObj& GO);
+    void ChangeDragStrategy(int from, int to);
+    void SetTracePoint(TGeoObj& GO);
+    // Delete in drag mode: the object under the mouse is erased, or the erase command waits.
+    void EraseByKey();
     void ReportSaveError(int code, const QString& fileName);
     void CreateRecentList();
     void RebuildRecentMenu();
@@ -339,6 +366,7 @@ private:
     QLabel* m_panelPos = nullptr;
     QLabel* m_panelHint = nullptr;
     TGroupIconPanel* m_panelGroups = nullptr;
+    TObjNameDlg* m_nameEdit = nullptr;
     TBuiltMenu m_menu;
     std::vector<QAction*> m_recentActions;
     TCurrentStyle m_style;

@@ -224,10 +224,12 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::Undo:
         if (m_mode.MayLeaveActCommand(cmd))
             UndoLastStep();
+        RefreshUndoButtons();
         return;
     case TMenuAction::Redo:
         if (m_mode.MayLeaveActCommand(cmd))
             RedoLastDeletion();
+        RefreshUndoButtons();
         return;
     }
 }
@@ -415,25 +417,41 @@ void THauptfenster::RefreshSetsquareButtons()
 
 void THauptfenster::PopupStyleMenu(TSpBtn btn)
 {
-    QMenu menu(this);
-    if (btn == TSpBtn::SB_LineStyle) {
-        for (int i = 0; i < LineStyleCount; ++i)
-            menu.addAction(QIcon(StyleGlyph(TStyleGlyph::LineStyle, i)), QString())->setData(i);
-    } else if (btn == TSpBtn::SB_PointShape) {
-        for (int i = 0; i < int(std::size(shapeCaptions)); ++i)
-            menu.addAction(QIcon(StyleGlyph(TStyleGlyph::PointShape, i)), QString::fromUtf16(shapeCaptions[i]))
-                ->setData(i);
-    } else {
-        for (int i = 0; i < int(std::size(patternCaptions)); ++i)
-            menu.addAction(QIcon(StyleGlyph(TStyleGlyph::FillPattern, i)), QString::fromUtf16(patternCaptions[i]))
-                ->setData(i);
-    }
     const QToolButton* b = m_toolPages->Button(btn);
-    QAction* chosen = menu.exec(b->mapToGlobal(QPoint(b->width() / 2, b->height() / 2)));
+    PopupStyleMenuAt(btn, b->mapToGlobal(QPoint(b->width() / 2, b->height() / 2)));
     m_toolPages->SetButtonDown(btn, false);
-    if (!chosen)
+}
+
+void THauptfenster::PopupStyleMenuAt(TSpBtn btn, QPoint at)
+{
+    int value = -1;
+    if (OnStyleMenu) {
+        value = OnStyleMenu(btn, at);
+    } else {
+        QMenu menu(this);
+        if (btn == TSpBtn::SB_LineStyle) {
+            for (int i = 0; i < LineStyleCount; ++i)
+                menu.addAction(QIcon(StyleGlyph(TStyleGlyph::LineStyle, i)), QString())->setData(i);
+        } else if (btn == TSpBtn::SB_PointShape) {
+            for (int i = 0; i < int(std::size(shapeCaptions)); ++i)
+                menu.addAction(QIcon(StyleGlyph(TStyleGlyph::PointShape, i)), QString::fromUtf16(shapeCaptions[i]))
+                    ->setData(i);
+        } else {
+            for (int i = 0; i < int(std::size(patternCaptions)); ++i)
+                menu.addAction(QIcon(StyleGlyph(TStyleGlyph::FillPattern, i)),
+                               QString::fromUtf16(patternCaptions[i]))
+                    ->setData(i);
+        }
+        if (QAction* chosen = menu.exec(at))
+            value = chosen->data().toInt();
+    }
+    if (value < 0) {
+        // A context command's popup closed without a choice ends the command.
+        if (m_mode.Modus() == CmdContextLineStyle || m_mode.Modus() == CmdContextPointShape ||
+            m_mode.Modus() == CmdContextFillPattern)
+            m_mode.Reset2DragMode();
         return;
-    const int value = chosen->data().toInt();
+    }
     if (btn == TSpBtn::SB_LineStyle)
         ChangeLineStyle(value);
     else if (btn == TSpBtn::SB_PointShape)
@@ -446,7 +464,7 @@ void THauptfenster::ApplyStyleChoice(int contextCmd, int modeCmd, TSpBtn sender,
                                      const std::function<void(TGeoObj&, TColor)>& apply)
 {
     UpdateStyleButtons();
-    TGeoObj* popupObj = m_drawing ? m_drawing->GetObj(m_mode.ActPopupObjNum) : nullptr;
+    TGeoObj* popupObj = m_drawing ? m_drawing->GetValidObj(m_mode.ActPopupObjNum) : nullptr;
     if (m_mode.Modus() != contextCmd || !popupObj) {
         m_mode.SetNewModus(modeCmd, sender, true, true);
         return;

@@ -1,5 +1,5 @@
 // The main window's keys: Esc, the move-the-drawing Shift, repeating the last command, the axis
-// scales, the animation keys of the numeric keypad, save and repaint; any other key beeps.
+// scales, the animation keys of the numeric keypad, save, repaint and erase; any other key beeps.
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/ToolPages.h"
@@ -113,6 +113,9 @@ void THauptfenster::FormKeyDown(int key, int shiftState, bool keypad)
         break;
     case Qt::Key_F5:
         RepaintDrawing();
+        break;
+    case Qt::Key_Delete:
+        EraseByKey();
         break;
     default:
         // Ctrl+M would list the last macro's steps; drawings hold no macros here yet.

@@ -13,6 +13,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
 #include "primitives/GSegment.h"
+#include "primitives/GTermLine.h"
 #include "primitives/GTermPoint.h"
 #include "support/TextHelpers.h"
 
@@ -31,6 +32,8 @@ constexpr int HintFixedSegment = 26;
 constexpr int HintAngleTerm = 27;
 constexpr int HintCoordTerms = 38;
 constexpr int HelpCoordDialog = 42;
+constexpr int HelpRadiusDialog = 129;
+constexpr int HelpAngleDialog = 139;
 constexpr QChar DegreeSign(0x00B0);
 
 // The commands of the menu and the tool buttons that ask for their value first.
@@ -190,6 +193,9 @@ bool TTermDialogs::HandleMessage(unsigned msg, MsgParam wParam, MsgParam lParam)
         switch (wParam) {
         case CMD_EDIT_COORDS:
             return EditCoordsCommand(lParam);
+        case CMD_EDIT_RADIUS:
+        case CMD_EDIT_ANGLE:
+            return EditTermValueCommand(int(wParam), lParam);
         case CMD_EDIT_SEGMENT_LENGTH:
             return lParam == OC_START && EditSegmentLengthCommand();
         case CMD_EDIT_TERM:
@@ -238,6 +244,37 @@ bool TTermDialogs::EditCoordsCommand(MsgParam lParam)
         drawing->SortObjects();
         drawing->UpdateAllDescendentsOf(point);
     }
+    RepaintDrawing();
+    Reset2DragMode();
+    return true;
+}
+
+bool TTermDialogs::EditTermValueCommand(int cmd, MsgParam lParam)
+{
+    TGeoObj* GO = ActPopupObj();
+    auto* circle = cmd == CMD_EDIT_RADIUS ? dynamic_cast<TGXCircle*>(GO) : nullptr;
+    auto* line = cmd == CMD_EDIT_ANGLE ? dynamic_cast<TGXLine*>(GO) : nullptr;
+    // Without its object (gone meanwhile) the window's context handler logs and ends the command.
+    if (!circle && !line)
+        return false;
+    if (lParam == OC_START) {
+        m_window.Mode().EnterPlainMode(cmd);
+        if (circle)
+            m_wertEingabe->Prepare(DialogText(DT_RadiusTitle), circle->RTerm().Source(), HelpRadiusDialog);
+        else
+            m_wertEingabe->Prepare(DialogText(DT_AngleTitle), line->WTerm().Source(), HelpAngleDialog);
+        m_window.Mode().SetNewModus(cmd, TSpBtn::None, true, false);
+        ShowMyHint(circle ? HintRadiusTerm : HintAngleTerm);
+        ShowModeless(*m_wertEingabe);
+        return true;
+    }
+    if (circle)
+        circle->SetNewRadius(LastValueWStr(0));
+    else
+        line->SetNewAngle(LastValueWStr(0));
+    TGeoObjListe* drawing = HostDrawing();
+    drawing->SortObjects();
+    drawing->UpdateAllDescendentsOf(GO);
     RepaintDrawing();
     Reset2DragMode();
     return true;
@@ -293,7 +330,8 @@ TGeoObj* TTermDialogs::ActPopupObj()
 {
     TGeoObjListe* drawing = HostDrawing();
     const int num = m_window.Mode().ActPopupObjNum;
-    return drawing && num > 0 ? drawing->GetObj(num) : nullptr;
+    // An object deleted meanwhile (kept behind the valid part for undo) is not edited.
+    return drawing && num > 0 ? drawing->GetValidObj(num) : nullptr;
 }
 
 TObjPtrList& TTermDialogs::Start() { return m_window.Mode().Start; }

@@ -74,6 +74,8 @@ private:
     // Results and context commands.
     void CreateCoordPoint();
     bool EditCoordsCommand(MsgParam lParam);
+    // The radius of a circle with a term radius (65) or the angle of a line at an angle (66).
+    bool EditTermValueCommand(int cmd, MsgParam lParam);
     bool EditSegmentLengthCommand();
     bool EditTermCommand();
     void EnableDialogCommands();

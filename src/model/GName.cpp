@@ -105,6 +105,11 @@ void TGName::VirtualizeCoords()
         owner->SetNewNameParamsIn(this);
 }
 
+QString TGName::GetFormattedName() const
+{
+    return FHTMLText.isEmpty() ? TGTextObj::GetFormattedName() : FHTMLText;
+}
+
 QString TGName::ShownText() const
 {
     if (!OwnerShowsData())

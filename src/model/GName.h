@@ -31,6 +31,8 @@ public:
     void InitMoving(int xm, int ym) override;
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     QString GetInfo() const override;
+    // The text the label shows (its owner's formatted name), else its own name formatted.
+    QString GetFormattedName() const override;
     void AfterLoading(bool FromXML) override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;

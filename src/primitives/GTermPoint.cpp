@@ -660,7 +660,8 @@ std::unique_ptr<TGeoObj> FixBasePoint(TGeoObj* GO)
 
 std::unique_ptr<TGeoObj> ReleaseCoordPoint(TGeoObj* GO)
 {
-    if (GO == nullptr || !GO->IsExactly<TGXPoint>())
+    // Term points and the fixed points of old drawings both become free points.
+    if (GO == nullptr || (!GO->IsExactly<TGXPoint>() && !GO->IsExactly<TGCoordPt>()))
         return nullptr;
     auto P = std::make_unique<TGPoint>();
     P->InitFromReplacedPoint(static_cast<TGPoint*>(GO));

@@ -2,32 +2,16 @@
 // area at positions from the world-to-screen transform. A triangle, its midpoints, two
 // perpendicular bisectors, their intersection and the circumcircle; a vertex dragged; undo and
 // redo through the menu; saved, closed, opened again and compared.
-#include "MainWinTestEnv.h"
+#include "ByMouseTestEnv.h"
 
-#include "mainwin/DrawingArea.h"
-#include "mainwin/ToolPages.h"
-#include "model/GeoConstants.h"
-#include "model/GeoObjListe.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 
 #include <QFileInfo>
-#include <QMouseEvent>
-#include <QToolButton>
-
-#include <cmath>
 
 namespace mainwintest {
 
 namespace {
-
-struct World {
-    double x, y;
-};
-
-double Dist(World a, World b) { return std::hypot(a.x - b.x, a.y - b.y); }
-World Mid(World a, World b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-World Along(World a, World b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
 
 // What a drawing holds, for comparing it after a round trip.
 struct Snapshot {
@@ -38,61 +22,8 @@ struct Snapshot {
 
 } // namespace
 
-class ConstructByMouseTest : public MainWinTest {
+class ConstructByMouseTest : public ByMouseTest {
 protected:
-    void SetUp() override
-    {
-        MainWinTest::SetUp();
-        THauptfenster& w = Start();
-        w.resize(900, 700);
-        w.show();
-        QApplication::processEvents();
-    }
-    TGeoObjListe& D() const { return *window->Drawing(); }
-    QPoint Pixel(World p) const
-    {
-        int px = 0, py = 0;
-        D().GetWinCoords(p.x, p.y, px, py);
-        return {px, py};
-    }
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        TDrawingArea& area = window->PaintBox1();
-        QMouseEvent event(type, QPointF(at), area.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(&area, &event);
-    }
-    void Click(World p)
-    {
-        const QPoint at = Pixel(p);
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
-    void Drag(World from, World to)
-    {
-        Send(QEvent::MouseMove, Pixel(from), Qt::NoButton, Qt::NoButton);
-        Send(QEvent::MouseButtonPress, Pixel(from), Qt::LeftButton, Qt::LeftButton);
-        for (int i = 1; i <= 4; ++i)
-            Send(QEvent::MouseMove, Pixel(Along(from, to, i / 4.0)), Qt::NoButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, Pixel(to), Qt::LeftButton, Qt::NoButton);
-    }
-    // Presses the tool button of cmd on its page; the command waits for its inputs.
-    void Tool(int cmd)
-    {
-        THauptfenster& w = *window;
-        w.ToolPages().ShowPage(w.SpBtnDataList().GetToolPageFromCommand(cmd));
-        QToolButton* button = w.ToolPages().Button(w.SpBtnDataList().GetSpeedBtnFromCommand(cmd));
-        ASSERT_TRUE(button->isEnabled()) << cmd;
-        button->click();
-        ASSERT_EQ(w.Mode().Modus(), cmd);
-    }
-    // The object the last command made (the end of the valid part).
-    TGeoObj* Made(const char* cls) const
-    {
-        TGeoObj* GO = D().Items(D().LastValidObjIndex);
-        EXPECT_TRUE(GO->IsKindOf(cls)) << GO->GetClassInfo().name << " instead of " << cls;
-        return GO;
-    }
     std::vector<Snapshot> Objects() const
     {
         std::vector<Snapshot> all;
@@ -102,7 +33,6 @@ protected:
         }
         return all;
     }
-    static World At(const TGeoObj* P) { return {P->X, P->Y}; }
 };
 
 TEST_F(ConstructByMouseTest, CircumcircleFollowsADraggedVertexAndSurvivesSaveAndLoad)

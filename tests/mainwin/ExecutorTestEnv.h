@@ -69,6 +69,11 @@ public:
     void AddObjToTermDialog(TGeoObj& obj) override { termObjects.push_back(&obj); }
     void FocusTermDialog() override { ++termFocus; }
     void SetXorPenMode(bool on) override { xorPen = on; }
+    void ExecNameObject(TGeoObj& obj) override { named.push_back(&obj); }
+    bool ExecAltHeld() const override { return altHeld; }
+    TCurrentStyle ExecCurrentStyle() const override { return style; }
+    void ExecTakeStyleFromObj(TGeoObj& obj) override { stylesTaken.push_back(&obj); }
+    void ExecRefreshAfterErase() override { ++eraseRefreshes; }
 
     TGeoObjListe* drawing = nullptr;
     int lastX = 0, lastY = 0;
@@ -77,6 +82,11 @@ public:
     bool xorPen = false;
     std::vector<int> hints;
     std::vector<TGeoObj*> termObjects;
+    std::vector<TGeoObj*> named;
+    std::vector<TGeoObj*> stylesTaken;
+    bool altHeld = false;
+    TCurrentStyle style;
+    int eraseRefreshes = 0;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
 };
 

@@ -1,0 +1,493 @@
+#include "dialogs/ObjNameDlg.h"
+
+#include "figures/GAngle.h"
+#include "model/GName.h"
+#include "model/GNumber.h"
+#include "model/GeoObjListe.h"
+#include "platform/Canvas.h"
+#include "platform/ResourceStrings.h"
+#include "platform/UiService.h"
+#include "support/FormatText.h"
+#include "support/GlobVars.h"
+#include "support/TextHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace planora {
+
+namespace {
+
+enum : int {
+    TxtCaption = 23380,
+    TxtEmptyName,
+    TxtInvalidChar,
+    TxtNameUsed,
+    TxtNameUsedByDeleted,
+    TxtFontHint,
+    TxtSizeHint,
+    TxtBoldHint,
+    TxtItalicHint,
+    TxtUnderlineHint,
+    TxtSuperscriptHint,
+    TxtSubscriptHint,
+    TxtSpecialChars,
+    TxtNameLabel,
+    TxtOkay,
+    TxtCancel,
+    TxtShowName,
+};
+
+constexpr ResourceText nameDlgTexts[] = {
+    {TxtCaption, u"Objektnamen ändern"},
+    {TxtEmptyName, u"Der Name muss mindestens 1 Zeichen lang sein.\r\nLeere Namen sind nicht erlaubt."},
+    {TxtInvalidChar, u"Der Name enthält ein ungültiges Zeichen."},
+    {TxtNameUsed, u"Dieser Name wurde schon für ein anderes Objekt verwendet."},
+    {TxtNameUsedByDeleted, u"\r\n\nDas Objekt mit diesem Namen wurde gelöscht; es kann mit \"Letzte Löschung "
+                           u"widerrufen\" zurückgeholt werden und behält dann seinen Namen."},
+    {TxtFontHint, u"Schriftart"},
+    {TxtSizeHint, u"Schriftgröße"},
+    {TxtBoldHint, u"Fett schreiben"},
+    {TxtItalicHint, u"Kursiv schreiben"},
+    {TxtUnderlineHint, u"Unterstreichen"},
+    {TxtSuperscriptHint, u"Hochstellen"},
+    {TxtSubscriptHint, u"Tiefstellen"},
+    {TxtSpecialChars, u"Sonderzeichen"},
+    {TxtNameLabel, u"Name :"},
+    {TxtOkay, u"Okay"},
+    {TxtCancel, u"Abbrechen"},
+    {TxtShowName, u"Name anzeigen"},
+};
+
+constexpr int HelpContextName = 113;
+constexpr int MinFontSize = 6;
+constexpr int MaxFontSize = 99;
+constexpr int StartFontSize = 10;
+constexpr int WorkAreaMargin = 5;
+
+QString T(int id) { return ResStr(id); }
+
+TFormatFont FormatOf(const QTextCharFormat& cf, const QString& defaultFace, int defaultSize)
+{
+    TFormatFont f;
+    const QStringList families = cf.fontFamilies().toStringList();
+    f.Name = families.isEmpty() ? defaultFace : families.front();
+    f.Size = cf.fontPointSize() > 0 ? int(cf.fontPointSize() + 0.5) : defaultSize;
+    f.SetStyleBit(fsBold, cf.fontWeight() >= QFont::Bold);
+    f.SetStyleBit(fsItalic, cf.fontItalic());
+    f.SetStyleBit(fsUnderline, cf.fontUnderline());
+    switch (cf.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript: f.Position = fpSup; break;
+    case QTextCharFormat::AlignSubScript: f.Position = fpSub; break;
+    default: f.Position = fpNormal; break;
+    }
+    return f;
+}
+
+QTextCharFormat CharFormatOf(const TFormatFont& f)
+{
+    QTextCharFormat cf;
+    cf.setFontFamilies({f.Name});
+    cf.setFontPointSize(f.Size);
+    cf.setFontWeight(f.IsBold() ? QFont::Bold : QFont::Normal);
+    cf.setFontItalic(f.IsItalic());
+    cf.setFontUnderline(f.IsUnderlined());
+    cf.setVerticalAlignment(f.Position == fpSup   ? QTextCharFormat::AlignSuperScript
+                            : f.Position == fpSub ? QTextCharFormat::AlignSubScript
+                                                  : QTextCharFormat::AlignNormal);
+    return cf;
+}
+
+QToolButton* ToggleButton(QWidget* parent, const QString& text, const QString& hint, QFont look)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setFont(look);
+    return b;
+}
+
+} // namespace
+
+void RegisterObjNameDlgTexts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ResourceStrings::RegisterDefaults(nameDlgTexts);
+}
+
+// --- the formatted edit ---
+
+TNameFormatEdit::TNameFormatEdit(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+}
+
+void TNameFormatEdit::SetDefaultFont(const TFont& font)
+{
+    m_defaultFace = font.Name;
+    m_defaultSize = font.Size > 0 ? font.Size : StartFontSize;
+    QFont f(m_defaultFace);
+    f.setPointSize(m_defaultSize);
+    document()->setDefaultFont(f);
+    setFixedHeight(QFontMetrics(f).height() * 2 + 8);
+}
+
+void TNameFormatEdit::SetHtmlText(const QString& html)
+{
+    clear();
+    TFormatFont base;
+    base.Name = m_defaultFace;
+    base.Size = m_defaultSize;
+    const TFormatText text(QStringList{html}, &base);
+    QTextCursor c(document());
+    for (int x = 0; text.Lines() > 0 && x < text.CharactersInLine(0); ++x) {
+        const TCharacter* ch = text.GetCharacter(TPoint{x, 0});
+        if (ch && ch->Code() != U'\r' && ch->Code() != U'\n')
+            c.insertText(ch->Character(), CharFormatOf(ch->Font()));
+    }
+}
+
+QString TNameFormatEdit::HtmlText() const
+{
+    TFormatFont base;
+    base.Name = m_defaultFace;
+    base.Size = m_defaultSize;
+    TFormatText text(QStringList{QString()}, &base);
+    int column = 0;
+    const QTextBlock block = document()->firstBlock();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const TFormatFont f = FormatOf(fragment.charFormat(), m_defaultFace, m_defaultSize);
+        for (char32_t c : fragment.text().toStdU32String())
+            text.Insert(TPoint{column++, 0}, c, f);
+    }
+    return text.GetHTMLText(&base).join(QString());
+}
+
+QString TNameFormatEdit::LineText() const { return document()->firstBlock().text(); }
+
+void TNameFormatEdit::SelectColumns(int first, int last)
+{
+    const int length = LineText().size();
+    QTextCursor c(document());
+    c.setPosition(std::clamp(first, 0, length));
+    c.setPosition(std::clamp(last, 0, length), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void TNameFormatEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A name is one line: Enter belongs to the dialog's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TNameFormatEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    QString text = source->text();
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    textCursor().insertText(text);
+}
+
+// --- the dialog ---
+
+TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_build(build)
+{
+    RegisterObjNameDlgTexts();
+    setWindowTitle(T(TxtCaption));
+    setProperty("helpContext", HelpContextName);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setToolTip(T(TxtFontHint));
+    QStringList fonts;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isScalable(family))
+            fonts << family;
+    fonts.sort(Qt::CaseInsensitive);
+    ComboBox1->addItems(fonts);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setToolTip(T(TxtSizeHint));
+    if (build == TBuild::Editor)
+        SpinEdit1->setRange(MinFontSize, MaxFontSize);
+    else
+        SpinEdit1->setRange(1, 999);
+    SpinEdit1->setValue(StartFontSize);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(ComboBox1, 1);
+    formatRow->addWidget(SpinEdit1);
+    CreateStyleButtons(formatRow);
+
+    FormatEdit1 = new TNameFormatEdit(this);
+    auto* editRow = new QHBoxLayout;
+    editRow->addWidget(new QLabel(T(TxtNameLabel), this));
+    editRow->addWidget(FormatEdit1, 1);
+
+    auto* buttonRow = new QHBoxLayout;
+    if (build == TBuild::Editor) {
+        // The symbol window it opens comes with the formatted-text editor's symbol table.
+        Btn_SpecialChars = new QPushButton(T(TxtSpecialChars), this);
+        buttonRow->addWidget(Btn_SpecialChars);
+    } else {
+        CBShowName = new QCheckBox(T(TxtShowName), this);
+        CBShowName->setChecked(true);
+        buttonRow->addWidget(CBShowName);
+    }
+    buttonRow->addStretch(1);
+    OkBtn = new QPushButton(T(TxtOkay), this);
+    OkBtn->setDefault(true);
+    CancelBtn = new QPushButton(T(TxtCancel), this);
+    buttonRow->addWidget(OkBtn);
+    buttonRow->addWidget(CancelBtn);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(formatRow);
+    layout->addLayout(editRow);
+    layout->addLayout(buttonRow);
+    // The dialog keeps the size its rows need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(FormatEdit1, &QTextEdit::cursorPositionChanged, this, [this] { ShowFormatAtCursor(); });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& face) {
+        ApplyFormat([&](QTextCharFormat& cf) { cf.setFontFamilies({face}); });
+    });
+    connect(SpinEdit1, &QSpinBox::valueChanged, this,
+            [this](int size) { ApplyFormat([&](QTextCharFormat& cf) { cf.setFontPointSize(size); }); });
+}
+
+void TObjNameDlg::CreateStyleButtons(QHBoxLayout* row)
+{
+    QFont bold = font(), italic = font(), underline = font();
+    bold.setBold(true);
+    italic.setItalic(true);
+    underline.setUnderline(true);
+    SB_Fett = ToggleButton(this, QStringLiteral("F"), T(TxtBoldHint), bold);
+    SB_Kursiv = ToggleButton(this, QStringLiteral("K"), T(TxtItalicHint), italic);
+    SB_Unterstrichen = ToggleButton(this, QStringLiteral("U"), T(TxtUnderlineHint), underline);
+    SB_Hochgestellt = ToggleButton(this, QStringLiteral("x²"), T(TxtSuperscriptHint), font());
+    SB_Tiefgestellt = ToggleButton(this, QStringLiteral("x₂"), T(TxtSubscriptHint), font());
+    for (QToolButton* b : {SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Hochgestellt, SB_Tiefgestellt})
+        row->addWidget(b);
+    connect(SB_Fett, &QToolButton::toggled, this, [this](bool on) {
+        ApplyFormat([on](QTextCharFormat& cf) { cf.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    });
+    connect(SB_Kursiv, &QToolButton::toggled, this,
+            [this](bool on) { ApplyFormat([on](QTextCharFormat& cf) { cf.setFontItalic(on); }); });
+    connect(SB_Unterstrichen, &QToolButton::toggled, this,
+            [this](bool on) { ApplyFormat([on](QTextCharFormat& cf) { cf.setFontUnderline(on); }); });
+    // Superscript and subscript exclude each other; both may be up.
+    const auto position = [this](QToolButton* self, QToolButton* other, QTextCharFormat::VerticalAlignment a) {
+        connect(self, &QToolButton::toggled, this, [this, other, a](bool on) {
+            if (on && !m_updating) {
+                const bool was = m_updating;
+                m_updating = true;
+                other->setChecked(false);
+                m_updating = was;
+            }
+            ApplyFormat([on, a](QTextCharFormat& cf) {
+                cf.setVerticalAlignment(on ? a : QTextCharFormat::AlignNormal);
+            });
+        });
+    };
+    position(SB_Hochgestellt, SB_Tiefgestellt, QTextCharFormat::AlignSuperScript);
+    position(SB_Tiefgestellt, SB_Hochgestellt, QTextCharFormat::AlignSubScript);
+}
+
+void TObjNameDlg::ApplyFormat(const std::function<void(QTextCharFormat&)>& change)
+{
+    if (m_updating)
+        return;
+    QTextCharFormat cf;
+    change(cf);
+    // The selection, or what is typed next.
+    FormatEdit1->mergeCurrentCharFormat(cf);
+}
+
+void TObjNameDlg::ShowFormatAtCursor()
+{
+    const bool was = m_updating;
+    m_updating = true;
+    const TFormatFont f = FormatOf(FormatEdit1->currentCharFormat(), FormatEdit1->document()->defaultFont().family(),
+                                   FormatEdit1->document()->defaultFont().pointSize());
+    const int index = ComboBox1->findText(f.Name, Qt::MatchFixedString);
+    if (index >= 0)
+        ComboBox1->setCurrentIndex(index);
+    SpinEdit1->setValue(f.Size);
+    SB_Fett->setChecked(f.IsBold());
+    SB_Kursiv->setChecked(f.IsItalic());
+    SB_Unterstrichen->setChecked(f.IsUnderlined());
+    SB_Hochgestellt->setChecked(f.Position == fpSup);
+    SB_Tiefgestellt->setChecked(f.Position == fpSub);
+    m_updating = was;
+}
+
+void TObjNameDlg::SetActObj(TGeoObj* GO)
+{
+    m_drawing = GO ? GO->ObjList : nullptr;
+    m_objNum = GO ? GO->GeoNum() : 0;
+}
+
+TGeoObj* TObjNameDlg::ActObj() const { return m_drawing && m_objNum > 0 ? m_drawing->GetObj(m_objNum) : nullptr; }
+
+void TObjNameDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TObjNameDlg::FormShow()
+{
+    TGeoObj* GO = ActObj();
+    if (!GO)
+        return;
+    FormatEdit1->SetDefaultFont(m_drawing->StartFont);
+    FormatEdit1->SetHtmlText(GO->GetFormattedName());
+    FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
+    FormatEdit1->setFocus();
+    if (Btn_SpecialChars)
+        Btn_SpecialChars->setEnabled(GO->IsA<TGAngle>());
+    if (CBShowName && GO->IsA<TGNumber>())
+        CBShowName->setChecked(static_cast<TGNumber*>(GO)->ShowName());
+}
+
+bool TObjNameDlg::NameCharactersOkay(const QString& name)
+{
+    if (name.isEmpty()) {
+        Ui().ShowError(T(TxtEmptyName));
+        return false;
+    }
+    if (name[0] == QLatin1Char('_')) {
+        FormatEdit1->SelectColumns(0, 1);
+        Ui().ShowError(T(TxtInvalidChar));
+        return false;
+    }
+    const QString& viewerChars = NameChars();
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar ch = name[i];
+        const bool okay = m_build == TBuild::Editor ? IsNameChar(ch) : (ch.unicode() <= 255 && viewerChars.contains(ch));
+        if (okay)
+            continue;
+        FormatEdit1->SelectColumns(i, i + 1);
+        Ui().ShowError(T(TxtInvalidChar));
+        return false;
+    }
+    return true;
+}
+
+bool TObjNameDlg::NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoObj& GO)
+{
+    const bool angle = GO.IsA<TGAngle>();
+    for (int i = 0; i < D.Count(); ++i) {
+        const TGeoObj* other = D.Items(i);
+        if (other == &GO || (m_build == TBuild::Viewer && other->IsA<TGAngle>() != angle))
+            continue;
+        // A deleted object keeps its name behind a "_" and takes it back when undo restores it.
+        const bool deleted = i > D.LastValidObjIndex;
+        QString otherName = other->ReadName();
+        if (deleted && otherName.startsWith(QLatin1Char('_')))
+            otherName.remove(0, 1);
+        if (otherName != name)
+            continue;
+        FormatEdit1->selectAll();
+        Ui().ShowError(T(TxtNameUsed) + (deleted ? T(TxtNameUsedByDeleted) : QString()));
+        return false;
+    }
+    return true;
+}
+
+void TObjNameDlg::TakeLabel(TGeoObj& GO)
+{
+    GO.WriteShowNameInNameObj(true);
+    TGeoObj* label = nullptr;
+    if (!GO.HasNameObj(label) || !label || !label->IsA<TGTextObj>())
+        return;
+    auto* text = static_cast<TGTextObj*>(label);
+    text->OutRect.Right = text->OutRect.Left + TGName::NameRenderSize.x;
+    text->OutRect.Bottom = text->OutRect.Top + TGName::NameRenderSize.y;
+    text->GetDataFrom(FormatEdit1->HtmlText(), TGName::NameRenderSize);
+    if (CBShowName)
+        text->WriteShowsAlways(CBShowName->isChecked());
+    if (text->IsVisible())
+        text->DrawIt();
+}
+
+bool TObjNameDlg::OkClick()
+{
+    TGeoObj* GO = ActObj();
+    if (!GO) {
+        reject();
+        return false;
+    }
+    const QString html = FormatEdit1->HtmlText();
+    const QString name = m_build == TBuild::Editor ? StripHTMLTags(HTMLToPlainName(html)) : FormatEdit1->LineText();
+    if (!NameCharactersOkay(name) || !NameIsUnique(name, *m_drawing, *GO))
+        return false;
+    GO->SetNewName(name);
+    GO = ActObj();   // renaming rebuilds the terms; the object stays, but look it up again
+    if (GO && GO->IsA<TGNumber>())
+        static_cast<TGNumber*>(GO)->WriteShowName(CBShowName ? CBShowName->isChecked() : true);
+    else if (GO)
+        TakeLabel(*GO);
+    m_drawing->IsDirty = true;
+    accept();
+    return true;
+}
+
+void TObjNameDlg::SetPosCenteredTo(QPoint P)
+{
+    int left = P.x() - width() / 2;
+    int top = P.y() - height() / 2;
+    const QScreen* screen = QGuiApplication::screenAt(P);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect work = screen->availableGeometry();
+        if (work.left() > left)
+            left = work.left() + WorkAreaMargin;
+        if (work.left() + work.width() - width() < left)
+            left = work.left() + work.width() - width() - WorkAreaMargin;
+        if (work.top() > top)
+            top = work.top() + WorkAreaMargin;
+        if (work.top() + work.height() - height() < top)
+            top = work.top() + work.height() - height() - WorkAreaMargin;
+    }
+    move(left, top);
+}
+
+void TObjNameDlg::DisableAttributes()
+{
+    for (QToolButton* b : {SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Hochgestellt, SB_Tiefgestellt}) {
+        b->setEnabled(false);
+        b->hide();
+    }
+}
+
+} // namespace planora

@@ -1,0 +1,108 @@
+#pragma once
+// TObjNameDlg ("Objektnamen ändern"): renames one object of the drawing and sets the format in
+// which its name label shows the name. The name is typed in a one-line formatted edit; its plain
+// form is checked for allowed characters and for uniqueness before the object takes it, and a
+// refused name changes nothing. The editor's build has the special-characters button; the
+// viewer's build has "Name anzeigen" instead, compares names only within the object's kind (angles
+// among angles) and accepts only the 256 name characters.
+#include "platform/Rect.h"
+
+#include <QDialog>
+#include <QTextEdit>
+
+#include <functional>
+
+class QCheckBox;
+class QHBoxLayout;
+class QTextCharFormat;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace planora {
+
+class TGeoObj;
+class TGeoObjListe;
+struct TFont;
+
+// The one-line formatted edit of the name: characters carry font, size, bold, italic, underline
+// and a superscript or subscript position; the text is read and written in the drawing's HTML
+// subset.
+class TNameFormatEdit : public QTextEdit {
+public:
+    explicit TNameFormatEdit(QWidget* parent);
+    // The default format of what is typed into an empty edit.
+    void SetDefaultFont(const TFont& font);
+    // Replaces the text by html (the stored HTML subset).
+    void SetHtmlText(const QString& html);
+    // The text in the stored HTML subset, relative to the default font.
+    [[nodiscard]] QString HtmlText() const;
+    [[nodiscard]] QString LineText() const;
+    // Selects the characters from column first to column last (exclusive) of the line.
+    void SelectColumns(int first, int last);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString m_defaultFace;
+    int m_defaultSize = 10;
+};
+
+class TObjNameDlg : public QDialog {
+public:
+    enum class TBuild { Editor, Viewer };
+    explicit TObjNameDlg(QWidget* parent, TBuild build = TBuild::Editor);
+
+    // The object to rename (a checked handle: its drawing and number); the caller sets it before
+    // showing.
+    void SetActObj(TGeoObj* GO);
+    [[nodiscard]] TGeoObj* ActObj() const;
+    // Fills the edit and the controls from the object (the show handler).
+    void FormShow();
+    // "Okay": checks, renames and accepts; false when a name was refused (the dialog stays).
+    bool OkClick();
+
+    // The viewer's build: the window centred on P and kept on the work area; the style buttons
+    // gone.
+    void SetPosCenteredTo(QPoint P);
+    void DisableAttributes();
+
+    QComboBox* ComboBox1 = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QToolButton* SB_Fett = nullptr;
+    QToolButton* SB_Kursiv = nullptr;
+    QToolButton* SB_Unterstrichen = nullptr;
+    QToolButton* SB_Hochgestellt = nullptr;
+    QToolButton* SB_Tiefgestellt = nullptr;
+    QPushButton* Btn_SpecialChars = nullptr;   // editor only
+    QCheckBox* CBShowName = nullptr;           // viewer only
+    TNameFormatEdit* FormatEdit1 = nullptr;
+    QPushButton* OkBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateStyleButtons(QHBoxLayout* row);
+    // The controls show the format at the edit's cursor.
+    void ShowFormatAtCursor();
+    void ApplyFormat(const std::function<void(QTextCharFormat&)>& change);
+    // The refusals: each shows its message with the offending part selected.
+    bool NameCharactersOkay(const QString& name);
+    bool NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoObj& GO);
+    void TakeLabel(TGeoObj& GO);
+
+    TBuild m_build;
+    TGeoObjListe* m_drawing = nullptr;
+    int m_objNum = 0;
+    bool m_updating = false;
+};
+
+// Registers the German texts of the name dialog (idempotent).
+void RegisterObjNameDlgTexts();
+
+} // namespace planora

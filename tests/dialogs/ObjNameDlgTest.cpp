@@ -1,0 +1,177 @@
+// The name dialog: the name rules with the offending part selected, the clash with other
+// objects (deleted ones too, which undo would bring back), a refused name that changes nothing, a
+// rename that reaches the terms and the label's format, and the viewer's build (clashes within
+// the kind, the 256 name characters, "Name anzeigen").
+#include "TermFormTestHost.h"
+
+#include "dialogs/ObjNameDlg.h"
+#include "figures/GAngle.h"
+#include "model/GName.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace termformtest {
+namespace {
+
+class ObjNameDlgTest : public TermFormTest {
+protected:
+    void Open(TGeoObj* GO, TObjNameDlg::TBuild build = TObjNameDlg::TBuild::Editor)
+    {
+        dlg = std::make_unique<TObjNameDlg>(nullptr, build);
+        dlg->SetActObj(GO);
+        dlg->FormShow();
+    }
+    // Types text over the whole edit and presses "Okay".
+    bool Rename(const QString& text)
+    {
+        dlg->FormatEdit1->selectAll();
+        dlg->FormatEdit1->textCursor().insertText(text);
+        return dlg->OkClick();
+    }
+    QString Selected() const { return dlg->FormatEdit1->textCursor().selectedText(); }
+    static TGeoObj* LabelOf(TGeoObj* GO)
+    {
+        TGeoObj* label = nullptr;
+        return GO->HasNameObj(label) ? label : nullptr;
+    }
+
+    std::unique_ptr<TObjNameDlg> dlg;
+};
+
+TEST_F(ObjNameDlgTest, RefusedNamesShowTheirReasonSelectThePartAndChangeNothing)
+{
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    Pt(2, 2, QStringLiteral("B"));
+    A->WriteShowNameInNameObj(true);
+    const QString labelText = LabelOf(A)->GetFormattedName();
+    struct Case {
+        const char* typed;
+        const char* message;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"", "Der Name muss mindestens 1 Zeichen lang sein.\r\nLeere Namen sind nicht erlaubt.", ""},
+        {"_A", "Der Name enthält ein ungültiges Zeichen.", "_"},
+        {"A$b", "Der Name enthält ein ungültiges Zeichen.", "$"},
+        {"B", "Dieser Name wurde schon für ein anderes Objekt verwendet.", "B"},
+    };
+    for (const Case& c : cases) {
+        Open(A);
+        ui.ExpectMessage(ModalResult::OK);
+        EXPECT_FALSE(Rename(QString::fromUtf8(c.typed))) << c.typed;
+        EXPECT_EQ(MessageTexts().value(MessageTexts().size() - 1), QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(Selected(), QString::fromUtf8(c.selected)) << c.typed;
+        EXPECT_EQ(A->Name(), QStringLiteral("A")) << c.typed;
+        EXPECT_EQ(LabelOf(A)->GetFormattedName(), labelText) << c.typed;
+        EXPECT_FALSE(dlg->result() == QDialog::Accepted) << c.typed;
+    }
+}
+
+TEST_F(ObjNameDlgTest, AcceptedNamesDropBlanksKeepInnerUnderscoresAndTheOwnName)
+{
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"P 1", "P1"}, {"P_b", "P_b"}, {"P_b", "P_b"}, {"A", "A"}};
+    for (const auto& c : cases) {
+        Open(A);
+        EXPECT_TRUE(Rename(QString::fromUtf8(c.typed))) << c.typed;
+        EXPECT_EQ(A->Name(), QString::fromUtf8(c.name));
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        ASSERT_NE(LabelOf(A), nullptr);
+        EXPECT_TRUE(A->ShowNameInNameObj());
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(ObjNameDlgTest, ANameKeptForADeletedObjectClashesWithAnExplanation)
+{
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    TGPoint* B = Pt(2, 2, QStringLiteral("B"));
+    list->InvalidateObject(B);
+    ASSERT_EQ(B->Name(), QStringLiteral("_B"));
+    Open(A);
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_FALSE(Rename(QStringLiteral("B")));
+    EXPECT_TRUE(MessageTexts().value(0).startsWith(QStringLiteral("Dieser Name wurde schon")));
+    EXPECT_GT(MessageTexts().value(0).size(), QStringLiteral("Dieser Name wurde schon für ein anderes Objekt verwendet.").size());
+    // Undo brings the object back under its own name.
+    list->RevalidateObject(B);
+    EXPECT_EQ(B->Name(), QStringLiteral("B"));
+}
+
+TEST_F(ObjNameDlgTest, ARenameReachesEveryTermAndTheLabelTakesTheFormat)
+{
+    TGPoint* A = Pt(2, 1, QStringLiteral("A"));
+    TGTermObj* T = Term(QStringLiteral("x(A)+1"));
+    Open(A);
+    dlg->FormatEdit1->selectAll();
+    dlg->FormatEdit1->textCursor().insertText(QStringLiteral("Q"));
+    dlg->FormatEdit1->selectAll();
+    dlg->SB_Fett->click();
+    dlg->FormatEdit1->moveCursor(QTextCursor::End);
+    dlg->SB_Tiefgestellt->setChecked(true);
+    dlg->FormatEdit1->textCursor().insertText(QStringLiteral("2"));
+    ASSERT_TRUE(dlg->OkClick());
+    EXPECT_EQ(A->Name(), QStringLiteral("Q2"));
+    EXPECT_EQ(T->GetTermString().remove(QLatin1Char(' ')), QStringLiteral("x(Q2)+1"));
+    EXPECT_DOUBLE_EQ(T->GetValue(0), 3.0);
+    const QString html = A->GetFormattedName();
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<sub>"))) << html.toStdString();
+
+    // Shown again, the dialog offers the label's format; the sub- and superscript buttons
+    // exclude each other.
+    Open(A);
+    EXPECT_EQ(dlg->FormatEdit1->HtmlText(), html);
+    dlg->SB_Hochgestellt->setChecked(true);
+    EXPECT_FALSE(dlg->SB_Tiefgestellt->isChecked());
+}
+
+TEST_F(ObjNameDlgTest, OnlyAnAngleOffersTheSpecialCharacters)
+{
+    TGPoint* A = Pt(0, 0, QStringLiteral("A"));
+    TGPoint* B = Pt(3, 0, QStringLiteral("B"));
+    TGPoint* C = Pt(0, 3, QStringLiteral("C"));
+    auto* w = static_cast<TGAngle*>(list->InsertObject(NewGeoObj<TGAngle>(list.get(), B, A, C, true)));
+    Open(w);
+    EXPECT_TRUE(dlg->Btn_SpecialChars->isEnabled());
+    Open(A);
+    EXPECT_FALSE(dlg->Btn_SpecialChars->isEnabled());
+}
+
+TEST_F(ObjNameDlgTest, TheViewersBuildComparesWithinTheKindAndShowsTheNameByChoice)
+{
+    TGPoint* A = Pt(0, 0, QStringLiteral("A"));
+    TGPoint* B = Pt(3, 0, QStringLiteral("B"));
+    TGPoint* C = Pt(0, 3, QStringLiteral("C"));
+    auto* w = static_cast<TGAngle*>(list->InsertObject(NewGeoObj<TGAngle>(list.get(), B, A, C, true)));
+    w->PatchName(QStringLiteral("w"));
+
+    // A point may share its name with an angle in the viewer, not in the editor.
+    Open(A, TObjNameDlg::TBuild::Viewer);
+    EXPECT_EQ(dlg->Btn_SpecialChars, nullptr);
+    ASSERT_NE(dlg->CBShowName, nullptr);
+    dlg->CBShowName->setChecked(false);
+    EXPECT_TRUE(Rename(QStringLiteral("w")));
+    EXPECT_EQ(A->Name(), QStringLiteral("w"));
+    ASSERT_NE(LabelOf(A), nullptr);
+    EXPECT_FALSE(LabelOf(A)->ShowsAlways());
+    Open(B);
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_FALSE(Rename(QStringLiteral("w")));
+
+    // Beyond the 256 name characters the viewer refuses what the editor takes.
+    Open(C, TObjNameDlg::TBuild::Viewer);
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_FALSE(Rename(QStringLiteral("Cα")));
+    EXPECT_EQ(Selected(), QStringLiteral("α"));
+    Open(C);
+    EXPECT_TRUE(Rename(QStringLiteral("Cα")));
+}
+
+} // namespace
+} // namespace termformtest

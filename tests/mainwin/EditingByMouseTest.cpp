@@ -1,0 +1,253 @@
+// Everyday editing as a person does it, on the real main window: a triangle with its
+// circumcircle; a vertex hidden and shown by the tool and its context menu; a point named through
+// the dialog (a clash refused, a term naming it follows); a side restyled by its context menu and
+// by the style page, a style taken with Alt; a point erased with its dependants after the
+// question, brought back and taken again; an object erased by the Delete key; the coordinate
+// system's question answered both ways; the undo buttons after keys and clicks.
+#include "ByMouseTestEnv.h"
+
+#include "dialogs/ObjNameDlg.h"
+#include "mainwin/MainMenu.h"
+#include "model/GName.h"
+#include "model/GTermObj.h"
+#include "platform/PopupMenu.h"
+#include "primitives/GCircle.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+namespace mainwintest {
+
+class EditingByMouseTest : public ByMouseTest {
+protected:
+    void SetUp() override
+    {
+        ByMouseTest::SetUp();
+        THauptfenster& w = *window;
+        w.OnPopupMenu = [this](const TContextMenuItems& menu, QPoint) { lastMenu = menu; };
+        w.OnStyleMenu = [this](TSpBtn, QPoint) { return styleChoice; };
+        w.RunNameDialog = [this](TObjNameDlg& dlg) {
+            dlg.FormShow();
+            for (const QString& name : typedNames) {
+                dlg.FormatEdit1->selectAll();
+                dlg.FormatEdit1->textCursor().insertText(name);
+                if (dlg.OkClick())
+                    return true;
+            }
+            return false;
+        };
+    }
+    // The triangle a, b, c with its sides and circumcircle (bisectors of two sides).
+    void BuildTriangle()
+    {
+        Tool(CMD_SEGMENT);
+        Click(a);
+        Click(b);
+        AB = Made("TGShortLine");
+        A = AB->Parent[0];
+        B = AB->Parent[1];
+        Tool(CMD_SEGMENT);
+        Click(b);
+        Click(c);
+        BC = Made("TGShortLine");
+        C = BC->Parent[1];
+        Tool(CMD_SEGMENT);
+        Click(c);
+        Click(a);
+        CA = Made("TGShortLine");
+        Tool(CMD_PERP_BISECTOR);
+        Click(Along(a, b, 0.2));
+        Tool(CMD_PERP_BISECTOR);
+        Click(Along(b, c, 0.2));
+        Tool(CMD_INTERSECTION);
+        Click(World{0.0, -5.0});
+        const World bc = Mid(b, c);
+        const double len = Dist(b, c);
+        Click(World{bc.x + 3.0 * (c.y - b.y) / len, bc.y - 3.0 * (c.x - b.x) / len});
+        O = Made("TGPoint");
+        Tool(CMD_CIRCLE);
+        Click(At(O));
+        Click(a);
+        k = Made("TGCircle");
+    }
+    // Right-clicks at p and chooses the item with the tag from the object's context menu.
+    void ContextCommand(World p, int tag)
+    {
+        lastMenu.clear();
+        RightClick(p);
+        for (const TPopupMenuItem& item : lastMenu)
+            if (item.tag == tag && item.onClick) {
+                item.onClick(item.tag);
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no context item " << tag;
+    }
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &press);
+    }
+    void MenuShortcut(int cmd)
+    {
+        const TBuiltMenu& menu = window->Menu();
+        for (QAction* action : menu.Actions)
+            if (action->data().toInt() == cmd)
+                action->trigger();
+    }
+    static int LineStyleOf(const TGeoObj* GO)
+    {
+        int line = 0, point = 0, fill = 0;
+        TColor colour = 0;
+        GO->GetGraphTools(line, point, fill, colour);
+        return line;
+    }
+    bool Deleted(const TGeoObj* GO) const { return D().IsMember(GO) && !D().IsValidMember(GO); }
+
+    const World a{-3.0, -2.0}, b{3.0, -2.0}, c{0.5, 3.0};
+    TGeoObj *A = nullptr, *B = nullptr, *C = nullptr, *AB = nullptr, *BC = nullptr, *CA = nullptr;
+    TGeoObj *O = nullptr, *k = nullptr;
+    TContextMenuItems lastMenu;
+    int styleChoice = -1;
+    QStringList typedNames;
+};
+
+TEST_F(EditingByMouseTest, HideNameRestyleEraseAndUndoAsAPersonDoesThem)
+{
+    THauptfenster& w = *window;
+    BuildTriangle();
+    ASSERT_EQ(w.Mode().Modus(), 0);
+
+    // Hidden by the tool, shown again by it (hidden objects are shown for the moment meanwhile).
+    Tool(CMD_HIDE_OBJECT);
+    Click(c);
+    EXPECT_FALSE(C->ShowsAlways());
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    Tool(CMD_HIDE_OBJECT);
+    EXPECT_TRUE(C->ShowsOnlyNow());
+    Click(c);
+    EXPECT_TRUE(C->ShowsAlways());
+    EXPECT_FALSE(C->ShowsOnlyNow());
+    // Hidden by its context menu.
+    ContextCommand(c, CMD_HIDE_OBJECT);
+    EXPECT_FALSE(C->ShowsAlways());
+    Tool(CMD_HIDE_OBJECT);
+    Click(c);
+    ASSERT_TRUE(C->ShowsAlways());
+
+    // Named by a double click: the clash is refused with the German message, the next name
+    // taken; the term that names the point follows.
+    auto* T = static_cast<TGTermObj*>(
+        D().InsertObject(NewGeoObj<TGTermObj>(&D(), QStringLiteral("x(%1)").arg(A->Name()), QString(), false, true)));
+    typedNames = {B->Name(), QStringLiteral("P")};
+    ui.ExpectMessage(ModalResult::OK);
+    DoubleClick(a);
+    EXPECT_EQ(MessageTexts().value(0), QStringLiteral("Dieser Name wurde schon für ein anderes Objekt verwendet."));
+    EXPECT_EQ(A->Name(), QStringLiteral("P"));
+    EXPECT_EQ(T->GetTermString().remove(QLatin1Char(' ')), QStringLiteral("x(P)"));
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // A side recoloured and given another line style by its context menu.
+    ui.ExpectColour(0x00A000);
+    ContextCommand(Along(a, b, 0.3), CMD_CHOOSE_COLOUR);
+    EXPECT_EQ(AB->MyColour(), 0x00A000u);
+    EXPECT_EQ(w.CurrentStyle().Colour, 0x00A000u);
+    styleChoice = 4;
+    ContextCommand(Along(a, b, 0.3), CMD_LINE_STYLE_MENU);
+    EXPECT_EQ(LineStyleOf(AB), 4);
+    EXPECT_EQ(LineStyleOf(BC), 0);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // The style page: a line style, then a colour, each applied to the side clicked next.
+    w.ToolPages().ShowPage(TToolPages::StylePage);
+    styleChoice = 3;
+    w.ToolButtonClick(TSpBtn::SB_LineStyle, false);
+    ASSERT_EQ(w.Mode().Modus(), CMD_EDIT_STYLE);
+    Click(Along(b, c, 0.3));
+    EXPECT_EQ(LineStyleOf(BC), 3);
+    EXPECT_EQ(BC->MyColour(), 0x00A000u);
+    ui.ExpectColour(0xC00000);
+    w.ToolButtonClick(TSpBtn::SB_ObjColour, false);
+    ASSERT_EQ(w.Mode().Modus(), CMD_EDIT_STYLE);
+    Click(Along(c, a, 0.3));
+    EXPECT_EQ(CA->MyColour(), 0xC00000u);
+    EXPECT_EQ(LineStyleOf(CA), 3);
+    // Alt takes the style of the side, which the next click gives to another.
+    Click(Along(a, b, 0.3), Qt::AltModifier);
+    EXPECT_EQ(w.CurrentStyle().LineStyle, 4);
+    EXPECT_EQ(w.CurrentStyle().Colour, 0x00A000u);
+    EXPECT_EQ(LineStyleOf(AB), 4);
+    ASSERT_EQ(w.Mode().Modus(), CMD_EDIT_STYLE);
+    Click(Along(c, a, 0.3));
+    EXPECT_EQ(LineStyleOf(CA), 4);
+    EXPECT_EQ(CA->MyColour(), 0x00A000u);
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(w.Mode().Modus(), 0);
+
+    // A vertex erased after the question takes its dependants; each "Letzte Löschung
+    // widerrufen" brings one back in order, each undo step takes the last one again.
+    const int full = D().LastValidObjIndex;
+    const double radius = static_cast<TGCircle*>(k)->Radius;
+    Tool(CMD_ERASE_OBJECT);
+    ui.ExpectPick(0);   // the vertex among the lines and the circle through it
+    ui.ExpectMessage(ModalResult::Yes);
+    Click(a);
+    EXPECT_EQ(MessageTexts().value(1), QStringLiteral("Wollen Sie wirklich alle markierten Objekte löschen?"));
+    for (TGeoObj* gone : {A, AB, CA, O, k})
+        EXPECT_TRUE(Deleted(gone));
+    EXPECT_TRUE(D().IsValidMember(B) && D().IsValidMember(C) && D().IsValidMember(BC));
+    // The point's name label is freed for good; the rest waits behind the valid part.
+    const int erased = D().Count() - 1 - D().LastValidObjIndex;
+    EXPECT_EQ(erased, full - D().LastValidObjIndex - 1);
+    EXPECT_TRUE(Button(CMD_REDO)->isEnabled());
+    for (int i = 0; i < erased; ++i)
+        w.RunMenuCommand(CMD_REDO);
+    EXPECT_EQ(D().LastValidObjIndex, full - 1);
+    EXPECT_NEAR(static_cast<TGCircle*>(k)->Radius, radius, 1e-9);
+    EXPECT_EQ(A->Name(), QStringLiteral("P"));
+    EXPECT_FALSE(Button(CMD_REDO)->isEnabled());
+    for (int i = 0; i < erased; ++i)
+        MenuShortcut(CMD_UNDO);
+    EXPECT_EQ(D().LastValidObjIndex, full - 1 - erased);
+    EXPECT_TRUE(Deleted(k));
+    EXPECT_FALSE(Button(CMD_UNDO)->isChecked());
+    EXPECT_TRUE(Button(CMD_REDO)->isEnabled());
+
+    // Delete erases what is under the mouse: the side B C has nothing on it.
+    Send(QEvent::MouseMove, Pixel(Along(b, c, 0.3)), Qt::NoButton, Qt::NoButton);
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(Deleted(BC));
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    EXPECT_EQ(ui.Messages().size(), 2u);
+
+    // The undo buttons show the undo list after clicks as after keys, never pressed.
+    Button(CMD_UNDO)->click();
+    EXPECT_FALSE(Button(CMD_UNDO)->isChecked());
+    Button(CMD_REDO)->click();
+    EXPECT_TRUE(D().IsValidMember(C));
+    EXPECT_FALSE(Button(CMD_REDO)->isChecked());
+    EXPECT_TRUE(Button(CMD_UNDO)->isEnabled());
+}
+
+TEST_F(EditingByMouseTest, TheCoordinateSystemIsOnlyHiddenOnYes)
+{
+    THauptfenster& w = *window;
+    for (int i = 0; i < 3; ++i)
+        D().Items(i)->WriteShowsAlways(true);
+    w.RepaintDrawing();
+    const World onAxis{6.0, 0.0};
+    const int before = D().LastValidObjIndex;
+    Tool(CMD_ERASE_OBJECT);
+    ui.ExpectMessage(ModalResult::No);
+    Click(onAxis);
+    EXPECT_TRUE(D().CoSysVisible());
+    Tool(CMD_ERASE_OBJECT);
+    ui.ExpectMessage(ModalResult::Yes);
+    Click(onAxis);
+    EXPECT_FALSE(D().CoSysVisible());
+    EXPECT_EQ(D().LastValidObjIndex, before);
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Das Koordinatensystem kann nicht gelöscht")));
+}
+
+} // namespace mainwintest
