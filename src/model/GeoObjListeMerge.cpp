@@ -34,10 +34,11 @@ constexpr TNamedClass kEqualWithoutCommonParent[] = {
     Named("TGTermObj"), Named("TGOLCircle"), Named("TGMovedPt"),
 };
 
-// Exactly these classes never call a parentless object equal to another (free points, text
-// boxes, sliders, lines and circles given by numbers, points fixed by their coordinates). Only the
-// exact class: a descendant may compare.
-constexpr TNamedClass kParentlessNeverEqual[] = {
+// Objects of exactly these classes are never equal to another (plain points, free or on a line,
+// text boxes, sliders, lines and circles given by numbers, points fixed by their coordinates), so
+// a line with a thousand points on it is not searched for each new one. Only the exact class: a
+// descendant may compare.
+constexpr TNamedClass kNeverEqual[] = {
     Named("TGPoint"),   Named("TGComment"), Named("TGNumberObj"),
     Named("TGBaseLine"), Named("TGCoordPt"), Named("TGBaseCircle"),
 };
@@ -79,7 +80,7 @@ TGeoObj* TGeoObjListe::FindEqualObject(const TGeoObj* GO) const
         return nullptr;
     const ClassInfo& info = GO->GetClassInfo();
     TGeoObj* first = GO->Parent.IsEmpty() ? nullptr : GO->Parent[0];
-    if (GO->Parent.IsEmpty() && IsExactlyAny(info, std::begin(kParentlessNeverEqual), std::end(kParentlessNeverEqual)))
+    if (IsExactlyAny(info, std::begin(kNeverEqual), std::end(kNeverEqual)))
         return nullptr;
     TGeoObj* found = nullptr;
     if (first == nullptr || !IsMember(first) ||

@@ -152,6 +152,12 @@ protected:
                  P->InitAtWorld(list.get(), 0.5, 0.5, true);
                  return P;
              }},
+            {"point on a line", [this, g] {
+                 auto P = std::make_unique<TGPoint>();
+                 P->InitAtWorld(list.get(), 2.0, 0.0, true);
+                 P->BecomesChildOf(g);
+                 return P;
+             }},
             {"segment", Make<TGShortLine>(A, B, true)},
             {"segment the other way", Make<TGShortLine>(B, A, true)},
             {"vector the other way", Make<TGVector>(B, A, true)},
