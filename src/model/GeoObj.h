@@ -145,6 +145,9 @@ public:
     virtual QString GetDefaultName();
     virtual bool ParentsOkay() const;
     virtual bool NoParentIsFlagged() const;
+    // Whether this object and GO are one construction (insertion then keeps GO). The drawing looks
+    // for GO among the children of this object's first parent: an equality that needs no common
+    // first parent is listed in GeoObjListeMerge.cpp.
     virtual bool HasSameDataAs(const TGeoObj* GO) const;
     virtual bool HasSameValueAs(const QVariant& Value) const;
     virtual TGeoObj* ProvideParent(int N);

@@ -226,17 +226,41 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
 }
 
 namespace {
-void CountName(QHash<QString, int>& names, const QString& name, int delta)
+// Whether no member bears the name any more.
+// The name is hashed once: the seeded string hash is the dearest part of naming an object.
+bool CountName(QHash<QString, int>& names, const QString& name, int delta)
 {
-    auto it = names.find(name);
-    if (it == names.end()) {
-        if (delta > 0)
-            names.insert(name, delta);
-    } else if ((it.value() += delta) <= 0) {
-        names.erase(it);
+    if (delta > 0) {
+        names[name] += delta;
+        return false;
     }
+    const auto it = names.find(name);
+    if (it == names.end() || (it.value() += delta) > 0)
+        return false;
+    names.erase(it);
+    return true;
 }
 } // namespace
+
+void TGeoObjListe::NameFreed(const QString& name)
+{
+    if (m_nameFloors.isEmpty())
+        return;
+    // The name may have been made from any prefix that its trailing digits leave ("P12" from "P"
+    // or "P1"); numbers are written without leading zeros.
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9')
+        --digits;
+    for (qsizetype cut = digits; cut < name.size(); ++cut) {
+        if (name[cut] == u'0')
+            continue;
+        const auto it = m_nameFloors.find(name.left(cut));
+        bool ok = false;
+        const int n = it == m_nameFloors.end() ? 0 : QStringView(name).mid(cut).toInt(&ok);
+        if (ok && n < it.value())
+            it.value() = n;
+    }
+}
 
 void TGeoObjListe::BuildNameIndex()
 {
@@ -244,6 +268,7 @@ void TGeoObjListe::BuildNameIndex()
     m_names.reserve(Count());
     for (const auto& item : m_items)
         ++m_names[item->FName];
+    m_nameFloors.clear();
     m_namesBuilt = true;
 }
 
@@ -251,7 +276,8 @@ void TGeoObjListe::RenameInIndex(const QString& oldName, const QString& newName)
 {
     if (!m_namesBuilt)
         return;
-    CountName(m_names, oldName, -1);
+    if (CountName(m_names, oldName, -1))
+        NameFreed(oldName);
     CountName(m_names, newName, 1);
 }
 
@@ -274,8 +300,8 @@ std::unique_ptr<TGeoObj> TGeoObjListe::TakeAt(int pos)
     Item->m_listIndex = -1;
     UnindexNumber(Item.get());
     m_members.remove(Item.get());
-    if (m_namesBuilt)
-        CountName(m_names, Item->FName, -1);
+    if (m_namesBuilt && CountName(m_names, Item->FName, -1))
+        NameFreed(Item->FName);
     Reindex(pos, Count() - 1);
     return Item;
 }
@@ -381,29 +407,25 @@ int TGeoObjListe::GetGeoObjNumByName(const QString& s) const
     return 0;
 }
 
-bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
-{
-    FoundObj = nullptr;
-    if (GO == nullptr)
-        return false;
-    for (const auto& item : m_items)
-        if (item.get() != GO && GO->HasSameDataAs(item.get())) {
-            FoundObj = item.get();
-            return true;
-        }
-    return false;
-}
-
 QString TGeoObjListe::GetUniqueName(const QString& s)
 {
     if (!m_namesBuilt)
         BuildNameIndex();
-    int n = NameNumList ? NameNumList->GetNextFreeSuffixOf(s) : 1;
-    while (m_names.contains(s + QString::number(n)))
-        ++n;
-    if (NameNumList)
+    if (NameNumList) {
+        int n = NameNumList->GetNextFreeSuffixOf(s);
+        while (m_names.contains(s + QString::number(n)))
+            ++n;
         NameNumList->SetNextFreeSuffixOf(s, n + 1);
-    return s + QString::number(n);
+        return s + QString::number(n);
+    }
+    auto it = m_nameFloors.find(s);
+    if (it == m_nameFloors.end())
+        it = m_nameFloors.insert(s, 1);
+    int& floor = it.value();
+    QString name = s + QString::number(floor);
+    while (m_names.contains(name))
+        name = s + QString::number(++floor);
+    return name;
 }
 
 bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const
@@ -445,8 +467,7 @@ TGeoObj* TGeoObjListe::InsertObject(std::unique_ptr<TGeoObj> Item, int& err_num,
     }
     Item->ObjList = this;
     TGeoObj* result = nullptr;
-    TGeoObj* found = nullptr;
-    if (ExistObject(Item.get(), found)) {
+    if (TGeoObj* found = FindEqualObject(Item.get())) {
         if (found->m_listIndex > LastValidObjIndex) {
             RevalidateObject(found);
             found->WriteShowsAlways(Item->ShowsAlways());

@@ -153,7 +153,11 @@ public:
     [[nodiscard]] TGeoObj* GetValidObj(int Num) const;
     [[nodiscard]] TGeoObj* GetGeoObjByName(const QString& s) const;
     [[nodiscard]] int GetGeoObjNumByName(const QString& s) const;
+    // The first member, valid or deleted, for which GO's HasSameDataAs holds: ExistObject compares
+    // GO with every member, FindEqualObject (which insertion uses) gives the same answer from the
+    // members that equality allows (GeoObjListeMerge.cpp).
     bool ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const;
+    [[nodiscard]] TGeoObj* FindEqualObject(const TGeoObj* GO) const;
 
     [[nodiscard]] QString GetUniqueName(const QString& s);
     [[nodiscard]] bool NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const;
@@ -432,6 +436,11 @@ private:
     // on, so that a reader that appends thousands of objects builds it once, if at all.
     QHash<QString, int> m_names;
     bool m_namesBuilt = false;
+    // Per name prefix, a number below which every name of that prefix is taken, so that handing
+    // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
+    // index (a name that goes lowers it; building the index clears it).
+    QHash<QString, int> m_nameFloors;
+    void NameFreed(const QString& name);
     void BuildNameIndex();
     void RenameInIndex(const QString& oldName, const QString& newName);
     int FNextGeoNum = 1;

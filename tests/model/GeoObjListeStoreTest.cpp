@@ -119,6 +119,50 @@ TEST_F(StoreTest, UniqueNamesAndNameClashes)
     EXPECT_TRUE(list->NameAlreadyUsed(QStringLiteral("A"), mid.get()));   // a point subclass clashes
 }
 
+// Handing out names remembers how far each prefix is taken; through a random run of naming,
+// renaming, deleting, restoring and freeing it must still give the smallest free number, also
+// for prefixes that end in a digit ("P1" makes "P12", which "P" might have made too).
+TEST_F(StoreTest, UniqueNamesStayTheSmallestFreeNumberThroughChanges)
+{
+    const QString prefixes[] = {QStringLiteral("P"), QStringLiteral("P1"), QStringLiteral("g"), QString()};
+    auto smallestFree = [this](const QString& p) {
+        for (int n = 1;; ++n) {
+            bool taken = false;
+            for (int i = 0; i < list->Count() && !taken; ++i)
+                taken = list->Items(i)->Name() == p + QString::number(n);
+            if (!taken)
+                return p + QString::number(n);
+        }
+    };
+    std::mt19937 rng(4711);
+    std::vector<TGPoint*> points;
+    for (int step = 0; step < 600; ++step) {
+        const QString& p = prefixes[rng() % std::size(prefixes)];
+        TGPoint* some = points.empty() ? nullptr : points[rng() % points.size()];
+        switch (points.size() < 8 ? 0 : rng() % 5) {
+        case 0:
+            points.push_back(Add<TGPoint>(*list));
+            points.back()->PatchName(list->GetUniqueName(p));
+            break;
+        case 1:
+            some->PatchName(p + QString::number(rng() % 30));
+            break;
+        case 2:
+            list->InvalidateObject(some);
+            break;
+        case 3:
+            list->RevalidateObject(some);
+            break;
+        default:
+            list->FreeObject(some);
+            std::erase(points, some);
+            break;
+        }
+        for (const QString& q : prefixes)
+            ASSERT_EQ(list->GetUniqueName(q), smallestFree(q)) << "step " << step << ", prefix " << q.toStdString();
+    }
+}
+
 TEST_F(StoreTest, NamesDuringLoadingStartAtTheStoredSuffix)
 {
     list->WriteIsLoading(true);

@@ -1,0 +1,149 @@
+// Building a drawing object by object through InsertObject, as macros, imports and the commands
+// do, against reading the same drawing from its file. The drawing is a mix of free points,
+// segments, lines, midpoints, circles, perpendiculars, parallels and intersections (1,000 and
+// 10,000 objects); every insertion looks for an equal object first. The figure is the insertion
+// time as a multiple of the read in the same run, for a drawing that paints nowhere, as the read
+// does not paint either (target at most 3 at 10,000 objects; the 1,000 figure shows whether the
+// cost grows faster than the drawing). Insertion into a double-buffered drawing, which draws each
+// new object, is shown beside it.
+#include "BenchRatio.h"
+#include "files/FileIO.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "primitives/GCircle.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GIntersection.h"
+#include "primitives/GLongLine.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+#include "primitives/GTermPoint.h"
+#include "support/GlobVars.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace planora;
+
+namespace {
+
+// painted: double-buffered as on screen, so that every insertion draws its object into the back
+// buffer; else the drawing has nowhere to paint.
+std::unique_ptr<TGeoObjListe> EmptyDrawing(bool painted = false)
+{
+    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
+    D->WriteIsDoubleBuffered(painted);
+    D->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, true);
+    return D;
+}
+
+template <class T, class... Args>
+TGeoObj* Insert(TGeoObjListe& D, Args&&... args)
+{
+    int err = 0;
+    return D.InsertObject(NewGeoObj<T>(&D, std::forward<Args>(args)...), err);
+}
+
+TGeoObj* FreePoint(TGeoObjListe& D, double x, double y)
+{
+    auto P = std::make_unique<TGPoint>();
+    P->InitAtWorld(&D, x, y, true);
+    return D.InsertObject(std::move(P));
+}
+
+// Ten objects per step: three free points, a segment, a line, a midpoint, a circle, a
+// perpendicular, a parallel and the intersection of the line and the segment's perpendicular.
+void Build(TGeoObjListe& D, int objects)
+{
+    for (int i = 0; i + 10 <= objects; i += 10) {
+        const double x = (i % 997) * 0.01;
+        const double y = (i % 383) * 0.02;
+        TGeoObj* A = FreePoint(D, x, y);
+        TGeoObj* B = FreePoint(D, x + 1.0, y + 0.3);
+        TGeoObj* C = FreePoint(D, x + 0.4, y + 1.2);
+        TGeoObj* s = Insert<TGShortLine>(D, A, B, true);
+        TGeoObj* g = Insert<TGLongLine>(D, B, C, true);
+        TGeoObj* M = Insert<TGMiddlePt>(D, A, C, true);
+        Insert<TGCircle>(D, M, B, true);
+        TGeoObj* h = Insert<TGSenkr>(D, C, s, true);
+        Insert<TGParall>(D, M, g, true);
+        Insert<TGLxLPt>(D, g, h, true);
+    }
+}
+
+QByteArray Saved(int objects)
+{
+    auto D = EmptyDrawing();
+    Build(*D, objects);
+    QByteArray out;
+    BuildGeoFileBytes(*D, nullptr, false, 0, out);
+    return out;
+}
+
+const QByteArray& File(int objects)
+{
+    static const QByteArray small = Saved(1000);
+    static const QByteArray large = Saved(10000);
+    return objects == 1000 ? small : large;
+}
+
+void BM_Read(benchmark::State& s)
+{
+    const QByteArray& bytes = File(static_cast<int>(s.range(0)));
+    for (auto _ : s) {
+        auto D = EmptyDrawing();
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r = ReadGeoData(bytes, D, vt);
+        if (r.Code() != 0)
+            s.SkipWithError("read failed");
+        benchmark::DoNotOptimize(D->Count());
+    }
+}
+
+// Second argument 1: every insertion also paints its object, as the editor's drawing does.
+void BM_InsertOneByOne(benchmark::State& s)
+{
+    for (auto _ : s) {
+        auto D = EmptyDrawing(s.range(1) != 0);
+        Build(*D, static_cast<int>(s.range(0)));
+        benchmark::DoNotOptimize(D->Count());
+    }
+}
+
+BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertOneByOne)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScriptedUiService ui;
+    ui.SetFailureHandler([](const QString&) {});
+    SetUi(&ui);
+    ResetSettings();
+    InitEngine();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter("BM_Read/10000");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    QTextStream out(stdout);
+    auto ratio = [&](const char* what, const std::string& insert, const std::string& read) {
+        if (const double r = reporter.NsPerCall(read); r > 0)
+            out << "\n" << what << QString::number(reporter.NsPerCall(insert) / r, 'f', 2) << " x";
+    };
+    out << "\nInsertion one by one / reading the same drawing:";
+    ratio("  1,000 objects:                       ", "BM_InsertOneByOne/1000/0", "BM_Read/1000");
+    ratio("  10,000 objects (target <= 3):        ", "BM_InsertOneByOne/10000/0", "BM_Read/10000");
+    ratio("  10,000 objects, painting each one:   ", "BM_InsertOneByOne/10000/1", "BM_Read/10000");
+    out << "\n";
+    benchmark::Shutdown();
+    return 0;
+}
