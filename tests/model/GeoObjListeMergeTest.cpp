@@ -3,11 +3,11 @@
 // find the same object as a comparison with every member, and give the merge code of that object's
 // state, also after links were changed under the objects (deletions, freeing, binding, conversions).
 #include "mainwin/shared/EngineStartup.h"
-#include "model/CoordSys.h"
-#include "model/GAngle.h"
-#include "model/GArea.h"
+#include "figures/CoordSys.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
 #include "model/GComment.h"
-#include "model/GMeasurement.h"
+#include "figures/GMeasurement.h"
 #include "model/GNumber.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
