@@ -1,18 +1,18 @@
 #include "dialogs/QtUiService.h"
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/SelectDlg.h"
 #include "platform/PlatformTexts.h"
+#include "platform/ProgramFolders.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -95,11 +95,18 @@ std::uint32_t BgrFromColour(const QColor& c)
 
 } // namespace
 
+QString ShippedHelpFolder(const QString& programDir)
+{
+    return FindShippedFile(programDir, QStringLiteral("help"));
+}
+
 QtUiService::QtUiService(QWidget* parent, QString helpFolder) : m_parent(parent), m_helpFolder(std::move(helpFolder))
 {
     if (m_helpFolder.isEmpty())
-        m_helpFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+        m_helpFolder = ShippedHelpFolder(QCoreApplication::applicationDirPath());
 }
+
+QtUiService::~QtUiService() = default;
 
 ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 {
@@ -211,12 +218,21 @@ QString QtUiService::HelpPagePath(int helpContext) const
 
 void QtUiService::ShowHelp(int helpContext)
 {
+    // The message names no file: a user cannot mend the help's folder, and the path would only
+    // tell where the program was built.
     const QString page = HelpPagePath(helpContext);
-    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
-        const QString shown = page.isEmpty() ? QDir(m_helpFolder).filePath(QStringLiteral("%1.html").arg(helpContext))
-                                             : page;
-        ShowError(PlatformText(PT_HELP_MISSING).replace(QStringLiteral("%s"), QDir::toNativeSeparators(shown)));
+    if (page.isEmpty()) {
+        ShowError(PlatformText(PT_HELP_MISSING));
+        return;
     }
+    if (!m_helpWindow)
+        m_helpWindow = std::make_unique<THelpWindow>();
+    const bool topicMissing = helpContext != HelpContentsContext &&
+                              QFileInfo(page).fileName() != QStringLiteral("%1.html").arg(helpContext);
+    m_helpWindow->ShowPage(page, topicMissing);
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
 }
 
 int QtUiService::PickFromList(const PickListRequest& request)

@@ -100,7 +100,8 @@ TEST_F(QtUiServiceTest, HelpButtonKeepsTheBoxOpenAndReportsAMissingPage)
         ASSERT_NE(help, nullptr);
         WithModal<QMessageBox>([box](QMessageBox* missing) {
             EXPECT_NE(missing, box);
-            EXPECT_TRUE(missing->text().contains(QStringLiteral("27005.html")));
+            // Said in German; the folder the help was looked for in is no business of the user.
+            EXPECT_EQ(missing->text(), QStringLiteral("Die Hilfe zu diesem Thema wurde nicht gefunden."));
             missing->reject();
             WithModal<QMessageBox>([box](QMessageBox* again) {
                 EXPECT_EQ(again, box);   // still open after the help
@@ -177,3 +178,26 @@ TEST_F(QtUiServiceTest, HourglassNests)
 }
 
 } // namespace
+
+// The help is found from the program's own folder: beside it (build tree, unpacked copy), else
+// where an installed program keeps it.
+TEST(ShippedHelpFolderTest, BesideTheProgramThenInTheSharedFolderOfItsPrefix)
+{
+    const struct {
+        const char* name;
+        QStringList folders;   // made below the temporary prefix
+        const char* expected;
+    } cases[] = {
+        {"installed", {QStringLiteral("bin"), QStringLiteral("share/planora/help")}, "share/planora/help"},
+        {"beside", {QStringLiteral("bin/help"), QStringLiteral("share/planora/help")}, "bin/help"},
+        {"none", {QStringLiteral("bin")}, "bin/help"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir prefix;
+        for (const QString& f : c.folders)
+            ASSERT_TRUE(QDir(prefix.path()).mkpath(f));
+        EXPECT_EQ(ShippedHelpFolder(prefix.filePath(QStringLiteral("bin"))),
+                  QDir::cleanPath(prefix.filePath(QLatin1String(c.expected))))
+            << c.name;
+    }
+}
