@@ -11,8 +11,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <algorithm>
 #include <utility>
@@ -93,7 +97,35 @@ std::uint32_t BgrFromColour(const QColor& c)
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
 
+// Qt's dialog opens too narrow for German column titles, type names and dates: room for about
+// 130 characters, a name column of 40 and the other columns as wide as what they show.
+void FitFileDialog(QFileDialog& dialog)
+{
+    const QFontMetrics fm(dialog.font());
+    const int ch = fm.averageCharWidth();
+    dialog.resize(std::max(dialog.width(), 130 * ch), std::max(dialog.height(), 30 * fm.lineSpacing()));
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->resizeSection(0, std::max(header->sectionSize(0), 40 * ch));
+}
+
 } // namespace
+
+QTranslator* InstallQtGermanTranslations(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
 QString ShippedHelpFolder(const QString& programDir)
 {
@@ -166,6 +198,7 @@ bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
         dialog.setDirectory(current.absolutePath());
     if (!request.fileName.isEmpty())
         dialog.selectFile(current.fileName());
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());

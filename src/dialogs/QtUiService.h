@@ -7,11 +7,18 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCoreApplication;
+class QTranslator;
+
 #include <memory>
 
 namespace planora {
 
 class THelpWindow;
+
+// Qt's own German texts for its standard dialogs ("Suchen in:", "Farbe auswählen"), installed
+// into app, which owns the translator; null when the translations are not installed.
+QTranslator* InstallQtGermanTranslations(QCoreApplication& app);
 
 // The folder of the help that ships with the program: "help" beside it, or, installed, in
 // ../share/planora/help.
