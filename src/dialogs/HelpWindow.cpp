@@ -1,5 +1,6 @@
 #include "dialogs/HelpWindow.h"
 
+#include "dialogs/DialogTitle.h"
 #include "platform/PlatformTexts.h"
 
 #include <QFileInfo>
@@ -22,6 +23,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_note);
     layout->addWidget(m_browser, 1);
     resize(640, 520);
+    KeepTitleVisible(*this);
     // The window is named after the page it shows.
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         setWindowTitle(m_browser->documentTitle());
