@@ -1,6 +1,7 @@
 #include "dialogs/LengthDlg.h"
 
 #include "dialogs/DialogTexts.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/TermForm.h"
 #include "math/MathBasics.h"
 #include "platform/Errors.h"
@@ -49,6 +50,7 @@ TKonstEingabeDlg::TKonstEingabeDlg(TTermFormHost& host, QWidget* parent) : QDial
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fieldRow);
     layout->addLayout(buttons);
+    KeepTitleVisible(*this);
 }
 
 void TKonstEingabeDlg::showEvent(QShowEvent* event)

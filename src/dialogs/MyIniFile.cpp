@@ -3,6 +3,7 @@
 #include "math/MathBasics.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/ProgramFolders.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "support/FileHelpers.h"
@@ -364,7 +365,7 @@ QString RecentFilePath(const QString& key, const QString& value)
 bool UseEnglishLanguage(const QString& programFile)
 {
     const QFileInfo program(programFile);
-    const QString ini = program.path() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
+    const QString ini = FindShippedFile(program.path(), program.completeBaseName() + QStringLiteral(".ini"));
     if (QFileInfo(ini).isFile())
         return IniFile(ini).ReadString(kLizenz, QStringLiteral("Sprache"), QStringLiteral("DEU")).toUpper() ==
                QLatin1String("ENG");
@@ -384,9 +385,10 @@ TMyIniPlaces TMyIniPlaces::Default()
 
 QString TMyIniPlaces::GlobalIniPath() const
 {
+    // Beside the program, or where an installed program keeps its shipped files; a first start
+    // without either creates it beside the program.
     const QString base = QFileInfo(ProgramFile).completeBaseName();
-    return ProgramDir + QLatin1Char('/') + (base.isEmpty() ? QStringLiteral("planora") : base) +
-           QStringLiteral(".ini");
+    return FindShippedFile(ProgramDir, (base.isEmpty() ? QStringLiteral("planora") : base) + QStringLiteral(".ini"));
 }
 
 // --- start-up ---

@@ -1,18 +1,22 @@
 #include "dialogs/QtUiService.h"
 
+#include "dialogs/HelpWindow.h"
 #include "dialogs/SelectDlg.h"
 #include "platform/PlatformTexts.h"
+#include "platform/ProgramFolders.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <algorithm>
 #include <utility>
@@ -93,13 +97,48 @@ std::uint32_t BgrFromColour(const QColor& c)
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
 
+// Qt's dialog opens too narrow for German column titles, type names and dates: room for about
+// 130 characters, a name column of 40 and the other columns as wide as what they show.
+void FitFileDialog(QFileDialog& dialog)
+{
+    const QFontMetrics fm(dialog.font());
+    const int ch = fm.averageCharWidth();
+    dialog.resize(std::max(dialog.width(), 130 * ch), std::max(dialog.height(), 30 * fm.lineSpacing()));
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->resizeSection(0, std::max(header->sectionSize(0), 40 * ch));
+}
+
 } // namespace
+
+QTranslator* InstallQtGermanTranslations(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+QString ShippedHelpFolder(const QString& programDir)
+{
+    return FindShippedFile(programDir, QStringLiteral("help"));
+}
 
 QtUiService::QtUiService(QWidget* parent, QString helpFolder) : m_parent(parent), m_helpFolder(std::move(helpFolder))
 {
     if (m_helpFolder.isEmpty())
-        m_helpFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+        m_helpFolder = ShippedHelpFolder(QCoreApplication::applicationDirPath());
 }
+
+QtUiService::~QtUiService() = default;
 
 ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 {
@@ -159,6 +198,7 @@ bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
         dialog.setDirectory(current.absolutePath());
     if (!request.fileName.isEmpty())
         dialog.selectFile(current.fileName());
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
@@ -211,12 +251,21 @@ QString QtUiService::HelpPagePath(int helpContext) const
 
 void QtUiService::ShowHelp(int helpContext)
 {
+    // The message names no file: a user cannot mend the help's folder, and the path would only
+    // tell where the program was built.
     const QString page = HelpPagePath(helpContext);
-    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
-        const QString shown = page.isEmpty() ? QDir(m_helpFolder).filePath(QStringLiteral("%1.html").arg(helpContext))
-                                             : page;
-        ShowError(PlatformText(PT_HELP_MISSING).replace(QStringLiteral("%s"), QDir::toNativeSeparators(shown)));
+    if (page.isEmpty()) {
+        ShowError(PlatformText(PT_HELP_MISSING));
+        return;
     }
+    if (!m_helpWindow)
+        m_helpWindow = std::make_unique<THelpWindow>();
+    const bool topicMissing = helpContext != HelpContentsContext &&
+                              QFileInfo(page).fileName() != QStringLiteral("%1.html").arg(helpContext);
+    m_helpWindow->ShowPage(page, topicMissing);
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
 }
 
 int QtUiService::PickFromList(const PickListRequest& request)

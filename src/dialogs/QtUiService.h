@@ -1,20 +1,36 @@
 #pragma once
 // The Qt Widgets implementation of UiService for the editor and the viewer: message boxes with
 // German buttons and help, file and colour dialogs, the beep, the hourglass and the HTML help
-// beside the program.
+// that ships with the program, shown in the help window.
 #include "platform/UiService.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class QCoreApplication;
+class QTranslator;
+
+#include <memory>
+
 namespace planora {
+
+class THelpWindow;
+
+// Qt's own German texts for its standard dialogs ("Suchen in:", "Farbe auswählen"), installed
+// into app, which owns the translator; null when the translations are not installed.
+QTranslator* InstallQtGermanTranslations(QCoreApplication& app);
+
+// The folder of the help that ships with the program: "help" beside it, or, installed, in
+// ../share/planora/help.
+[[nodiscard]] QString ShippedHelpFolder(const QString& programDir);
 
 class QtUiService : public UiService {
 public:
     // parent: the window the dialogs are modal to (may be null). helpFolder: the folder of the
-    // HTML help, one page "<context>.html" per help context and "index.html"; empty means the
-    // folder "help" beside the program.
+    // HTML help, one page "<context>.html" per help context and the contents "index.html"; empty
+    // means the shipped help (ShippedHelpFolder of the program's folder).
     explicit QtUiService(QWidget* parent = nullptr, QString helpFolder = {});
+    ~QtUiService() override;
 
     void SetParentWindow(QWidget* parent) { m_parent = parent; }
 
@@ -32,11 +48,14 @@ public:
     // The page shown for a help context: "<context>.html", else "index.html" of the help folder;
     // empty when neither exists.
     [[nodiscard]] QString HelpPagePath(int helpContext) const;
+    // The help window once a page has been shown, else null.
+    [[nodiscard]] THelpWindow* HelpWindow() const { return m_helpWindow.get(); }
 
 private:
     QPointer<QWidget> m_parent;
     QString m_helpFolder;
     int m_busyDepth = 0;
+    std::unique_ptr<THelpWindow> m_helpWindow;
 
     bool RunFileDialog(FileDialogRequest& request, bool save);
 };

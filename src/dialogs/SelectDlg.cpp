@@ -1,5 +1,7 @@
 #include "dialogs/SelectDlg.h"
 
+#include "dialogs/DialogTitle.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -49,6 +51,7 @@ TSelectDlg::TSelectDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(DesignWidth, DesignHeight);
+    KeepTitleVisible(*this);
     connect(m_ok, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OkClick(); });

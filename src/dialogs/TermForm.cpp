@@ -1,6 +1,7 @@
 #include "dialogs/TermForm.h"
 
 #include "dialogs/DialogTexts.h"
+#include "dialogs/DialogTitle.h"
 #include "mainwin/shared/CommandTable.h"
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
@@ -235,6 +236,7 @@ TTermForm::TTermForm(TTermFormHost& host, QWidget* parent) : QDialog(parent), m_
 {
     RegisterDialogTexts();
     setModal(false);
+    KeepTitleVisible(*this);
 }
 
 void TTermForm::SetLinksToMainWindow()

@@ -24,6 +24,15 @@ const TextTableDefault CoordSysInfoTexts[] = {
 };
 bool g_registered = false;
 
+// A tick number is drawn whole or not at all: one cut at the window's edge reads as another
+// number ("-12" as "2").
+void TickNumberOut(TCanvas& c, int x, int y, const QString& s)
+{
+    const TRect area = c.ClipRect();
+    if (x >= area.Left && y >= area.Top && x + c.TextWidth(s) <= area.Right && y + c.TextHeight(s) <= area.Bottom)
+        c.TextOut(x, y, s);
+}
+
 QString InfoOf(const TGeoObj* GO, int index)
 {
     QString s = ObjInfoTexts(index);
@@ -156,7 +165,7 @@ void TGOrigin::DrawTicksAndGrid(TCanvas& c)
         c.LineTo(wx, wy + t + 1);
         if (!AxisNoNumbers()) {
             const QString s = text(x);
-            c.TextOut(wx - c.TextWidth(s) / 2, wy + 2 * t, s);
+            TickNumberOut(c, wx - c.TextWidth(s) / 2, wy + 2 * t, s);
         }
     }
     // y ticks
@@ -172,7 +181,7 @@ void TGOrigin::DrawTicksAndGrid(TCanvas& c)
         c.LineTo(wx + t + 1, wy);
         if (!AxisNoNumbers()) {
             const QString s = text(y);
-            c.TextOut(wx + 3 * t, wy - c.TextHeight(s) / 2, s);
+            TickNumberOut(c, wx + 3 * t, wy - c.TextHeight(s) / 2, s);
         }
     }
     // arrowheads and captions

@@ -2,6 +2,7 @@
 // services it gives the command modes and the timer.
 #include "mainwin/Hauptfenster.h"
 
+#include "dialogs/QtUiService.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/Icons.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,7 +91,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     const QFileInfo program(m_programFile);
     const QString programBase = program.absolutePath() + QLatin1Char('/') + program.completeBaseName();
     m_langPath = programBase + QStringLiteral(".DEU");
-    m_helpFile = setup.Places.ProgramDir + QStringLiteral("/help/index.html");
+    m_helpFile = QDir(ShippedHelpFolder(setup.Places.ProgramDir)).filePath(QStringLiteral("index.html"));
     if (!QFileInfo::exists(m_helpFile))
         DebugLog("Error: Help file \"%s\" not found!", m_helpFile);
     m_actGeoFileName = MainWinText(MW_NoName) + QStringLiteral(".GEO");

@@ -2,6 +2,7 @@
 // style buttons and the status bar.
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
+#include "mainwin/HelpPages.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/Icons.h"
 #include "mainwin/MainWinTexts.h"
@@ -29,13 +30,10 @@ constexpr int CmdContextLineStyle = 63;
 constexpr int CmdContextFillPattern = 64;
 constexpr int HintBlinkBaseObjects = 65;
 constexpr int HintMoveDrawing = 19;
-constexpr int HelpDefault = 1220;
 constexpr int PotLight = 0;
 constexpr int PotPlain = 1;
 constexpr int PotBlack = 2;
 constexpr int PotContrastLimit = 32;
-
-constexpr int toolPageHelp[ToolPageCount] = {1241, 1243, 1244, 1247, 1242, 1245, 1246};
 
 constexpr const char16_t* shapeCaptions[] = {
     u"Gefüllter Kreis", u"Gefülltes Quadrat", u"Hohler Kreis", u"Hohles Quadrat", u"Kreuz, aufrecht",
@@ -213,7 +211,7 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         RiemannCommand(sender);
         return;
     case TMenuAction::HelpContents:
-        Ui().ShowHelp(HelpDefault);
+        Ui().ShowHelp(HelpContentsContext);
         return;
     case TMenuAction::HelpTopic:
         Ui().ShowHelp(cmd);
@@ -352,12 +350,12 @@ int THauptfenster::GetActHelpContext() const
             if (b->isVisible() && inBar.x() >= b->x() && inBar.x() < b->x() + b->width())
                 return m_spBtnDataList.GetHelpIdFromSpeedBtn(btn);
         }
-        return toolPageHelp[page];
+        return ToolPageHelpContext(page);
     }
     const QPoint inTabs = m_toolPages->Tabs().mapFromGlobal(QCursor::pos());
     if (m_toolPages->Tabs().rect().contains(inTabs) && page >= 0 && page < ToolPageCount)
-        return toolPageHelp[page];
-    return HelpDefault;
+        return ToolPageHelpContext(page);
+    return HelpContentsContext;
 }
 
 void THauptfenster::ShowHelpOfCurrent() { Ui().ShowHelp(GetActHelpContext()); }

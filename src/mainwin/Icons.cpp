@@ -129,12 +129,6 @@ void SheetPicture(Pen& d)
 
 void MirrorAxis(Pen& d) { d.Dashed(16, 2, 16, 30, kGiven, 1.4); }
 
-void Flag(Pen& d, double x, double y, const QColor& c)
-{
-    d.Line(x, y, x, y - 10, kGiven, 1.3);
-    d.Poly(Tri(x, y - 10, x + 7, y - 7.5, x, y - 5), c, c, 1.0);
-}
-
 void Play(Pen& d, double x, double dir, const QColor& c)
 {
     d.Poly(Tri(x, 9, x, 23, x + dir * 11, 16), c, c, 1.0);

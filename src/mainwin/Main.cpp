@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    planora::InstallQtGermanTranslations(app);
     planora::InitEngine();
     QApplication::setApplicationName(QStringLiteral("Planora"));
     planora::SetDecimalSeparator(QLocale::system().decimalPoint().front());

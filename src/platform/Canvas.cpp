@@ -172,6 +172,7 @@ TPainterCanvas::TPainterCanvas(QImage& image)
     : m_ownPainter(std::make_unique<QPainter>(&image)), m_painter(m_ownPainter.get()),
       m_image(&image), m_device{0, 0, image.width(), image.height()}
 {
+    ApplyRasterOp();
     ApplyPen();
     ApplyBrush();
     m_painter->setFont(ToQFont(Font(), Dpi()));
@@ -182,7 +183,7 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, const TRect& deviceRect)
 {
     if (painter.device() && painter.device()->devType() == QInternal::Image)
         m_image = static_cast<QImage*>(painter.device());
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    ApplyRasterOp();
     ApplyPen();
     ApplyBrush();
     m_painter->setFont(ToQFont(Font(), Dpi()));
@@ -247,6 +248,22 @@ void TPainterCanvas::ApplyRasterOp()
         }
     }
     m_painter->setCompositionMode(mode);
+    const bool smooth = mode == QPainter::CompositionMode_SourceOver;
+    m_painter->setRenderHint(QPainter::Antialiasing, smooth);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+template <class StrokeCall>
+void TPainterCanvas::Stroke(StrokeCall draw)
+{
+    const TPen& p = Pen();
+    const bool odd = p.Width <= 1 || p.Width % 2 != 0;
+    const bool shift = odd && p.Style != psClear && m_painter->testRenderHint(QPainter::Antialiasing);
+    if (shift)
+        m_painter->translate(0.5, 0.5);
+    draw();
+    if (shift)
+        m_painter->translate(-0.5, -0.5);
 }
 
 void TPainterCanvas::SetPen(const TPen& pen)
@@ -291,15 +308,17 @@ void TPainterCanvas::LineTo(int x, int y)
     SetPenPosition({x, y});
     if (from.x == x && from.y == y)
         return;
-    if (Pen().Width <= 1) {
-        const QPoint end = LineEndBefore(from.x, from.y, x, y);
-        if (end == QPoint(from.x, from.y))
-            m_painter->drawPoint(end);
-        else
-            m_painter->drawLine(QPoint(from.x, from.y), end);
-    } else {
-        m_painter->drawLine(QPoint(from.x, from.y), QPoint(x, y));
-    }
+    Stroke([&] {
+        if (Pen().Width <= 1) {
+            const QPoint end = LineEndBefore(from.x, from.y, x, y);
+            if (end == QPoint(from.x, from.y))
+                m_painter->drawPoint(end);
+            else
+                m_painter->drawLine(QPoint(from.x, from.y), end);
+        } else {
+            m_painter->drawLine(QPoint(from.x, from.y), QPoint(x, y));
+        }
+    });
 }
 
 void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
@@ -314,7 +333,7 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
         QPolygon poly;
         for (const TPoint& p : pts)
             poly << QPoint(p.x, p.y);
-        m_painter->drawPolyline(poly);
+        Stroke([&] { m_painter->drawPolyline(poly); });
     } else {
         for (std::size_t i = 1; i < pts.size(); ++i)
             LineTo(pts[i].x, pts[i].y);
@@ -327,7 +346,7 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
     QPolygon poly;
     for (const TPoint& p : pts)
         poly << QPoint(p.x, p.y);
-    m_painter->drawPolygon(poly, Qt::OddEvenFill);
+    Stroke([&] { m_painter->drawPolygon(poly, Qt::OddEvenFill); });
 }
 
 void TPainterCanvas::PolyBezier(const std::vector<TPoint>& pts)
@@ -340,13 +359,13 @@ void TPainterCanvas::PolyBezier(const std::vector<TPoint>& pts)
                      QPointF(pts[i + 2].x, pts[i + 2].y));
     m_painter->save();
     m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPath(path);
+    Stroke([&] { m_painter->drawPath(path); });
     m_painter->restore();
 }
 
 void TPainterCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    m_painter->drawEllipse(OutlineBox(left, top, right, bottom));
+    Stroke([&] { m_painter->drawEllipse(OutlineBox(left, top, right, bottom)); });
 }
 
 void TPainterCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
@@ -354,18 +373,23 @@ void TPainterCanvas::Arc(int left, int top, int right, int bottom, int x3, int y
     const QPainterPath path = ArcPath(left, top, right, bottom, x3, y3, x4, y4, false);
     m_painter->save();
     m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPath(path);
+    Stroke([&] { m_painter->drawPath(path); });
     m_painter->restore();
 }
 
 void TPainterCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    m_painter->drawPath(ArcPath(left, top, right, bottom, x3, y3, x4, y4, true));
+    Stroke([&] { m_painter->drawPath(ArcPath(left, top, right, bottom, x3, y3, x4, y4, true)); });
 }
 
 void TPainterCanvas::Rectangle(int left, int top, int right, int bottom)
 {
+    // A box is axis-parallel: aliased, its corners are whole pixels (antialiased thin strokes
+    // leave the corner pixels grey whatever the join).
+    const bool smooth = m_painter->testRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->drawRect(OutlineBox(left, top, right, bottom));
+    m_painter->setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 void TPainterCanvas::FillRect(const TRect& r)

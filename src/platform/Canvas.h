@@ -174,6 +174,8 @@ private:
 
 // The canvas over a QPainter. Either it paints on a device it opens itself (a QImage: then pixel
 // access works), or on a painter that the caller has begun (a widget's paint event, a printer).
+// It paints antialiased, lines and text alike, except under a raster operation (XOR rubber bands
+// must undo themselves exactly) and for single pixels.
 class TPainterCanvas : public TCanvas {
 public:
     explicit TPainterCanvas(QImage& image);
@@ -214,6 +216,10 @@ private:
     void ApplyBrush();
     void ApplyRasterOp();
     [[nodiscard]] int Dpi() const;
+    // Runs a stroking call with the painter moved so that an antialiased outline of odd width
+    // lies on pixel centres and covers the same whole pixels an aliased one would.
+    template <class StrokeCall>
+    void Stroke(StrokeCall draw);
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter = nullptr;

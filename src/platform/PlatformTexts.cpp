@@ -9,7 +9,7 @@ constexpr ResourceText platformTexts[] = {
     {PT_INVALID_FLOAT, u"'%s' ist kein gültiger Gleitkommawert."},
     {PT_INVALID_INTEGER, u"'%s' ist kein gültiger Integerwert."},
     {PT_INVALID_FORMAT, u"Format '%s' ungültig oder nicht kompatibel mit Argument."},
-    {PT_HELP_MISSING, u"Die Hilfe zu diesem Thema wurde nicht gefunden:\r\n%s"},
+    {PT_HELP_MISSING, u"Die Hilfe zu diesem Thema wurde nicht gefunden."},
     {PT_UNEXPECTED_ERROR, u"Ein unerwarteter Fehler ist aufgetreten:\r\n%s"},
     {PT_CAPTION_WARNING, u"Warnung"},
     {PT_CAPTION_ERROR, u"Fehler"},

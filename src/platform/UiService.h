@@ -16,6 +16,9 @@
 
 namespace planora {
 
+// The help context of the help's contents page (the menu item "Inhaltsverzeichnis").
+inline constexpr int HelpContentsContext = 1220;
+
 enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
 
 enum class MsgDlgBtn : unsigned {

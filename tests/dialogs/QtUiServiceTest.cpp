@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <functional>
 
@@ -100,7 +106,8 @@ TEST_F(QtUiServiceTest, HelpButtonKeepsTheBoxOpenAndReportsAMissingPage)
         ASSERT_NE(help, nullptr);
         WithModal<QMessageBox>([box](QMessageBox* missing) {
             EXPECT_NE(missing, box);
-            EXPECT_TRUE(missing->text().contains(QStringLiteral("27005.html")));
+            // Said in German; the folder the help was looked for in is no business of the user.
+            EXPECT_EQ(missing->text(), QStringLiteral("Die Hilfe zu diesem Thema wurde nicht gefunden."));
             missing->reject();
             WithModal<QMessageBox>([box](QMessageBox* again) {
                 EXPECT_EQ(again, box);   // still open after the help
@@ -177,3 +184,80 @@ TEST_F(QtUiServiceTest, HourglassNests)
 }
 
 } // namespace
+
+// The help is found from the program's own folder: beside it (build tree, unpacked copy), else
+// where an installed program keeps it.
+TEST(ShippedHelpFolderTest, BesideTheProgramThenInTheSharedFolderOfItsPrefix)
+{
+    const struct {
+        const char* name;
+        QStringList folders;   // made below the temporary prefix
+        const char* expected;
+    } cases[] = {
+        {"installed", {QStringLiteral("bin"), QStringLiteral("share/planora/help")}, "share/planora/help"},
+        {"beside", {QStringLiteral("bin/help"), QStringLiteral("share/planora/help")}, "bin/help"},
+        {"none", {QStringLiteral("bin")}, "bin/help"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir prefix;
+        for (const QString& f : c.folders)
+            ASSERT_TRUE(QDir(prefix.path()).mkpath(f));
+        EXPECT_EQ(ShippedHelpFolder(prefix.filePath(QStringLiteral("bin"))),
+                  QDir::cleanPath(prefix.filePath(QLatin1String(c.expected))))
+            << c.name;
+    }
+}
+
+// Qt's standard dialogs speak German, and the file dialog shows every column whole once the
+// folder is listed (the fixtures' long names, mime type names and dates).
+TEST(QtGermanDialogsTest, TranslatedTextsAndFileColumnsWideEnoughForWhatTheyShow)
+{
+    QTranslator* german = InstallQtGermanTranslations(*qApp);
+    ASSERT_NE(german, nullptr) << "Qt's translations (qt6-translations-l10n) are not installed";
+    const struct {
+        const char* context;
+        const char* source;
+        const char* german;
+    } texts[] = {
+        {"QFileDialog", "Look in:", "Suchen in:"},
+        {"QColorDialog", "Select Color", "Farbauswahl"},
+        {"QPrintDialog", "Print", "Drucken"},
+        {"QFileSystemModel", "Date Modified", "Änderungsdatum"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(QCoreApplication::translate(t.context, t.source), QString::fromUtf8(t.german)) << t.source;
+
+    QtUiService ui;
+    FileDialogRequest open;
+    open.title = QStringLiteral("Zeichnung öffnen");
+    open.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+    open.initialDir = QStringLiteral(PLANORA_FIXTURES_DIR "/golden");
+    WithModal<QFileDialog>([](QFileDialog* d) {
+        auto* model = d->findChild<QFileSystemModel*>();
+        auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(model && tree);
+        // The folder is read by a thread of the model; its end is awaited (a safety timeout only).
+        QEventLoop loop;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (model->rowCount(model->index(d->directory().absolutePath())) == 0)
+            loop.exec();
+        QCoreApplication::processEvents();
+        EXPECT_GT(tree->model()->rowCount(tree->rootIndex()), 5);
+        const QAbstractItemModel* shown = tree->model();
+        for (int column = 0; column < shown->columnCount(tree->rootIndex()); ++column)
+            for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row) {
+                const QString text = shown->index(row, column, tree->rootIndex()).data().toString();
+                const int icon = column == 0 ? tree->iconSize().width() : 0;
+                EXPECT_GE(tree->header()->sectionSize(column), tree->fontMetrics().horizontalAdvance(text) + icon)
+                    << text.toStdString();
+            }
+        const auto* lookIn = d->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text(), QStringLiteral("Suchen in:"));
+        d->reject();
+    });
+    EXPECT_FALSE(ui.OpenFileDialog(open));
+    QCoreApplication::removeTranslator(german);
+    delete german;
+}

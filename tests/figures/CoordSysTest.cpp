@@ -31,9 +31,9 @@ protected:
         origin = static_cast<TGOrigin*>(list->Items(0));
     }
     // Rescales to ppcm pixels per cm and repaints into the recording canvas.
-    void Paint(double ppcm)
+    void Paint(double ppcm, TPoint originAt = TPoint{200, 150})
     {
-        list->InitScale(ppcm, ppcm, TPoint{200, 150}, TRect{0, 0, 400, 300});
+        list->InitScale(ppcm, ppcm, originAt, TRect{0, 0, 400, 300});
         origin->UpdateParams();
         rec->Clear();
         origin->DrawIt();
@@ -85,9 +85,9 @@ TEST_F(CoordSysTest, TicksAndNumbersAvoidTheAxesAndCanBeSwitchedOff)
 {
     Paint(40.0);
     const std::vector<QString> texts = Texts();
-    // x from -5 to 4 and y from -3 to 3 without 0, plus the two captions.
+    // x from -4 to 4 (-5 would stand half outside) and y from -3 to 3 without 0, plus the two captions.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("0")), 0);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("-5")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("-4")), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("x")), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("y")), texts.end());
     origin->SetAxisNoNumbers(true);
@@ -100,6 +100,37 @@ TEST_F(CoordSysTest, TicksAndNumbersAvoidTheAxesAndCanBeSwitchedOff)
         if (c.From.y == c.Args[1] && c.From.x != c.Args[0]) {   // horizontal strokes: y ticks and crosses
             EXPECT_NE(c.From.y, 150) << "a horizontal stroke on the x axis";
         }
+}
+
+// A number at the window's edge would be cut into another one ("-12" read as "2"): it is left out
+// whole, and every number drawn lies inside the window.
+TEST_F(CoordSysTest, TickNumbersAreDrawnWholeOrNotAtAll)
+{
+    const struct {
+        double ppcm;
+        TPoint origin;
+        std::vector<const char*> present;   // the numbers that fit stay
+    } cases[] = {
+        {40.0, {200, 150}, {"-4", "4", "3", "-3"}},   // -5 on x stands half outside
+        {40.0 / 3, {200, 150}, {"-10", "10"}},         // -15 too
+        {40.0, {388, 150}, {"-9", "-1"}},              // y numbers right of an axis at the edge go
+        {40.0, {200, 292}, {"1", "2", "7"}},           // x numbers below an axis at the bottom go
+    };
+    for (const auto& c : cases) {
+        Paint(c.ppcm, c.origin);
+        for (const TCanvasCall& call : rec->CallsOf(TCanvasOp::TextOut)) {
+            if (call.Text == QStringLiteral("x") || call.Text == QStringLiteral("y"))
+                continue;   // the captions follow the arrowheads
+            rec->SetFont(call.Font);
+            const TRect box{call.Args[0], call.Args[1], call.Args[0] + rec->TextWidth(call.Text),
+                            call.Args[1] + rec->TextHeight(call.Text)};
+            EXPECT_TRUE(box.Left >= 0 && box.Top >= 0 && box.Right <= 400 && box.Bottom <= 300)
+                << call.Text.toStdString() << " at " << box.Left << "," << box.Top << " for origin " << c.origin.x << "," << c.origin.y;
+        }
+        const std::vector<QString> texts = Texts();
+        for (const char* p : c.present)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), QLatin1String(p)), texts.end()) << p;
+    }
 }
 
 TEST_F(CoordSysTest, AbsurdViewsDrawABoundedNumberOfMarks)

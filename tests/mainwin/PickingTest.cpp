@@ -8,6 +8,8 @@
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
 #include "mainwin/DrawingArea.h"
+#include "primitives/GCircle.h"
+#include "primitives/PolyCurve.h"
 
 #include <QMouseEvent>
 #include <stdexcept>
@@ -63,6 +65,29 @@ TEST_F(PickingTest, PointOutranksTheSegmentDrawnAboveIt)
     EXPECT_EQ(Find(0.0, 0.0, CG_SEGMENT_OR_POINT), AB);
     EXPECT_EQ(hits, (std::vector<TGeoObj*>{AB}));
     EXPECT_EQ(Find(0.0, 3.0, CG_SEGMENT_OR_POINT), nullptr);
+    EXPECT_TRUE(hits.empty());
+}
+
+// While a tangent or normal waits for its curve, the pick takes curves and circles only.
+TEST_F(PickingTest, TangentAndNormalPickTheirCurve)
+{
+    auto curve = std::make_unique<test::PolyCurve>();
+    curve->Init(D, TFloatPointList{{-3.0, 2.0}, {3.0, 2.0}, {3.0, 3.0}});
+    TGeoObj* c = D->InsertObject(std::move(curve));
+    auto circle = std::make_unique<TGCircle>();
+    circle->Init(D, Point(0.0, -2.0), Point(1.0, -2.0), true);
+    TGeoObj* k = D->InsertObject(std::move(circle));
+    D->UpdateAllObjects();
+    const struct {
+        double x, y;
+        TGeoObj* picked;
+    } cases[] = {{0.0, 2.0, c}, {3.0, 2.5, c}, {1.0, -2.0, k}};
+    for (const auto& p : cases) {
+        EXPECT_EQ(Find(p.x, p.y, CG_TANGENT_CURVE), p.picked) << p.x << "," << p.y;
+        EXPECT_EQ(hits, std::vector<TGeoObj*>{p.picked});
+    }
+    // A straight segment is no curve a tangent can be laid to.
+    Find(0.0, 0.0, CG_TANGENT_CURVE);
     EXPECT_TRUE(hits.empty());
 }
 

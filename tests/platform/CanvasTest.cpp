@@ -1,7 +1,10 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace planora;
 
@@ -222,4 +225,57 @@ TEST(CanvasTest, ColoursAreBgrIntegersAndSystemColoursResolve)
     EXPECT_EQ(ColorToRGB(clWindow), clWhite);
     EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
     EXPECT_EQ(ColorToRGB(0x12345678), 0x345678u);
+}
+
+// Antialiasing smooths slanted strokes, curves and text, while axis-parallel thin lines, outlines,
+// single pixels and raster-operation rubber bands keep exact whole pixels (a slanted XOR band too,
+// or drawing it twice would not restore the picture).
+TEST(CanvasTest, SlantedStrokesAndTextAreSmoothStraightLinesPixelsAndXorBandsExact)
+{
+    struct Case {
+        const char* name;
+        bool smooth;
+        std::function<void(TCanvas&)> draw;
+    };
+    const auto slanted = [](TCanvas& cv) {
+        cv.MoveTo(2, 3);
+        cv.LineTo(37, 21);
+    };
+    const Case cases[] = {
+        {"slanted line", true, slanted},
+        {"wide slanted line", true, [&](TCanvas& cv) { cv.SetPenWidth(3); slanted(cv); }},
+        {"circle", true, [](TCanvas& cv) { cv.Ellipse(4, 4, 30, 24); }},
+        {"text", true, [](TCanvas& cv) { cv.TextOut(2, 2, QStringLiteral("Ag")); }},
+        {"horizontal and vertical lines", false,
+         [](TCanvas& cv) { cv.MoveTo(2, 5); cv.LineTo(30, 5); cv.MoveTo(7, 2); cv.LineTo(7, 20); }},
+        {"rectangle outline", false, [](TCanvas& cv) { cv.Rectangle(3, 4, 20, 15); }},
+        {"single pixels", false, [](TCanvas& cv) { cv.SetPixel(5, 5, clBlack); cv.SetPixel(9, 7, clBlack); }},
+        {"xor band", false, [&](TCanvas& cv) { cv.SetRasterOp(TRasterOp::NotXor); slanted(cv); }},
+    };
+    const auto hasGrey = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (const QRgb p = img.pixel(x, y); p != qRgb(255, 255, 255) && p != qRgb(0, 0, 0))
+                    return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        QImage own = WhiteImage(40, 26);
+        {
+            TPainterCanvas cv(own);
+            cv.SetBrushStyle(bsClear);
+            c.draw(cv);
+        }
+        EXPECT_FALSE(InkBox(own).isEmpty()) << c.name;
+        EXPECT_EQ(hasGrey(own), c.smooth) << c.name;
+        // A canvas over a painter begun elsewhere (widget, printer) paints the same.
+        QImage begun = WhiteImage(40, 26);
+        {
+            QPainter painter(&begun);
+            TPainterCanvas cv(painter, TRect{0, 0, 40, 26});
+            cv.SetBrushStyle(bsClear);
+            c.draw(cv);
+        }
+        EXPECT_EQ(begun, own) << c.name;
+    }
 }

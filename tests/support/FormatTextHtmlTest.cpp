@@ -2,14 +2,14 @@
 #include "support/FormatText.h"
 
 #include "platform/UiService.h"
+#include "support_main/CasePrinters.h"
 
 #include <gtest/gtest.h>
 
-// Readable failure output for the texts compared here.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace planora {
 namespace {
+
+using test::PrintTo;
 
 const TFormatFont kArial12;
 

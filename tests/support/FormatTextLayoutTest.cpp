@@ -5,13 +5,14 @@
 
 #include "platform/NumberText.h"
 #include "platform/RecordingCanvas.h"
+#include "support_main/CasePrinters.h"
 
 #include <gtest/gtest.h>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace planora {
 namespace {
+
+using test::PrintTo;
 
 struct Rows {
     std::vector<std::pair<int, int>> ranges;

@@ -2,6 +2,7 @@
 // tolerance (text antialiasing differs a little between font library versions). A missing golden
 // file is written only when PLANORA_UPDATE_GOLDEN=1 is set.
 #include "support/FormatText.h"
+#include "support_main/CasePrinters.h"
 
 #include <QDir>
 #include <QImage>
@@ -11,6 +12,8 @@
 
 namespace planora {
 namespace {
+
+using test::PrintTo;
 
 struct RenderCase {
     const char* name;

@@ -1,14 +1,14 @@
 // The formatted-text model and its editing operations, checked through the stored form where
 // the stored form says most about the result.
 #include "support/FormatText.h"
+#include "support_main/CasePrinters.h"
 
 #include <gtest/gtest.h>
 
-// Readable failure output for the texts compared here.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace planora {
 namespace {
+
+using test::PrintTo;
 
 const TFormatFont kArial12;
 

@@ -2,14 +2,14 @@
 #include "support/RtfToHtml.h"
 
 #include "support/FormatText.h"
+#include "support_main/CasePrinters.h"
 
 #include <gtest/gtest.h>
 
-// Readable failure output for the texts compared here.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace planora {
 namespace {
+
+using test::PrintTo;
 
 const QString kHead = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
                                      "{\\f1\\froman\\fcharset0 Times New Roman;}}");

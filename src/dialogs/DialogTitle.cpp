@@ -1,0 +1,60 @@
+#include "dialogs/DialogTitle.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace planora {
+
+namespace {
+
+// Title bars differ between window managers; this room (icon, three buttons, margins) in lines
+// of the title font holds for the common ones.
+constexpr int TitleBarRoomLines = 7;
+
+// Widens its window before it appears and whenever its title changes. It never sets a minimum
+// width, so that the dialogs' own minimum sizes stay theirs.
+class TTitleWidthKeeper : public QObject {
+public:
+    explicit TTitleWidthKeeper(QWidget& window) : QObject(&window), m_window(window)
+    {
+        setObjectName(KeeperName());
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)) {
+            const int needed = TitleBarWidth(m_window, m_window.windowTitle());
+            if (m_window.width() < needed)
+                m_window.resize(needed, m_window.height());
+        }
+        return false;
+    }
+
+    static QString KeeperName() { return QStringLiteral("titleWidthKeeper"); }
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+int TitleBarWidth(const QWidget& window, const QString& title)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(title.trimmed()) + TitleBarRoomLines * fm.height();
+}
+
+void KeepTitleVisible(QWidget& window)
+{
+    // Found by name: without a meta-object of its own, a cast would take any child for it.
+    if (!window.findChild<QObject*>(TTitleWidthKeeper::KeeperName(), Qt::FindDirectChildrenOnly))
+        new TTitleWidthKeeper(window);
+}
+
+} // namespace planora

@@ -1,0 +1,73 @@
+// Every dialog is at least as wide as its title, also when a caller sets a longer title later
+// (the value dialog's captions, the picker's two captions).
+#include "TermFormTestHost.h"
+
+#include "dialogs/CoordDlg.h"
+#include "dialogs/DialogTexts.h"
+#include "dialogs/DialogTitle.h"
+#include "dialogs/LengthDlg.h"
+#include "dialogs/SelectDlg.h"
+#include "dialogs/TermEditDlg.h"
+#include "dialogs/ValueDlg.h"
+#include "platform/NumberText.h"
+
+#include <memory>
+
+namespace termformtest {
+namespace {
+
+class DialogTitleTest : public TermFormTest {
+protected:
+    void ExpectTitleFits(QWidget& dialog, const char* what)
+    {
+        dialog.show();
+        EXPECT_GE(dialog.width(), TitleBarWidth(dialog, dialog.windowTitle()))
+            << what << ": " << dialog.windowTitle().toStdString();
+        dialog.hide();
+    }
+};
+
+TEST_F(DialogTitleTest, EveryDialogIsAsWideAsItsTitle)
+{
+    TSelectDlg picker(nullptr);
+    picker.LoadObjList(0, 0, {QStringLiteral("A")});
+    ExpectTitleFits(picker, "object picker");
+    picker.LoadMakList({QStringLiteral("Makro Nr. 1")});
+    ExpectTitleFits(picker, "macro picker");
+
+    TKonstEingabeDlg length(host, nullptr);
+    ExpectTitleFits(length, "length");
+    TKoordEingabeDlg coords(host, nullptr);
+    ExpectTitleFits(coords, "coordinates");
+    TTermEditDlg term(host, nullptr);
+    ExpectTitleFits(term, "term");
+
+    TWertEingabeDlg value(host, nullptr);
+    const QString captions[] = {DialogText(DT_RadiusTitle), DialogText(DT_AngleTitle), DialogText(DT_SegmentLengthTitle),
+                                QStringLiteral(" Funktions-Term f(x) = "), QStringLiteral(" Anzahl der Teilintervalle : "),
+                                QStringLiteral(" x-Koordinate editieren :"),
+                                QStringLiteral("Ein Titel, der viel länger ist als jedes Eingabefeld des Dialogs")};
+    for (const QString& caption : captions) {
+        value.Prepare(caption, QStringLiteral("1"), 0);
+        ExpectTitleFits(value, "value");
+    }
+}
+
+TEST_F(DialogTitleTest, ShownDialogWidensForALongerTitleAndKeepsItsOwnMinimum)
+{
+    TTermEditDlg term(host, nullptr);
+    term.show();
+    const QSize before = term.size();
+    // The title the dialog takes for a term object with a long name.
+    term.setWindowTitle(Format(DialogText(DT_EditTermObject), {QStringLiteral("Flächeninhalt_des_Dreiecks_ABC_zum_Inhalt_seines_Umkreises")}));
+    EXPECT_GE(term.width(), TitleBarWidth(term, term.windowTitle()));
+    EXPECT_GT(term.width(), before.width());
+    EXPECT_EQ(term.height(), before.height());
+    const int wide = term.width();
+    term.setWindowTitle(QStringLiteral("T"));
+    EXPECT_EQ(term.width(), wide);
+    EXPECT_EQ(term.minimumSize(), QSize(420, 300));
+}
+
+} // namespace
+} // namespace termformtest

@@ -1,0 +1,146 @@
+// The help made from the command tables: a page for every help context the editor asks for,
+// every link leads to a page, and the help window shows them (the contents for the menu item
+// "Inhaltsverzeichnis", a note over the contents for a topic without a page).
+#include "dialogs/HelpWindow.h"
+#include "dialogs/QtUiService.h"
+#include "mainwin/HelpPages.h"
+#include "mainwin/MainMenu.h"
+#include "mainwin/shared/CommandTable.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "mainwin/shared/ToolButtonTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace planora;
+
+namespace {
+
+class HelpPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEngine();
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        ASSERT_TRUE(WriteHelpPages(dir.path(), error)) << error.toStdString();
+    }
+    [[nodiscard]] QString Read(const QString& name) const
+    {
+        QFile f(QDir(dir.path()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Every help context the editor's menus, tool pages, tool buttons and command table give.
+    static std::set<int> ProgramContexts()
+    {
+        std::set<int> contexts;
+        for (const TMenuDef& m : MainMenuDefs())
+            if (m.HelpContext > 0)
+                contexts.insert(m.HelpContext);
+        for (const TMenuItemDef& item : MainMenuItems())
+            if (item.Id > 0)
+                contexts.insert(item.Id);
+        for (int page = 0; page < ToolPageCount; ++page)
+            contexts.insert(ToolPageHelpContext(page));
+        for (const TSpBtnData& b : SpBtnEntries)
+            contexts.insert(b.HelpId);
+        for (const TCmdRow& row : StandardCommandRows)
+            contexts.insert(row.Cmd);
+        return contexts;
+    }
+    // A command of the command table that neither menu nor tool bar offers (it is reached from a
+    // context menu or a dialog) has a page, but no page lists it.
+    static bool ProgramCommandOnly(int context)
+    {
+        const TSpBtnDataList buttons;
+        return !MenuItemOfCommand(context) && buttons.GetToolPageFromCommand(context) < 0 &&
+               std::none_of(MainMenuDefs().begin(), MainMenuDefs().end(), [&](const TMenuDef& m) { return m.HelpContext == context; }) &&
+               std::none_of(SpBtnEntries.begin(), SpBtnEntries.end(), [&](const TSpBtnData& b) { return b.HelpId == context; });
+    }
+    static QString PageOf(int context)
+    {
+        return context == HelpContentsContext ? QStringLiteral("index.html") : QStringLiteral("%1.html").arg(context);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(HelpPagesTest, EveryContextHasANamedPageAndCommandsShowTheirPrompt)
+{
+    const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));
+    for (int context : ProgramContexts()) {
+        const QString html = Read(PageOf(context));
+        ASSERT_FALSE(html.isEmpty()) << "no page for help context " << context;
+        EXPECT_TRUE(title.match(html).hasMatch()) << context;
+    }
+    for (const TCmdRow& row : StandardCommandRows)
+        EXPECT_TRUE(Read(PageOf(row.Cmd)).contains(HintText(row.HintId).trimmed().toHtmlEscaped()))
+            << "command " << row.Cmd;
+    // Names from menu and tool bar, as the user sees them there.
+    const struct {
+        int context;
+        const char* title;
+    } named[] = {{102, "Öffnen"}, {1220, "Inhaltsverzeichnis"}, {1281, "Datei"}, {122, "Strecke zwischen 2 Punkten"},
+                 {1241, "Hauptleiste"}};
+    for (const auto& n : named)
+        EXPECT_EQ(title.match(Read(PageOf(n.context))).captured(1), QString::fromUtf8(n.title)) << n.context;
+}
+
+TEST_F(HelpPagesTest, EveryLinkLeadsToAPageAndTheContentsReachesEveryPage)
+{
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    std::set<QString> reached{QStringLiteral("index.html")};
+    std::vector<QString> pending{QStringLiteral("index.html")};
+    while (!pending.empty()) {
+        const QString name = pending.back();
+        pending.pop_back();
+        auto it = link.globalMatch(Read(name));
+        while (it.hasNext()) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(target))) << name.toStdString() << " -> " << target.toStdString();
+            if (reached.insert(target).second)
+                pending.push_back(target);
+        }
+    }
+    for (int context : ProgramContexts())
+        EXPECT_TRUE(reached.count(PageOf(context)) || ProgramCommandOnly(context)) << context;
+}
+
+TEST_F(HelpPagesTest, HelpWindowShowsTopicsContentsAndAMissingTopicWithoutAPath)
+{
+    QtUiService ui(nullptr, dir.path());
+    const struct {
+        int context;
+        const char* title;
+        bool note;
+    } cases[] = {
+        {HelpContentsContext, "Inhaltsverzeichnis", false},
+        {122, "Strecke zwischen 2 Punkten", false},
+        {27005, "Inhaltsverzeichnis", true},   // a message box's topic without a page
+        {1281, "Datei", false},
+    };
+    for (const auto& c : cases) {
+        ui.ShowHelp(c.context);
+        THelpWindow* window = ui.HelpWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title)) << c.context;
+        EXPECT_EQ(window->Note()->isVisible(), c.note) << c.context;
+        EXPECT_FALSE(window->Note()->text().contains(QLatin1Char('/')));
+    }
+    // A link is followed inside the window.
+    ui.HelpWindow()->Browser()->setSource(QUrl(QStringLiteral("101.html")));
+    EXPECT_EQ(ui.HelpWindow()->windowTitle(), QStringLiteral("Neu"));
+    EXPECT_FALSE(ui.HelpWindow()->Note()->isVisible());
+    ui.HelpWindow()->close();
+}
+
+} // namespace
