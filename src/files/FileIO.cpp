@@ -439,6 +439,9 @@ bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValT
         if (const auto* groups = dynamic_cast<const TGeoGroupList*>(D.GroupList.get()))
             groups->CreateGroupListNode(root);
         return true;
+    } catch (const std::bad_alloc&) {
+        doc.reset();
+        throw;
     } catch (const std::exception&) {
         doc.reset();
         return false;
@@ -552,20 +555,29 @@ bool Compressed(const QByteArray& plain, QByteArray& out)
 }
 } // namespace
 
+namespace {
+// The file's bytes; false when the document could not be built. Running out of memory throws.
+bool BuildBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
+                QByteArray& out, const QDateTime& now)
+{
+    pugi::xml_document doc;
+    std::vector<pugi::xml_node> kept;
+    if (!CreateDrawingDocument(doc, Drawing, ValTabData, Check4JExp, now, &kept))
+        return false;
+    const QByteArray plain = PlainText(doc, kept);
+    if (OutputForm == 1)
+        return Compressed(plain, out);
+    out = plain;
+    return true;
+}
+} // namespace
+
 bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
                        QByteArray& out, const QDateTime& now)
 {
     try {
-        pugi::xml_document doc;
-        std::vector<pugi::xml_node> kept;
-        if (!CreateDrawingDocument(doc, Drawing, ValTabData, Check4JExp, now, &kept))
-            return false;
-        const QByteArray plain = PlainText(doc, kept);
-        if (OutputForm == 1)
-            return Compressed(plain, out);
-        out = plain;
-        return true;
-    } catch (const std::exception&) {   // running out of memory is a failed build, never an abort
+        return BuildBytes(Drawing, ValTabData, Check4JExp, OutputForm, out, now);
+    } catch (const std::exception&) {   // running out of memory fails the build, never aborts
         out.clear();
         return false;
     }
@@ -577,8 +589,12 @@ int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabDa
     if (!CanWriteFile(FileName))
         return wgNotWritable;
     QByteArray bytes;
-    if (!BuildGeoFileBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))
-        return wgBuildFailed;
+    try {
+        if (!BuildBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))
+            return wgBuildFailed;
+    } catch (const std::bad_alloc&) {
+        return wgWriteFailed;
+    }
     return WriteFileSafely(FileName, bytes) ? wgWritten : wgWriteFailed;
 }
 

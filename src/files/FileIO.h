@@ -75,19 +75,19 @@ void SniffFileHead(const QByteArray& data, QString& head, int& position);
 bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error);
 
 // Writing. OutputForm 1 is the compressed form; 0, 2 and 3 the plain text, lines ending in CR LF.
-// now is the edit date written (current time when invalid). An allocation failure while building
-// gives wgBuildFailed; an existing file is unchanged unless the result is wgWritten.
+// now is the edit date written (current time when invalid). An existing file is unchanged unless
+// the result is wgWritten.
 inline constexpr int wgWritten = 0;
 inline constexpr int wgBuildFailed = 1;
 inline constexpr int wgNotWritable = 2;
-inline constexpr int wgWriteFailed = 3;   // the file could not be written; an old file is unchanged
+inline constexpr int wgWriteFailed = 3;   // the file could not be written (also for want of memory)
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now = QDateTime());
-// The bytes WriteGeoFile would write; false when the document could not be built.
+// The bytes WriteGeoFile would write; false when the document could not be built or memory ran out.
 bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
                        QByteArray& out, const QDateTime& now = QDateTime());
-// The document; false when building failed. keptElements, when given, receives the elements
-// that placeholders keep as they were read.
+// The document; false when building failed (running out of memory throws std::bad_alloc).
+// keptElements, when given, receives the elements that placeholders keep as they were read.
 bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& Drawing, const TValTabData* ValTabData,
                            bool Check4JExp, const QDateTime& now = QDateTime(),
                            std::vector<pugi::xml_node>* keptElements = nullptr);

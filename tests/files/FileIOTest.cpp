@@ -652,3 +652,29 @@ TEST_F(FailedSaveTest, FullDiskKeepsTheOldFile)
         if (!filefaults::ExpectFullDiskKeepsOldFile(c))
             GTEST_SKIP() << "a tmpfs can be mounted only by root";
 }
+
+namespace {
+// A point whose element cannot be built for want of memory.
+class TGHungryPoint : public filetest::TGPoint {
+public:
+    pugi::xml_node CreateObjNode(pugi::xml_node&) const override { throw std::bad_alloc(); }
+};
+} // namespace
+
+TEST_F(FailedSaveTest, RunningOutOfMemoryIsAFailedWriteThatKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.geo"));
+    ASSERT_EQ(WriteGeoFile(path, *small, nullptr, false, 0, kNow), wgWritten);
+    const QByteArray old = filefaults::ReadAll(path);
+    auto P = std::make_unique<TGHungryPoint>();
+    P->InitAt(large.get(), 1.0, 1.0);
+    large->AppendLoaded(std::move(P));
+    for (int form : {0, 1}) {
+        EXPECT_EQ(WriteGeoFile(path, *large, nullptr, false, form, kNow), wgWriteFailed) << form;
+        EXPECT_EQ(filefaults::ReadAll(path), old) << form;
+        QByteArray out("stale");
+        EXPECT_FALSE(BuildGeoFileBytes(*large, nullptr, false, form, out, kNow)) << form;
+        EXPECT_TRUE(out.isEmpty()) << form;
+    }
+}
