@@ -36,18 +36,6 @@ QByteArray Bytes(TGeoObjListe& D, int form)
     return out;
 }
 
-// PLANORA_UPDATE_GOLDEN=1 rewrites the golden file from the current output (then review the diff).
-QByteArray Golden(const char* name, const QByteArray& current)
-{
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 struct FileTest : ::testing::Test {
     ScriptedUiService ui;

@@ -2,6 +2,7 @@
 // literally ("&amp;lt;") in names, text boxes, term objects and groups, and the orientation of a
 // three-point circle, come back as they were and are saved again to the same bytes.
 #include "files/FileIO.h"
+#include "files/FileTestClasses.h"
 
 #include "mainwin/shared/EngineStartup.h"
 #include "model/GComment.h"
@@ -39,16 +40,6 @@ struct RoundTripTest : ::testing::Test {
         GeoClassRegistry().Clear();
         RegisterGeoClasses();
     }
-    static std::unique_ptr<TGeoObjListe> NewDrawing()
-    {
-        auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 600, 400));
-        D->InitScale(40.0, 40.0, TPoint(300, 200), TRect(0, 0, 600, 400));
-        D->GroupList = std::make_unique<TGeoGroupList>();
-        D->CreationProg = QStringLiteral("TARVIK Planora");
-        D->CreationVers = QStringLiteral("3.8.0.0");
-        D->CreationDate = QStringLiteral("2026-01-02T03:04:05");
-        return D;
-    }
     static QByteArray Bytes(TGeoObjListe& D)
     {
         QByteArray out;
@@ -57,7 +48,7 @@ struct RoundTripTest : ::testing::Test {
     }
     std::unique_ptr<TGeoObjListe> Read(const QByteArray& bytes)
     {
-        std::unique_ptr<TGeoObjListe> D = NewDrawing();
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> vt;
         const TGeoReadResult r = ReadGeoData(bytes, D, vt);
         EXPECT_EQ(r.Code(), 0) << r.error.toStdString();
@@ -74,25 +65,11 @@ struct RoundTripTest : ::testing::Test {
     }
 };
 
-// PLANORA_UPDATE_GOLDEN=1 rewrites the golden file from the current output (then review the diff).
-QByteArray Golden(const char* name, const QByteArray& current)
-{
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
 } // namespace
 
 TEST_F(RoundTripTest, TextsWithEntitiesComeBackAsTyped)
 {
-    std::unique_ptr<TGeoObjListe> D = NewDrawing();
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
     auto* groups = static_cast<TGeoGroupList*>(D->GroupList.get());
     std::vector<QString> termTexts;
     int i = 0;
@@ -112,7 +89,7 @@ TEST_F(RoundTripTest, TextsWithEntitiesComeBackAsTyped)
         ++i;
     }
     const QByteArray saved = Bytes(*D);
-    EXPECT_EQ(saved, Golden("escapes.geo", saved));
+    EXPECT_EQ(saved, filetest::Golden("escapes.geo", saved));
     std::unique_ptr<TGeoObjListe> R = Read(saved);
     const auto points = All<TGPoint>(*R);
     const auto boxes = All<TGComment>(*R);
@@ -136,7 +113,7 @@ TEST_F(RoundTripTest, TextsWithEntitiesComeBackAsTyped)
 TEST_F(RoundTripTest, ThreePointCircleKeepsItsOrientation)
 {
     for (bool reversed : {false, true}) {
-        std::unique_ptr<TGeoObjListe> D = NewDrawing();
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         TGeoObj* A = D->InsertObject(NewGeoObj<TGPoint>(D.get(), 1.0, 0.0, true));
         TGeoObj* B = D->InsertObject(NewGeoObj<TGPoint>(D.get(), 0.0, 1.0, true));
         TGeoObj* C = D->InsertObject(NewGeoObj<TGPoint>(D.get(), -1.0, 0.0, true));
