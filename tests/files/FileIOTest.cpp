@@ -666,3 +666,50 @@ TEST_F(FailedSaveTest, RunningOutOfMemoryIsAFailedWriteThatKeepsTheOldFile)
         EXPECT_TRUE(out.isEmpty()) << form;
     }
 }
+
+// The hostile files that showed the faults, each read from its fixture: the code, the reader's
+// fault and the scale it leaves, and what loaded is saved to a file that reads back the same.
+TEST_F(FileTest, ReproFilesReadAsSoundFilesOrAreRefused)
+{
+    using Fault = TGeoReadResult::Fault;
+    const struct {
+        const char* name;
+        int code;
+        Fault fault;
+        int damaged;       // placeholders for values that do not parse
+        double scale;      // pixels per cm after reading (40: bad window data left the device scale)
+    } cases[] = {
+        {"window-nan.geo", 0, Fault::None, 0, 40.0},
+        {"window-wide.geo", 0, Fault::None, 0, 40.0},
+        {"number-top.geo", 0, Fault::None, 0, 20.0},
+        {"value-nan.geo", 0, Fault::None, 1, 20.0},
+        {"nested-300.geo", 4, Fault::Damaged, 0, 40.0},
+        {"compressed-trailing.geo", 4, Fault::Damaged, 0, 40.0},
+        {"empty.geo", 1, Fault::Empty, 0, 40.0},
+        {"plain-text.geo", 1, Fault::NotADrawing, 0, 40.0},
+        {"random.geo", 1, Fault::NotADrawing, 0, 40.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        if (c.damaged > 0)
+            ui.ExpectMessage(ModalResult::OK);
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r =
+            ReadGeoFileResult(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(c.name), D, vt);
+        EXPECT_EQ(r.Code(), c.code);
+        EXPECT_EQ(r.fault, c.fault);
+        EXPECT_EQ(r.damaged, c.damaged);
+        if (r.Code() > 0)
+            continue;
+        EXPECT_DOUBLE_EQ(D->e1x(), c.scale);
+        const QByteArray saved = Bytes(*D, 0);
+        std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+        if (c.damaged > 0)
+            ui.ExpectMessage(ModalResult::OK);
+        ASSERT_EQ(Read(saved, R).Code(), 0);
+        EXPECT_EQ(R->Count(), D->Count());
+        EXPECT_EQ(Bytes(*R, 0), saved);
+    }
+}
