@@ -4,6 +4,7 @@
 #include "model/GeoGroup.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GeoObjListeXml.h"
+#include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/SafeFile.h"
@@ -172,7 +173,7 @@ void MarkDamaged(TGeoReadResult& r, const QString& error)
     r.error = error;
 }
 
-bool ParseResult(const pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeoReadResult& r)
+bool ParseResult(pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeoReadResult& r)
 {
     if (pr) {
         if (doc.document_element() == nullptr) {
@@ -180,7 +181,7 @@ bool ParseResult(const pugi::xml_document& doc, const pugi::xml_parse_result& pr
             return false;
         }
         DepthCheck check;
-        const_cast<pugi::xml_document&>(doc).traverse(check);
+        doc.traverse(check);
         if (check.tooDeep)
             MarkDamaged(r, QStringLiteral("elements nested too deeply"));
         return !check.tooDeep;
@@ -385,10 +386,11 @@ TGeoReadResult ReadGeoFileResult(const QString& FileName, std::unique_ptr<TGeoOb
                                  std::unique_ptr<TValTabData>& ValTabData)
 {
     TGeoReadResult r;
+    const bool folder = QFileInfo(FileName).isDir();
     QFile f(FileName);
-    if (QFileInfo(FileName).isDir() || !f.open(QIODevice::ReadOnly)) {
+    if (folder || !f.open(QIODevice::ReadOnly)) {
         r.status = TGeoReadResult::Status::NotFound;
-        r.fault = QFileInfo(FileName).isDir() ? TGeoReadResult::Fault::Folder : TGeoReadResult::Fault::None;
+        r.fault = folder ? TGeoReadResult::Fault::Folder : TGeoReadResult::Fault::None;
         return r;
     }
     if (f.size() > kMaxInflatedSize) {
@@ -459,7 +461,7 @@ struct ByteWriter : pugi::xml_writer {
 
 // A comment text that no node's text contains, so that "<!--" + marker can stand only for a
 // kept element in the formatted document (elsewhere "<" is escaped).
-std::string UnusedMarker(const pugi::xml_document& doc)
+std::string UnusedMarker(pugi::xml_document& doc)
 {
     struct Texts : pugi::xml_tree_walker {
         std::string marker = "kept-element-";
@@ -470,7 +472,7 @@ std::string UnusedMarker(const pugi::xml_document& doc)
             return true;
         }
     } texts;
-    const_cast<pugi::xml_document&>(doc).traverse(texts);
+    doc.traverse(texts);
     return texts.marker;
 }
 
@@ -500,6 +502,8 @@ QByteArray FormattedText(pugi::xml_document& doc, const std::vector<pugi::xml_no
     for (size_t k = 0; k < kept.size(); ++k) {
         const QByteArray comment = QByteArray("<!--") + marker.c_str() + QByteArray::number(qulonglong(k)) + "-->";
         const qsizetype at = w.bytes.indexOf(comment, from);
+        if (at < 0)
+            throw EConsistencyError("FileIO", __LINE__, QStringLiteral("kept element lost while formatting"));
         out += QByteArrayView(w.bytes).sliced(from, at - from);
         out += keptTexts[k];
         from = at + comment.size();
@@ -553,9 +557,7 @@ bool Compressed(const QByteArray& plain, QByteArray& out)
     out += packed;
     return true;
 }
-} // namespace
 
-namespace {
 // The file's bytes; false when the document could not be built. Running out of memory throws.
 bool BuildBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
                 QByteArray& out, const QDateTime& now)
@@ -594,6 +596,8 @@ int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabDa
             return wgBuildFailed;
     } catch (const std::bad_alloc&) {
         return wgWriteFailed;
+    } catch (const std::exception&) {
+        return wgBuildFailed;
     }
     return WriteFileSafely(FileName, bytes) ? wgWritten : wgWriteFailed;
 }
