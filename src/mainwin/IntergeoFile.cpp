@@ -34,10 +34,6 @@ bool AddEntry(zip_t* archive, const char* name, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The archive of the entries, built in memory; empty when libzip refuses.
 QByteArray ArchiveBytes(const std::string& xml, const QByteArray& previewPng)
 {
