@@ -2,6 +2,7 @@
 #include "platform/SafeFile.h"
 
 #include <QSaveFile>
+#include <new>
 #include <unistd.h>
 
 namespace planora {
@@ -31,14 +32,18 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!WriteAll(f, bytes)) {
-        f.cancelWriting();
+    try {
+        QSaveFile f(path);   // removes its temporary file unless committed
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        if (!WriteAll(f, bytes)) {
+            f.cancelWriting();
+            return false;
+        }
+        return f.commit();
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    return f.commit();
 }
 
 } // namespace planora

@@ -8,7 +8,8 @@
 
 namespace planora {
 
-// Writes bytes as the whole new content of path; false (old file unchanged) on any failure.
+// Writes bytes as the whole new content of path; false (old file unchanged) on any failure,
+// running out of memory included.
 [[nodiscard]] bool WriteFileSafely(const QString& path, const QByteArray& bytes);
 
 } // namespace planora
