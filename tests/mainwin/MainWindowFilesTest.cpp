@@ -171,6 +171,14 @@ TEST_F(MainWinFilesTest, FilesThatAreNoDrawingSayWhatTheyAreAndKeepTheDrawing)
         EXPECT_EQ(w.Drawing(), before);
         EXPECT_EQ(w.ActGeoFileName(), file);
     }
+    // A folder typed into the open dialog is reported the same way.
+    ui.Reset();
+    ui.ExpectOpenFile(folder);
+    ui.ExpectMessage(ModalResult::OK);
+    w.Laden1Click();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.startsWith(QLatin1Char('"') + folder + QStringLiteral("\"\r\nist ein Ordner")));
+    EXPECT_EQ(w.Drawing(), before);
 }
 
 TEST_F(MainWinFilesTest, ExtensionChoosesTheWriterAndAnyOtherIsUnknown)
