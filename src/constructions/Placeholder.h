@@ -17,7 +17,8 @@ public:
     // Reads the common part as far as it is readable (a broken common part leaves the defaults)
     // and keeps a copy of the element.
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
-    // Appends the kept element unchanged.
+    // Appends the kept element unchanged; the drawing writer puts it out as read, without
+    // indenting inside it.
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     [[nodiscard]] QString ElementName() const { return QString::fromUtf8(m_element.first_child().name()); }
 

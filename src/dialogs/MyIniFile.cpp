@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "platform/ProgramFolders.h"
 #include "platform/Random.h"
+#include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "support/FileHelpers.h"
 #include "support/RecentFiles.h"
@@ -19,6 +20,13 @@
 namespace planora {
 
 namespace {
+
+// A copy that is complete or not there at all (a full disk leaves no cut file).
+bool CopyFileSafely(const QString& from, const QString& to)
+{
+    QFile in(from);
+    return in.open(QIODevice::ReadOnly) && WriteFileSafely(to, in.readAll());
+}
 
 const QString kStandard = QStringLiteral("STANDARD");
 const QString kUser = QStringLiteral("USER");
@@ -446,7 +454,7 @@ void TMyIniFile::OpenUserFile(const QString& globalIniPath)
         return;
     const bool isNew = !QFileInfo::exists(m_userIniPath);
     // The new file is seeded from the global INI that was resolved, never from the current folder.
-    if (isNew && QFileInfo(globalIniPath).isFile() && QFile::copy(globalIniPath, m_userIniPath))
+    if (isNew && QFileInfo(globalIniPath).isFile() && CopyFileSafely(globalIniPath, m_userIniPath))
         QFile::setPermissions(m_userIniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
     try {

@@ -4,8 +4,10 @@
 #include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListeXml.h"
+#include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
+#include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GLine.h"
@@ -14,7 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -31,6 +33,10 @@ constexpr int ST_NEWER_VERSION = 64988;
 constexpr int ST_UNKNOWN_OBJECTS = 64989;
 constexpr int ST_UNKNOWN_WITH_DEPENDANTS = 64990;
 constexpr int ST_LOOK_FOR_UPDATE = 64991;
+constexpr int ST_FILE_IS_FOLDER = 64980;
+constexpr int ST_FILE_IS_EMPTY = 64981;
+constexpr int ST_FILE_NO_DRAWING = 64982;
+constexpr int ST_FILE_DAMAGED = 64983;
 
 constexpr ResourceText kTexts[] = {
     {ST_NEWER_VERSION, u"Diese Datei wurde offenbar mit einer neueren Version von Planora erstellt.\r\n"},
@@ -42,6 +48,10 @@ constexpr ResourceText kTexts[] = {
      u"Zeichnung nicht korrekt anzeigen kann.\r\r\n"},
     {ST_LOOK_FOR_UPDATE, u"Schauen Sie doch mal auf der Planora-Homepage (https://planora.example.org) nach,\r\nob ein "
                          u"Update verfügbar ist."},
+    {ST_FILE_IS_FOLDER, u"\"%s\"\r\nist ein Ordner und keine Datei.\r\n\nBitte wählen Sie eine Zeichnungsdatei aus."},
+    {ST_FILE_IS_EMPTY, u"Die Datei \"%s\"\r\nist leer und enthält daher keine Zeichnung."},
+    {ST_FILE_NO_DRAWING, u"Die Datei \"%s\"\r\nist keine Planora-Zeichnung."},
+    {ST_FILE_DAMAGED, u"Die Datei \"%s\"\r\nist beschädigt und kann nicht geladen werden."},
 };
 
 MacroListWriter gMacroWriter = nullptr;
@@ -75,10 +85,14 @@ void CountPlaceholders(const TGeoObjListe& D, TGeoReadResult& r)
 }
 
 // The placeholders stay in the drawing (so that a save writes their elements back); the user
-// learns that parts of the drawing cannot be shown.
-void ReportPlaceholders(const TGeoReadResult& r)
+// learns that parts of the drawing cannot be shown: values that do not parse mean a damaged file,
+// unknown elements a newer version.
+void ReportPlaceholders(const TGeoReadResult& r, int objects)
 {
-    if (r.placeholders == 0)
+    if (r.damaged > 0)
+        Ui().ShowWarning(
+            Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(objects - r.damaged), QString::number(objects)}));
+    if (r.placeholders == r.damaged)
         return;
     if (r.placeholderDependants == 0)
         Ui().ShowInfo(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_OBJECTS) + ResStr(ST_LOOK_FOR_UPDATE));
@@ -105,7 +119,8 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         }
         if (info.placeholders > 0)   // placeholders come from the object list alone
             CountPlaceholders(*Drawing, r);
-        ReportPlaceholders(r);
+        r.damaged = info.damaged;
+        ReportPlaceholders(r, Drawing->Count());
         if (Drawing->LastEditVers.isEmpty())
             r.flags |= TGeoReadResult::NoEditVersion;
         else if (gMacroLoader && gMacroLoader(doc.document_element(), *Drawing))
@@ -141,10 +156,36 @@ void FinishXmlDrawing(TGeoObjListe& D)
     SendHostMessage(D.HostWinHandle, MSG_GEO_COMMAND, NC_REFRESH, RF_GROUP_MENU | RF_STATUSBAR_SIZE);
 }
 
-bool ParseResult(const pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeoReadResult& r)
+// Stops at the first element deeper than the limit.
+struct DepthCheck : pugi::xml_tree_walker {
+    bool tooDeep = false;
+    bool for_each(pugi::xml_node&) override
+    {
+        tooDeep = depth() > kMaxElementDepth;
+        return !tooDeep;
+    }
+};
+
+void MarkDamaged(TGeoReadResult& r, const QString& error)
 {
-    if (pr)
-        return doc.document_element() != nullptr || (r.status = TGeoReadResult::Status::Failed, false);
+    r.status = TGeoReadResult::Status::Failed;
+    r.fault = TGeoReadResult::Fault::Damaged;
+    r.error = error;
+}
+
+bool ParseResult(pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeoReadResult& r)
+{
+    if (pr) {
+        if (doc.document_element() == nullptr) {
+            r.status = TGeoReadResult::Status::Failed;
+            return false;
+        }
+        DepthCheck check;
+        doc.traverse(check);
+        if (check.tooDeep)
+            MarkDamaged(r, QStringLiteral("elements nested too deeply"));
+        return !check.tooDeep;
+    }
     r.status = pr.status == pugi::status_io_error || pr.status == pugi::status_out_of_memory
                    ? TGeoReadResult::Status::Failed
                    : TGeoReadResult::Status::SyntaxError;
@@ -185,6 +226,7 @@ int TGeoReadResult::Code() const
     case Status::UnknownHead: return 1 | flags;
     case Status::Failed: return 4 | flags;
     case Status::SyntaxError: return 64 | flags;
+    case Status::NotFound: return 8 | flags;
     case Status::Loaded: break;
     }
     return flags != 0 ? flags : -dropped;
@@ -271,7 +313,8 @@ bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error)
         if (rc == Z_BUF_ERROR && zs.avail_in == 0)
             break;   // input ended early
     }
-    const bool ok = rc == Z_STREAM_END && static_cast<long long>(zs.total_out) == len;
+    // Bytes behind the stream's end belong to no drawing: the file was damaged or spliced.
+    const bool ok = rc == Z_STREAM_END && static_cast<long long>(zs.total_out) == len && zs.avail_in == 0;
     inflateEnd(&zs);
     if (!ok) {
         error = QStringLiteral("compressed data damaged or of another length than declared");
@@ -311,7 +354,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         const qsizetype start = std::min<qsizetype>(pos, data.size());   // a head cut short leaves no body
         if (!InflateGeoBody(QByteArray::fromRawData(data.constData() + start, data.size() - start), inflated,
                             r.error))
-            r.status = TGeoReadResult::Status::Failed;
+            MarkDamaged(r, r.error);
         else if (ParseInPlace(doc, inflated, r))
             BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
     } else if (head.startsWith(kFamily)) {
@@ -320,6 +363,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         r.error = QStringLiteral("legacy drawing");
     } else {
         r.status = TGeoReadResult::Status::UnknownHead;
+        r.fault = data.trimmed().isEmpty() ? TGeoReadResult::Fault::Empty : TGeoReadResult::Fault::NotADrawing;
     }
 
     if (set.DrawingProgVersion.isEmpty() && Drawing && r.status == TGeoReadResult::Status::Loaded)
@@ -338,22 +382,45 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     return r;
 }
 
+TGeoReadResult ReadGeoFileResult(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
+                                 std::unique_ptr<TValTabData>& ValTabData)
+{
+    TGeoReadResult r;
+    const bool folder = QFileInfo(FileName).isDir();
+    QFile f(FileName);
+    if (folder || !f.open(QIODevice::ReadOnly)) {
+        r.status = TGeoReadResult::Status::NotFound;
+        r.fault = folder ? TGeoReadResult::Fault::Folder : TGeoReadResult::Fault::None;
+        return r;
+    }
+    if (f.size() > kMaxInflatedSize) {
+        MarkDamaged(r, QStringLiteral("file too large"));
+        return r;
+    }
+    return ReadGeoData(f.readAll(), Drawing, ValTabData);
+}
+
 int ReadGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return 8;
-    const qint64 size = f.size();
-    if (size > kMaxInflatedSize)
-        return 4;
-    const QByteArray data = f.readAll();
-    return ReadGeoData(data, Drawing, ValTabData).Code();
+    return ReadGeoFileResult(FileName, Drawing, ValTabData).Code();
+}
+
+QString ReadFaultMessage(const TGeoReadResult& result, const QString& fileName)
+{
+    switch (result.fault) {
+    case TGeoReadResult::Fault::Folder: return Format(ResStr(ST_FILE_IS_FOLDER), {fileName});
+    case TGeoReadResult::Fault::Empty: return Format(ResStr(ST_FILE_IS_EMPTY), {fileName});
+    case TGeoReadResult::Fault::NotADrawing: return Format(ResStr(ST_FILE_NO_DRAWING), {fileName});
+    case TGeoReadResult::Fault::Damaged: return Format(ResStr(ST_FILE_DAMAGED), {fileName});
+    case TGeoReadResult::Fault::None: break;
+    }
+    return QString();
 }
 
 // ===== writing =====
 bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValTabData* ValTabData, bool Check4JExp,
-                           const QDateTime& now)
+                           const QDateTime& now, std::vector<pugi::xml_node>* keptElements)
 {
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     try {
@@ -370,10 +437,13 @@ bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValT
         CreateWindowNode(D, root, ValTabData);
         if (gMacroWriter)
             gMacroWriter(D, root);
-        CreateObjListNode(D, root, Check4JExp);
+        CreateObjListNode(D, root, Check4JExp, keptElements);
         if (const auto* groups = dynamic_cast<const TGeoGroupList*>(D.GroupList.get()))
             groups->CreateGroupListNode(root);
         return true;
+    } catch (const std::bad_alloc&) {
+        doc.reset();
+        throw;
     } catch (const std::exception&) {
         doc.reset();
         return false;
@@ -389,16 +459,82 @@ struct ByteWriter : pugi::xml_writer {
     }
 };
 
-QByteArray PlainText(const pugi::xml_document& doc)
+// A comment text that no node's text contains, so that "<!--" + marker can stand only for a
+// kept element in the formatted document (elsewhere "<" is escaped).
+std::string UnusedMarker(pugi::xml_document& doc)
 {
+    struct Texts : pugi::xml_tree_walker {
+        std::string marker = "kept-element-";
+        bool for_each(pugi::xml_node& node) override
+        {
+            while (std::strstr(node.value(), marker.c_str()) != nullptr)
+                marker += '-';
+            return true;
+        }
+    } texts;
+    doc.traverse(texts);
+    return texts.marker;
+}
+
+// The formatted document in which each kept element is written as it was read, without
+// indentation inside it: a comment stands in for it while pugixml indents the rest, and its
+// unindented text then takes the comment's place.
+QByteArray FormattedText(pugi::xml_document& doc, const std::vector<pugi::xml_node>& kept)
+{
+    const std::string marker = UnusedMarker(doc);
+    std::vector<QByteArray> keptTexts;
+    keptTexts.reserve(kept.size());
+    for (size_t k = 0; k < kept.size(); ++k) {
+        ByteWriter raw;
+        kept[k].print(raw, "", pugi::format_raw, pugi::encoding_utf8);
+        keptTexts.push_back(std::move(raw.bytes));
+        pugi::xml_node parent = kept[k].parent();
+        parent.insert_child_before(pugi::node_comment, kept[k]).set_value((marker + std::to_string(k)).c_str());
+        parent.remove_child(kept[k]);
+    }
     ByteWriter w;
     // The document carries its own declaration; pugixml must not add a second one.
     doc.save(w, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    // Only the lines that hold more than blanks and line ends.
+    if (kept.empty())
+        return std::move(w.bytes);
     QByteArray out;
-    for (const QByteArray& line : w.bytes.split('\n'))
-        if (!line.trimmed().isEmpty())
-            out += line + '\n';
+    qsizetype from = 0;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const QByteArray comment = QByteArray("<!--") + marker.c_str() + QByteArray::number(qulonglong(k)) + "-->";
+        const qsizetype at = w.bytes.indexOf(comment, from);
+        if (at < 0)
+            throw EConsistencyError("FileIO", __LINE__, QStringLiteral("kept element lost while formatting"));
+        out += QByteArrayView(w.bytes).sliced(from, at - from);
+        out += keptTexts[k];
+        from = at + comment.size();
+    }
+    out += QByteArrayView(w.bytes).sliced(from);
+    return out;
+}
+
+// Whether a line holds nothing but tabs and line ends.
+bool IsBlankLine(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// The plain form: the formatted document without blank lines, each line ended by CR LF.
+QByteArray PlainText(pugi::xml_document& doc, const std::vector<pugi::xml_node>& kept)
+{
+    const QByteArray text = FormattedText(doc, kept);
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line = QByteArrayView(text).sliced(from, end - from);
+        if (line.endsWith('\r'))
+            line.chop(1);   // a CR of the text itself must not double the line end
+        if (!IsBlankLine(line))
+            out.append(line).append("\r\n");
+        from = end + 1;
+    }
     return out;
 }
 
@@ -421,19 +557,32 @@ bool Compressed(const QByteArray& plain, QByteArray& out)
     out += packed;
     return true;
 }
+
+// The file's bytes; false when the document could not be built. Running out of memory throws.
+bool BuildBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
+                QByteArray& out, const QDateTime& now)
+{
+    pugi::xml_document doc;
+    std::vector<pugi::xml_node> kept;
+    if (!CreateDrawingDocument(doc, Drawing, ValTabData, Check4JExp, now, &kept))
+        return false;
+    const QByteArray plain = PlainText(doc, kept);
+    if (OutputForm == 1)
+        return Compressed(plain, out);
+    out = plain;
+    return true;
+}
 } // namespace
 
 bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
                        QByteArray& out, const QDateTime& now)
 {
-    pugi::xml_document doc;
-    if (!CreateDrawingDocument(doc, Drawing, ValTabData, Check4JExp, now))
+    try {
+        return BuildBytes(Drawing, ValTabData, Check4JExp, OutputForm, out, now);
+    } catch (const std::exception&) {   // running out of memory fails the build, never aborts
+        out.clear();
         return false;
-    const QByteArray plain = PlainText(doc);
-    if (OutputForm == 1)
-        return Compressed(plain, out);
-    out = plain;
-    return true;
+    }
 }
 
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
@@ -442,14 +591,15 @@ int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabDa
     if (!CanWriteFile(FileName))
         return wgNotWritable;
     QByteArray bytes;
-    if (!BuildGeoFileBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))
-        return wgBuildFailed;
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        f.cancelWriting();
+    try {
+        if (!BuildBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))
+            return wgBuildFailed;
+    } catch (const std::bad_alloc&) {
         return wgWriteFailed;
+    } catch (const std::exception&) {
+        return wgBuildFailed;
     }
-    return wgWritten;
+    return WriteFileSafely(FileName, bytes) ? wgWritten : wgWriteFailed;
 }
 
 } // namespace planora

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace planora {
@@ -24,17 +25,21 @@ inline constexpr long long kMaxInflateRatio = 1032;
 // What a read came to. Kept apart until the caller asks for the integer code, so that a failure
 // and a count of dropped objects never add up to a success.
 struct TGeoReadResult {
-    enum class Status { Loaded, UnknownHead, Failed, SyntaxError };
+    enum class Status { Loaded, UnknownHead, Failed, SyntaxError, NotFound };
+    // What the reader met when it could not read the file, for its own message.
+    enum class Fault { None, Folder, Empty, NotADrawing, Damaged };
     enum Flag : int { MacroListFailed = 1, NoEditVersion = 32 };
     Status status = Status::Loaded;
     int flags = 0;
     int dropped = 0;        // objects removed with their descendants (terms that do not compile)
     int placeholders = 0;   // unreadable elements kept as placeholders
     int placeholderDependants = 0;
+    int damaged = 0;        // of the placeholders: elements holding values that do not parse
+    Fault fault = Fault::None;
     QString error;          // parser or inflater message of a failed read
 
     // 0 loaded, -n loaded with n objects dropped; 1 unknown head or a failed macro list, 4 a read
-    // or build failure, 64 an XML syntax error, 32 (plus other flags) no edit version. Every
+    // or build failure, 8 no file to open, 64 an XML syntax error, 32 (plus other flags) no edit version. Every
     // failure is 1 or above whatever was dropped.
     [[nodiscard]] int Code() const;
     [[nodiscard]] bool Succeeded() const { return Code() <= 0; }
@@ -44,6 +49,15 @@ struct TGeoReadResult {
 // and host window). ValTabData gets the stored value-table state when the file has one.
 int ReadGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData);
+// The same; the whole result (a folder gives code 8 with its fault).
+TGeoReadResult ReadGeoFileResult(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
+                                 std::unique_ptr<TValTabData>& ValTabData);
+// The reader's own German message for the fault of a failed read of fileName; empty when the
+// result has no fault of its own (the message of its code says it).
+[[nodiscard]] QString ReadFaultMessage(const TGeoReadResult& result, const QString& fileName);
+
+// Elements nested deeper than this below the root make a file damaged.
+inline constexpr int kMaxElementDepth = 256;
 // The same from memory; the whole result.
 TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing,
                            std::unique_ptr<TValTabData>& ValTabData);
@@ -56,23 +70,27 @@ void SniffFileHead(const QByteArray& data, QString& head, int& position);
 [[nodiscard]] int CompareFileHeaders(const QString& a, const QString& b);
 
 // The inflated bytes of a compressed body (the bytes behind the 10-character header), checked
-// against its declared length; false with a message when anything is wrong.
+// against its declared length and for bytes behind the stream's end; false with a message when
+// anything is wrong.
 bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error);
 
-// Writing. OutputForm 1 is the compressed form; 0, 2 and 3 the plain text. now is the edit date
-// written (current time when invalid).
+// Writing. OutputForm 1 is the compressed form; 0, 2 and 3 the plain text, lines ending in CR LF.
+// now is the edit date written (current time when invalid). An existing file is unchanged unless
+// the result is wgWritten.
 inline constexpr int wgWritten = 0;
 inline constexpr int wgBuildFailed = 1;
 inline constexpr int wgNotWritable = 2;
-inline constexpr int wgWriteFailed = 3;   // the file could not be written; an old file is unchanged
+inline constexpr int wgWriteFailed = 3;   // the file could not be written (also for want of memory)
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now = QDateTime());
-// The bytes WriteGeoFile would write; false when the document could not be built.
+// The bytes WriteGeoFile would write; false when the document could not be built or memory ran out.
 bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp, int OutputForm,
                        QByteArray& out, const QDateTime& now = QDateTime());
-// The document; false when building failed.
+// The document; false when building failed (running out of memory throws std::bad_alloc).
+// keptElements, when given, receives the elements that placeholders keep as they were read.
 bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& Drawing, const TValTabData* ValTabData,
-                           bool Check4JExp, const QDateTime& now = QDateTime());
+                           bool Check4JExp, const QDateTime& now = QDateTime(),
+                           std::vector<pugi::xml_node>* keptElements = nullptr);
 
 // The macro unit fills and reads the "macrolist" element. The loader answers false when done.
 using MacroListWriter = void (*)(TGeoObjListe& Drawing, pugi::xml_node root);

@@ -332,7 +332,7 @@ void THauptfenster::FormPaint()
     if (!m_autoLoadStr.isEmpty()) {
         const QString name = m_autoLoadStr;
         m_autoLoadStr.clear();
-        if (QFileInfo(name).isFile())
+        if (QFileInfo(name).isFile() || QFileInfo(name).isDir())   // the reader reports a folder itself
             DoLoadGeoFile(name);
         else
             Ui().ShowError(Format(MainWinText(MW_FileArgMissing), {name}));

@@ -149,11 +149,14 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
             // The reader builds a fresh drawing; the window takes it only when the read succeeded,
             // so a failed load keeps the old drawing together with its file name.
             int code = 4;
+            QString readerMessage;   // the reader's own word on a file it could not read
             std::unique_ptr<TGeoObjListe> loaded;
-            if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX")) {
+            if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") || QFileInfo(fileName).isDir()) {
                 std::unique_ptr<TValTabData> valTab;
                 loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
-                code = ReadGeoFile(fileName, loaded, valTab);
+                const TGeoReadResult result = ReadGeoFileResult(fileName, loaded, valTab);
+                code = result.Code();
+                readerMessage = ReadFaultMessage(result, fileName);
             }
             if (code <= 0 && loaded) {
                 m_paintBox->SetDrawing(nullptr);
@@ -171,7 +174,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 if (code < 0)
                     message = Format(MainWinText(MW_LoadDropped), {-code});
             } else {
-                message = LoadMessage(code, fileName);
+                message = readerMessage.isEmpty() ? LoadMessage(code, fileName) : readerMessage;
             }
         } catch (const PlanoraError& error) {
             message = error.message();

@@ -13,9 +13,11 @@ namespace planora {
 inline constexpr int i2gWritten = 0;
 inline constexpr int i2gBuildFailed = 1;
 inline constexpr int i2gNotWritable = 2;
+inline constexpr int i2gWriteFailed = 3;
 
 // Writes "construction/intergeo.xml" and, when previewPng is not empty, "preview.png". The
-// archive is put in place only when complete, so a failed write leaves an old file unchanged.
+// archive is built in memory and put in place only when completely written, so a failed write
+// (a full disk, no memory) leaves an old file unchanged.
 // The names of objects without an Intergeo form go to leftOut.
 int SaveI2GFile(const QString& fileName, TGeoObjListe& Drawing, const QByteArray& previewPng, QStringList& leftOut);
 

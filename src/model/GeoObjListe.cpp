@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace planora {
 
@@ -327,6 +328,22 @@ void TGeoObjListe::MoveObject(int from, int to)
     else
         std::rotate(m_items.begin() + to, m_items.begin() + from, m_items.begin() + from + 1);
     Reindex(std::min(from, to), std::max(from, to));
+}
+
+int TGeoObjListe::GetNextGeoNum()
+{
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    if (FNextGeoNum >= 1 && FNextGeoNum < kLargest)
+        return FNextGeoNum++;
+    FNextGeoNum = kLargest;
+    // Numbers handed out but not yet in the drawing are passed by the search going on upwards.
+    for (int pass = 0; pass < 2; ++pass, m_freeNumSearch = 1)
+        for (int n = std::max(m_freeNumSearch, 1); n < kLargest; ++n)
+            if (m_byNum.Find(n) == nullptr) {
+                m_freeNumSearch = n + 1;
+                return n;
+            }
+    throw EConsistencyError("GeoObjListe", __LINE__, QStringLiteral("no free object number"));
 }
 
 TGeoObj* TGeoObjListe::GetObj(int Num) const

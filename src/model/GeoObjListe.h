@@ -142,9 +142,12 @@ public:
         return i >= 0 && i <= LastValidObjIndex;
     }
 
-    [[nodiscard]] int GetNextGeoNum() noexcept { return FNextGeoNum++; }
+    // Ascending numbers; once the counter reaches the largest number a file can hold, the free
+    // numbers from the bottom, so that every number handed out reads back.
+    [[nodiscard]] int GetNextGeoNum();
     [[nodiscard]] int NextGeoNum() const noexcept { return FNextGeoNum; }
-    // Readers: after a drawing was read the counter becomes one more than the highest number.
+    // Readers: after a drawing was read the counter becomes one more than the highest number
+    // (at most the largest number a file can hold).
     void SetNextGeoNum(int n) noexcept { FNextGeoNum = n; }
 
     // By number through the index: GetObj over the whole list (for Num <= 0 the check control's
@@ -444,6 +447,7 @@ private:
     void BuildNameIndex();
     void RenameInIndex(const QString& oldName, const QString& newName);
     int FNextGeoNum = 1;
+    int m_freeNumSearch = 1;   // where the search for a free number goes on once the counter is used up
     bool FIsLoading = false;
     int FNewLLStatus = 0;
     std::unique_ptr<TNameNumList> NameNumList;   // while loading

@@ -18,6 +18,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -44,17 +45,36 @@ void AppendTextChild(pugi::xml_node parent, const char* name, const QString& tex
     parent.append_child(name).text().set(text.toUtf8().constData());
 }
 
-// Accepts only a window that can become a scale; otherwise the drawing keeps the device scale.
+// Window sizes beyond any screen, and window origins beyond what pixel coordinates hold, are no
+// window this program wrote.
+constexpr double kMaxWindowPixels = 100000.0;
+constexpr double kMaxOriginPixels = 1.0e9;
+
+// Accepts only a window that can become a scale: finite, ordered, of a size in pixels that a
+// screen can have, with its origin inside the pixel range. Otherwise the drawing keeps the device
+// scale.
 bool WindowUsable(double xmin, double xmax, double ymin, double ymax, double W, double H)
 {
     for (double v : {xmin, xmax, ymin, ymax, W, H})
         if (!std::isfinite(v))
             return false;
-    if (!(xmax > xmin) || !(ymax > ymin) || !(W > 0) || !(H > 0))
+    if (!(xmax > xmin) || !(ymax > ymin) || !(W >= 1 && W <= kMaxWindowPixels) || !(H >= 1 && H <= kMaxWindowPixels))
         return false;
     const double ppx = W / (xmax - xmin);
     const double ppy = H / (ymax - ymin);
-    return std::isfinite(ppx) && std::isfinite(ppy) && ppx > 0 && ppy > 0;
+    return std::isfinite(ppx) && std::isfinite(ppy) && ppx > 0 && ppy > 0 && std::abs(xmin * ppx) <= kMaxOriginPixels &&
+           std::abs(ymax * ppy) <= kMaxOriginPixels;
+}
+
+// A window value: "nan" and "inf" are numbers that the window check then refuses; anything else
+// that is no number fails the read.
+double WindowValue(const pugi::xml_node& node, const char* name)
+{
+    const QString text = xml::Attr(node, name).trimmed().toLower();
+    const QString magnitude = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? text.mid(1) : text;
+    if (magnitude == QLatin1String("nan") || magnitude == QLatin1String("inf") || magnitude == QLatin1String("infinity"))
+        return std::numeric_limits<double>::quiet_NaN();
+    return xml::AttrFloat(node, name, 0.0);
 }
 
 void ReadHeader(TGeoObjListe& D, const pugi::xml_node& header)
@@ -107,12 +127,12 @@ void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<T
 {
     const pugi::xml_node lw = wd.child("log_window");
     const pugi::xml_node sw = wd.child("scr_window");
-    const double xmin = xml::AttrFloat(lw, "xmin", 0.0);
-    const double xmax = xml::AttrFloat(lw, "xmax", 0.0);
-    const double ymin = xml::AttrFloat(lw, "ymin", 0.0);
-    const double ymax = xml::AttrFloat(lw, "ymax", 0.0);
-    const double W = xml::AttrFloat(sw, "width", 0.0);
-    const double H = xml::AttrFloat(sw, "height", 0.0);
+    const double xmin = WindowValue(lw, "xmin");
+    const double xmax = WindowValue(lw, "xmax");
+    const double ymin = WindowValue(lw, "ymin");
+    const double ymax = WindowValue(lw, "ymax");
+    const double W = WindowValue(sw, "width");
+    const double H = WindowValue(sw, "height");
 
     D.BackgroundColor = clWhite;
     if (const pugi::xml_node bc = wd.child("back_col"); bc && !xml::Text(bc).trimmed().isEmpty()) {
@@ -308,13 +328,15 @@ private:
 
 // Creates the object of one element; any failure gives a placeholder of the element instead.
 // The new object's member slot is fetched while it reads its element.
+// isDamaged tells a placeholder for values that do not parse from one for an unknown element.
 std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factories, const pugi::xml_node& el,
-                                    bool& isPlaceholder, bool& isNameLabel)
+                                    bool& isPlaceholder, bool& isDamaged, bool& isNameLabel)
 {
     const QString* className = nullptr;
     size_t slot = 0;
     const TElementFactories::Factory factory = factories.Find(el.name(), className, slot);
     isPlaceholder = false;
+    isDamaged = false;
     try {
         std::unique_ptr<TGeoObj> GO = factory ? factory() : nullptr;
         if (!GO)
@@ -324,8 +346,9 @@ std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factorie
         GO->CreateFromDomData(&D, el);
         isNameLabel = factories.MakesNameLabels(slot, *GO);
         return GO;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         isPlaceholder = true;
+        isDamaged = dynamic_cast<const EConvertError*>(&e) != nullptr;
         std::unique_ptr<TGeoObj> P = gPlaceholderFactory ? gPlaceholderFactory(&D, el) : nullptr;
         isNameLabel = P && P->IsKindOf("TGName");
         if (DebugLogOn())
@@ -346,8 +369,9 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         if (el.type() != pugi::node_element)
             continue;
         bool placeholder = false;
+        bool damaged = false;
         bool nameLabel = false;
-        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder, nameLabel);
+        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder, damaged, nameLabel);
         // Object numbers identify parents: a number that is not positive or already taken would
         // make the links ambiguous, so such an element is dropped.
         if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr) {
@@ -356,6 +380,8 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         }
         if (placeholder)
             ++info.placeholders;
+        if (damaged)
+            ++info.damaged;
         if (nameLabel)
             ++info.nameLabels;
         maxNum = std::max(maxNum, GO->GeoNum());
@@ -365,7 +391,9 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
     }
     for (int i = 0; i < D.Count(); ++i)
         D.Items(i)->RebuildPointers();
-    D.SetNextGeoNum(maxNum + 1);
+    // The largest number a file can hold leaves the counter at its top (the store then looks for
+    // free numbers).
+    D.SetNextGeoNum(maxNum < std::numeric_limits<int>::max() ? maxNum + 1 : maxNum);
 
     if (xml::HasAttr(objlist, "ani_source")) {
         TGeoObj* src = D.GetValidObj(xml::AttrInt(objlist, "ani_source", 0));
@@ -528,7 +556,8 @@ pugi::xml_node CreateWindowNode(const TGeoObjListe& D, pugi::xml_node root, cons
     return wd;
 }
 
-pugi::xml_node CreateObjListNode(TGeoObjListe& D, pugi::xml_node root, bool Check4JExp)
+pugi::xml_node CreateObjListNode(TGeoObjListe& D, pugi::xml_node root, bool Check4JExp,
+                                 std::vector<pugi::xml_node>* keptElements)
 {
     D.SortObjects();
     pugi::xml_node list = root.append_child("objlist");
@@ -543,8 +572,11 @@ pugi::xml_node CreateObjListNode(TGeoObjListe& D, pugi::xml_node root, bool Chec
         }
     for (int i = 0; i <= D.LastValidObjIndex && i < D.Count(); ++i) {
         const TGeoObj* GO = D.Items(i);
-        if (!GO->IsMarked())
-            GO->CreateObjNode(list);
+        if (GO->IsMarked())
+            continue;
+        const pugi::xml_node written = GO->CreateObjNode(list);
+        if (keptElements && written && GO->IsKindOf("TGUnknown"))
+            keptElements->push_back(written);
     }
     if (Check4JExp)
         D.ResetAllMarks();

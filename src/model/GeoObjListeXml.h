@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace planora {
@@ -20,12 +21,15 @@ struct TValTabData;
 pugi::xml_node CreateHeaderNode(TGeoObjListe& Drawing, pugi::xml_node root, const QDateTime& now);
 pugi::xml_node CreateHeaderNode(TGeoObjListe& Drawing, pugi::xml_node root);
 pugi::xml_node CreateWindowNode(const TGeoObjListe& Drawing, pugi::xml_node root, const TValTabData* ValTabData);
-pugi::xml_node CreateObjListNode(TGeoObjListe& Drawing, pugi::xml_node root, bool Check4JExp);
+// keptElements, when given, receives the elements of placeholders (kept as they were read).
+pugi::xml_node CreateObjListNode(TGeoObjListe& Drawing, pugi::xml_node root, bool Check4JExp,
+                                 std::vector<pugi::xml_node>* keptElements = nullptr);
 
 // What reading the object list met: placeholders put in for unreadable elements and elements
-// dropped altogether (an object number that is not positive or already taken).
+// dropped altogether (an object number out of range or already taken).
 struct TObjListReadInfo {
     int placeholders = 0;
+    int damaged = 0;      // of the placeholders: elements holding values that do not parse
     int dropped = 0;
     int nameLabels = 0;   // name labels read (some may have been dropped since)
 };

@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -362,11 +362,13 @@ QByteArray IniFile::ToBytes() const
 
 bool IniFile::UpdateFile()
 {
-    QSaveFile file(m_fileName);
-    if (m_fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
+    QByteArray bytes;
+    try {
+        bytes = ToBytes();
+    } catch (const std::bad_alloc&) {   // the file stays as it was
         return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    }
+    if (!WriteFileSafely(m_fileName, bytes))
         return false;
     m_modified = false;
     return true;

@@ -4,7 +4,7 @@
 // starting with ";" are comments, a value in matching quotes (" or ') loses them on reading; the
 // first of duplicate sections or keys counts. The file is read as UTF-8, or as Windows-1252 when it
 // is not valid UTF-8, and written as UTF-8. Writes change the memory copy; UpdateFile writes it
-// through QSaveFile, keeping the order of sections, keys and comments and the file's line ending.
+// in one piece (WriteFileSafely), keeping the order of sections, keys and comments and the file's line ending.
 // Written values read back unchanged: one with outer blanks or quotes is quoted, line breaks become
 // blanks (they would start new entries). Not QSettings (it escapes umlauts in key names).
 #include <QByteArray>

@@ -1,6 +1,7 @@
 // Construction files: golden files, round trips through both forms, damaged inputs, result codes.
 #include "files/FileIO.h"
 #include "files/FileTestClasses.h"
+#include "platform/FileFaults.h"
 
 #include "constructions/Placeholder.h"
 #include "model/GName.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <array>
+#include <set>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,18 +36,6 @@ QByteArray Bytes(TGeoObjListe& D, int form)
     return out;
 }
 
-// PLANORA_UPDATE_GOLDEN=1 rewrites the golden file from the current output (then review the diff).
-QByteArray Golden(const char* name, const QByteArray& current)
-{
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 struct FileTest : ::testing::Test {
     ScriptedUiService ui;
@@ -174,6 +164,7 @@ TEST_F(FileTest, DamagedInputsGiveTheirCodeAndNeverCrash)
         {"length too small", Compress(good, good.size() - 1), 4},
         {"negative length", Compress(good, -1), 4},
         {"length above cap", Compress(good, 600LL * 1024 * 1024), 4},
+        {"bytes behind the compressed stream", packed + QByteArray("trailing"), 4},
         {"compressed", packed, 0},
         {"newer header", QByteArray(packed).replace(2, 10, "TARVIK 10."), 0},
         {"no edit version", QByteArray(good).replace("<edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/>", "").replace("prog_version=\"3.8.0.0\"", ""), 32},
@@ -182,6 +173,147 @@ TEST_F(FileTest, DamagedInputsGiveTheirCodeAndNeverCrash)
         std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
         EXPECT_EQ(Read(c.data, D).Code(), c.code) << c.what;
         ASSERT_NE(D, nullptr) << c.what;
+    }
+}
+
+// An unknown element nested n levels deep, in the form pugixml writes without formatting.
+QByteArray Nested(int levels)
+{
+    return "<Hyper id=\"3\" name=\"H\">" + QByteArray("<n>").repeated(levels - 1) + "<n/>" +
+           QByteArray("</n>").repeated(levels - 1) + "</Hyper>";
+}
+
+TEST_F(FileTest, KeptElementsAreWrittenAsReadAndDeepNestingIsDamage)
+{
+    // Below the depth limit the element is kept and written back in one piece: no indentation
+    // inside it, so the saved size grows with the depth, not with its square.
+    ui.ExpectMessage(ModalResult::OK);
+    const QByteArray kept = Nested(200);
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    ASSERT_EQ(Read(Doc(R"(<Point id="1" name="A"/>)" + kept), D).Code(), 0);
+    const QByteArray saved = Bytes(*D, 0);
+    EXPECT_TRUE(saved.contains("\t\t" + kept + "\r\n"));
+    EXPECT_LT(saved.size(), 2 * kept.size());
+    ui.ExpectMessage(ModalResult::OK);
+    std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+    ASSERT_EQ(Read(saved, R).Code(), 0);
+    EXPECT_EQ(Bytes(*R, 0), saved);
+
+    // Beyond it the file is damaged, in both forms.
+    for (int levels : {300, 100000}) {
+        const QByteArray deep = Doc(Nested(levels));
+        for (const QByteArray& file : {deep, Compress(deep, deep.size())}) {
+            std::unique_ptr<TGeoObjListe> X = MakeDrawing(0);
+            const TGeoReadResult r = Read(file, X);
+            EXPECT_EQ(r.Code(), 4) << levels;
+            EXPECT_EQ(r.fault, TGeoReadResult::Fault::Damaged) << levels;
+        }
+    }
+}
+
+// The plain form ends every line with CR LF; files with either line end are read alike.
+TEST_F(FileTest, LinesEndInCrLfAndBothLineEndsAreRead)
+{
+    auto D = MakeDrawing(3);
+    const QByteArray plain = Bytes(*D, 0);
+    EXPECT_EQ(plain.count("\r\n"), plain.count('\n'));
+    EXPECT_TRUE(plain.endsWith("</qv:drawing>\r\n"));
+    for (const QByteArray& file : {plain, QByteArray(plain).replace("\r\n", "\n")}) {
+        std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+        ASSERT_EQ(Read(file, R).Code(), 0);
+        EXPECT_EQ(Bytes(*R, 0), plain);
+    }
+}
+
+// Each way a file is no drawing at all gets the reader's own message, never that of a failed
+// size correction.
+TEST_F(FileTest, FilesThatAreNoDrawingGetTheirOwnMessage)
+{
+    QTemporaryDir dir;
+    const QByteArray good = Doc(R"(<Point id="1" name="A"/>)");
+    QByteArray random;
+    for (int i = 0; i < 512; ++i)
+        random.append(static_cast<char>((i * 7919 + 13) % 251));
+    const struct {
+        const char* name;
+        QByteArray data;
+        TGeoReadResult::Fault fault;
+        const char* message;
+    } cases[] = {
+        {"leer.geo", QByteArray(), TGeoReadResult::Fault::Empty, "\"\r\nist leer"},
+        {"zufall.geo", random, TGeoReadResult::Fault::NotADrawing, "\"\r\nist keine Planora-Zeichnung."},
+        {"text.geo", "Einkaufsliste:\r\nBrot, Milch\r\n", TGeoReadResult::Fault::NotADrawing,
+         "\"\r\nist keine Planora-Zeichnung."},
+        {"kaputt.geo", Compress(good, good.size()).chopped(6), TGeoReadResult::Fault::Damaged, "\"\r\nist beschädigt"},
+        {"ordner.geo", QByteArray(), TGeoReadResult::Fault::Folder, "\"\r\nist ein Ordner"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        if (c.fault == TGeoReadResult::Fault::Folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(c.name)));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.data);
+        }
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r = ReadGeoFileResult(path, D, vt);
+        EXPECT_GE(r.Code(), 1) << c.name;
+        EXPECT_EQ(r.fault, c.fault) << c.name;
+        EXPECT_TRUE(ReadFaultMessage(r, path).contains(path + QString::fromUtf8(c.message)))
+            << c.name << ReadFaultMessage(r, path).toStdString();
+    }
+    // A file that does not exist keeps the code of its own message.
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    std::unique_ptr<TValTabData> vt;
+    const TGeoReadResult missing = ReadGeoFileResult(dir.filePath(QStringLiteral("fehlt.geo")), D, vt);
+    EXPECT_EQ(missing.Code(), 8);
+    EXPECT_TRUE(ReadFaultMessage(missing, QStringLiteral("x")).isEmpty());
+}
+
+// Object numbers from a file leave the store room: the top of the range does not overflow into
+// numbers that cannot be read back.
+TEST_F(FileTest, TheLargestObjectNumberLeavesRoomForTheNext)
+{
+    std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    ASSERT_EQ(Read(Doc(R"(<Point id="2147483647" name="A"/><Point id="2" name="B"/>)"), D).Code(), 0);
+    ASSERT_EQ(D->Count(), 2);
+    for (int i = 0; i < 3; ++i) {
+        auto P = std::make_unique<filetest::TGPoint>();
+        P->InitAt(D.get(), 10.0 + i, 20.0 + i);
+        D->AppendLoaded(std::move(P));
+    }
+    ASSERT_EQ(D->Count(), 5);
+    std::set<int> numbers;
+    for (int i = 0; i < D->Count(); ++i) {
+        EXPECT_GT(D->Items(i)->GeoNum(), 0);
+        numbers.insert(D->Items(i)->GeoNum());
+    }
+    EXPECT_EQ(numbers.size(), 5u);
+    std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+    ASSERT_EQ(Read(Bytes(*D, 0), R).Code(), 0);
+    EXPECT_EQ(R->Count(), 5);
+}
+
+// A value that does not parse makes its object a placeholder, and the user hears that the file
+// holds damaged values, not that it comes from a newer version.
+TEST_F(FileTest, ValuesThatDoNotParseAreReportedAsDamage)
+{
+    for (const char* value : {"nan", "1e", "0x10"}) {
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        const QByteArray el = QByteArray(R"(<Point id="2" name="B"><position x=")") + value + R"(" y="1"/></Point>)";
+        const TGeoReadResult r = Read(Doc(R"(<Point id="1" name="A"/>)" + el), D);
+        EXPECT_EQ(r.Code(), 0) << value;
+        ASSERT_EQ(D->Count(), 2) << value;
+        EXPECT_TRUE(D->Items(1)->IsA<TGUnknown>()) << value;
+        ASSERT_EQ(ui.Messages().size(), 1u) << value;
+        EXPECT_TRUE(ui.Messages()[0].text.startsWith(QStringLiteral("Die Datei enthält leider teilweise ungültige Daten.")))
+            << value << ui.Messages()[0].text.toStdString();
+        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("nur 1 von 2 Objekten"))) << value;
+        EXPECT_TRUE(Bytes(*D, 0).contains(el)) << value;   // kept for the next save
     }
 }
 
@@ -260,6 +392,25 @@ TEST_F(FileTest, WindowDataIsCheckedBeforeItBecomesTheScale)
         std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
         ASSERT_EQ(Read(Doc("", w), D).Code(), 0) << w;
         EXPECT_DOUBLE_EQ(D->e1x(), 40.0) << w;
+    }
+    // Values that are numbers but no window leave the device scale, and what is saved then reads
+    // back unchanged.
+    const char* noWindow[] = {
+        R"(<log_window xmin="nan" xmax="10" ymin="0" ymax="10"/><scr_window width="600" height="400"/>)",
+        R"(<log_window xmin="0" xmax="INF" ymin="0" ymax="10"/><scr_window width="600" height="400"/>)",
+        R"(<log_window xmin="0" xmax="10" ymin="-Infinity" ymax="10"/><scr_window width="600" height="400"/>)",
+        R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="2e9" height="400"/>)",
+        R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="600" height="0.5"/>)",
+        R"(<log_window xmin="-1e300" xmax="1e300" ymin="1e299" ymax="1e300"/><scr_window width="600" height="400"/>)",
+    };
+    for (const char* w : noWindow) {
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        ASSERT_EQ(Read(Doc(R"(<Point id="1" name="A"/>)", w), D).Code(), 0) << w;
+        EXPECT_DOUBLE_EQ(D->e1x(), 40.0) << w;
+        const QByteArray saved = Bytes(*D, 0);
+        std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+        ASSERT_EQ(Read(saved, R).Code(), 0) << w;
+        EXPECT_EQ(Bytes(*R, 0), saved) << w;
     }
     std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
     ASSERT_EQ(Read(Doc("", R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="600" height="400"/><back_col>$FF123456</back_col><options LengthDecimals="5"/>)"), D).Code(), 0);
@@ -457,5 +608,108 @@ TEST_F(FileTest, NameLabelsComeFirstAmongTheirOwnersChildren)
         EXPECT_EQ(A->Children[0], labelled ? D->Items(3) : D->Items(2));
         EXPECT_EQ(A->ShowNameInNameObj(), labelled);
         EXPECT_FALSE(D->Items(1)->ShowNameInNameObj());
+    }
+}
+
+// A save that cannot be completed (a full disk, a file size limit) says so and keeps the old file,
+// in both forms.
+struct FailedSaveTest : FileTest {
+    std::vector<filefaults::SaveCase> Cases()
+    {
+        std::vector<filefaults::SaveCase> cases;
+        for (int form : {0, 1})
+            cases.push_back({form == 0 ? "plain" : "compressed",
+                             [this, form](const QString& path) { return WriteGeoFile(path, *small, nullptr, false, form, kNow); },
+                             [this, form](const QString& path) { return WriteGeoFile(path, *large, nullptr, false, form, kNow); },
+                             wgWriteFailed});
+        return cases;
+    }
+    std::unique_ptr<TGeoObjListe> small = MakeDrawing(1);
+    std::unique_ptr<TGeoObjListe> large = MakeDrawing(40);
+};
+
+TEST_F(FailedSaveTest, FileSizeLimitKeepsTheOldFile)
+{
+    for (const filefaults::SaveCase& c : Cases())
+        filefaults::ExpectSizeLimitKeepsOldFile(c);
+}
+
+TEST_F(FailedSaveTest, FullDiskKeepsTheOldFile)
+{
+    for (const filefaults::SaveCase& c : Cases())
+        if (!filefaults::ExpectFullDiskKeepsOldFile(c))
+            GTEST_SKIP() << "a tmpfs can be mounted only by root";
+}
+
+namespace {
+// A point whose element cannot be built for want of memory.
+class TGHungryPoint : public filetest::TGPoint {
+public:
+    pugi::xml_node CreateObjNode(pugi::xml_node&) const override { throw std::bad_alloc(); }
+};
+} // namespace
+
+TEST_F(FailedSaveTest, RunningOutOfMemoryIsAFailedWriteThatKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.geo"));
+    ASSERT_EQ(WriteGeoFile(path, *small, nullptr, false, 0, kNow), wgWritten);
+    const QByteArray old = filefaults::ReadAll(path);
+    auto P = std::make_unique<TGHungryPoint>();
+    P->InitAt(large.get(), 1.0, 1.0);
+    large->AppendLoaded(std::move(P));
+    for (int form : {0, 1}) {
+        EXPECT_EQ(WriteGeoFile(path, *large, nullptr, false, form, kNow), wgWriteFailed) << form;
+        EXPECT_EQ(filefaults::ReadAll(path), old) << form;
+        QByteArray out("stale");
+        EXPECT_FALSE(BuildGeoFileBytes(*large, nullptr, false, form, out, kNow)) << form;
+        EXPECT_TRUE(out.isEmpty()) << form;
+    }
+}
+
+// The hostile files that showed the faults, each read from its fixture: the code, the reader's
+// fault and the scale it leaves, and what loaded is saved to a file that reads back the same.
+TEST_F(FileTest, ReproFilesReadAsSoundFilesOrAreRefused)
+{
+    using Fault = TGeoReadResult::Fault;
+    const struct {
+        const char* name;
+        int code;
+        Fault fault;
+        int damaged;       // placeholders for values that do not parse
+        double scale;      // pixels per cm after reading (40: bad window data left the device scale)
+    } cases[] = {
+        {"window-nan.geo", 0, Fault::None, 0, 40.0},
+        {"window-wide.geo", 0, Fault::None, 0, 40.0},
+        {"number-top.geo", 0, Fault::None, 0, 20.0},
+        {"value-nan.geo", 0, Fault::None, 1, 20.0},
+        {"nested-300.geo", 4, Fault::Damaged, 0, 40.0},
+        {"compressed-trailing.geo", 4, Fault::Damaged, 0, 40.0},
+        {"empty.geo", 1, Fault::Empty, 0, 40.0},
+        {"plain-text.geo", 1, Fault::NotADrawing, 0, 40.0},
+        {"random.geo", 1, Fault::NotADrawing, 0, 40.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        if (c.damaged > 0)
+            ui.ExpectMessage(ModalResult::OK);
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r =
+            ReadGeoFileResult(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(c.name), D, vt);
+        EXPECT_EQ(r.Code(), c.code);
+        EXPECT_EQ(r.fault, c.fault);
+        EXPECT_EQ(r.damaged, c.damaged);
+        if (r.Code() > 0)
+            continue;
+        EXPECT_DOUBLE_EQ(D->e1x(), c.scale);
+        const QByteArray saved = Bytes(*D, 0);
+        std::unique_ptr<TGeoObjListe> R = MakeDrawing(0);
+        if (c.damaged > 0)
+            ui.ExpectMessage(ModalResult::OK);
+        ASSERT_EQ(Read(saved, R).Code(), 0);
+        EXPECT_EQ(R->Count(), D->Count());
+        EXPECT_EQ(Bytes(*R, 0), saved);
     }
 }

@@ -5,6 +5,9 @@
 #include "model/GeoGroup.h"
 #include "model/GeoObjListeXml.h"
 
+#include <QFile>
+#include <gtest/gtest.h>
+
 namespace filetest {
 
 void TGPoint::InitAt(TGeoObjListe* list, double x, double y)
@@ -56,15 +59,34 @@ void RegisterFileTestClasses()
     RegisterDrawingXmlTexts();
 }
 
-std::unique_ptr<TGeoObjListe> MakeDrawing(int points)
+std::unique_ptr<TGeoObjListe> NewTestDrawing()
 {
-    RegisterFileTestClasses();
     auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 600, 400));
     D->InitScale(40.0, 40.0, TPoint(300, 200), TRect(0, 0, 600, 400));
     D->GroupList = std::make_unique<TGeoGroupList>();
     D->CreationProg = QStringLiteral("TARVIK Planora");
     D->CreationVers = QStringLiteral("3.8.0.0");
     D->CreationDate = QStringLiteral("2026-01-02T03:04:05");
+    return D;
+}
+
+QByteArray Golden(const char* name, const QByteArray& current)
+{
+    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
+    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(current);
+    }
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+std::unique_ptr<TGeoObjListe> MakeDrawing(int points)
+{
+    RegisterFileTestClasses();
+    std::unique_ptr<TGeoObjListe> D = NewTestDrawing();
     TGeoObj* prev = nullptr;
     for (int i = 0; i < points; ++i) {
         auto P = std::make_unique<TGPoint>();

@@ -51,8 +51,16 @@ public:
 // Registers the test classes, the placeholder and the texts (idempotent).
 void RegisterFileTestClasses();
 
-// A drawing of n points (every third one hidden, in groups, coloured) and a line through each
-// pair of neighbours, on a 600 x 400 window at 40 pixels per cm.
+// An empty drawing of this program's version 3.8.0.0, with a group list, on a 600 x 400 window
+// at 40 pixels per cm; whatever classes are registered.
+std::unique_ptr<TGeoObjListe> NewTestDrawing();
+
+// NewTestDrawing with the test classes registered and n points (every third one hidden, in
+// groups, coloured) and a line through each pair of neighbours.
 std::unique_ptr<TGeoObjListe> MakeDrawing(int points);
+
+// The golden file of that name; PLANORA_UPDATE_GOLDEN=1 rewrites it from current first (then
+// review the diff).
+QByteArray Golden(const char* name, const QByteArray& current);
 
 } // namespace filetest

@@ -9,6 +9,7 @@
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -131,6 +132,53 @@ TEST_F(MainWinFilesTest, FailedLoadKeepsTheDrawingAndItsFileName)
     w.Speichern1Click();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(Bytes(file).size(), stored.size());
+}
+
+// An empty file, random bytes, plain text and a folder each get the reader's own message; the
+// drawing on screen stays.
+TEST_F(MainWinFilesTest, FilesThatAreNoDrawingSayWhatTheyAreAndKeepTheDrawing)
+{
+    THauptfenster& w = StartShown();
+    AddPoint(1.0, 1.0, QStringLiteral("P"));
+    const QString file = SaveAndOpen(QStringLiteral("gut.geo"));
+    TGeoObjListe* const before = w.Drawing();
+    QByteArray random;
+    for (int i = 0; i < 300; ++i)
+        random.append(static_cast<char>((i * 131 + 7) % 256));
+    const QString folder = Path(QStringLiteral("ordner.geo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString file;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {Path(QStringLiteral("leer.geo")), QByteArray(), "\"\r\nist leer"},
+        {Path(QStringLiteral("zufall.geo")), random, "\"\r\nist keine Planora-Zeichnung."},
+        {Path(QStringLiteral("text.geo")), "Liebe Grüße\r\n", "\"\r\nist keine Planora-Zeichnung."},
+        {folder, QByteArray(), "\"\r\nist ein Ordner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        if (c.file != folder)
+            WriteBytes(c.file, c.bytes);
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        w.DoLoadGeoFile(c.file);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+        EXPECT_TRUE(ui.Messages()[0].text.contains(c.file + QString::fromUtf8(c.message)))
+            << ui.Messages()[0].text.toStdString();
+        EXPECT_EQ(w.Drawing(), before);
+        EXPECT_EQ(w.ActGeoFileName(), file);
+    }
+    // A folder typed into the open dialog is reported the same way.
+    ui.Reset();
+    ui.ExpectOpenFile(folder);
+    ui.ExpectMessage(ModalResult::OK);
+    w.Laden1Click();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.startsWith(QLatin1Char('"') + folder + QStringLiteral("\"\r\nist ein Ordner")));
+    EXPECT_EQ(w.Drawing(), before);
 }
 
 TEST_F(MainWinFilesTest, ExtensionChoosesTheWriterAndAnyOtherIsUnknown)

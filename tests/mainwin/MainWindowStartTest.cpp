@@ -109,6 +109,19 @@ TEST_F(MainWinTest, MissingFileArgumentIsReportedInGerman)
     EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
+TEST_F(MainWinTest, FolderArgumentIsReportedAsAFolder)
+{
+    const QString folder = Path(QStringLiteral("zeichnungen"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    THauptfenster& w = Start({folder});
+    ui.ExpectMessage(ModalResult::OK);
+    w.FormPaint();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.startsWith(QLatin1Char('"') + folder + QStringLiteral("\"\r\nist ein Ordner")))
+        << ui.Messages()[0].text.toStdString();
+    EXPECT_EQ(w.ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+}
+
 TEST_F(MainWinTest, FirstIdleWithoutTheLanguageFileEndsTheProgram)
 {
     {
