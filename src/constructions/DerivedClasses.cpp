@@ -1,5 +1,6 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -16,6 +17,7 @@ void RegisterTransformationModule()
 void RegisterLocusModule()
 {
     // loci, envelopes, function graphs, mapped loci, integral and Riemann areas
+    RegisterLocusClasses();
 }
 
 void RegisterConicModule()
