@@ -93,11 +93,13 @@ public:
     Path f;
 };
 
-class LocTest : public PrimTest {
+template <class Base>
+class LocDrawing : public Base {
 protected:
     void SetUp() override
     {
-        PrimTest::SetUp();
+        Base::SetUp();
+        RegisterTermPrimitiveClasses();
         RegisterLocusClasses();
     }
 
@@ -105,10 +107,10 @@ protected:
     // list of driver), then made dynamic along the dependency path.
     TGLocLine* Locus(TGeoObj* driver, TGeoObj* generator, bool spline)
     {
-        auto* L = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), generator)));
-        list->FillDragList(driver);
+        auto* L = static_cast<TGLocLine*>(this->list->InsertObject(NewGeoObj<TGLocLine>(this->list.get(), generator)));
+        this->list->FillDragList(driver);
         L->UpdateParams();
-        list->ResetDragList(true);
+        this->list->ResetDragList(true);
         L->WriteIsSpline(spline);
         L->WriteIsDynamic(true);
         L->ResetParentList();
@@ -118,13 +120,13 @@ protected:
 
     TestDriver* Driver(std::vector<double> starts)
     {
-        auto* D = static_cast<TestDriver*>(list->InsertObject(NewGeoObj<TestDriver>(list.get())));
+        auto* D = static_cast<TestDriver*>(this->list->InsertObject(NewGeoObj<TestDriver>(this->list.get())));
         D->starts = std::move(starts);
         return D;
     }
     TestGenerator* Generator(TestDriver* D, TestGenerator::Path f)
     {
-        return static_cast<TestGenerator*>(list->InsertObject(NewGeoObj<TestGenerator>(list.get(), D, std::move(f))));
+        return static_cast<TestGenerator*>(this->list->InsertObject(NewGeoObj<TestGenerator>(this->list.get(), D, std::move(f))));
     }
     // n parameters 0, 1/(n-1), ..., 1.
     static std::vector<double> Evenly(int n)
@@ -146,12 +148,12 @@ protected:
     MidpointCircle MakeMidpointCircle(double fx = -1.0, double fy = 0.0)
     {
         MidpointCircle m{};
-        m.fixed = Pt(fx, fy);
+        m.fixed = this->Pt(fx, fy);
         auto c = std::make_unique<TGBaseCircle>();
-        c->InitPtRad(list.get(), TVector3(1, 0, 0, 1), 1.0, true);
-        m.circle = static_cast<TGBaseCircle*>(list->InsertObject(std::move(c)));
-        m.onCircle = BoundPt(m.circle, 2, 0);
-        m.mid = Add<TGMiddlePt>(m.fixed, m.onCircle, true);
+        c->InitPtRad(this->list.get(), TVector3(1, 0, 0, 1), 1.0, true);
+        m.circle = static_cast<TGBaseCircle*>(this->list->InsertObject(std::move(c)));
+        m.onCircle = this->BoundPt(m.circle, 2, 0);
+        m.mid = this->template Add<TGMiddlePt>(m.fixed, m.onCircle, true);
         return m;
     }
 
@@ -163,5 +165,7 @@ protected:
         return n;
     }
 };
+
+using LocTest = LocDrawing<PrimTest>;
 
 } // namespace loctest
