@@ -530,3 +530,55 @@ TEST_F(LocusObject, ContextMenuFollowsTheState)
 }
 
 } // namespace loctest
+
+namespace loctest {
+
+TEST_F(LocusCarrier, StartParametersOfTheCarriers)
+{
+    const double R = list->LogWinRadius();
+    auto onWindowCircle = [&](const TGLine* L, double t) {
+        double x = 0, y = 0;
+        EXPECT_TRUE(L->GetCoordsFromParam(t, x, y));
+        return std::hypot(x - list->xCenter(), y - list->yCenter());
+    };
+    struct Case {
+        const char* name;
+        TGLine* carrier;
+        int count;
+        double first, last;   // NaN: a crossing of the circle round the window
+    };
+    const double crossing = std::numeric_limits<double>::quiet_NaN();
+    auto c = std::make_unique<TGBaseCircle>();
+    c->InitPtRad(list.get(), TVector3(0, 0, 0, 1), 1.0, true);
+    auto* circle = static_cast<TGLine*>(list->InsertObject(std::move(c)));
+    const MidpointCircle m = MakeMidpointCircle();
+    TGLocLine* locus = Locus(m.onCircle, m.mid, true);
+    const Case cases[] = {
+        {"segment", Add<TGShortLine>(Pt(0, 0), Pt(1, 1), true), 27, 0.0001, 0.9999},
+        {"ray", Add<TGHalfLine>(Pt(0, 0), Pt(1, 1), true), 42, 0.0001, crossing},
+        {"ray far outside, pointing away", Add<TGHalfLine>(Pt(30, 30), Pt(31, 31), true), 42, 0.0001, 3.0},
+        {"line", Add<TGLongLine>(Pt(-1, 0.5), Pt(1, 1), true), 52, crossing, crossing},
+        {"line missing the window", Add<TGLongLine>(Pt(-100, 30), Pt(100, 30), true), 52, -1.0, 2.0},
+        {"circle", circle, 42, ParamEps, 1 - ParamEps},
+        {"locus: its driver's carrier", locus, 42, ParamEps, 1 - ParamEps},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TVector3List starts;
+        k.carrier->ResetOLCPList(starts);
+        ASSERT_EQ(starts.Count(), k.count);
+        const double first = starts.GetItem(0)->Z, last = starts.GetItem(k.count - 1)->Z;
+        if (std::isnan(k.first))
+            EXPECT_NEAR(onWindowCircle(k.carrier, first), R, 1e-9);
+        else
+            EXPECT_DOUBLE_EQ(first, k.first);
+        if (std::isnan(k.last))
+            EXPECT_NEAR(onWindowCircle(k.carrier, last), R, 1e-9);
+        else
+            EXPECT_DOUBLE_EQ(last, k.last);
+        for (int i = 1; i < k.count; ++i)
+            EXPECT_LT(starts.GetItem(i - 1)->Z, starts.GetItem(i)->Z);
+    }
+}
+
+} // namespace loctest
