@@ -13,6 +13,7 @@
 #include "primitives/GPoint.h"
 #include "support/PointParams.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -46,37 +47,72 @@ bool ParseNumber(std::string_view s, double& v)
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
 }
 
+bool IsControl(char c)
+{
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
+// One "x;y;z" piece as this program writes it, read in a single pass; false (p unchanged) for
+// anything else.
+bool ReadPlainSample(const char*& p, const char* e, double v[3])
+{
+    const char* q = p;
+    for (int k = 0; k < 3; ++k) {
+        const auto [end, ec] = std::from_chars(q, e, v[k]);
+        if (ec != std::errc() || !std::isfinite(v[k]))
+            return false;
+        q = end;
+        const char expected = k < 2 ? ';' : ' ';
+        if (q < e && *q != expected)
+            return false;
+        if (q >= e && k < 2)
+            return false;
+        ++q;
+    }
+    p = std::min(q, e);
+    return true;
+}
+
 // "x;y;z" samples separated by blanks, read straight from the element's bytes; tabs and line
 // breaks do not count, a piece that does not read is skipped. More than cap samples throw.
 TVector3List ReadSamples(std::string_view text, int cap)
 {
     TVector3List list;
     int pieces = 0;
-    size_t pos = 0;
-    std::string piece;
-    while (pos < text.size()) {
-        size_t end = text.find(' ', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
-        piece.clear();
-        for (char c : raw)
-            if (c != '\t' && c != '\n' && c != '\r')
-                piece.push_back(c);
-        if (piece.empty())
-            continue;
+    std::string cleaned;
+    const char* p = text.data();
+    const char* const e = p + text.size();
+    while (p < e) {
+        while (p < e && *p == ' ')
+            ++p;
+        if (p >= e)
+            break;
+        double v[3] = {0, 0, 0};
+        bool read = ReadPlainSample(p, e, v);
+        if (!read) {
+            // Any other form: the piece up to the next blank without tabs and line breaks.
+            const char* q = p;
+            while (q < e && *q != ' ')
+                ++q;
+            cleaned.clear();
+            for (const char* c = p; c < q; ++c)
+                if (!IsControl(*c))
+                    cleaned.push_back(*c);
+            p = q;
+            if (cleaned.empty())
+                continue;
+            const std::string_view piece(cleaned);
+            const size_t a = piece.find(';');
+            const size_t b = a == std::string_view::npos ? a : piece.find(';', a + 1);
+            read = b != std::string_view::npos && ParseNumber(piece.substr(0, a), v[0]) &&
+                   ParseNumber(piece.substr(a + 1, b - a - 1), v[1]) && ParseNumber(piece.substr(b + 1), v[2]);
+        }
         if (++pieces > cap)
             throw EConvertError(QStringLiteral("Too many locus samples"));
-        const std::string_view p(piece);
-        const size_t a = p.find(';');
-        const size_t b = a == std::string_view::npos ? a : p.find(';', a + 1);
-        double x = 0, y = 0, z = 0;
-        if (b == std::string_view::npos || !ParseNumber(p.substr(0, a), x) || !ParseNumber(p.substr(a + 1, b - a - 1), y) ||
-            !ParseNumber(p.substr(b + 1), z))
+        if (!read)
             continue;
-        const bool invalid = std::abs(x) > UndefinedCoord && std::abs(y) > UndefinedCoord;
-        list.Add(x, y, z, invalid ? InvalidVectorTag : 0);
+        const bool invalid = std::abs(v[0]) > UndefinedCoord && std::abs(v[1]) > UndefinedCoord;
+        list.Add(v[0], v[1], v[2], invalid ? InvalidVectorTag : 0);
     }
     return list;
 }
