@@ -7,24 +7,9 @@
 #include "primitives/FileTestDrawing.h"
 #include "support/LegacyRecords.h"
 
-#include <QFile>
-
 namespace loctest {
 
 namespace {
-
-QByteArray Golden(const char* name, const QByteArray& current)
-{
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 std::vector<TGLocLine*> LociOf(const TGeoObjListe& D)
 {
@@ -70,7 +55,7 @@ TEST_F(LocusFile, SavedReadAndSavedAgainToTheSameBytes)
 {
     BuildDrawing();
     const QByteArray bytes = Bytes(*list);
-    EXPECT_EQ(bytes, Golden("locus_drawing.geo", bytes));
+    EXPECT_EQ(bytes, primtest::Golden("locus_drawing.geo", bytes));
     EXPECT_FALSE(bytes.contains("nan"));
     ExpectSameBytesAfterReading();
     const std::vector<TGLocLine*> loci = LociOf(*read);
