@@ -582,3 +582,111 @@ TEST_F(LocusCarrier, StartParametersOfTheCarriers)
 }
 
 } // namespace loctest
+
+namespace loctest {
+
+TEST_F(LocusObject, StaticAgainWhenTheDriverIsDraggedOrIsTheGenerator)
+{
+    const MidpointCircle m = MakeMidpointCircle();
+    TGLocLine* L = Locus(m.onCircle, m.mid, true);
+    L->CheckOLState(m.fixed);   // not the driver: nothing changes
+    EXPECT_TRUE(L->ReadIsDynamic());
+    L->CheckOLState(m.onCircle);
+    EXPECT_FALSE(L->ReadIsDynamic());
+    EXPECT_TRUE(L->ReadIsSpline());
+
+    // A locus whose driver is its generator keeps only the curve bit.
+    TGPoint* B = BoundPt(m.circle, 1, 1);
+    auto* self = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), B)));
+    list->FillDragList(B);
+    self->UpdateParams();
+    list->ResetDragList(true);
+    self->WriteIsSpline(true);
+    self->WriteIsDynamic(true);
+    self->ResetParentList();
+    EXPECT_EQ(self->OLStatus(), olsSpline);
+}
+
+TEST_F(LocusObject, DuplicatesAndTheIntergeoForm)
+{
+    const MidpointCircle m = MakeMidpointCircle();
+    TGLocLine* L = Locus(m.onCircle, m.mid, true);
+    auto twin = std::make_unique<TGLocLine>();
+    twin->InitFromI2G(list.get(), m.mid, m.onCircle, false);
+    EXPECT_EQ(twin->OLStatus(), olsDynamic | olsSpline);
+    EXPECT_EQ(twin->Driver(), m.onCircle);
+    EXPECT_EQ(twin->Generator(), m.mid);
+    EXPECT_TRUE(m.onCircle->Children.Contains(twin.get()));   // linked both ways
+    ASSERT_EQ(twin->ParentInitData.size(), 2u);
+    EXPECT_EQ(twin->ParentInitData[0].ppX, m.onCircle->X);
+    EXPECT_TRUE(twin->HasSameDataAs(L));
+    int err = -1;
+    EXPECT_EQ(list->InsertObject(std::move(twin), err), L);   // refused as a duplicate
+    EXPECT_EQ(err, ioExists);
+    L->WriteIsDynamic(false);
+    auto other = std::make_unique<TGLocLine>();
+    other->InitFromI2G(list.get(), m.mid, m.onCircle, true);
+    EXPECT_FALSE(other->HasSameDataAs(L));   // a static trace is no duplicate
+}
+
+TEST_F(LocusObject, CurveDrawnAsItsCompanionWhileThatIsValid)
+{
+    TestDriver* D = Driver(Evenly(40));
+    TGLocLine* L = Locus(D, Generator(D, [](double z, double& x, double& y) { x = z; y = 0.5 * z; return true; }), false);
+    EXPECT_FALSE(L->IsDrawnAsCurve());
+    L->WriteIsStraightLine(true);
+    ASSERT_NE(L->GetStandardLineChild(), nullptr);
+    ASSERT_TRUE(L->GetStandardLineChild()->DataValid());
+    EXPECT_TRUE(L->IsDrawnAsCurve());
+    EXPECT_EQ(L->GetStandardLineChild()->GetInfo().contains(L->GetFormattedName()), true);
+}
+
+TEST_F(LocusObject, ViewChangesRecomputeDynamicLoci)
+{
+    const MidpointCircle m = MakeMidpointCircle();
+    TGLocLine* L = Locus(m.onCircle, m.mid, true);
+    ASSERT_EQ(L->points.GetItem(0)->tag, 1);
+    // Slid far away, the circle lies beyond twice the window radius: the samples say so.
+    list->Slide(-2000, 0);
+    list->AutoUpdateLocLines();
+    EXPECT_EQ(L->points.GetItem(0)->tag, -1);
+    EXPECT_TRUE(L->IntPointLists.empty());
+    EXPECT_FALSE(L->IsVisible());
+}
+
+TEST_F(LocusObject, LegacyScreenCoordinatesBecomeWorldPoints)
+{
+    const MidpointCircle m = MakeMidpointCircle();
+    // A static trace of screen points and a dynamic locus of two parents, as an old file holds them.
+    TGPoint* P = Pt(0, 0);
+    auto* trace = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), P)));
+    int wx = 0, wy = 0;
+    list->GetWinCoords(1.0, 0.5, wx, wy);
+    trace->points.Add(wx, wy, 7, 0);
+    trace->points.Add(LocusGapCoord, LocusGapCoord, 8, InvalidVectorTag);
+    trace->VirtualizeCoords();
+    EXPECT_TRUE(trace->Parent.IsEmpty());
+    EXPECT_FALSE(P->Children.Contains(trace));
+    EXPECT_NEAR(trace->points.GetItem(0)->X, 1.0, 1e-9);
+    EXPECT_NEAR(trace->points.GetItem(0)->Y, 0.5, 1e-9);
+    EXPECT_EQ(trace->points.GetItem(0)->Z, 0.0);
+    EXPECT_FALSE(trace->points.GetItem(1)->IsValid());
+
+    TGMiddlePt* G = Add<TGMiddlePt>(m.mid, Pt(1, 1), true);
+    auto* L = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), G)));
+    L->Parent.Insert(0, m.onCircle);
+    L->WriteIsDynamic(true);
+    ASSERT_TRUE(L->ReadIsDynamic());
+    L->VirtualizeCoords();
+    ASSERT_EQ(L->Parent.Count(), 3);   // the path between the two comes in
+    EXPECT_EQ(L->Parent[1], m.mid);
+    EXPECT_EQ(L->ParentInitData.size(), 3u);
+    // A driver that is no carrier's point makes the locus static.
+    auto* loose = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), G)));
+    loose->Parent.Insert(0, m.fixed);
+    loose->WriteIsDynamic(true);
+    loose->VirtualizeCoords();
+    EXPECT_FALSE(loose->ReadIsDynamic());
+}
+
+} // namespace loctest
