@@ -302,11 +302,6 @@ bool TGLocLine::HasSameDataAs(const TGeoObj* GO) const
     return Parent.IsEmpty() || (Parent.First() == L->Parent.First() && Parent.Last() == L->Parent.Last());
 }
 
-bool TGLocLine::IsCompatibleWith(int ClassGroupId) const
-{
-    return TGCurve::IsCompatibleWith(ClassGroupId);
-}
-
 TGPoint* TGLocLine::GetParentPointOnSelf(int nr) const
 {
     TGeoObj* G = Generator();
@@ -385,7 +380,7 @@ void TGLocLine::UpdateScreenCoords()
     SetDataCanShow(false);
     if (ObjList == nullptr || points.IsEmpty())
         return;
-    auto usable = [this](const TVector3* p) { return p != nullptr && p->IsValid(); };
+    auto usable = [](const TVector3* p) { return p != nullptr && p->IsValid(); };
     auto inside = [this, &usable](const TVector3* p) { return usable(p) && ObjList->LogWinContains(p->X, p->Y); };
     auto screen = [this](const TVector3* p) {
         int wx = 0, wy = 0;

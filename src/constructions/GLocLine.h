@@ -105,7 +105,6 @@ public:
     void UpdateParams() override;
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     QString GetInfo() const override;
-    bool IsCompatibleWith(int ClassGroupId) const override;
 
     // --- carrier protocol ---
     void ResetOLCPList(TVector3List& PointList) const override;
