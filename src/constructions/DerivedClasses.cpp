@@ -1,6 +1,7 @@
 #include "constructions/DerivedClasses.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -17,6 +18,7 @@ void RegisterTransformationModule()
 void RegisterLocusModule()
 {
     // loci, envelopes, function graphs, mapped loci, integral and Riemann areas
+    RegisterLocusClasses();
 }
 
 void RegisterConicModule()

@@ -1,6 +1,7 @@
 // The conic elements in construction files and macro prototypes, the conic texts and the
 // registration of the conic classes.
 #include "constructions/GConic.h"
+#include "constructions/GLocLine.h"
 
 #include "model/GeoObjListeXml.h"
 #include "model/XmlAttr.h"
@@ -107,6 +108,10 @@ void RegisterConicClasses()
     reg.Register<TGParabelT>();
     reg.Register<TGHyperbelF>();
     reg.Register<TGHyperbelA>();
+    // A locus recognised as a conic shows it through its companion.
+    TGLocLine::SetConicCompanionFactory([](TGeoObjListe* list, TGeoObj* locus) -> std::unique_ptr<TGeoObj> {
+        return NewGeoObj<TGOLConic>(list, locus, true);
+    });
 }
 
 } // namespace planora

@@ -140,9 +140,8 @@ public:
     bool IsDynamicLocLineControl() const override { return true; }
     bool IsLineBound(TGeoObj*& TL) const override;
     bool SetLinePosition(double tv) override;
-    using TGParentObj::ResetOLCPList;
     // The parameters of a locus driven by the number: the range with 50 inner samples.
-    void ResetOLCPList(TVector3List& PointList) const;
+    void ResetOLCPList(TVector3List& PointList) const override;
 
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;

@@ -55,7 +55,7 @@ QString TGParentObj::AniCtrlObjName() const
     return Name();
 }
 
-void TGParentObj::ResetOLCPList(TObjPtrList& /*PointList*/)
+void TGParentObj::ResetOLCPList(TVector3List& /*PointList*/) const
 {
     if (ObjList)
         ObjList->Log(QStringLiteral("ERROR: Carrier line %1 is unable to reset OLCP list.").arg(Name()));

@@ -3,6 +3,7 @@
 // lines, circles, curves, areas, numbers). It adds the animation protocol (a value between a
 // minimum and a maximum, changed by a step), the carrier protocol of objects bound to a line, the
 // anchor of text boxes, and the base context menu.
+#include "math/Vector3.h"
 #include "model/GeoObj.h"
 
 namespace planora {
@@ -32,7 +33,9 @@ public:
     // lines answer for themselves.
     virtual bool IsClosedLine() const;
     virtual QString AniCtrlObjName() const;
-    virtual void ResetOLCPList(TObjPtrList& PointList);
+    // The start parameters of a locus driven along this carrier (Z of each entry); the base has
+    // none and logs the request.
+    virtual void ResetOLCPList(TVector3List& PointList) const;
     virtual bool GetCoordsFromParam(double param, double& px, double& py) const;
     virtual bool GetParamFromCoords(double px, double py, double& param) const;
     virtual double GetRandomParam();

@@ -793,7 +793,11 @@ QStringList TGeoObjListe::CheckLinks() const
             } else if (!IsMember(p)) {
                 faults << QStringLiteral("%1: parent is no member").arg(name(o));
             } else {
-                if (!p->Children.Contains(o))
+                // An exact locus is the child of its generator only (of none while deleted): its
+                // other parents do not list it.
+                const bool oneSided = o->IsExactlyNamed("TGLocLine") &&
+                                      (k + 1 < o->Parent.Count() || i > LastValidObjIndex);
+                if (!p->Children.Contains(o) && !oneSided)
                     faults << QStringLiteral("%1: parent %2 lacks the child link").arg(name(o), name(p));
                 if (p->m_listIndex >= i)
                     faults << QStringLiteral("%1: parent %2 stands behind it").arg(name(o), name(p));

@@ -60,6 +60,7 @@ public:
     TPoint GetAnchorPos(double x, double y) override;
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
+    void ResetOLCPList(TVector3List& PointList) const override { ResetOLCPSamples(PointList); }
     QRegion GetFillHandle(bool Ori) override;
     bool IsClosedLine() const override;
     bool Includes(double xp, double yp) const override;

@@ -709,6 +709,32 @@ bool TGStraightLine::GetParamFromCoords(double px, double py, double& param) con
     return ParamOnSegment(X1, Y1, X2, Y2, px, py, param);
 }
 
+void TGStraightLine::ResetOLCPList(TVector3List& PointList) const
+{
+    double t1 = -1, t2 = 2;
+    if (ObjList == nullptr || !LineCircleCrossingParams(X1, Y1, X2 - X1, Y2 - Y1, ObjList->xCenter(), ObjList->yCenter(),
+                                                        ObjList->LogWinRadius(), t1, t2)) {
+        t1 = -1;
+        t2 = 2;
+    }
+    PointList.Reset2StandardList(t1, t2, 50);
+}
+
+bool LineCircleCrossingParams(double x, double y, double dx, double dy, double cx, double cy, double r, double& t1,
+                              double& t2)
+{
+    const double a = dx * dx + dy * dy;
+    const double b = 2 * (dx * (x - cx) + dy * (y - cy));
+    const double c = (x - cx) * (x - cx) + (y - cy) * (y - cy) - r * r;
+    const double disc = b * b - 4 * a * c;
+    if (!(a > Eps) || !(disc > 0) || !std::isfinite(disc))
+        return false;
+    const double w = std::sqrt(disc);
+    t1 = (-b - w) / (2 * a);
+    t2 = (-b + w) / (2 * a);
+    return true;
+}
+
 bool TGStraightLine::Includes(double xp, double yp) const
 {
     return FHesseEq.tag == 0 && std::abs(FHesseEq.X * xp + FHesseEq.Y * yp + FHesseEq.Z) < Settings().DistEps;

@@ -131,6 +131,8 @@ public:
     TPoint GetAnchorPos(double x, double y) override;
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
+    // Between the line's two crossings of the circle round the window (-1 to 2 without), 50 between.
+    void ResetOLCPList(TVector3List& PointList) const override;
     bool Includes(double xp, double yp) const override;
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
@@ -171,6 +173,10 @@ protected:
 // (y = m x + n, or x = c) only when asked for and possible.
 [[nodiscard]] QString LineEquationText(double x1, double y1, double x2, double y2, bool explicitForm);
 
+// The parameters t1 <= t2 at which (x, y) + t (dx, dy) crosses the circle about (cx, cy) with
+// radius r; false when it does not cross (or the direction is zero).
+[[nodiscard]] bool LineCircleCrossingParams(double x, double y, double dx, double dy, double cx, double cy, double r,
+                                            double& t1, double& t2);
 // Whether GO is a point of any kind (the world anchor X, Y is its position).
 [[nodiscard]] bool IsPointObj(const TGeoObj* GO) noexcept;
 // Whether GO is a plain point (class exactly TGPoint).

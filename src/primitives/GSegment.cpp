@@ -568,6 +568,22 @@ bool TGHalfLine::GetParamFromCoords(double px, double py, double& param) const
     return ParamOnSegment(X1, Y1, X1 + u.x, Y1 + u.y, px, py, param);
 }
 
+void TGHalfLine::ResetOLCPList(TVector3List& PointList) const
+{
+    const TFloatPoint u = GetNormalizedDirection();
+    double t1 = 0, t2 = 0, end = 3;
+    if (ObjList && LineCircleCrossingParams(X1, Y1, u.x, u.y, ObjList->xCenter(), ObjList->yCenter(),
+                                            ObjList->LogWinRadius(), t1, t2) &&
+        t2 > 0)
+        end = t2;
+    PointList.Reset2StandardList(0.0001, end, 40);
+}
+
+void TGShortLine::ResetOLCPList(TVector3List& PointList) const
+{
+    PointList.Reset2StandardList(0.0001, 0.9999, 25);
+}
+
 double TGHalfLine::GetRandomParam()
 {
     return std::abs(OpenIntervalToReal(RandomBetween(0.0, 1.0)));

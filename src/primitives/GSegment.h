@@ -26,6 +26,8 @@ public:
     TGPoint* GetParentPointOnSelf(int nr) const override;
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
     bool GetLinePtWithDistFrom(const TGeoObj* EP, double r, double& px, double& py) override;
+    // 0.0001 to 0.9999 with 25 between.
+    void ResetOLCPList(TVector3List& PointList) const override;
 };
 
 class TGFixLine : public TGShortLine {
@@ -111,6 +113,8 @@ public:
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
     double GetRandomParam() override;
+    // 0.0001 to the far crossing of the circle round the window (3 without one), 40 between.
+    void ResetOLCPList(TVector3List& PointList) const override;
     bool Includes(double xp, double yp) const override;
     TGPoint* GetParentPointOnSelf(int nr) const override;
     bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;

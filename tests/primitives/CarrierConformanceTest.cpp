@@ -3,6 +3,10 @@
 // while the drawing loads.
 #include "PrimTestUtil.h"
 
+#include "constructions/GLocLine.h"
+#include "primitives/GCircle.h"
+#include "primitives/GTermPoint.h"
+
 #include <cmath>
 #include <functional>
 
@@ -52,13 +56,36 @@ protected:
             TGPoint* b = pt(0, 2);
             return Add<TGFixLine>(a, b, 2.0, true);
         }
+        case 9: {   // the midpoint of a fixed point and a point on a circle: a circle
+            auto c = std::make_unique<TGBaseCircle>();
+            c->InitPtRad(list.get(), TVector3(1, 0, 0, 1), 1.0, true);
+            auto* C = static_cast<TGLine*>(list->InsertObject(std::move(c)));
+            TGPoint* D = BoundPt(C, 2, 0);
+            return DynamicLocus(D, Add<TGMiddlePt>(pt(-1, 0.5), D, true));
+        }
+        case 10: {   // the midpoint of a fixed point and a point on a segment: a segment
+            TGPoint* D = BoundPt(Add<TGShortLine>(pt(-2, -1), pt(2, 1), true), 0, 0);
+            return DynamicLocus(D, Add<TGMiddlePt>(pt(0, 1), D, true));
+        }
         default: return nullptr;
         }
     }
-    static constexpr const char* kNames[] = {"segment", "ray",       "line",        "free line", "x axis",
-                                             "y axis",  "vector",    "mapped line", "stick"};
-    static constexpr int kCount = 9;
+    // A locus as the recording command makes it, then made dynamic and drawn as a curve.
+    TGLine* DynamicLocus(TGPoint* driver, TGeoObj* generator)
+    {
+        auto* L = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), generator)));
+        list->FillDragList(driver);
+        L->UpdateParams();
+        list->ResetDragList(true);
+        L->WriteIsSpline(true);
+        L->WriteIsDynamic(true);
+        return L;
+    }
+    static constexpr const char* kNames[] = {"segment", "ray",         "line",  "free line",    "x axis",       "y axis",
+                                             "vector",  "mapped line", "stick", "circle locus", "segment locus"};
+    static constexpr int kCount = 11;
     static bool Bounded(int i) { return i == 0 || i == 6 || i == 8; }
+    static bool Locus(int i) { return i >= 9; }
 };
 
 TEST_F(CarrierConformance, ParametersPointsDistancesAndLoading)
@@ -68,14 +95,18 @@ TEST_F(CarrierConformance, ParametersPointsDistancesAndLoading)
         TGLine* L = Make(i);
         ASSERT_NE(L, nullptr);
         ASSERT_TRUE(L->DataValid());
-        const std::vector<double> params = Bounded(i) ? std::vector<double>{0.0, 0.25, 0.5, 1.0}
-                                                      : std::vector<double>{0.0, 0.7, 3.5, i == 1 ? 0.1 : -2.0};
+        // A locus answers parameters within its samples; from a position it interpolates between
+        // two samples, so the parameter comes back only as close as the samples lie to the curve.
+        const std::vector<double> params = Locus(i)     ? std::vector<double>{0.1, 0.25, 0.5, 0.9}
+                                           : Bounded(i) ? std::vector<double>{0.0, 0.25, 0.5, 1.0}
+                                                        : std::vector<double>{0.0, 0.7, 3.5, i == 1 ? 0.1 : -2.0};
+        const double tolerance = Locus(i) ? 1e-3 : 1e-9;
         for (double t : params) {
             double x = 0, y = 0, back = 0;
             ASSERT_TRUE(L->GetCoordsFromParam(t, x, y)) << t;
             EXPECT_TRUE(L->Includes(x, y)) << t;
             ASSERT_TRUE(L->GetParamFromCoords(x, y, back)) << t;
-            EXPECT_NEAR(back, t, 1e-9);
+            EXPECT_NEAR(back, t, tolerance);
         }
         // A point at distance r from a point of the carrier: both solutions lie on the carrier
         // and the one nearer the present position is taken.
@@ -89,7 +120,9 @@ TEST_F(CarrierConformance, ParametersPointsDistancesAndLoading)
         ASSERT_TRUE(L->GetLinePtWithDistFrom(E, r, px, py));
         EXPECT_NEAR(std::hypot(px - cx, py - cy), r, 1e-9);
         EXPECT_TRUE(L->Includes(px, py));
-        EXPECT_LT(std::hypot(px - ex, py - ey), r + 1e-9);   // the solution towards (ex, ey)
+        // The solution towards (ex, ey): on a straight carrier it lies r from there, on a curve
+        // nearer than the other solution.
+        EXPECT_LT(std::hypot(px - ex, py - ey), Locus(i) ? 2 * r : r + 1e-9);
         // A circle that misses the carrier gives nothing.
         TGPoint* far = Pt(cx + 50 * L->X2 - 50 * L->X1 + 40, cy + 80);
         double qx = 0, qy = 0;

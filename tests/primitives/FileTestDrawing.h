@@ -13,8 +13,23 @@
 #include "primitives/GCircle.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace primtest {
+
+// The golden file of that name; with PLANORA_UPDATE_GOLDEN set it is first written from current.
+inline QByteArray Golden(const char* name, const QByteArray& current)
+{
+    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
+    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(current);
+    }
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
 
 class FileDrawing : public PrimTest {
 protected:

@@ -59,19 +59,6 @@ public:
     QString GetInfo() const override { return {}; }
 };
 
-QByteArray Golden(const char* name, const QByteArray& current)
-{
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
 std::string NodeText(const pugi::xml_node& node)
 {
     std::ostringstream os;

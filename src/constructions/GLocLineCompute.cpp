@@ -1,0 +1,352 @@
+// The locus line's updates: recording a static trace, the dynamic computation with its refinement
+// and gap markers, the simulated drive behind a point bound to a locus, and the parent list.
+#include "constructions/GLocLine.h"
+
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "primitives/GPoint.h"
+#include "model/PointParams.h"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+namespace planora {
+
+namespace {
+
+bool IsPoint(const TGeoObj* GO)
+{
+    return GO != nullptr && GO->IsA<TGPoint>();
+}
+
+TGPoint* AsPointObj(TGeoObj* GO)
+{
+    return IsPoint(GO) ? static_cast<TGPoint*>(GO) : nullptr;
+}
+
+// The parents' states around a computation. Every parent saves its state; plain points that a
+// stick joins are linked for the while (the later one a child of the earlier one) so that moving
+// one moves the other. A computation then records the points' present states and gives them back
+// at the end; a simulated drive starts the points from their records and records where they got.
+// Whatever happens in between, the destructor undoes the links on both sides and restores every
+// parent in reverse order of saving.
+class TParentStates {
+public:
+    enum class Mode { Compute, Simulate };
+
+    TParentStates(TObjPtrList& parents, TPPInitDataList& records, Mode mode)
+        : m_parents(parents), m_records(records), m_mode(mode)
+    {
+        for (int i = 0; i < m_parents.Count(); ++i)
+            if (TGeoObj* P = m_parents[i])
+                P->SaveState();
+        LinkStickPartners();
+        for (int i = 0; i < m_parents.Count(); ++i) {
+            TGeoObj* P = m_parents[i];
+            TGPoint* pt = AsPointObj(P);
+            if (pt && m_mode == Mode::Compute)
+                LoadDataFrom(Record(i), *pt);
+            else if (pt)
+                WriteDataTo(Record(i), *pt);
+            else if (P)
+                P->SaveState();
+        }
+    }
+
+    ~TParentStates()
+    {
+        for (int i = m_parents.Count() - 1; i >= 0; --i) {
+            TGeoObj* P = m_parents[i];
+            TGPoint* pt = AsPointObj(P);
+            if (pt && m_mode == Mode::Compute)
+                WriteDataTo(Record(i), *pt);
+            else if (pt)
+                LoadDataFrom(Record(i), *pt);
+            else if (P)
+                P->RestoreState();
+        }
+        for (int i = m_parents.Count() - 1; i >= 0; --i)
+            if (TGeoObj* P = m_parents[i])
+                P->RestoreState();
+        for (auto [child, parent] : m_links) {
+            if (child->Parent.Contains(parent))
+                child->TGeoObj::Stops2BeChildOf(parent);
+            parent->Children.RemoveAll(child);
+        }
+    }
+
+    TParentStates(const TParentStates&) = delete;
+    TParentStates& operator=(const TParentStates&) = delete;
+
+private:
+    TPointParams& Record(int i)
+    {
+        if (static_cast<size_t>(i) >= m_records.size())
+            m_records.resize(static_cast<size_t>(i) + 1);
+        return m_records[static_cast<size_t>(i)];
+    }
+
+    void LinkStickPartners()
+    {
+        for (int i = 0; i < m_parents.Count(); ++i) {
+            TGeoObj* A = m_parents[i];
+            if (!IsPlainPoint(A))
+                continue;
+            for (int j = i + 1; j < m_parents.Count(); ++j) {
+                TGeoObj* B = m_parents[j];
+                if (!IsPlainPoint(B) || B == A || B->Parent.Contains(A) || GetFixLineLength(A, B) < 0)
+                    continue;
+                B->BecomesChildOf(A);
+                if (B->Parent.Contains(A))
+                    m_links.emplace_back(B, A);
+            }
+        }
+    }
+
+    TObjPtrList& m_parents;
+    TPPInitDataList& m_records;
+    Mode m_mode;
+    std::vector<std::pair<TGeoObj*, TGeoObj*>> m_links;   // (child, parent) made for the while
+};
+
+} // namespace
+
+// ===================================================================== update
+
+void TGLocLine::UpdateParams()
+{
+    if (ObjList == nullptr || ObjList->IsLoading() || FOLStatus == olsOff || ObjList->UpdatingLocLine() != nullptr)
+        return;
+    TLocusStateGuard guard(ObjList);
+    ObjList->SetUpdatingLocLine(this);
+    SyncParentInitData();
+    if (FOLStatus == olsSettingUp)
+        SetUpFromDragList();
+    ObjList->SetDraggedObj(Driver());
+    if (FOLStatus > 0 && ReadIsDynamic())
+        ComputeDynamicLocus();
+    else if (FOLStatus == olsStatic)
+        RecordSample();
+    SetNameRefPtCoords();
+    UpdateScreenCoords();
+}
+
+void TGLocLine::SetUpFromDragList()
+{
+    TGeoObj* G = Generator();
+    const TObjPtrList& DL = ObjList->DragList;
+    int g = DL.Count() - 1;
+    while (g >= 0 && (G == nullptr || DL[g] != G))
+        --g;
+    for (int i = g - 1; i >= 0; --i) {
+        TGeoObj* E = DL[i];
+        if (E == nullptr || Parent.Contains(E) || !E->IsAncestorOf(G))
+            continue;
+        Parent.Insert(0, E);
+        if (!IsExactly<TGLocLine>())
+            E->Children.Add(this);
+        ParentInitData.insert(ParentInitData.begin(), RecordOf(E));
+        m_initOwners.insert(m_initOwners.begin(), E);
+    }
+    WriteDataValid(true);
+    FOLStatus = olsStatic;
+}
+
+void TGLocLine::RecordSample()
+{
+    TGeoObj* D = Driver();
+    TGeoObj* G = Generator();
+    if (Settings().LocusRecState != 4 || D == nullptr || G == nullptr || !G->DataValid() || !std::isfinite(G->X) ||
+        !std::isfinite(G->Y))
+        return;
+    const double z = D->IsA<TGParentObj>() ? static_cast<TGParentObj*>(D)->BoundParam() : 0.0;
+    const double ppcm = Settings().PixPerCmX;
+    const double minDist = ppcm > 0 ? Settings().LocusPointDist / ppcm : 0.0;
+    points.InsertZSortedWithXYDist(minDist, G->X, G->Y, std::isfinite(z) ? z : 0.0, 0);
+}
+
+// ===================================================================== dynamic computation
+
+bool TGLocLine::DriveTo(double Z, double& gx, double& gy)
+{
+    TGeoObj* D = Driver();
+    TGeoObj* G = Generator();
+    if (D == nullptr || G == nullptr || !D->IsA<TGParentObj>())
+        return false;
+    try {
+        if (!static_cast<TGParentObj*>(D)->SetLinePosition(Z))
+            return false;
+        for (int i = 1; i < Parent.Count(); ++i)
+            if (TGeoObj* P = Parent[i])
+                P->UpdateParams();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!G->DataValid() || !std::isfinite(G->X) || !std::isfinite(G->Y))
+        return false;
+    gx = G->X;
+    gy = G->Y;
+    return true;
+}
+
+TVector3 TGLocLine::Sample(double Z)
+{
+    double gx = 0, gy = 0;
+    if (!DriveTo(Z, gx, gy))
+        return TVector3(0, 0, Z, InvalidVectorTag);
+    return TVector3(gx, gy, Z, ObjList->LogWinKnows(gx, gy));
+}
+
+void TGLocLine::ComputeDynamicLocus()
+{
+    if (ObjList == nullptr)
+        return;
+    SyncParentInitData();
+    if (Driver() == nullptr || Generator() == nullptr) {
+        WriteDataValid(false);
+        return;
+    }
+    TGParentObj* carrier = DriverCarrier();
+    if (carrier == nullptr || carrier == this)
+        return;
+    TLocusStateGuard guard(ObjList);
+    ObjList->MouseGoes = TMouseDir::ForwardMove;
+    ObjList->SetDraggedObj(Driver());
+    {
+        TParentStates states(Parent, ParentInitData, TParentStates::Mode::Compute);
+        carrier->ResetOLCPList(points);
+        for (int i = 0; i < points.Count() && i < MaxLocusSamples; ++i) {
+            TVector3* p = points.GetItem(i);
+            *p = Sample(p->Z);
+        }
+        if (ReadIsSpline())
+            Refine();
+    }
+    WriteDataValid(points.ValidPointCount() > 3);
+    if (DataValid())
+        InsertGapMarkers();
+}
+
+void TGLocLine::Refine()
+{
+    for (int i = 0; i <= points.Count() - 3 && !SampleCapReached(); ++i)
+        RefineTriple(i, i + 1, i + 2, 0);
+    const int n = points.Count();
+    if (n >= 3)
+        RefineTriple(n - 1, n - 2, n - 3, 0);
+}
+
+void TGLocLine::RefineTriple(int a, int b, int c, int depth)
+{
+    if (SampleCapReached())
+        return;
+    const TVector3 A = *points.GetItem(a);
+    const TVector3 B = *points.GetItem(b);
+    const TVector3 C = *points.GetItem(c);
+    const double pix = ObjList->PixelDist();
+    if (std::hypot(B.X - A.X, B.Y - A.Y) + std::hypot(C.X - B.X, C.Y - B.Y) <= 5.0 * pix)
+        return;
+    if (std::abs(C.Z - A.Z) <= ParamEps || !DirectionChangesAt(A, B, C))
+        return;
+    const TVector3 M1 = Sample((A.Z + B.Z) / 2);
+    const TVector3 M2 = Sample((B.Z + C.Z) / 2);
+    const int m = points.InsertZSorted(M1.X, M1.Y, M1.Z, M1.tag);
+    points.InsertZSorted(M2.X, M2.Y, M2.Z, M2.tag);
+    if (A.IsValid() && M1.IsValid() && B.IsValid() && (A.tag > 0 || M1.tag > 0 || B.tag > 0)) {
+        // The indices of A and B around the first new sample, whichever way the triple runs.
+        const int ia = points.GetItem(m - 1) && points.GetItem(m - 1)->Z == A.Z ? m - 1 : m + 1;
+        const int ib = ia == m - 1 ? m + 1 : m - 1;
+        if (points.GetItem(ia) && points.GetItem(ib))
+            RefineTriple(ia, m, ib, depth + 1);
+    }
+}
+
+void TGLocLine::InsertGapMarkers()
+{
+    for (int i = 1; i < points.Count(); ++i) {
+        const TVector3* P = points.GetItem(i - 1);
+        const TVector3* Q = points.GetItem(i);
+        if ((P->tag >= 0 || Q->tag >= 0) &&
+            std::hypot(Q->X - P->X, Q->Y - P->Y) > LocusJumpRatio * std::abs(Q->Z - P->Z)) {
+            points.InsertZSorted(LocusGapCoord, LocusGapCoord, (P->Z + Q->Z) / 2, InvalidVectorTag);
+            ++i;
+        }
+    }
+}
+
+// ===================================================================== simulated drive
+
+bool TGLocLine::GetCoordsFromParam(double param, double& px, double& py) const
+{
+    if (ObjList == nullptr || ObjList->IsLoading() || !std::isfinite(param))
+        return false;
+    auto* self = const_cast<TGLocLine*>(this);
+    self->SyncParentInitData();
+    if (Driver() == nullptr || Generator() == nullptr)
+        return false;
+    TLocusStateGuard guard(ObjList);
+    if (TGeoObj* dragged = ObjList->DraggedObj(); dragged && Parent.Contains(dragged))
+        ObjList->SetDraggedObj(nullptr);
+    double gx = 0, gy = 0;
+    bool ok = false;
+    {
+        TParentStates states(self->Parent, self->ParentInitData, TParentStates::Mode::Simulate);
+        ok = self->DriveTo(param, gx, gy);
+    }
+    if (ok) {
+        px = gx;
+        py = gy;
+    }
+    return ok;
+}
+
+// ===================================================================== parent list
+
+void TGLocLine::ResetParentList()
+{
+    if (!ReadIsDynamic())
+        return;
+    SyncParentInitData();
+    TGeoObj* D = Driver();
+    TGeoObj* G = Generator();
+    if (D == nullptr || G == nullptr) {
+        WriteDataValid(false);
+        return;
+    }
+    if (D == G) {
+        FOLStatus &= olsSpline;
+        return;
+    }
+    const TPointParams first = ParentInitData.front();
+    const TPointParams last = ParentInitData.back();
+    TObjPtrList path;
+    path.Add(D);
+    for (int i = 0; ObjList && i <= ObjList->LastValidObjIndex; ++i) {
+        TGeoObj* O = ObjList->Items(i);
+        if (O == D || O == G || !D->IsAncestorOf(O) || !O->IsAncestorOf(G))
+            continue;
+        path.Add(O);
+        if (IsPoint(O))
+            for (int k = 0; k < static_cast<TGPoint*>(O)->friends.Count(); ++k)
+                if (TGeoObj* F = static_cast<TGPoint*>(O)->friends[k]; F && F != G)
+                    path.Add(F);
+    }
+    path.Add(G);
+    const bool linkAll = !IsExactly<TGLocLine>();
+    for (int i = 0; i < Parent.Count(); ++i)
+        if (TGeoObj* P = Parent[i]; P && P != G && !path.Contains(P))
+            P->Children.RemoveAll(this);
+    Parent = path;
+    for (int i = 0; i < Parent.Count(); ++i)
+        if (TGeoObj* P = Parent[i]; (linkAll || P == G) && !P->Children.Contains(this))
+            P->Children.Add(this);
+    ParentInitData.clear();
+    m_initOwners.clear();
+    for (int i = 0; i < Parent.Count(); ++i) {
+        ParentInitData.push_back(i == 0 ? first : (i == Parent.Count() - 1 ? last : RecordOf(Parent[i])));
+        m_initOwners.push_back(Parent[i]);
+    }
+}
+
+} // namespace planora
