@@ -285,8 +285,6 @@ inline constexpr int OI_HyperbolaFoci = 36;
 inline constexpr int OI_HyperbolaAsymptotes = 37;
 inline constexpr int OI_LocusConic = 110;
 
-// The quality a conic fit of a locus must exceed to stand for the locus.
-inline constexpr double ConicFitQuality = 0.997;
 
 // Registers the conic classes with the drawing's class registry, and their texts.
 void RegisterConicClasses();

@@ -1,6 +1,7 @@
 // The conic kinds: how each obtains its coefficients from its parents, which of its parents lie on
 // the curve, when two are the same, and its description.
 #include "constructions/GConic.h"
+#include "constructions/GLocLine.h"
 
 #include "math/CurveFit.h"
 #include "math/LineCircle.h"

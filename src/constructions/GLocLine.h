@@ -34,6 +34,7 @@ inline constexpr int olsCompanionBits = olsStraightLine | olsCircle | olsConic;
 inline constexpr double LocusGapCoord = 1.1e100;
 // A jump larger than this times the parameter step separates two samples by a gap marker.
 inline constexpr double LocusJumpRatio = 10000.0;
+// The quality a conic fit of a locus must exceed to stand for the locus.
 inline constexpr double ConicFitQuality = 0.997;
 // The most samples one computation makes: refinement stops there, so that a path that oscillates
 // fast cannot make a drag step compute a million positions.

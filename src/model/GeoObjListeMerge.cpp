@@ -27,11 +27,12 @@ constexpr TNamedClass Named(const char* name) noexcept
 
 // Equal by their data alone (the origin, the axes, term points and term objects), through a
 // handle instead of a link (a locus's circle names its locus by number), or with an object that is
-// no child of their first parent (a point moved along a vector equals that vector's end point).
+// no child of their first parent (a point moved along a vector equals that vector's end point; an
+// exact locus is a child of its generator only, not of its driver).
 // Descendants keep the rule unless they override it, so descendants are included.
 constexpr TNamedClass kEqualWithoutCommonParent[] = {
-    Named("TGOrigin"), Named("TGAxis"),     Named("TGXPoint"),
-    Named("TGTermObj"), Named("TGOLCircle"), Named("TGMovedPt"),
+    Named("TGOrigin"),   Named("TGAxis"),     Named("TGXPoint"), Named("TGTermObj"),
+    Named("TGOLCircle"), Named("TGMovedPt"), Named("TGLocLine"),
 };
 
 // Objects of exactly these classes are never equal to another (plain points, free or on a line,
