@@ -1,12 +1,15 @@
 // Sample-list operations against baselines measured in the same run: Z-sorted insertion against a
 // plain append, the interpolated parameter search against a scan from the front, the Bezier
 // control points against copying the samples into a point array.
+#include "BenchRatio.h"
 #include "math/Vector3.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QPoint>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace planora;
@@ -105,4 +108,20 @@ BENCHMARK(BM_GetBezierPoints);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter("BM_AppendBaseline");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nEach operation as a multiple of its baseline:\n");
+    const std::pair<const char*, const char*> pairs[] = {{"BM_InsertZSortedAscending", "BM_AppendBaseline"},
+                                                         {"BM_GetPtIndexWithZequals", "BM_ScanForZBaseline"},
+                                                         {"BM_GetBezierPoints", "BM_CopyPointsBaseline"}};
+    for (const auto& [op, base] : pairs)
+        if (reporter.NsPerCall(base) > 0 && reporter.NsPerCall(op) > 0)
+            std::printf("  %-28s / %-22s %8.2f x\n", op, base, reporter.NsPerCall(op) / reporter.NsPerCall(base));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,17 +1,17 @@
 // fuzz-link: planora_support
+// fuzz-entry: FormatText
 // Feeds arbitrary text to the readers of formatted text: the stored HTML subset (parsed, measured
 // with the deterministic metrics and written back) and the RTF converter of older drawings.
+#include "FuzzEntries.h"
 #include "support/FontMetrics.h"
 #include "support/FormatText.h"
 #include "support/RtfToHtml.h"
 
 #include <QStringList>
-#include <cstddef>
-#include <cstdint>
 
-using namespace planora;
+namespace planora::fuzz {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FormatText(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TFakeFontMetrics metrics;
@@ -25,3 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)RTFToHTML(text);
     return 0;
 }
+
+} // namespace planora::fuzz

@@ -1,17 +1,17 @@
 // fuzz-link: planora_support
+// fuzz-entry: LegacyStream
 // Walks arbitrary bytes as a legacy value stream and as the legacy records that stand on it.
 // Every failure must be an EStreamError or EConvertError, never a crash or an unbounded allocation.
+#include "FuzzEntries.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "support/LegacyRecords.h"
 
 #include <QImage>
-#include <cstddef>
-#include <cstdint>
 
-using namespace planora;
+namespace planora::fuzz {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LegacyStream(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
@@ -43,3 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace planora::fuzz

@@ -1,44 +1,66 @@
+// fuzz-entry: ReadGeoFile
 // Reads arbitrary bytes as a construction file from memory: plain XML, the compressed form and
-// every head in between. Each input must end in a result code, never in a crash, a hang or an
-// allocation beyond the declared caps.
-#include "constructions/Placeholder.h"
+// every head in between, with every class registered as the editor registers them, so that each
+// element reaches its own reader. Each input must end in a result code, never in a crash, a hang
+// or an allocation beyond the declared caps; what was read has sound links, is written back and
+// freed.
+#include "FuzzEntries.h"
 #include "files/FileIO.h"
+#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
-#include "support/GlobVars.h"
+#include "support/GlobVars.h"  // TValTabData
 
-#include <QCoreApplication>
-#include <cstddef>
-#include <cstdint>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 
-using namespace planora;
+namespace planora::fuzz {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+// Fonts and pictures want a GUI application; the replay test brings its own.
+void StartEngineOnce()
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static ScriptedUiService ui;
-    static bool once = [] {
-        ui.SetFailureHandler([](const QString&) {});
-        SetUi(&ui);
-        RegisterGeoClasses();
-        RegisterPlaceholderClasses();
-        RegisterFileTexts();
+    static const bool started = [] {
+        if (QCoreApplication::instance() == nullptr) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "fuzz";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication app(argc, argv);
+        }
+        InitEngine();
         return true;
     }();
-    (void)once;
-    ui.Reset();
+    (void)started;
+}
+
+} // namespace
+
+int ReadGeoFile(const std::uint8_t* data, std::size_t size)
+{
+    StartEngineOnce();
+    ScriptedUiService ui;
     ui.SetFailureHandler([](const QString&) {});
+    const UiServiceGuard guard(ui);
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     auto drawing = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 600, 400));
     std::unique_ptr<TValTabData> valTab;
-    const TGeoReadResult r = ReadGeoData(bytes, drawing, valTab);
-    (void)r.Code();
-    if (r.Succeeded() && drawing) {
+    (void)ReadGeoData(bytes, drawing, valTab).Code();
+    if (drawing) {
+        // Whatever the file said, the links of what was read are sound, or releasing it could
+        // touch a freed object.
+        const QStringList faults = drawing->CheckLinks();
+        if (!faults.isEmpty()) {
+            std::fprintf(stderr, "unsound links after reading: %s\n", qPrintable(faults.join(QStringLiteral("; "))));
+            std::abort();
+        }
         QByteArray out;
         (void)BuildGeoFileBytes(*drawing, valTab.get(), false, 0, out);
     }
+    drawing.reset();
     return 0;
 }
+
+} // namespace planora::fuzz

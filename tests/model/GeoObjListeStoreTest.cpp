@@ -240,39 +240,50 @@ TEST_F(ModelTest, RepeatedNumberPassesToTheRemainingObject)
 
 namespace modeltest {
 
-// Numbers far from the others (damaged or odd files) and numbers that become near as the drawing
-// grows: each is found, a freed one is gone, and a renumbered one moves with its object.
+// Numbers far from the others (damaged or odd files), some of which the drawing later grows past,
+// and the near numbers that fill in: each is found, a freed one is gone, and a renumbered one moves
+// with its object, whether it moves out to a far number or in among the near ones.
 TEST_F(ModelTest, NumberIndexKeepsFarAndNearNumbers)
 {
-    const std::vector<int> far = {7, 3, 20'000, 60'000, 1'000'000, 2'147'483'647};
+    // 1,500 and 1,800 are far from the first objects but near once a thousand objects stand.
+    const std::vector<int> far = {7, 3, 1'500, 1'800, 60'000, 1'000'000, 2'147'483'647};
+    constexpr int nearCount = 1'200;
+    constexpr int firstNear = 10;
     std::vector<TGeoObj*> objects;
     for (int n : far) {
         TGPoint* P = Add<TGPoint>(*list);
         P->PatchGeoNum(n);
         objects.push_back(P);
     }
-    list->SetNextGeoNum(10);
-    for (int i = 0; i < 16'000; ++i) {   // numbers 10 .. 16009 fill the index up to them
+    list->SetNextGeoNum(firstNear);
+    for (int i = 0; i < nearCount; ++i) {
         auto P = std::make_unique<TGPoint>();
         P->Init(list.get(), true);
         objects.push_back(list->AppendLoaded(std::move(P)));
     }
+    const int lastNear = firstNear + nearCount - 1;
+    ASSERT_EQ(objects.back()->GeoNum(), lastNear);
     for (const TGeoObj* GO : objects)
         ASSERT_EQ(list->GetObj(GO->GeoNum()), GO) << GO->GeoNum();
-    EXPECT_EQ(list->GetObj(16'010), nullptr);
-    EXPECT_EQ(list->GetObj(59'999), nullptr);
+    for (int gap : {lastNear + 1, 1'499, 1'501, 1'799, 59'999, 1'000'001})
+        EXPECT_EQ(list->GetObj(gap), nullptr) << gap;
 
-    list->FreeObject(objects[3]);   // 60000
-    list->FreeObject(objects[5]);   // the largest int
-    list->FreeObject(objects[100]);
-    EXPECT_EQ(list->GetObj(60'000), nullptr);
-    EXPECT_EQ(list->GetObj(2'147'483'647), nullptr);
-    EXPECT_EQ(list->GetObj(100 - static_cast<int>(far.size()) + 10), nullptr);
-    objects[2]->PatchGeoNum(70'000);
-    EXPECT_EQ(list->GetObj(20'000), nullptr);
+    const int freedNear = objects[far.size() + 100]->GeoNum();
+    list->FreeObject(objects[3]);   // 1800
+    list->FreeObject(objects[4]);   // 60000
+    list->FreeObject(objects[6]);   // the largest int
+    list->FreeObject(objects[far.size() + 100]);
+    for (int gone : {1'800, 60'000, 2'147'483'647, freedNear})
+        EXPECT_EQ(list->GetObj(gone), nullptr) << gone;
+
+    objects[2]->PatchGeoNum(70'000);   // out to a far number
+    objects[5]->PatchGeoNum(1'900);    // in among the near ones
+    for (int gone : {1'500, 1'000'000})
+        EXPECT_EQ(list->GetObj(gone), nullptr) << gone;
     EXPECT_EQ(list->GetObj(70'000), objects[2]);
-    EXPECT_EQ(list->GetObj(1'000'000), objects[4]);
-    EXPECT_EQ(list->GetObj(16'009), objects.back());
+    EXPECT_EQ(list->GetObj(1'900), objects[5]);
+    EXPECT_EQ(list->GetObj(7), objects[0]);
+    EXPECT_EQ(list->GetObj(lastNear), objects.back());
     ExpectSound();
 }
 

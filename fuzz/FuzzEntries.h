@@ -1,0 +1,16 @@
+#pragma once
+// The body of every fuzz target. libFuzzer calls one of them through FuzzMain.cpp; the replay test
+// calls each of them on every stored input of its target. Each returns 0 (libFuzzer's "keep").
+#include <cstddef>
+#include <cstdint>
+
+namespace planora::fuzz {
+
+// Arbitrary bytes as a construction file: read with every class registered, written back, freed.
+int ReadGeoFile(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as a legacy value stream and the legacy records that stand on it.
+int LegacyStream(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as stored formatted text and as the RTF of older drawings.
+int FormatText(const std::uint8_t* data, std::size_t size);
+
+} // namespace planora::fuzz
