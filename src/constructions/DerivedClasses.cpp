@@ -1,6 +1,8 @@
 #include "constructions/DerivedClasses.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GMappedConic.h"
+#include "constructions/GMappings.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -12,6 +14,7 @@ namespace {
 void RegisterTransformationModule()
 {
     // similarities, affine mappings, inversions
+    RegisterTransformationClasses();
 }
 
 void RegisterLocusModule()
@@ -23,6 +26,7 @@ void RegisterConicModule()
 {
     // general conics and the conic kinds
     RegisterConicClasses();
+    RegisterMappedConicClass();
 }
 
 void RegisterHelperModule()
