@@ -1,0 +1,208 @@
+// Similarities: one table over the types checks images of points, lines, circles and conics
+// against the geometric meaning of each mapping; then orientation, the recomputation from moving
+// parents, and the placeholders for elements without a usable type.
+#include "MappingTestDrawing.h"
+
+#include "math/LineCircle.h"
+
+#include <functional>
+#include <numbers>
+
+namespace conictest {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+class SimilarityTest : public MappingDrawing {};
+
+struct SimCase {
+    const char* name;
+    std::function<TGSimiliarity*()> make;
+    std::function<TFloatPoint(TFloatPoint)> expected;   // the mapping's meaning, point by point
+    bool invertible;
+    bool reversing;
+};
+
+TEST_F(SimilarityTest, EveryTypeMapsPointsLinesCirclesAndConicsAsItsMeaningSays)
+{
+    auto onLine = [](const TVector3& g) {
+        return [g](TFloatPoint q) { return std::abs(g.X * q.x + g.Y * q.y + g.Z) < 1e-9; };
+    };
+    const SimCase cases[] = {
+        {"reflection in y = x", [this] { return Sim(1, Add<TGLongLine>(Pt(0, 0), Pt(1, 1), true)); },
+         [](TFloatPoint p) { return TFloatPoint{p.y, p.x}; }, true, true},
+        {"rotation about (1, 0) by pi/2", [this] { return Sim(4, Pt(1, 0), Value(Pi / 2)); },
+         [](TFloatPoint p) { return TFloatPoint{1 - p.y, p.x - 1}; }, true, false},
+        {"point reflection in (1, 2)", [this] { return Sim(2, Pt(1, 2)); },
+         [](TFloatPoint p) { return TFloatPoint{2 - p.x, 4 - p.y}; }, true, false},
+        {"dilation by -1 at (1, 2)", [this] { return Sim(7, Pt(1, 2), Value(-1)); },
+         [](TFloatPoint p) { return TFloatPoint{2 - p.x, 4 - p.y}; }, true, false},
+        {"dilation by 2 at (-1, 1)", [this] { return Sim(7, Pt(-1, 1), Value(2)); },
+         [](TFloatPoint p) { return TFloatPoint{2 * p.x + 1, 2 * p.y - 1}; }, true, false},
+        {"dilation by 0 at (1, 2)", [this] { return Sim(7, Pt(1, 2), Value(0)); },
+         [](TFloatPoint) { return TFloatPoint{1, 2}; }, false, false},
+        {"translation by (2, -1)", [this] { return Sim(3, Add<TGVector>(Pt(1, 1), Pt(3, 0), true)); },
+         [](TFloatPoint p) { return TFloatPoint{p.x + 2, p.y - 1}; }, true, false},
+        {"zero translation", [this] { return Sim(3, Add<TGVector>(Pt(1, 1), Pt(1, 1), true)); },
+         [](TFloatPoint p) { return p; }, true, false},
+    };
+    // An ellipse x^2/4 + y^2 = 1 moved to (0.5, -0.5) and its parametrisation.
+    const TCoeff6 ellipse{0.25, 0, 1, -0.125, 0.5, 0.0625 + 0.25 - 1};
+    auto ellipseAt = [](double t) { return TFloatPoint{0.5 + 2 * std::cos(2 * Pi * t), -0.5 + std::sin(2 * Pi * t)}; };
+    const TVector3 circle(0.5, -0.5, 1.5, 1);
+    auto circleAt = [&](double t) {
+        return TFloatPoint{circle.X + circle.Z * std::cos(2 * Pi * t), circle.Y + circle.Z * std::sin(2 * Pi * t)};
+    };
+    const TFloatPoint A{-1, 2}, B{3, 0.5};
+    auto lineAt = [&](double t) { return TFloatPoint{A.x + t * (B.x - A.x), A.y + t * (B.y - A.y)}; };
+
+    for (const SimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGSimiliarity* map = c.make();
+        ASSERT_TRUE(map->DataValid());
+        EXPECT_EQ(map->IsReversing(), c.reversing);
+        for (TFloatPoint p : {TFloatPoint{0, 0}, TFloatPoint{2, 1}, TFloatPoint{-1.5, 3}}) {
+            TFloatPoint q, back;
+            ASSERT_TRUE(map->GetMappedPoint(p, q));
+            EXPECT_NEAR(q.x, c.expected(p).x, 1e-12);
+            EXPECT_NEAR(q.y, c.expected(p).y, 1e-12);
+            EXPECT_EQ(map->GetInvMapPoint(q, back), c.invertible);
+            if (c.invertible) {
+                EXPECT_NEAR(back.x, p.x, 1e-12);
+                EXPECT_NEAR(back.y, p.y, 1e-12);
+            }
+        }
+        TVector3 g, gImage;
+        ASSERT_TRUE(HesseLineByPointDir(A.x, A.y, B.x - A.x, B.y - A.y, g));
+        // A singular map squeezes the line into a point: no image line.
+        ASSERT_EQ(map->GetMappedLine(g, gImage), c.invertible);
+        if (c.invertible) {
+            EXPECT_EQ(gImage.tag, 0);
+            ExpectImagesOn(map, lineAt, onLine(gImage), "line");
+        }
+        TVector3 k;
+        ASSERT_TRUE(map->GetMappedCircle(circle, k));
+        ASSERT_EQ(k.tag, 1);
+        ExpectImagesOn(map, circleAt,
+                       [&](TFloatPoint q) { return std::abs(std::hypot(q.x - k.X, q.y - k.Y) - k.Z) < 1e-9; }, "circle");
+        TCoeff6 e{};
+        ASSERT_EQ(map->GetMappedConic(ellipse, e), c.invertible);
+        if (c.invertible)
+            ExpectImagesOn(map, ellipseAt, [&](TFloatPoint q) { return std::abs(ConicValue(e, q.x, q.y)) < 1e-9; },
+                           "conic");
+    }
+}
+
+TEST_F(SimilarityTest, DilationByMinusOneIsThePointReflectionAndKeepsRadii)
+{
+    TGPoint* Z = Pt(1, 2);
+    auto* half = Sim(7, Z, Value(-1));
+    auto* point = Sim(2, Z);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(half->Mat[i], point->Mat[i], 1e-12) << i;
+    TVector3 k;
+    ASSERT_TRUE(half->GetMappedCircle(TVector3(3, 3, 1.25, 1), k));
+    EXPECT_NEAR(k.Z, 1.25, 1e-12);
+    EXPECT_FALSE(half->IsReversing()) << "a half turn keeps the orientation";
+    // Both are similarities of their own type: the same matrix does not make them the same object.
+    EXPECT_FALSE(half->HasSameDataAs(point));
+    EXPECT_EQ(Sim(2, Z), point) << "the same type and parents merge";
+}
+
+TEST_F(SimilarityTest, MatrixFollowsTheParentsAndTheOrientationOfTheTurn)
+{
+    TGPoint* C = Pt(0, 0);
+    TGNumberObj* angle = Value(Pi / 2);
+    auto* rot = Sim(4, C, angle);
+    auto* P = Pt(1, 0);
+    auto* img = Add<TGMappedPoint>(P, rot, true);
+    EXPECT_NEAR(img->X, 0, 1e-12);
+    EXPECT_NEAR(img->Y, 1, 1e-12);
+    EXPECT_FALSE(rot->IsReverse());
+    angle->WriteValue(-Pi / 2);
+    EXPECT_TRUE(rot->IsReverse()) << "a clockwise turn";
+    EXPECT_FALSE(rot->IsReversing()) << "a turn never reverses the orientation";
+    EXPECT_NEAR(img->Y, -1, 1e-12) << "the image follows the angle";
+    Drag(C, {{1, 1}});
+    EndDrag();
+    EXPECT_NEAR(img->X, 0, 1e-12);
+    EXPECT_NEAR(img->Y, 1, 1e-12) << "and the centre";
+
+    // A mirror line that is not valid makes the mapping and its images not valid.
+    auto* g = Add<TGLongLine>(Pt(0, -1), Pt(1, -1), true);
+    auto* refl = Sim(1, g);
+    auto* Q = Add<TGMappedPoint>(P, refl, true);
+    EXPECT_NEAR(Q->Y, -2, 1e-12);
+    g->WriteDataValid(false);
+    refl->UpdateParams();
+    Q->UpdateParams();
+    EXPECT_FALSE(refl->DataValid());
+    EXPECT_FALSE(Q->DataValid());
+}
+
+TEST_F(SimilarityTest, MappedImagesTakeTheOrientationOfTheMapping)
+{
+    auto* k = Circle(1, 1, 1);
+    auto* g = Add<TGLongLine>(Pt(0, -1), Pt(1, -1), true);
+    auto* mirrored = Add<TGMappedCircle>(k, Sim(1, g), true);
+    auto* moved = Add<TGMappedCircle>(k, Sim(3, Add<TGVector>(Pt(0, 0), Pt(1, 0), true)), true);
+    EXPECT_TRUE(mirrored->IsReversed());
+    EXPECT_FALSE(moved->IsReversed());
+    EXPECT_NEAR(mirrored->X1, 1, 1e-12);
+    EXPECT_NEAR(mirrored->Y1, -3, 1e-12);
+    // A line given to the circle image stays a line (its normal is no point to be mapped).
+    TVector3 line(0, 1, -2, 0), image;   // y = 2
+    ASSERT_TRUE(static_cast<TGSimiliarity*>(mirrored->Parent[1])->GetMappedCircle(line, image));
+    EXPECT_EQ(image.tag, 0);
+    EXPECT_NEAR(std::abs(image.X * 5 + image.Y * (-4) + image.Z), 0, 1e-12) << "y = -4 is the mirror image";
+}
+
+TEST_F(SimilarityTest, ACopyOfAVectorByItsTranslationLeadsBackToTheVector)
+{
+    TGPoint* A = Pt(0, 0);
+    auto* v = Add<TGVector>(A, Pt(2, 1), true);
+    auto* T = Sim(3, v);
+    TGPoint* S = Pt(-1, 2);
+    auto* S2 = Add<TGMappedPoint>(S, T, true);
+    auto* w = Add<TGVector>(S, S2, true);
+    EXPECT_EQ(w->GetAncestorVector(), v);
+    auto* R = Sim(2, Pt(3, 3));   // a point reflection is no translation
+    auto* w2 = Add<TGVector>(S, Add<TGMappedPoint>(S, R, true), true);
+    EXPECT_EQ(w2->GetAncestorVector(), w2);
+}
+
+TEST_F(SimilarityTest, ElementsWithoutAUsableTypeBecomePlaceholders)
+{
+    const QByteArray point = "<Point id=\"7\" name=\"A\"><position x=\"1\" y=\"2\"/></Point>";
+    struct Bad {
+        const char* what;
+        const char* element;
+    };
+    const Bad bads[] = {
+        {"missing", "<Similiarity id=\"9\" name=\"Abb1\"><parents>7</parents></Similiarity>"},
+        {"empty", "<Similiarity id=\"9\" name=\"Abb1\" map_type=\"\"><parents>7</parents></Similiarity>"},
+        {"not a number", "<Similiarity id=\"9\" name=\"Abb1\" map_type=\"x4\"><parents>7</parents></Similiarity>"},
+        {"an affinity's type", "<Similiarity id=\"9\" name=\"Abb1\" map_type=\"10\"><parents>7</parents></Similiarity>"},
+        {"an unused type", "<Similiarity id=\"9\" name=\"Abb1\" map_type=\"5\"><parents>7</parents></Similiarity>"},
+        {"a rotation without its angle", "<Similiarity id=\"9\" name=\"Abb1\" map_type=\"4\"><parents>7</parents></Similiarity>"},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.what);
+        const QByteArray doc = Doc(point + b.element +
+                                   "<MappedPoint id=\"10\" name=\"A'\"><parents>7;9</parents>"
+                                   "<position x=\"0\" y=\"0\"/></MappedPoint>");
+        ui.ExpectMessage(ModalResult::OK);   // objects depend on the unreadable one
+        const TGeoReadResult r = Read(doc);
+        ASSERT_EQ(r.Code(), 0) << r.error.toStdString();
+        EXPECT_EQ(r.placeholders, 1);
+        TGeoObj* map = read->GetObj(9);
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(map->IsA<TGUnknown>());
+        TGeoObj* image = read->GetObj(10);
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->DataValid());
+    }
+}
+
+} // namespace
+} // namespace conictest
