@@ -4,6 +4,12 @@
 #include "MappingTestDrawing.h"
 
 #include "math/LineCircle.h"
+#include "model/ModelTexts.h"
+#include "platform/NumberText.h"
+#include "platform/ResourceStrings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <numbers>
@@ -202,6 +208,103 @@ TEST_F(SimilarityTest, ElementsWithoutAUsableTypeBecomePlaceholders)
         ASSERT_NE(image, nullptr);
         EXPECT_FALSE(image->DataValid());
     }
+}
+
+} // namespace
+} // namespace conictest
+
+namespace conictest {
+namespace {
+
+class SimilarityTexts : public MappingDrawing {
+protected:
+    template <class T>
+    T* Named(T* GO, const char* name)
+    {
+        GO->PatchName(QString::fromUtf8(name));
+        return GO;
+    }
+};
+
+TEST_F(SimilarityTexts, DescriptionsAndPhrasesInBothDecimalSeparators)
+{
+    TGPoint* Z = Named(Pt(0, 0), "Z");
+    auto* g = Named(Add<TGLongLine>(Pt(0, -1), Pt(1, -1), true), "g");
+    auto* v = Named(Add<TGVector>(Pt(1, 1), Pt(2, 1), true), "v");
+    struct Row {
+        TGSimiliarity* map;
+        const char* info;   // with "." as separator; the "," form swaps it
+        const char* phrase;
+    };
+    const Row rows[] = {
+        {Named(Sim(1, g), "Ma"), "Ma  ist eine Achsenspiegelung an g", "Achsenspiegelung an g"},
+        {Named(Sim(2, Z), "Mb"), "Mb  ist eine Punktspiegelung an Z", "Punktspiegelung an Z"},
+        {Named(Sim(3, v), "Mc"), "Mc  ist eine Verschiebung um den Vektor v", "Verschiebung um den Vektor v"},
+        {Named(Sim(4, Z, Value(Pi / 2)), "Md"), "Md  ist eine Drehung um den Punkt Z um 90°",
+         "Drehung um den Punkt Z um 90°"},
+        {Named(Sim(4, Z, Value(Pi * 100 / 3 / 180)), "Me"), "Me  ist eine Drehung um den Punkt Z um 33.333°",
+         "Drehung um den Punkt Z um 33.333°"},
+        {Named(Sim(7, Z, Value(2)), "Mf"), "Mf  ist eine zentrische Streckung an Z mit dem Streckfaktor 2.",
+         "zentrischen Streckung an Z mit dem Streckfaktor 2."},
+        {Named(Sim(7, Z, Value(-2.5)), "Mg"), "Mg  ist eine zentrische Streckung an Z mit dem Streckfaktor -2.5.",
+         "zentrischen Streckung an Z mit dem Streckfaktor -2.5."},
+    };
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        const DecimalSeparatorGuard guard(sep);
+        for (const Row& row : rows) {
+            QString info = QString::fromUtf8(row.info), phrase = QString::fromUtf8(row.phrase);
+            // Only the numbers change with the separator; the sentence's full stop stays.
+            for (QString* s : {&info, &phrase})
+                for (int i = 1; i + 1 < s->size(); ++i)
+                    if ((*s)[i] == u'.' && (*s)[i - 1].isDigit() && (*s)[i + 1].isDigit())
+                        (*s)[i] = sep;
+            EXPECT_EQ(row.map->GetInfo(), info);
+            EXPECT_EQ(row.map->GetLinkableInfo(), phrase);
+        }
+    }
+    // The mapped objects complete their sentences with the phrase.
+    TGSimiliarity* dilation = rows[5].map;
+    auto* P2 = Named(Add<TGMappedPoint>(Named(Pt(1, 2), "P"), dilation, true), "P'");
+    EXPECT_EQ(P2->GetInfo(), QStringLiteral("P'  ist das Bild des Punktes P bei der zentrischen Streckung an Z mit dem "
+                                            "Streckfaktor 2."));
+    auto* g2 = Named(Add<TGMappedLine>(g, rows[0].map, true), "g'");
+    EXPECT_EQ(g2->GetInfo(), QStringLiteral("g'  ist das Bild der Geraden g bei der Achsenspiegelung an g"));
+    auto* k = Named(Circle(1, 1, 1), "k");
+    auto* k2 = Named(Add<TGMappedCircle>(k, rows[3].map, true), "k'");
+    EXPECT_EQ(k2->GetInfo(), QStringLiteral("k'  ist das Bild des Kreises k bei der Drehung um den Punkt Z um 90°"));
+    auto* c = Named(Add<TGEllipseF>(Pt(-1, 0), Pt(1, 0), Pt(0, 1), true), "c");
+    auto* c2 = Named(Add<TGMappedConic>(c, rows[2].map, true), "c'");
+    EXPECT_EQ(c2->GetInfo(), QStringLiteral("c'  ist das Bild des Kegelschnitts c bei der Verschiebung um den Vektor v"));
+    auto* inv = Named(Add<TGInversion>(Named(Circle(0, 0, 2), "m")), "Mh");
+    EXPECT_EQ(inv->GetInfo(), QStringLiteral("Mh  ist eine Kreisspiegelung an m"));
+    EXPECT_EQ(inv->GetLinkableInfo(), QStringLiteral("Kreisspiegelung an m"));
+}
+
+// A language file translates the descriptions: the phrase is cut at the translated marker, and a
+// description without any marker is kept whole rather than losing its first characters.
+TEST_F(SimilarityTexts, ThePhraseIsCutAtTheMarkerOfTheLanguageFile)
+{
+    auto* g = Add<TGLongLine>(Pt(0, -1), Pt(1, -1), true);
+    g->PatchName(QStringLiteral("g"));
+    auto* refl = Sim(1, g);
+    refl->PatchName(QStringLiteral("Ms"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto language = [&](const QByteArray& lines) {
+        QFile f(dir.filePath(QStringLiteral("planora.en")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines);
+        f.close();
+        return ResourceStrings::LoadLanguageFile(f.fileName());
+    };
+    const QByteArray info = QByteArray::number(RS_InfoLineReflection);
+    const QByteArray marker = QByteArray::number(RS_MapInfoMarker);
+    ASSERT_TRUE(language(info + "=?  is a reflection in ?\n" + marker + "=is a \n"));
+    EXPECT_EQ(refl->GetLinkableInfo(), QStringLiteral("reflection in g"));
+    ASSERT_TRUE(language(info + "=?  spiegelt an ?\n"));
+    EXPECT_EQ(refl->GetLinkableInfo(), QStringLiteral("Ms  spiegelt an g"));
+    ResourceStrings::ClearLanguage();
+    EXPECT_EQ(refl->GetLinkableInfo(), QStringLiteral("Achsenspiegelung an g"));
 }
 
 } // namespace
