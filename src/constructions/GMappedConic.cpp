@@ -3,6 +3,7 @@
 #include "constructions/GMappings.h"
 #include "platform/ResourceStrings.h"
 #include "primitives/GCircle.h"
+#include "primitives/GMappedCircle.h"
 
 #include <cmath>
 
@@ -94,30 +95,12 @@ QString TGMappedConic::GetInfo() const
 
 bool TGMappedConic::GetCoordsFromParam(double param, double& px, double& py) const
 {
-    const TGeoObj* pre = ParentAt(0);
-    const TGTransformation* map = Mapping();
-    if (pre == nullptr || map == nullptr || !pre->IsA<TGParentObj>())
-        return false;
-    double x = 0, y = 0;
-    TFloatPoint image;
-    if (!static_cast<const TGParentObj*>(pre)->GetCoordsFromParam(param, x, y) || !map->GetMappedPoint({x, y}, image) ||
-        !std::isfinite(image.x) || !std::isfinite(image.y))
-        return false;
-    px = image.x;
-    py = image.y;
-    return true;
+    return MappedPointAtParam(ParentAt(0), Mapping(), param, px, py);
 }
 
 bool TGMappedConic::GetParamFromCoords(double px, double py, double& param) const
 {
-    const TGeoObj* pre = ParentAt(0);
-    const TGTransformation* map = Mapping();
-    if (pre == nullptr || map == nullptr || !pre->IsA<TGParentObj>())
-        return false;
-    TFloatPoint orig;
-    if (!map->GetInvMapPoint({px, py}, orig) || !std::isfinite(orig.x) || !std::isfinite(orig.y))
-        return false;
-    return static_cast<const TGParentObj*>(pre)->GetParamFromCoords(orig.x, orig.y, param);
+    return PreImageParamOf(ParentAt(0), Mapping(), px, py, param);
 }
 
 void RegisterMappedConicClass()
