@@ -12,6 +12,30 @@ constexpr double Pi = std::numbers::pi;
 
 class MappedConicTest : public MappingDrawing {
 protected:
+    // A figure (point, line, circle, ellipse) and its images under a reflection, a rotation, a
+    // dilation and an inversion; one circle passes through the inversion centre, so its image is a
+    // line. The inversion maps no conic: that image stays not valid.
+    void BuildFigureAndImages()
+    {
+        TGPoint* P = Pt(0.3, 0.6);
+        auto* g = Add<TGLongLine>(Pt(-1, 2.5), Pt(1, 2.1), true);
+        auto* k = Circle(0.75, 1.25, 0.5);   // free points exact in binary: the file keeps 15 digits
+        auto* ell = Add<TGEllipseF>(Pt(-0.6, 0.9), Pt(0.4, 0.9), Pt(-0.1, 1.4), true);
+        TGPoint* Z = Pt(0, -1.5);
+        auto* through = Add<TGCircle>(Pt(0, -1), Z, true);
+        auto* mirror = Add<TGLongLine>(Pt(-1.3, -3), Pt(-1.3, 3), true);
+        TGTransformation* maps[] = {Sim(1, mirror), Sim(4, Pt(0, 0), Value(-1.75)), Sim(7, Pt(1, 0), Value(-0.6)),
+                                    Add<TGInversion>(Add<TGCircle>(Z, Pt(1, -1.5), true))};
+        for (TGTransformation* map : maps) {
+            Add<TGMappedPoint>(P, map, true);
+            Add<TGMappedLine>(g, map, true);
+            Add<TGMappedCircle>(k, map, true);
+            Add<TGMappedConic>(ell, map, true);
+        }
+        auto* line = Add<TGMappedCircle>(through, maps[3], true);
+        ASSERT_TRUE(line->DataValid());
+        ASSERT_TRUE(line->IsDegenerated());
+    }
     // Every image of a point of the pre-image (by parameter) lies on the image and has the same
     // parameter there.
     void ExpectImageOf(const TGParentObj* pre, const TGMappedConic* img)
@@ -121,6 +145,42 @@ TEST_F(MappedConicTest, AnInversionMapsNoConicEvenWhenAFilePairsThem)
     const TGeoObj* back = read->GetObj(img->GeoNum());
     ASSERT_TRUE(back && back->IsA<TGMappedConic>());
     EXPECT_FALSE(back->DataValid());
+}
+
+TEST_F(MappedConicTest, ADrawingWithEveryMappingRoundTripsByteForByte)
+{
+    BuildFigureAndImages();
+    ExpectSameBytesAfterReading();
+    const QByteArray bytes = Bytes(*list);
+    ExpectGoldenBytes(bytes, QStringLiteral("mappings_drawing.geo"));
+    // The images come back where they were, the line form and the conic's missing image included.
+    ASSERT_EQ(read->Count(), list->Count());
+    for (int i = 5; i < list->Count(); ++i) {
+        const TGeoObj* a = list->Items(i);
+        const TGeoObj* b = read->Items(i);
+        SCOPED_TRACE(a->ClassName().toStdString());
+        ASSERT_EQ(&a->GetClassInfo(), &b->GetClassInfo());
+        EXPECT_EQ(a->DataValid(), b->DataValid());
+        EXPECT_EQ(a->IsReversed(), b->IsReversed());
+        if (a->IsA<TGMappedCircle>())
+            EXPECT_EQ(static_cast<const TGMappedCircle*>(a)->IsDegenerated(),
+                      static_cast<const TGMappedCircle*>(b)->IsDegenerated());
+        if (a->IsA<TGTransformation>())
+            EXPECT_EQ(static_cast<const TGTransformation*>(a)->MapType(),
+                      static_cast<const TGTransformation*>(b)->MapType());
+        if (a->IsA<TGMappedPoint>() && a->DataValid()) {
+            EXPECT_NEAR(a->X, b->X, 1e-12);
+            EXPECT_NEAR(a->Y, b->Y, 1e-12);
+        }
+    }
+}
+
+TEST_F(MappedConicTest, AFigureAndItsImagesDrawAsTheGoldenImage)
+{
+    BuildFigureAndImages();
+    screen.fill(Qt::white);
+    list->Repaint();
+    ExpectGoldenImage(QStringLiteral("mappings_figure.png"));
 }
 
 } // namespace

@@ -309,3 +309,26 @@ TEST_F(SimilarityTexts, ThePhraseIsCutAtTheMarkerOfTheLanguageFile)
 
 } // namespace
 } // namespace conictest
+
+namespace conictest {
+namespace {
+
+// The fuzz corpus holds the drawing of every mapping with broken types: a type that is no number,
+// an empty one, one out of range, and a rotation that lost its angle.
+TEST_F(SimilarityTest, TheCorpusDrawingWithBrokenTypesKeepsPlaceholders)
+{
+    QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz/fuzz_read_geo_file/mappings_bad_map_type.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ui.ExpectMessage(ModalResult::OK);
+    const TGeoReadResult r = Read(f.readAll());
+    ASSERT_EQ(r.Code(), 0) << r.error.toStdString();
+    EXPECT_EQ(r.placeholders, 3);
+    for (int num : {23, 26, 29})
+        EXPECT_TRUE(read->GetObj(num)->IsA<TGUnknown>()) << num;
+    const TGeoObj* inv = read->GetObj(32);
+    ASSERT_TRUE(inv->IsA<TGInversion>());
+    EXPECT_TRUE(inv->DataValid()) << "the inversion needs no type in the file";
+}
+
+} // namespace
+} // namespace conictest
