@@ -161,6 +161,14 @@ TEST_F(SimilarityTest, MappedImagesTakeTheOrientationOfTheMapping)
     ASSERT_TRUE(static_cast<TGSimiliarity*>(mirrored->Parent[1])->GetMappedCircle(line, image));
     EXPECT_EQ(image.tag, 0);
     EXPECT_NEAR(std::abs(image.X * 5 + image.Y * (-4) + image.Z), 0, 1e-12) << "y = -4 is the mirror image";
+
+    // For a macro the image provides its centre as the image of the pre-image's centre.
+    TGeoObj* centre = moved->ProvideParent(0);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_TRUE(centre->IsA<TGMappedPoint>());
+    EXPECT_EQ(centre->Parent[1], moved->Parent[1]);
+    EXPECT_NEAR(centre->X, moved->X1, 1e-12);
+    EXPECT_NEAR(centre->Y, moved->Y1, 1e-12);
 }
 
 TEST_F(SimilarityTest, ACopyOfAVectorByItsTranslationLeadsBackToTheVector)
