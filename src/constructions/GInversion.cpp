@@ -21,7 +21,8 @@ void TGInversion::Init(TGeoObjListe* iObjList, TGeoObj* iCircle)
 
 void TGInversion::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
-    TGTransformation::CreateFromDomData(iObjList, DE);
+    // The common element only: whatever "map_type" holds, even no number, the type is 20.
+    TGeoObj::CreateFromDomData(iObjList, DE);
     fType = MapInversion;
     invData = TVector3(0, 0, 0, 1);
 }

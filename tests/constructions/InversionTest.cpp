@@ -124,7 +124,7 @@ TEST_F(InversionTest, FollowsItsCircleAndIsTypeTwentyWhateverTheFileSays)
     EXPECT_FALSE(inv->DataValid());
     EXPECT_FALSE(img->DataValid());
 
-    for (const char* type : {"map_type=\"4\"", "map_type=\"\"", ""}) {
+    for (const char* type : {"map_type=\"4\"", "map_type=\"\"", "map_type=\"x\"", ""}) {
         SCOPED_TRACE(type);
         const QByteArray doc = Doc("<Point id=\"6\" name=\"M\"><position x=\"0\" y=\"0\"/></Point>"
                                    "<Point id=\"7\" name=\"R\"><position x=\"2\" y=\"0\"/></Point>"
