@@ -2,6 +2,8 @@
 
 #include "constructions/GConic.h"
 #include "constructions/GLocLine.h"
+#include "constructions/GMappedConic.h"
+#include "constructions/GMappings.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -13,6 +15,7 @@ namespace {
 void RegisterTransformationModule()
 {
     // similarities, affine mappings, inversions
+    RegisterTransformationClasses();
 }
 
 void RegisterLocusModule()
@@ -25,6 +28,7 @@ void RegisterConicModule()
 {
     // general conics and the conic kinds
     RegisterConicClasses();
+    RegisterMappedConicClass();
 }
 
 void RegisterHelperModule()

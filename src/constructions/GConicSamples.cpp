@@ -82,7 +82,8 @@ void TGConic::SampleParabola()
 {
     std::vector<double> t;
     if (ObjList) {
-        const auto& [ka, kb, kc, kd, ke, kf] = FCoeff;
+        // Named copies rather than a structured binding: the lambda below captures them.
+        const double ka = FCoeff[0], kb = FCoeff[1], kc = FCoeff[2], kd = FCoeff[3], ke = FCoeff[4], kf = FCoeff[5];
         const double xl = ObjList->xMin(), xr = ObjList->xMax(), yb = ObjList->yMin(), yt = ObjList->yMax();
         auto crossings = [&](bool horizontal, double v, double lo, double hi) {
             // The edge y = v (or x = v) put into the equation: a quadratic in the other coordinate.

@@ -8,31 +8,11 @@
 #include "math/MathBasics.h"
 #include "math/Vector3.h"
 #include "model/GeoObj.h"
+#include "model/GTransformation.h"
 
 #include <vector>
 
 namespace planora {
-
-// The base of all mappings. A mapped object's second parent is its mapping.
-class TGTransformation : public TGeoObj {
-    PLANORA_CLASS(TGTransformation, TGeoObj)
-
-public:
-    // Map types: 3 translation, 4 rotation, 20 inversion; others by their class.
-    int fType = 0;
-    // Orientation-reversing (matrix maps with negative determinant, line reflection, inversion).
-    [[nodiscard]] virtual bool ReadIsReversing() const = 0;
-    [[nodiscard]] bool IsReversing() const { return ReadIsReversing(); }
-    // Image of a point; false where it is not defined (the centre of an inversion).
-    virtual bool GetMappedPoint(const TFloatPoint& pt, TFloatPoint& bpt) const = 0;
-    virtual bool GetInvMapPoint(const TFloatPoint& pt, TFloatPoint& bpt) const = 0;
-    // Image of a Hesse line: a line (tag 0), or for the inversion a circle (tag 1).
-    virtual bool GetMappedLine(const TVector3& lineEq, TVector3& res) const = 0;
-    // Image of a circle (tag 1) or line (tag 0); false when the image is neither.
-    virtual bool GetMappedCircle(const TVector3& circ, TVector3& res) const = 0;
-    // The description completing a sentence that ends in "bei der ".
-    [[nodiscard]] virtual QString GetLinkableInfo() const = 0;
-};
 
 // The intersection object of two objects, sole parent of its intersection points.
 class TGDoubleIntersection : public TGeoObj {

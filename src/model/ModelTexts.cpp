@@ -10,6 +10,7 @@ const ResourceText ModelTexts[] = {
     {RS_AbstractMethod, u"Abstrakte Methode (%s) aufgerufen!"},
     {RS_NameLabelInfoPrefix, u"Namens-Anzeige für  ?"},
     {RS_UnexpectedObjectFlag, u"Unexpected object flag found !"},
+    {RS_MapInfoMarker, u"ist eine "},
 };
 bool g_registered = false;
 } // namespace

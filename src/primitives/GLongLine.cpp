@@ -378,14 +378,15 @@ void TGMappedLine::UpdateParams()
 {
     TGeoObj* L = ParentAt(this, 0);
     TGeoObj* M = ParentAt(this, 1);
+    const TGTransformation* T = AsTransformation(M);
     const auto* map = dynamic_cast<const TLineMapping*>(M);
-    if (L == nullptr || map == nullptr || !L->DataValid() || !M->DataValid() || !L->IsA<TGLine>()) {
+    if (L == nullptr || (T == nullptr && map == nullptr) || !L->DataValid() || !M->DataValid() || !L->IsA<TGLine>()) {
         TGLongLine::WriteDataValid(false);
         return;
     }
     TVector3 v, w;
     static_cast<TGLine*>(L)->GetDataVector(v);
-    if (v.tag != 0 || !map->GetMappedLine(v, w) || w.tag != 0) {
+    if (v.tag != 0 || !(T ? T->GetMappedLine(v, w) : map->GetMappedLine(v, w)) || w.tag != 0) {
         TGLongLine::WriteDataValid(false);
         return;
     }
@@ -409,12 +410,9 @@ void TGMappedLine::UpdateParams()
 QString TGMappedLine::GetInfo() const
 {
     QString s = Describe(RS_InfoMappedLine, this, {ParentAt(this, 0)});
-    // The mapping completes the sentence with its own description (text after "ist eine ").
-    if (const TGeoObj* M = ParentAt(this, 1)) {
-        const QString info = M->GetInfo();
-        const int at = info.indexOf(QStringLiteral("ist eine"));
-        s += at >= 0 ? info.mid(at + 9) : info;
-    }
+    // The mapping completes the sentence with its noun phrase.
+    if (const TGTransformation* T = AsTransformation(ParentAt(this, 1)))
+        s += T->GetLinkableInfo();
     return s;
 }
 

@@ -282,14 +282,12 @@ QString TGMappedCircle::GetInfo() const
     return s;
 }
 
-bool TGMappedCircle::GetCoordsFromParam(double param, double& px, double& py) const
+bool MappedPointAtParam(const TGeoObj* pre, const TGTransformation* map, double param, double& px, double& py)
 {
-    const TGeoObj* pre = ParentAt(0);
-    const TGTransformation* map = Mapping();
-    if (pre == nullptr || map == nullptr || !pre->IsA<TGLine>())
+    if (pre == nullptr || map == nullptr || !pre->IsA<TGParentObj>())
         return false;
     double x = 0, y = 0;
-    if (!static_cast<const TGLine*>(pre)->GetCoordsFromParam(param, x, y))
+    if (!static_cast<const TGParentObj*>(pre)->GetCoordsFromParam(param, x, y))
         return false;
     TFloatPoint image;
     if (!map->GetMappedPoint(TFloatPoint{x, y}, image) || !std::isfinite(image.x) || !std::isfinite(image.y))
@@ -299,16 +297,26 @@ bool TGMappedCircle::GetCoordsFromParam(double param, double& px, double& py) co
     return true;
 }
 
-bool TGMappedCircle::GetParamFromCoords(double px, double py, double& param) const
+bool PreImageParamOf(const TGeoObj* pre, const TGTransformation* map, double px, double py, double& param)
 {
-    const TGeoObj* pre = ParentAt(0);
-    const TGTransformation* map = Mapping();
-    if (pre == nullptr || map == nullptr || !pre->IsA<TGLine>())
+    if (pre == nullptr || map == nullptr || !pre->IsA<TGParentObj>())
         return false;
     TFloatPoint orig;
     if (!map->GetInvMapPoint(TFloatPoint{px, py}, orig) || !std::isfinite(orig.x) || !std::isfinite(orig.y))
         return false;
-    return static_cast<const TGLine*>(pre)->GetParamFromCoords(orig.x, orig.y, param);
+    return static_cast<const TGParentObj*>(pre)->GetParamFromCoords(orig.x, orig.y, param);
+}
+
+bool TGMappedCircle::GetCoordsFromParam(double param, double& px, double& py) const
+{
+    const TGeoObj* pre = ParentAt(0);
+    return pre != nullptr && pre->IsA<TGLine>() && MappedPointAtParam(pre, Mapping(), param, px, py);
+}
+
+bool TGMappedCircle::GetParamFromCoords(double px, double py, double& param) const
+{
+    const TGeoObj* pre = ParentAt(0);
+    return pre != nullptr && pre->IsA<TGLine>() && PreImageParamOf(pre, Mapping(), px, py, param);
 }
 
 bool TGMappedCircle::Includes(double xp, double yp) const

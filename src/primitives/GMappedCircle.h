@@ -143,6 +143,11 @@ protected:
     bool MapCircle(double mx, double my, double r, double& cx, double& cy, double& cr) override;
 };
 
+// A mapped curve's parameter is its pre-image's: the pre-image's point at param, mapped; and the
+// pre-image's parameter of a point's pre-image. False when the pre-image is no curve or a step fails.
+bool MappedPointAtParam(const TGeoObj* pre, const TGTransformation* map, double param, double& px, double& py);
+bool PreImageParamOf(const TGeoObj* pre, const TGTransformation* map, double px, double py, double& param);
+
 inline constexpr int OI_ObsoleteObject = 25;
 inline constexpr int OI_MappedCircle = 43;
 

@@ -2,6 +2,7 @@
 
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
+#include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 #include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
@@ -330,8 +331,9 @@ TGVector* TGVector::GetAncestorVector()
         const TGeoObj* MP = Parent[1];
         const TGeoObj* Map = MP->Parent[1];
         // A translation (map type 3) whose vector is parent 0 of the mapping.
-        if (MP->Parent[0] == Parent[0] && Map->IsKindOf("TGTransformation") && Map->GetValue(gvQuant) == 3.0 &&
-            Map->Parent.Count() > 0 && Map->Parent[0]->IsA<TGVector>())
+        const TGTransformation* T = AsTransformation(const_cast<TGeoObj*>(Map));
+        if (MP->Parent[0] == Parent[0] && T != nullptr && T->fType == MapTranslation && Map->Parent.Count() > 0 &&
+            Map->Parent[0]->IsA<TGVector>())
             return static_cast<TGVector*>(Map->Parent[0])->GetAncestorVector();
     }
     return this;

@@ -3,6 +3,7 @@
 // and the older mirrored, moved, rotated and stretched circles.
 #include "ArcTestDrawing.h"
 
+#include "constructions/GMappings.h"
 #include "model/DerivedInterfaces.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
@@ -15,65 +16,6 @@ namespace arctest {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-// Stand-in for the inversion (stored under its element): the inversion in the circle of radius 2
-// about its parent point.
-class TGInversion : public TGTransformation {
-    PLANORA_CLASS(TGInversion, TGTransformation)
-
-public:
-    void Init(TGeoObjListe* l, TGeoObj* centre)
-    {
-        TGeoObj::Init(l, false);
-        fType = 20;
-        BecomesChildOf(centre);
-        UpdateParams();
-    }
-    static constexpr double K2 = 4.0;
-    [[nodiscard]] TFloatPoint O() const { return {Parent[0]->X, Parent[0]->Y}; }
-    bool ReadIsReversing() const override { return true; }
-    bool GetMappedPoint(const TFloatPoint& pt, TFloatPoint& bpt) const override
-    {
-        const double dx = pt.x - O().x, dy = pt.y - O().y, n = dx * dx + dy * dy;
-        if (n < 1e-24)
-            return false;
-        bpt = TFloatPoint{O().x + K2 * dx / n, O().y + K2 * dy / n};
-        return true;
-    }
-    bool GetInvMapPoint(const TFloatPoint& pt, TFloatPoint& bpt) const override { return GetMappedPoint(pt, bpt); }
-    bool GetMappedLine(const TVector3&, TVector3&) const override { return false; }
-    bool GetMappedCircle(const TVector3& c, TVector3& res) const override
-    {
-        if (c.tag == 0) {   // a line not through O becomes a circle through O
-            const double s = c.X * O().x + c.Y * O().y + c.Z;
-            if (std::abs(s) < 1e-12) {
-                res = c;
-                return true;
-            }
-            res = TVector3(O().x - K2 * c.X / (2 * s), O().y - K2 * c.Y / (2 * s), K2 / (2 * std::abs(s)), 1);
-            return true;
-        }
-        const double dx = c.X - O().x, dy = c.Y - O().y, n = std::hypot(dx, dy);
-        const double D = dx * dx + dy * dy - c.Z * c.Z;
-        if (std::abs(D) < 1e-12) {   // through O: a line
-            if (n < 1e-12)
-                return false;
-            res = TVector3(dx / n, dy / n, -(dx / n * O().x + dy / n * O().y + K2 / (2 * n)), 0);
-            return true;
-        }
-        res = TVector3(O().x + K2 * dx / D, O().y + K2 * dy / D, K2 * c.Z / std::abs(D), 1);
-        return true;
-    }
-    QString GetLinkableInfo() const override { return QStringLiteral("Inversion"); }
-    void UpdateParams() override { WriteDataValid(Parent.Count() > 0 && Parent[0]->DataValid()); }
-    void UpdateScreenCoords() override {}
-    void DrawIt() override {}
-    void EraseIt() override {}
-    bool IsNearMouse() override { return false; }
-    double Dist(double, double) override { return 1e300; }
-    QString GetInfo() const override { return {}; }
-    void LoadContextMenuEntriesInto(TPopupMenu&) override {}
-};
 
 // A value object (angle or factor) for the older kinds.
 class StandInValue : public TGParentObj {
@@ -100,7 +42,21 @@ protected:
     void SetUp() override
     {
         ArcDrawing::SetUp();
-        GeoClassRegistry().Register<TGInversion>();
+        RegisterTransformationClasses();
+    }
+    // The inversion in the hidden circle about Z through a hidden point 2 to the right of Z.
+    TGInversion* Inv(TGPoint* Z)
+    {
+        auto R = std::make_unique<TGPoint>();
+        R->InitAtWorld(list.get(), Z->X + 2, Z->Y, false);
+        TGeoObj* rim = list->InsertObject(std::move(R));
+        return Add<TGInversion>(Add<TGCircle>(Z, rim, false));
+    }
+    // Updates the inversion after its centre changed by hand.
+    static void Refresh(TGInversion* inv)
+    {
+        inv->Parent[0]->UpdateParams();
+        inv->UpdateParams();
     }
     // Every image of a point of the pre-image lies on the image (checked at a few parameters).
     void ExpectImageOf(const TGLine* pre, const TGMappedCircle* img, const TGInversion* map)
@@ -123,7 +79,7 @@ protected:
 TEST_F(MappedCircleTest, ImageFollowsItsPreImageAndItsMapping)
 {
     TGPoint* Z = Pt(-1, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     TGPoint* M = Pt(2, 0);
     TGPoint* R = Pt(2, 1);
     auto* k = Add<TGCircle>(M, R, true);
@@ -145,18 +101,18 @@ TEST_F(MappedCircleTest, ImageFollowsItsPreImageAndItsMapping)
     ExpectImageOf(k, img, inv);
     double t = -1;
     ASSERT_TRUE(img->GetParamFromCoords(img->X2, img->Y2, t));
-    EXPECT_NEAR(t, 0.0, 1e-9);
+    EXPECT_NEAR(std::remainder(t, 1.0), 0.0, 1e-9) << "the pre-image's rim point, at parameter 0 of the closed curve";
 
     // A reversed pre-image gives an image of the same orientation again.
     k->SetIsReversed(true);
-    auto* img2 = Add<TGMappedCircle>(k, Add<TGInversion>(M), true);
+    auto* img2 = Add<TGMappedCircle>(k, Inv(M), true);
     EXPECT_FALSE(img2->IsReversed());
 }
 
 TEST_F(MappedCircleTest, ACircleThroughTheInversionCentreBecomesAStraightLineAndBack)
 {
     TGPoint* Z = Pt(0, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     TGPoint* M = Pt(1, 0);
     auto* k = Add<TGCircle>(M, Z, true);   // through the centre of the inversion
     auto* img = Add<TGMappedCircle>(k, inv, true);
@@ -200,7 +156,7 @@ TEST_F(MappedCircleTest, ACircleThroughTheInversionCentreBecomesAStraightLineAnd
 TEST_F(MappedCircleTest, TheStraightLineImageAnswersValuesAsALineAndTheCircularImageAsACircle)
 {
     TGPoint* Z = Pt(0, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     TGPoint* M = Pt(1, 0);
     TGPoint* R = Pt(1, 0.5);
     auto* img = Add<TGMappedCircle>(Add<TGCircle>(M, R, true), inv, true);
@@ -265,7 +221,7 @@ public:
 TEST_F(MappedCircleTest, TheStraightLineImageGivesTangentsPolesAndLabelPlacesOfALine)
 {
     TGPoint* Z = Pt(0, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     TGPoint* M = Pt(1, 0);
     auto* img = Add<TGMappedCircle>(Add<TGCircle>(M, Z, true), inv, true);   // the line x = 2
     ASSERT_TRUE(img->IsDegenerated());
@@ -308,7 +264,7 @@ TEST_F(MappedCircleTest, TheStraightLineImageGivesTangentsPolesAndLabelPlacesOfA
 TEST_F(MappedCircleTest, ALineIsMappedToACircleAndNoValidMappingMeansNoImage)
 {
     TGPoint* Z = Pt(0, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     auto* g = Add<TGLongLine>(Pt(1, -1), Pt(1, 1), true);
     auto* img = Add<TGMappedCircle>(g, inv, true);
     ASSERT_TRUE(img->DataValid());
@@ -321,11 +277,11 @@ TEST_F(MappedCircleTest, ALineIsMappedToACircleAndNoValidMappingMeansNoImage)
     EXPECT_TRUE(Add<TGMappedCircle>(s, inv, true)->IsArc());
 
     Z->WriteDataValid(false);
-    inv->UpdateParams();
+    Refresh(inv);
     img->UpdateParams();
     EXPECT_FALSE(img->DataValid());
     Z->WriteDataValid(true);
-    inv->UpdateParams();
+    Refresh(inv);
     img->UpdateParams();
     EXPECT_TRUE(img->DataValid());
 }
@@ -333,14 +289,15 @@ TEST_F(MappedCircleTest, ALineIsMappedToACircleAndNoValidMappingMeansNoImage)
 TEST_F(MappedCircleTest, SameImageMergesAndTheDescriptionNamesThePreImageAndTheMapping)
 {
     TGPoint* Z = Pt(0, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     auto* k = Add<TGCircle>(Pt(2, 0), Pt(3, 0), true);
     auto* img = Add<TGMappedCircle>(k, inv, true);
     EXPECT_EQ(Add<TGMappedCircle>(k, inv, true), img);
-    EXPECT_NE(Add<TGMappedCircle>(k, Add<TGInversion>(Pt(1, 1)), true), img);
+    EXPECT_NE(Add<TGMappedCircle>(k, Inv(Pt(1, 1)), true), img);
     k->PatchName(QStringLiteral("k"));
     img->PatchName(QStringLiteral("k'"));
-    EXPECT_EQ(img->GetInfo(), QStringLiteral("k'  ist das Bild des Kreises k bei der Inversion"));
+    inv->Parent[0]->PatchName(QStringLiteral("c"));
+    EXPECT_EQ(img->GetInfo(), QStringLiteral("k'  ist das Bild des Kreises k bei der Kreisspiegelung an c"));
     // Its centre for a macro: the midpoint of the image.
     TGeoObj* centre = img->ProvideParent(0);
     ASSERT_NE(centre, nullptr);
@@ -352,7 +309,7 @@ TEST_F(MappedCircleTest, SameImageMergesAndTheDescriptionNamesThePreImageAndTheM
 TEST_F(MappedCircleTest, SavesAndReopensToTheSameBytes)
 {
     TGPoint* Z = Pt(0, 0);
-    auto* inv = Add<TGInversion>(Z);
+    auto* inv = Inv(Z);
     auto* k = Add<TGCircle>(Pt(2, 0), Pt(3, 0), true);
     auto* img = Add<TGMappedCircle>(k, inv, true);
     auto* line = Add<TGMappedCircle>(Add<TGCircle>(Pt(1, 0), Z, true), inv, true);

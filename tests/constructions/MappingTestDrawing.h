@@ -1,0 +1,103 @@
+#pragma once
+// The conic test drawing with the mapping classes and the number objects registered, and helpers
+// that build mappings the way the mapping commands do.
+#include "ConicTestDrawing.h"
+
+#include "constructions/GMappedConic.h"
+#include "constructions/GMappings.h"
+#include "model/GNumber.h"
+#include "primitives/GCircle.h"
+#include "primitives/GMappedCircle.h"
+#include "primitives/GTermLine.h"
+#include "primitives/GTermPoint.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace conictest {
+
+class MappingDrawing : public ConicDrawing {
+protected:
+    void SetUp() override
+    {
+        ConicDrawing::SetUp();
+        RegisterNumberClasses();
+        RegisterTermPrimitiveClasses();
+        RegisterTransformationClasses();
+        RegisterMappedConicClass();
+    }
+    TGSimiliarity* Sim(int type, TGeoObj* ref, TGeoObj* measure = nullptr)
+    {
+        return Add<TGSimiliarity>(type, ref, measure);
+    }
+    // A hidden slider holding a value (an angle in radians or a factor).
+    TGNumberObj* Value(double v)
+    {
+        return Add<TGNumberObj>(250, v - 10, v, v + 10, false);
+    }
+    // A bare matrix map outside the drawing's list: parentless matrix maps of one type count as
+    // the same data, so the drawing would merge them.
+    TGMatrixMap* Matrix(const TMatrix32& m)
+    {
+        matrices.push_back(NewGeoObj<TGMatrixMap>(list.get(), 0));
+        TGMatrixMap* M = matrices.back().get();
+        M->Mat = m;
+        M->UpdateDetM();
+        M->UpdateParams();
+        return M;
+    }
+    std::vector<std::unique_ptr<TGMatrixMap>> matrices;
+    TGCircle* Circle(double x, double y, double r) { return Add<TGCircle>(Pt(x, y), Pt(x + r, y), true); }
+
+    // Compares with a golden file of tests/fixtures/golden, written only with PLANORA_UPDATE_GOLDEN=1.
+    static bool WriteGoldenWanted(const QString& path)
+    {
+        const bool wanted = qgetenv("PLANORA_UPDATE_GOLDEN") == QByteArray("1");
+        EXPECT_TRUE(wanted) << "missing golden file " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1)";
+        return wanted;
+    }
+    void ExpectGoldenBytes(const QByteArray& bytes, const QString& name)
+    {
+        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + name;
+        QFile f(path);
+        if (!f.exists()) {
+            if (WriteGoldenWanted(path) && f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+            return;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == bytes) << "differs from " << path.toStdString();
+    }
+    void ExpectGoldenImage(const QString& name)
+    {
+        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + name;
+        QImage golden(path);
+        if (golden.isNull()) {
+            if (WriteGoldenWanted(path))
+                EXPECT_TRUE(screen.save(path));
+            return;
+        }
+        golden = golden.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(golden.size(), screen.size());
+        long differing = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                differing += screen.pixel(x, y) != golden.pixel(x, y) ? 1 : 0;
+        EXPECT_LE(double(differing) / (double(screen.width()) * screen.height()), 0.005) << path.toStdString();
+    }
+};
+
+// The images of a few sample points of a curve given by its parameter lie on the image curve.
+template <class OnImage, class PointAt>
+void ExpectImagesOn(const TGTransformation* map, PointAt pointAt, OnImage onImage, const char* what)
+{
+    for (double t : {0.05, 0.2, 0.37, 0.5, 0.71, 0.9}) {
+        const TFloatPoint p = pointAt(t);
+        TFloatPoint q;
+        if (!map->GetMappedPoint(p, q))
+            continue;
+        EXPECT_TRUE(onImage(q)) << what << " at t = " << t << ": (" << q.x << ", " << q.y << ")";
+    }
+}
+
+} // namespace conictest
