@@ -1,6 +1,7 @@
 #include "constructions/DerivedClasses.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GDoubleIntersection.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -29,6 +30,7 @@ void RegisterHelperModule()
 {
     // double and quadruple intersections, the exercise check, polygons, groups
     RegisterPlaceholderClasses();
+    RegisterIntersectionObjectClasses();
 }
 
 void RegisterPictureTextModule()

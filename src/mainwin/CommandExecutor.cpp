@@ -44,7 +44,6 @@ constexpr int CodeFileReadOnly = 202;
 constexpr int CodeFileNoMemory = 203;
 constexpr int CodeFileUnknownType = 204;
 
-TDoubleIntersectionFactory g_doubleIntersectionFactory = nullptr;
 
 using SingleCtor = std::function<std::unique_ptr<TGeoObj>(TCommandExecutor&, TGeoObjListe*)>;
 
@@ -120,15 +119,6 @@ const std::vector<SingleCtorRow>& SingleCtorRows()
 }
 
 } // namespace
-
-void SetDoubleIntersectionFactory(TDoubleIntersectionFactory factory) noexcept
-{
-    g_doubleIntersectionFactory = factory;
-}
-TDoubleIntersectionFactory DoubleIntersectionFactory() noexcept
-{
-    return g_doubleIntersectionFactory;
-}
 
 TCommandExecutor::TCommandExecutor(TCommandExecutorHost& host, TCommandMode& mode) : m_host(host), m_mode(mode)
 {
