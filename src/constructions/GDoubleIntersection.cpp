@@ -638,28 +638,23 @@ void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, c
     const bool per = HasPeriodicParam(C);
     std::array<double, 4> NP{};
     std::array<bool, 4> nv{};
+    int nOld = 0, nNew = 0;
     for (int j = 0; j < 4; ++j) {
         nv[j] = ok[j] && ParamOf(C, pts[j], NP[j]);
-        // An invalid solution inherits the parked parameter of the slot with its number.
-        if (!nv[j])
-            NP[j] = OIPP[j];
-    }
-    int nOld = 0, nNew = 0;
-    for (int i = 0; i < 4; ++i) {
-        nOld += OIPPValid[i] ? 1 : 0;
-        nNew += nv[i] ? 1 : 0;
+        nOld += OIPPValid[j] ? 1 : 0;
+        nNew += nv[j] ? 1 : 0;
     }
     std::array<int, 4> perm{-1, -1, -1, -1};
     std::array<bool, 4> used{};
     // Greedy: the closest free pair first; strictly smaller wins, so ties keep the order met.
-    auto assignClosest = [&](bool validOnly, bool solutionsOuter) {
+    auto assignClosest = [&](bool oldValidOnly, bool solutionsOuter) {
         double best = 1e10;
         int bi = -1, bj = -1;
         for (int o = 0; o < 4; ++o)
             for (int n = 0; n < 4; ++n) {
                 const int i = solutionsOuter ? n : o;
                 const int j = solutionsOuter ? o : n;
-                if (perm[i] >= 0 || used[j] || (validOnly && (!OIPPValid[i] || !nv[j])))
+                if (perm[i] >= 0 || used[j] || !nv[j] || (oldValidOnly && !OIPPValid[i]))
                     continue;
                 const double d = ParamDist(NP[j], OIPP[i], per);
                 if (d < best) {
@@ -674,22 +669,26 @@ void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, c
         used[bj] = true;
         return true;
     };
+    // First the points that stayed, then the ones that come back, each to the slot parked
+    // nearest. A missing solution carries no parameter: a slot left without a point stays parked
+    // at its own one (an inherited parameter would pull the slot away from a point that
+    // reappears near it).
     while (assignClosest(true, nNew <= nOld)) {
     }
     while (assignClosest(false, false)) {
     }
     for (int i = 0; i < 4; ++i) {
         const int j = perm[i];
-        FValidList[i] = nv[j];
-        if (nv[j]) {
+        FValidList[i] = j >= 0;
+        if (j >= 0) {
             FPtList[i] = pts[j];
+            OIPP[i] = NP[j];
         } else {
             double x = FPtList[i].x, y = FPtList[i].y;
-            if (C->IsA<TGLine>() && static_cast<const TGLine*>(C)->GetCoordsFromParam(NP[j], x, y))
+            if (C->IsA<TGLine>() && static_cast<const TGLine*>(C)->GetCoordsFromParam(OIPP[i], x, y))
                 FPtList[i] = {x, y};
         }
-        OIPP[i] = NP[j];
-        OIPPValid[i] = nv[j];
+        OIPPValid[i] = j >= 0;
     }
 }
 
