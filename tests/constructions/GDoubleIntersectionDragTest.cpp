@@ -20,11 +20,6 @@ struct Scene {
 
 class IntersectionSwapTest : public IntersectionDrawing {
 public:
-    using IntersectionDrawing::Add;
-    using IntersectionDrawing::Cut;
-    using IntersectionDrawing::FixCircle;
-    using IntersectionDrawing::MoveTo;
-    using IntersectionDrawing::Pt;
 
     // The steps from `from` towards `to`, one of them exactly `at`.
     static std::vector<double> Path(double from, double at, double to)

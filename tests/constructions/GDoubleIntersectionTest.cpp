@@ -18,10 +18,6 @@ namespace {
 
 class DoubleIntersectionTest : public IntersectionDrawing {
 public:
-    using IntersectionDrawing::Add;
-    using IntersectionDrawing::Cut;
-    using IntersectionDrawing::FixCircle;
-    using IntersectionDrawing::Pt;
     TGCircle* UnitCircle() { return Add<TGCircle>(Pt(0, 0), Pt(1, 0), true); }
     TGLongLine* Line(double x1, double y1, double x2, double y2) { return Add<TGLongLine>(Pt(x1, y1), Pt(x2, y2), true); }
     TGParabelF* Parabola()   // y = x^2 / 4
@@ -297,7 +293,7 @@ TEST_F(DoubleIntersectionFile, SavedAndReadWithItsPointsAlsoUnderAGermanSeparato
 TEST_F(DoubleIntersectionFile, PointListsWithBreaksMissingPairsAndStrayIndicesAreRead)
 {
     std::vector<TGIntersectPt*> pts;
-    TGDoubleIntersection* DI = Cut<TGDoubleIntersection>(Line(-2, 0.5, 2, 0.5), UnitCircle(), 2, pts);
+    Cut<TGDoubleIntersection>(Line(-2, 0.5, 2, 0.5), UnitCircle(), 2, pts);
     const QByteArray bytes = Bytes(*list);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));

@@ -19,6 +19,12 @@ protected:
         RegisterIntersectionObjectClasses();
     }
 
+public:
+    // Public for the builders of the test tables.
+    using ConicDrawing::Add;
+    using ConicDrawing::Conic5;
+    using ConicDrawing::Pt;
+
     // The intersection object of first and second (the circle or conic) and n points reading it.
     template <class T>
     T* Cut(TGeoObj* first, TGeoObj* second, int n, std::vector<TGIntersectPt*>& pts)
