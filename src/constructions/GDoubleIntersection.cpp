@@ -57,6 +57,15 @@ bool Includes(const TGeoObj* GO, const TFloatPoint& p)
     return GO->IsA<TGLine>() && static_cast<const TGLine*>(GO)->Includes(p.x, p.y);
 }
 
+// The extent test of a parent: a full circle cuts nothing off its own intersections (its
+// absolute tolerance would only drop points of large circles for rounding).
+bool WithinExtent(const TGeoObj* GO, const TFloatPoint& p)
+{
+    if (IsProperCircle(GO) && static_cast<const TGLine*>(GO)->IsClosedLine())
+        return true;
+    return Includes(GO, p);
+}
+
 bool ParamOf(const TGeoObj* C, const TFloatPoint& p, double& t)
 {
     return C && C->IsA<TGLine>() && static_cast<const TGLine*>(C)->GetParamFromCoords(p.x, p.y, t);
@@ -313,8 +322,8 @@ void TGDoubleIntersection::ComputePoints(TFloatPoint& p0, TFloatPoint& p1, bool&
     }
     // Segments, rays and arcs cut off what lies outside them; a single point found on a conic
     // too (a segment parallel to a parabola's axis meets it once).
-    ok0 = ok0 && Includes(P0, p0) && (!circleRow || Includes(P1, p0));
-    ok1 = ok1 && Includes(P0, p1) && (!circleRow || Includes(P1, p1));
+    ok0 = ok0 && WithinExtent(P0, p0) && (!circleRow || WithinExtent(P1, p0));
+    ok1 = ok1 && WithinExtent(P0, p1) && (!circleRow || WithinExtent(P1, p1));
 }
 
 void TGDoubleIntersection::ContinuityStep(TFloatPoint& p0, TFloatPoint& p1, bool& ok0, bool& ok1)
@@ -336,8 +345,14 @@ void TGDoubleIntersection::ContinuityStep(TFloatPoint& p0, TFloatPoint& p1, bool
         std::swap(p0, p1);
         std::swap(ok0, ok1);
     }
+    // Only continuity reads the parameters: without it they are left unknown rather than computed
+    // on every drag step, and the first update under continuity takes them up.
+    const bool continuity = Parent.Count() == 2 && ObjList && ObjList->DragStrategy == 1;
     double n0 = 0, n1 = 0;
-    if (ParamOf(C, p0, n0) && ParamOf(C, p1, n1)) {
+    if (!continuity) {
+        tv1 = -1.0;
+        tv2 = -2.0;
+    } else if (ParamOf(C, p0, n0) && ParamOf(C, p1, n1)) {
         tv1 = n0;
         tv2 = n1;
     }
@@ -629,7 +644,7 @@ void TGQuadIntersection::ComputeSolutions(std::array<TFloatPoint, 4>& pts, std::
     }
     if (cutByL)
         for (int i = 0; i < 4; ++i)
-            ok[i] = ok[i] && Includes(L, pts[i]);
+            ok[i] = ok[i] && WithinExtent(L, pts[i]);
 }
 
 void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, const std::array<bool, 4>& ok)
