@@ -1,6 +1,7 @@
 #include "mainwin/CommandExecutor.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GDoubleIntersection.h"
 #include "mainwin/MainWinTexts.h"
 #include "figures/GAngle.h"
 #include "figures/GMeasurement.h"
@@ -135,6 +136,8 @@ void TCommandExecutor::ExecuteCommand()
     ErrorCode = NoInputCheckCmds.Contains(cmd) ? 0 : CheckInputs(cmd);
     if (ErrorCode == 0)
         Dispatch(cmd);
+    // Points owed by intersection objects that lost a common point during the command.
+    InsertPendingIntersectionPoints(Drawing());
     ReportError(ErrorCode);
     AfterExecution(cmd);
 }

@@ -8,6 +8,9 @@
 #include "primitives/GCircle3P.h"
 #include "primitives/GSegment.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -335,6 +338,33 @@ TEST_F(DoubleIntersectionFile, PointListsWithBreaksMissingPairsAndStrayIndicesAr
     ASSERT_NE(P, nullptr);
     EXPECT_EQ(P->PtIndex, 7);
     EXPECT_FALSE(P->DataValid());
+}
+
+// The damaged intersection lists of the fuzz corpus: read or refused, never harmful; what is read
+// updates and saves.
+TEST_F(DoubleIntersectionFile, DamagedListsOfTheFuzzCorpusAreHarmless)
+{
+    const QDir seeds(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz/fuzz_read_geo_file"));
+    const QStringList files = seeds.entryList({QStringLiteral("intersection_*.geo")}, QDir::Files);
+    ASSERT_GE(files.size(), 3);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(seeds.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ui.SetFailureHandler([](const QString&) {});   // a refusal may show its message
+        const TGeoReadResult r = Read(f.readAll());
+        if (!r.Succeeded() || !read)
+            continue;
+        read->UpdateAllObjects();
+        EXPECT_TRUE(read->CheckLinks().isEmpty());
+        for (int i = 0; i < read->Count(); ++i)
+            if (auto* P = dynamic_cast<TGIntersectPt*>(read->Items(i)); P && P->DataValid()) {
+                EXPECT_TRUE(std::isfinite(P->X) && std::isfinite(P->Y));
+                EXPECT_GE(P->PtIndex, 0);
+            }
+        QByteArray out;
+        EXPECT_TRUE(BuildGeoFileBytes(*read, nullptr, false, 0, out, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // circle and an ellipse, two ellipses. The points follow a drag and survive save, open, undo and
 // redo; a line through a point of the circle gives only its second point.
 #include "ByMouseTestEnv.h"
+#include "support_main/GoldenImage.h"
 
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
@@ -9,9 +10,7 @@
 #include "primitives/GIntersection.h"
 #include "primitives/GPoint.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QImage>
 
 namespace mainwintest {
 
@@ -191,23 +190,7 @@ TEST_F(DoubleIntersectionByMouse, ALineThroughAPointOfTheCircleGivesOnlyTheSecon
     D().Repaint();
     const QImage* shown = D().DoubleBuffer();
     ASSERT_NE(shown, nullptr);
-    const QImage screen = shown->convertToFormat(QImage::Format_RGB32);
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/intersection_by_mouse.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    long differing = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            differing += screen.pixel(x, y) != golden.pixel(x, y) ? 1 : 0;
-    EXPECT_LE(double(differing) / (double(screen.width()) * screen.height()), 0.005) << path.toStdString();
+    ExpectMatchesGoldenImage(*shown, "intersection_by_mouse.png", 0.005);
 }
 
 } // namespace mainwintest
