@@ -237,7 +237,9 @@ void TGDoubleIntersection::CheckCommonPointStillUsable()
         TGeoObj* Q = Parent[2];
         // Deleted for undo or not on both curves any more (released, merged away).
         const bool member = ObjList == nullptr || ObjList->IsValidMember(Q);
-        if (member && LiesOn(Q, Parent[0]) && LiesOn(Q, Parent[1]))
+        // On a curve by construction, or (the rim points of paired circles) where it lies.
+        auto on = [Q](const TGeoObj* L) { return LiesOn(Q, L) || Includes(L, {Q->X, Q->Y}); };
+        if (member && on(Parent[0]) && on(Parent[1]))
             return;
         if (member)
             Stops2BeChildOf(Q);

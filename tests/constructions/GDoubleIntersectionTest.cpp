@@ -207,8 +207,10 @@ TEST_F(DoubleIntersectionTest, ALostCommonPointGetsItsIntersectionPointAfterTheU
     ASSERT_EQ(DI->Parent.Count(), 3);
     EXPECT_EQ(DI->Parent[2], S);
     S->ReleaseFromCarrier();
-    const int before = list->LastValidObjIndex;
     list->UpdateAllObjects();
+    EXPECT_EQ(DI->Parent.Count(), 3) << "still where both curves meet";
+    const int before = list->LastValidObjIndex;
+    MoveTo(S, 0, 1.5);
     EXPECT_EQ(DI->Parent.Count(), 2);
     EXPECT_EQ(list->LastValidObjIndex, before) << "nothing is inserted during the update";
     EXPECT_TRUE(DI->NeedsIntersectPt());
