@@ -1,6 +1,7 @@
 #include "constructions/DerivedClasses.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GDoubleIntersection.h"
 #include "constructions/GLocLine.h"
 #include "constructions/GMappedConic.h"
 #include "constructions/GMappings.h"
@@ -35,6 +36,7 @@ void RegisterHelperModule()
 {
     // double and quadruple intersections, the exercise check, polygons, groups
     RegisterPlaceholderClasses();
+    RegisterIntersectionObjectClasses();
 }
 
 void RegisterPictureTextModule()

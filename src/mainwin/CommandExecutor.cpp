@@ -1,6 +1,7 @@
 #include "mainwin/CommandExecutor.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GDoubleIntersection.h"
 #include "mainwin/MainWinTexts.h"
 #include "figures/GAngle.h"
 #include "figures/GMeasurement.h"
@@ -44,7 +45,6 @@ constexpr int CodeFileReadOnly = 202;
 constexpr int CodeFileNoMemory = 203;
 constexpr int CodeFileUnknownType = 204;
 
-TDoubleIntersectionFactory g_doubleIntersectionFactory = nullptr;
 
 using SingleCtor = std::function<std::unique_ptr<TGeoObj>(TCommandExecutor&, TGeoObjListe*)>;
 
@@ -121,15 +121,6 @@ const std::vector<SingleCtorRow>& SingleCtorRows()
 
 } // namespace
 
-void SetDoubleIntersectionFactory(TDoubleIntersectionFactory factory) noexcept
-{
-    g_doubleIntersectionFactory = factory;
-}
-TDoubleIntersectionFactory DoubleIntersectionFactory() noexcept
-{
-    return g_doubleIntersectionFactory;
-}
-
 TCommandExecutor::TCommandExecutor(TCommandExecutorHost& host, TCommandMode& mode) : m_host(host), m_mode(mode)
 {
     RegisterCommandExecutorTexts();
@@ -145,6 +136,8 @@ void TCommandExecutor::ExecuteCommand()
     ErrorCode = NoInputCheckCmds.Contains(cmd) ? 0 : CheckInputs(cmd);
     if (ErrorCode == 0)
         Dispatch(cmd);
+    // Points owed by intersection objects that lost a common point during the command.
+    InsertPendingIntersectionPoints(Drawing());
     ReportError(ErrorCode);
     AfterExecution(cmd);
 }

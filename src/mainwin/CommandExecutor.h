@@ -152,15 +152,6 @@ void RegisterObjCommandTexts();
 // Registers the German texts of the line and circle commands (idempotent).
 void RegisterLineCircleCommandTexts();
 
-// The double-intersection object of two curves, the circle or conic as second (checking for
-// points the curves already have in common, which it adopts as further parents); installed by
-// the unit that implements the stable intersections. Without one, intersections with circles
-// are not available.
-using TDoubleIntersectionFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe& drawing, TGeoObj* first,
-                                                                TGeoObj* second, bool checkCommonPoint);
-void SetDoubleIntersectionFactory(TDoubleIntersectionFactory factory) noexcept;
-[[nodiscard]] TDoubleIntersectionFactory DoubleIntersectionFactory() noexcept;
-
 // Registers the German texts of the executor and its families (idempotent).
 void RegisterCommandExecutorTexts();
 

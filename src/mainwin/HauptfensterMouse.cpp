@@ -1,6 +1,7 @@
 // The main window's mouse: presses, moves, releases and double clicks on the drawing area drive
 // dragging, moving the drawing, the selection rectangle, number stepping, text dragging, rubber
 // bands, the inputs of commands, the context menus and the flashback.
+#include "constructions/GDoubleIntersection.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/Icons.h"
@@ -649,6 +650,8 @@ void THauptfenster::FinishDragMode()
 {
     ResetTimer();
     m_drawing->ResetDragList(true);
+    // The drag's updates only note a point owed after a lost common point; it comes now.
+    InsertPendingIntersectionPoints(*m_drawing);
     if (Settings().LocusRecState == 4)
         m_mode.Reset2DragMode();
     m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, false);

@@ -3,6 +3,9 @@
 #include "mainwin/CommandExecutor.h"
 #include "mainwin/Picking.h"
 
+#include "constructions/GConic.h"
+#include "constructions/GDoubleIntersection.h"
+
 #include "model/DerivedInterfaces.h"
 #include "model/GName.h"
 #include "model/GeoObjListe.h"
@@ -121,8 +124,10 @@ private:
     {
         if (A == nullptr || B == nullptr)
             return;
-        // No conic class exists yet, so the conic branch of the intersection cannot be reached:
-        // every intersectable object is a straight line, a circle or a curve.
+        if (A->IsA<TGConic>() || B->IsA<TGConic>()) {
+            ConicIntersection(A->IsA<TGConic>() ? B : A, A->IsA<TGConic>() ? A : B);
+            return;
+        }
         const bool circleA = A->IsA<TGCircle>();
         const bool circleB = B->IsA<TGCircle>();
         if (!circleA && !circleB) {
@@ -132,18 +137,9 @@ private:
         // The circle always goes second.
         TGeoObj* first = circleB ? A : B;
         TGeoObj* second = circleB ? B : A;
-        TDoubleIntersectionFactory factory = DoubleIntersectionFactory();
-        if (factory == nullptr) {
-            m_ex.ReportNotAvailable();
-            return;
-        }
-        std::unique_ptr<TGeoObj> DI = factory(m_drawing, first, second, true);
-        if (!DI)
-            return;
+        std::unique_ptr<TGeoObj> DI = NewGeoObj<TGDoubleIntersection>(&m_drawing, first, second, true);
         const int p = DI->Parent.Count();
-        std::vector<TGeoObj*> common;
-        for (int i = 2; i < p; ++i)
-            common.push_back(DI->Parent[i]);
+        const std::vector<TGeoObj*> common = CommonPoints(*DI);
         if (p >= 4) {
             ShowAll(common);
             return;   // DI is freed without being inserted
@@ -161,6 +157,36 @@ private:
             m_ex.Insert(NewGeoObj<TGIntersectPt>(&m_drawing, inserted, 0, true));
             ShowAll(common);
         }
+    }
+
+    // D with the conic C: four points with a conic or circle, else two; the points the curves
+    // already share take the place of intersection points.
+    void ConicIntersection(TGeoObj* D, TGeoObj* C)
+    {
+        const bool quad = D->IsA<TGConic>() || D->IsA<TGCircle>();
+        const int n = quad ? 4 : 2;
+        std::unique_ptr<TGeoObj> DI = quad ? std::unique_ptr<TGeoObj>(NewGeoObj<TGQuadIntersection>(&m_drawing, D, C, false))
+                                           : NewGeoObj<TGDoubleIntersection>(&m_drawing, D, C, true);
+        const int p = DI->Parent.Count();
+        const std::vector<TGeoObj*> common = CommonPoints(*DI);
+        if (p >= n + 2) {
+            ShowAll(common);
+            return;
+        }
+        TGeoObj* inserted = m_ex.Insert(std::move(DI));
+        if (inserted == nullptr)
+            return;
+        for (int i = 0; i < n + 2 - p; ++i)
+            m_ex.Insert(NewGeoObj<TGIntersectPt>(&m_drawing, inserted, i, true));
+        ShowAll(common);
+    }
+
+    static std::vector<TGeoObj*> CommonPoints(const TGeoObj& DI)
+    {
+        std::vector<TGeoObj*> common;
+        for (int i = 2; i < DI.Parent.Count(); ++i)
+            common.push_back(DI.Parent[i]);
+        return common;
     }
 
     static void ShowAll(const std::vector<TGeoObj*>& points)

@@ -14,15 +14,11 @@
 
 namespace planora {
 
-// The intersection object of two objects, sole parent of its intersection points.
-class TGDoubleIntersection : public TGeoObj {
-    PLANORA_CLASS(TGDoubleIntersection, TGeoObj)
-
+// The intersection object of two curves, sole parent of its intersection points: the drawing's
+// pass after reading a legacy file runs its orientation check against the old points.
+class IDoubleIntersection {
 public:
-    // Called only after IsPointValid(index) answered true.
-    virtual void GetPoint(int index, TFloatPoint& pt) const = 0;
-    // False for a negative index and for one beyond the list.
-    [[nodiscard]] virtual bool IsPointValid(int index) const = 0;
+    virtual ~IDoubleIntersection() = default;
     virtual void CheckOrientation() = 0;
 };
 
@@ -114,9 +110,9 @@ public:
 {
     return GO && GO->IsA<TGTransformation>() ? static_cast<TGTransformation*>(GO) : nullptr;
 }
-[[nodiscard]] inline TGDoubleIntersection* AsDoubleIntersection(TGeoObj* GO)
+[[nodiscard]] inline IDoubleIntersection* AsDoubleIntersection(TGeoObj* GO)
 {
-    return GO && GO->IsA<TGDoubleIntersection>() ? static_cast<TGDoubleIntersection*>(GO) : nullptr;
+    return dynamic_cast<IDoubleIntersection*>(GO);
 }
 
 } // namespace planora

@@ -2,8 +2,8 @@
 // (questions by count, plain points kept, objects freed for good, the coordinate system),
 // restyling and taking a style, naming through the stand-in objects, binding text boxes.
 #include "ExecutorTestEnv.h"
-#include "TestDoubleIntersection.h"
 
+#include "constructions/GDoubleIntersection.h"
 #include "figures/CoordSys.h"
 #include "figures/GArea.h"
 #include "model/GComment.h"
@@ -129,7 +129,7 @@ TEST_F(ObjCommandTest, AnIntersectionObjectGoesWithItsLastPoint)
     TGPoint* R = AddPoint(0, 3);
     TGeoObj* line = Add<TGLongLine>(A, B);
     TGeoObj* circle = Add<TGCircle>(M, R);
-    TGeoObj* crossing = drawing->InsertObject(MakeTestDoubleIntersection(*drawing, line, circle, false));
+    TGeoObj* crossing = drawing->InsertObject(NewGeoObj<TGDoubleIntersection>(drawing.get(), line, circle, false));
     TGIntersectPt* points[2] = {};
     for (int i = 0; i < 2; ++i) {
         auto P = std::make_unique<TGIntersectPt>();

@@ -1,9 +1,8 @@
-// The point commands: base and lattice points, points on lines, intersections (with a small
-// double-intersection object standing in for the stable intersections), binding and releasing,
+// The point commands: base and lattice points, points on lines, intersections, binding and releasing,
 // making free, merging, fixing, releasing fixed points and snapping to the lattice.
 #include "ExecutorTestEnv.h"
-#include "TestDoubleIntersection.h"
 
+#include "constructions/GDoubleIntersection.h"
 #include "model/DerivedInterfaces.h"
 #include "platform/ClassRegistry.h"
 #include "primitives/GCircle.h"
@@ -20,16 +19,6 @@ namespace {
 
 class PointCommandTest : public ExecutorTest {
 protected:
-    void SetUp() override
-    {
-        ExecutorTest::SetUp();
-        SetDoubleIntersectionFactory(MakeTestDoubleIntersection);
-    }
-    void TearDown() override
-    {
-        SetDoubleIntersectionFactory(nullptr);
-        ExecutorTest::TearDown();
-    }
     // A point bound to line at the world position nearest (x, y), made by command 109.
     TGPoint* PointOn(TGeoObj* line, double x, double y)
     {
@@ -148,7 +137,7 @@ TEST_F(PointCommandTest, CircleAndLineThroughACirclePointGiveOnlyTheSecondPoint)
     TGeoObj* L = Add<TGLongLine>(R, Q);
     Run(CMD_INTERSECTION, {L, K});
     EXPECT_EQ(ex.ErrorCode, 0);
-    EXPECT_EQ(CountOf<TestDoubleIntersection>(), 1);
+    EXPECT_EQ(CountOf<TGDoubleIntersection>(), 1);
     ASSERT_EQ(CountOf<TGIntersectPt>(), 1);
     auto* P = static_cast<TGIntersectPt*>(LastValid());
     ASSERT_TRUE(P->IsExactly<TGIntersectPt>());
@@ -170,7 +159,7 @@ TEST_F(PointCommandTest, CurvesSharingBothPointsCreateNothing)
     const int before = ValidCount();
     Run(CMD_INTERSECTION, {K, L});
     EXPECT_EQ(ValidCount(), before);
-    EXPECT_EQ(CountOf<TestDoubleIntersection>(), 0);
+    EXPECT_EQ(CountOf<TGDoubleIntersection>(), 0);
     EXPECT_TRUE(S->ShowsAlways());
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -199,18 +188,6 @@ TEST_F(PointCommandTest, TwoCirclesWithBothPointsPresentReportTheLargerCode)
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_EQ(ui.Messages()[1].text, QStringLiteral("Ein solches Objekt existierte schon als verborgenes "
                                                      "Objekt;\r\nes wurde wieder sichtbar gemacht."));
-}
-
-TEST_F(PointCommandTest, CircleIntersectionWithoutTheStableIntersectionsIsNotAvailable)
-{
-    SetDoubleIntersectionFactory(nullptr);
-    TGeoObj* K1 = Add<TGCircle>(AddPoint(0, 0), AddPoint(3, 0));
-    TGeoObj* K2 = Add<TGCircle>(AddPoint(4, 0), AddPoint(4, 3));
-    const int before = ValidCount();
-    ui.ExpectMessage(ModalResult::OK);
-    Run(CMD_INTERSECTION, {K1, K2});
-    EXPECT_EQ(ui.Messages().at(0).text, QStringLiteral("Dieser Befehl ist leider noch nicht verfügbar."));
-    EXPECT_EQ(ValidCount(), before);
 }
 
 TEST_F(PointCommandTest, BindingRefusals)

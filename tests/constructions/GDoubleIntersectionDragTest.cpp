@@ -1,0 +1,274 @@
+// Dragging curves through tangencies and back in small steps: the intersection points keep their
+// identity. A swap is a step after which a point lies nearer another point's previous position
+// than its own (while both are apart), or a point not back at its start after the way back.
+#include "IntersectionTestDrawing.h"
+
+#include "primitives/GSegment.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
+
+namespace conictest {
+namespace {
+
+struct Scene {
+    std::vector<TGIntersectPt*> pts;
+    std::function<void(double)> place;
+};
+
+class IntersectionSwapTest : public IntersectionDrawing {
+public:
+
+    // The steps from `from` towards `to`, one of them exactly `at`.
+    static std::vector<double> Path(double from, double at, double to)
+    {
+        const int toTangency = 40;
+        const double h = (at - from) / toTangency;
+        std::vector<double> s;
+        for (int k = 0;; ++k) {
+            const double v = k == toTangency ? at : from + k * h;
+            if ((to - v) * (to - from) < 0)
+                break;
+            s.push_back(v);
+        }
+        return s;
+    }
+
+    // Runs the path forth and back; returns the number of swaps.
+    int CountSwaps(const Scene& scene, const std::vector<double>& forth, bool report = true)
+    {
+        std::vector<double> way = forth;
+        way.insert(way.end(), forth.rbegin() + 1, forth.rend());
+        const size_t n = scene.pts.size();
+        std::vector<std::optional<TFloatPoint>> prev(n), start(n);
+        int swaps = 0;
+        for (size_t k = 0; k < way.size(); ++k) {
+            scene.place(way[k]);
+            std::vector<std::optional<TFloatPoint>> cur(n);
+            for (size_t i = 0; i < n; ++i)
+                if (scene.pts[i]->DataValid())
+                    cur[i] = TFloatPoint{scene.pts[i]->X, scene.pts[i]->Y};
+            if (k == 0)
+                start = cur;
+            bool swapped = false;
+            for (size_t i = 0; i < n; ++i)
+                for (size_t j = 0; j < n; ++j) {
+                    if (i == j || !cur[i] || !cur[j] || !prev[i] || !prev[j])
+                        continue;
+                    if (D(*cur[i], *cur[j]) < 1e-6 || D(*prev[i], *prev[j]) < 1e-6)
+                        continue;
+                    if (D(*cur[i], *prev[j]) < D(*cur[i], *prev[i]) - 1e-9) {
+                        swapped = true;
+                        if (report)
+                            ADD_FAILURE() << "point " << i << " took the place of point " << j << " at " << way[k];
+                    }
+                }
+            swaps += swapped ? 1 : 0;
+            prev = cur;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (start[i].has_value() != prev[i].has_value() || (start[i] && D(*start[i], *prev[i]) > 1e-7)) {
+                ++swaps;
+                if (report)
+                    ADD_FAILURE() << "point " << i << " not back at its start";
+            }
+        return swaps;
+    }
+
+    static double D(const TFloatPoint& a, const TFloatPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+    TGCircle* UnitCircle() { return Add<TGCircle>(Pt(0, 0), Pt(1, 0), true); }
+    TGConic* FixedEllipse()
+    {
+        return Conic5({{2, 0}, {-2, 0}, {0, 1}, {0, -1}, {std::sqrt(2.0), std::sqrt(0.5)}});
+    }
+    // A line through two free points that `place` puts at (ax(s), ay(s)) and (bx(s), by(s)).
+    template <class L>
+    std::pair<L*, std::function<void(double)>> MovingLine(std::function<TFloatPoint(double)> a,
+                                                          std::function<TFloatPoint(double)> b)
+    {
+        TGPoint* A = Pt(a(0).x, a(0).y);
+        TGPoint* B = Pt(b(0).x, b(0).y);
+        auto* line = Add<L>(A, B, true);
+        return {line, [this, A, B, a, b](double s) {
+                    A->X = a(s).x;
+                    A->Y = a(s).y;
+                    B->X = b(s).x;
+                    B->Y = b(s).y;
+                    list->UpdateAllObjects();
+                }};
+    }
+    Scene VerticalLineWith(TGeoObj* curve)
+    {
+        auto [line, place] = MovingLine<TGLongLine>([](double s) { return TFloatPoint{s, -1}; },
+                                                    [](double s) { return TFloatPoint{s, 1}; });
+        Scene sc;
+        Cut<TGDoubleIntersection>(line, curve, 2, sc.pts);
+        sc.place = place;
+        return sc;
+    }
+    // A conic through five free points that `place` puts at f(s, i).
+    std::pair<TGConic*, std::function<void(double)>> MovingConic(double s0, std::function<TFloatPoint(double, int)> f)
+    {
+        std::vector<TGPoint*> P;
+        for (int i = 0; i < 5; ++i)
+            P.push_back(Pt(f(s0, i).x, f(s0, i).y));
+        auto* C = Add<TGConic>(P[0], P[1], P[2], P[3], P[4], true);
+        return {C, [this, P, f](double s) {
+                    for (int i = 0; i < 5; ++i) {
+                        P[size_t(i)]->X = f(s, i).x;
+                        P[size_t(i)]->Y = f(s, i).y;
+                    }
+                    list->UpdateAllObjects();
+                }};
+    }
+    std::function<void(double)> CentreMover(TGPoint* M, double y)
+    {
+        return [this, M, y](double s) { MoveTo(M, s, y); };
+    }
+};
+
+struct SwapRow {
+    const char* name;
+    double from, at, to;
+    bool quad;
+    std::function<Scene(IntersectionSwapTest&)> build;
+};
+
+const std::vector<SwapRow>& SwapRows()
+{
+    static const std::vector<SwapRow> rows = {
+        {"TwoCirclesOuterTangency", 1.0, 2.0, 2.4, false,
+         [](IntersectionSwapTest& t) {
+             Scene sc;
+             TGPoint* M = t.Pt(1, 0);
+             t.Cut<TGDoubleIntersection>(t.UnitCircle(), t.FixCircle(M, 1), 2, sc.pts);
+             sc.place = t.CentreMover(M, 0);
+             return sc;
+         }},
+        {"TwoCirclesInnerTangency", 0.2, 1.0, 1.4, false,
+         [](IntersectionSwapTest& t) {
+             Scene sc;
+             TGPoint* M = t.Pt(0.2, 0);
+             t.Cut<TGDoubleIntersection>(t.FixCircle(t.Pt(0, 0), 2), t.FixCircle(M, 1), 2, sc.pts);
+             sc.place = t.CentreMover(M, 0);
+             return sc;
+         }},
+        {"LineAndCircle", 0.0, 1.0, 1.4, false, [](IntersectionSwapTest& t) { return t.VerticalLineWith(t.UnitCircle()); }},
+        {"SegmentAndCircle", 0.0, 1.0, 1.4, false,
+         [](IntersectionSwapTest& t) {
+             auto [seg, place] = t.MovingLine<TGShortLine>([](double s) { return TFloatPoint{s, -0.5}; },
+                                                           [](double s) { return TFloatPoint{s, 3}; });
+             Scene sc;
+             t.Cut<TGDoubleIntersection>(seg, t.UnitCircle(), 2, sc.pts);
+             sc.place = place;
+             return sc;
+         }},
+        {"LineAndEllipse", 0.5, 2.0, 2.4, false,
+         [](IntersectionSwapTest& t) {
+             return t.VerticalLineWith(t.Add<TGEllipseF>(t.Pt(-1, 0), t.Pt(1, 0), t.Pt(2, 0), true));
+         }},
+        {"LineAndHyperbola", 2.0, 1.0, 0.6, false,
+         [](IntersectionSwapTest& t) {
+             return t.VerticalLineWith(t.Add<TGHyperbelF>(t.Pt(-2, 0), t.Pt(2, 0), t.Pt(1, 0), true));
+         }},
+        {"LineAndParabola", 1.0, 0.0, -0.4, false,
+         [](IntersectionSwapTest& t) {
+             TGeoObj* directrix = t.Add<TGLongLine>(t.Pt(-1, -1), t.Pt(1, -1), true);
+             TGeoObj* parabola = t.Add<TGParabelF>(t.Pt(0, 1), directrix, true);
+             auto [line, place] = t.MovingLine<TGLongLine>([](double s) { return TFloatPoint{-1, s}; },
+                                                           [](double s) { return TFloatPoint{1, s}; });
+             Scene sc;
+             t.Cut<TGDoubleIntersection>(line, parabola, 2, sc.pts);
+             sc.place = place;
+             return sc;
+         }},
+        {"CircleAndEllipse", 1.5, 3.0, 3.4, true,
+         [](IntersectionSwapTest& t) {
+             Scene sc;
+             TGPoint* M = t.Pt(1.5, 0);
+             t.Cut<TGQuadIntersection>(t.FixCircle(M, 1), t.FixedEllipse(), 4, sc.pts);
+             sc.place = t.CentreMover(M, 0);
+             return sc;
+         }},
+        {"EllipsesDoubleContact", 1.5, 1.0, 0.8, true,
+         [](IntersectionSwapTest& t) {
+             auto [E2, place] = t.MovingConic(1.5, [](double b, int i) {
+                 const double u[5] = {0, std::numbers::pi, std::numbers::pi / 2, -std::numbers::pi / 2, 0.7};
+                 return TFloatPoint{std::cos(u[i]), b * std::sin(u[i])};
+             });
+             Scene sc;
+             t.Cut<TGQuadIntersection>(E2, t.FixedEllipse(), 4, sc.pts);
+             sc.place = place;
+             return sc;
+         }},
+        {"EllipsesTurningAFullTurn", 0.0, std::numbers::pi, 2 * std::numbers::pi, true,
+         [](IntersectionSwapTest& t) {
+             auto [E2, place] = t.MovingConic(0.0, [](double phi, int i) {
+                 const double u = 0.4 + 1.2 * i;
+                 const double x = 1.5 * std::cos(u), y = 0.8 * std::sin(u);
+                 return TFloatPoint{0.3 + x * std::cos(phi) - y * std::sin(phi),
+                                    0.2 + x * std::sin(phi) + y * std::cos(phi)};
+             });
+             Scene sc;
+             t.Cut<TGQuadIntersection>(E2, t.FixedEllipse(), 4, sc.pts);
+             sc.place = place;
+             return sc;
+         }},
+    };
+    return rows;
+}
+
+class IntersectionSwaps : public IntersectionSwapTest,
+                          public ::testing::WithParamInterface<std::tuple<size_t, int>> {};
+
+TEST_P(IntersectionSwaps, NoPointTakesAnothersPlaceThroughTangencyAndBack)
+{
+    const SwapRow& row = SwapRows()[std::get<0>(GetParam())];
+    list->DragStrategy = std::get<1>(GetParam());
+    Scene scene = row.build(*this);
+    scene.place(row.from);
+    int validSeen = 0;
+    for (double s : Path(row.from, row.at, row.to)) {
+        scene.place(s);
+        for (TGIntersectPt* P : scene.pts)
+            validSeen += P->DataValid() ? 1 : 0;
+    }
+    EXPECT_GT(validSeen, 0) << "the path never meets the curves";
+    scene.place(row.from);
+    EXPECT_EQ(CountSwaps(scene, Path(row.from, row.at, row.to)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IntersectionSwaps,
+                         ::testing::Combine(::testing::Range<size_t>(0, SwapRows().size()), ::testing::Values(0, 1)),
+                         [](const auto& info) {
+                             return std::string(SwapRows()[std::get<0>(info.param)].name) + "_Strategy" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+class IntersectionSwapsReversedLine : public IntersectionSwapTest {};
+
+// A line through A and B with A dragged along it across B turns its direction round: the
+// default orders the points along the line and swaps them once each way; continuity keeps them.
+TEST_F(IntersectionSwapsReversedLine, OrderAlongTheLineSwapsContinuityDoesNot)
+{
+    for (int strategy : {0, 1}) {
+        SCOPED_TRACE(strategy);
+        list->DragStrategy = strategy;
+        auto [line, place] = MovingLine<TGLongLine>([](double s) { return TFloatPoint{s, 0.3}; },
+                                                    [](double) { return TFloatPoint{0.5, 0.3}; });
+        Scene sc;
+        Cut<TGDoubleIntersection>(line, UnitCircle(), 2, sc.pts);
+        sc.place = place;
+        sc.place(-2.0);
+        std::vector<double> path;
+        for (int k = 0; k <= 20; ++k)
+            path.push_back(-2.0 + k * 0.19);   // never exactly on B at 0.5
+        EXPECT_EQ(CountSwaps(sc, path, false), strategy == 0 ? 2 : 0);
+    }
+}
+
+} // namespace
+} // namespace conictest
