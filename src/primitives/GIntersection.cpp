@@ -153,7 +153,16 @@ void TGIntersectPt::Init(TGeoObjListe* iObjList, TGeoObj* iIntersection, int iPt
 
 const IIntersectionSource* TGIntersectPt::Source() const
 {
-    return Parent.Count() == 1 ? dynamic_cast<const IIntersectionSource*>(Parent[0]) : nullptr;
+    if (Parent.Count() != 1)
+        return nullptr;
+    const TGeoObj* owner = Parent[0];
+    const std::type_info& type = typeid(*owner);
+    if (owner != m_sourceOwner || &type != m_sourceType) {
+        m_sourceOwner = owner;
+        m_sourceType = &type;
+        m_source = dynamic_cast<const IIntersectionSource*>(owner);
+    }
+    return m_source;
 }
 
 void TGIntersectPt::PatchDataFrom(const TGPoint* OPt)

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <typeinfo>
+
 namespace planora {
 
 class TGLine;
@@ -85,6 +87,13 @@ public:
     bool IsCompatibleWith(int ClassGroupId) const override;
     QString GetInfo() const override;
     bool IsIncidentWith(const TGLine* line) const override;
+
+private:
+    // The last cross-cast of the parent: it depends only on the parent's address and dynamic type,
+    // so a drag step does not pay for a dynamic_cast on every update.
+    mutable const TGeoObj* m_sourceOwner = nullptr;
+    mutable const std::type_info* m_sourceType = nullptr;
+    mutable const IIntersectionSource* m_source = nullptr;
 };
 
 class TGPol : public TGPoint {
