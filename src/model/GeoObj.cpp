@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "support/TextHelpers.h"
 
+#include <QVarLengthArray>
 #include <cstring>
 #include <unordered_set>
 
@@ -641,10 +642,24 @@ void TGeoObj::RebuildPointers()
 {
     if (ObjList == nullptr)
         return;
-    Parent.ResolveGeoNums(*ObjList);
+    // A parent that is still a number has never been linked to this object, so its child list
+    // cannot hold it yet: those links are appended unsearched (a parent of many children would
+    // otherwise cost a search per child). Parents that are objects already may be linked, and a
+    // list that keeps repeats may name one parent twice.
+    QVarLengthArray<const TGeoObj*, 4> linked;
     for (int i = 0; i < Parent.Count(); ++i)
-        if (TGeoObj* p = Parent[i]; p && p != this)
+        if (const TGeoObj* p = Parent[i])
+            linked.append(p);
+    Parent.ResolveGeoNums(*ObjList);
+    for (int i = 0; i < Parent.Count(); ++i) {
+        TGeoObj* p = Parent[i];
+        if (p == nullptr || p == this)
+            continue;
+        if (Parent.DuplicatesAllowed || linked.contains(p))
             p->Children.Add(this);
+        else
+            p->Children.AppendNew(this);
+    }
 }
 
 void TGeoObj::GetDataFromOldMappedObj(const TGeoObj* OMO)
@@ -712,6 +727,19 @@ void TGeoObj::Stops2BeChildOf(TGeoObj* GO)
         return;
     GO->Children.RemoveAll(this);
     Parent.RemoveAll(GO);
+}
+
+bool TGeoObj::ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept
+{
+    if (gone == nullptr) {
+        const bool hadParents = !Parent.IsEmpty();
+        Parent.Clear();
+        Children.Clear();
+        return hadParents;
+    }
+    const auto isGone = [gone](const TGeoObj* o) { return gone->contains(o); };
+    Children.RemoveIf(isGone);
+    return Parent.RemoveIf(isGone) > 0;
 }
 
 void TGeoObj::SaveState()

@@ -430,8 +430,23 @@ void TGPoint::FillDragList(TObjPtrList& List)
 void TGPoint::RebuildPointers()
 {
     TGParentObj::RebuildPointers();
-    if (ObjList)
-        friends.ResolveGeoNums(*ObjList);
+    if (ObjList == nullptr)
+        return;
+    friends.ResolveGeoNums(*ObjList);
+    friends.RemoveIf([this](const TGeoObj* f) { return f == this || !f->IsA<TGPoint>(); });
+    // A friend that comes later may still hold this point's number: its own resolution then
+    // finds the link added here and drops the number as a repeat.
+    for (int i = 0; i < friends.Count(); ++i)
+        static_cast<TGPoint*>(friends[i])->friends.Add(this);
+}
+
+bool TGPoint::ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept
+{
+    if (gone == nullptr)
+        friends.Clear();
+    else
+        friends.RemoveIf([gone](const TGeoObj* f) { return gone->contains(f); });
+    return TGParentObj::ForgetLinksTo(gone);
 }
 
 void TGPoint::AfterLoading(bool FromXML)

@@ -141,6 +141,51 @@ TEST(ObjPtrList, ObjectsAndNumbersThroughGrowthAndShrinking)
     EXPECT_TRUE(never.IsEmpty());
 }
 
+// Copy and move assignment between lists kept in place (up to three items) and lists on the heap,
+// in every combination: the target holds the source's items and nothing of its own, a moved-from
+// list is empty and usable, and (under the leak sanitizer) no buffer of the target is lost.
+TEST(ObjPtrList, AssignmentBetweenSmallAndLargeLists)
+{
+    std::vector<std::unique_ptr<Item>> objs;
+    for (int i = 1; i <= 12; ++i)
+        objs.push_back(Make(i));
+    auto filled = [&objs](int n, int from, bool numbers) {
+        TObjPtrList l;
+        for (int i = 0; i < n; ++i)
+            if (numbers && i % 2 == 1)
+                l.AddNum(500 + i);
+            else
+                l.Add(objs[static_cast<size_t>(from + i)].get());
+        return l;
+    };
+    for (const bool move : {false, true})
+        for (const int targetSize : {0, 2, 3, 6})
+            for (const int sourceSize : {0, 1, 3, 6}) {
+                SCOPED_TRACE(testing::Message() << (move ? "move " : "copy ") << sourceSize << " onto " << targetSize);
+                TObjPtrList target = filled(targetSize, 6, false);
+                TObjPtrList source = filled(sourceSize, 0, true);
+                source.SaveState();
+                const TObjPtrList expected = source;
+                if (move)
+                    target = std::move(source);
+                else
+                    target = source;
+                ASSERT_EQ(target.Count(), expected.Count());
+                for (int i = 0; i < expected.Count(); ++i)
+                    EXPECT_EQ(target.SafeGetGeoNum(i), expected.SafeGetGeoNum(i));
+                EXPECT_EQ(source.Count(), move ? 0 : expected.Count());
+                source.Add(objs[11].get());
+                EXPECT_EQ(source.Last(), objs[11].get());
+                target.Clear();
+                target.RestoreState();   // the backup came along
+                EXPECT_EQ(target.GetGeoNumString(), expected.GetGeoNumString());
+            }
+    TObjPtrList self = filled(6, 0, false);
+    const TObjPtrList& alias = self;
+    self = alias;
+    EXPECT_EQ(self.Count(), 6);
+}
+
 TEST(ObjPtrList, NumberText)
 {
     auto a = Make(12), b = Make(7), c = Make(30);
