@@ -642,24 +642,20 @@ void TGeoObj::RebuildPointers()
 {
     if (ObjList == nullptr)
         return;
-    // A parent that is still a number has never been linked to this object, so its child list
-    // cannot hold it yet: those links are appended unsearched (a parent of many children would
-    // otherwise cost a search per child). Parents that are objects already may be linked, and a
-    // list that keeps repeats may name one parent twice.
-    QVarLengthArray<const TGeoObj*, 4> linked;
+    // A parent that was a number has never been linked to this object, so its child list cannot
+    // hold it yet: the link is appended unsearched (a parent of many children would otherwise
+    // cost a search per child). Parents that were objects already may be linked.
+    QVarLengthArray<TGeoObj*, 4> linked;
     for (int i = 0; i < Parent.Count(); ++i)
-        if (const TGeoObj* p = Parent[i])
+        if (TGeoObj* p = Parent[i])
             linked.append(p);
-    Parent.ResolveGeoNums(*ObjList);
-    for (int i = 0; i < Parent.Count(); ++i) {
-        TGeoObj* p = Parent[i];
-        if (p == nullptr || p == this)
-            continue;
-        if (Parent.DuplicatesAllowed || linked.contains(p))
-            p->Children.Add(this);
-        else
+    Parent.ResolveGeoNums(*ObjList, [this](TGeoObj* p) {
+        if (p != this)
             p->Children.AppendNew(this);
-    }
+    });
+    for (TGeoObj* p : linked)
+        if (p != this && ObjList->IsMember(p))
+            p->Children.Add(this);
 }
 
 void TGeoObj::GetDataFromOldMappedObj(const TGeoObj* OMO)

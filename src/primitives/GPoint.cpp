@@ -432,12 +432,16 @@ void TGPoint::RebuildPointers()
     TGParentObj::RebuildPointers();
     if (ObjList == nullptr)
         return;
-    friends.ResolveGeoNums(*ObjList);
+    // Readers put numbers only into the list, so an object in it was put there by an earlier
+    // friend's resolution, which named this point and holds it already. A friend that was a
+    // number gets the back link unsearched (a point with many friends would otherwise cost a
+    // search per friend): it holds no link to this point yet, at most its number, which its own
+    // resolution then drops as a repeat.
+    friends.ResolveGeoNums(*ObjList, [this](TGeoObj* f) {
+        if (f != this && f->IsA<TGPoint>())
+            static_cast<TGPoint*>(f)->friends.AppendNew(this);
+    });
     friends.RemoveIf([this](const TGeoObj* f) { return f == this || !f->IsA<TGPoint>(); });
-    // A friend that comes later may still hold this point's number: its own resolution then
-    // finds the link added here and drops the number as a repeat.
-    for (int i = 0; i < friends.Count(); ++i)
-        static_cast<TGPoint*>(friends[i])->friends.Add(this);
 }
 
 bool TGPoint::ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept

@@ -323,7 +323,7 @@ int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
     return SetGeoNumString(text, log);
 }
 
-void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)
+void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList, const std::function<void(TGeoObj*)>& resolved)
 {
     // From the last item to the first, so that of an object named twice the later place stays.
     // The kept items are gathered (in reverse) and written back in one go: dropping many items
@@ -341,8 +341,11 @@ void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)
             continue;
         }
         TGeoObj* obj = GOList.GetObj(e.Num());
-        if (obj && (held.Insert(obj) || DuplicatesAllowed))
-            kept.append(Entry::Of(obj));   // else no object, or one the list holds already
+        if (obj == nullptr || !(held.Insert(obj) || DuplicatesAllowed))
+            continue;   // no object, or one the list holds already
+        kept.append(Entry::Of(obj));
+        if (resolved)
+            resolved(obj);
     }
     m_items.clear();
     for (qsizetype i = kept.size() - 1; i >= 0; --i)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -98,8 +99,9 @@ public:
     void Load(TLegacyReader& S);
     void Load32(TValueReader& R);
     // Turns numbers into objects of the drawing, from the last item to the first; numbers without
-    // object are dropped, references to members stay.
-    void ResolveGeoNums(const TGeoObjListe& GOList);
+    // object are dropped, references to members stay. resolved (when given) is called with every
+    // object that a number became, so that the caller knows which links are new.
+    void ResolveGeoNums(const TGeoObjListe& GOList, const std::function<void(TGeoObj*)>& resolved = {});
 
     // Reorderings used by the drag list.
     void BringFreePointsToListStart();

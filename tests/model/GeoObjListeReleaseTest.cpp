@@ -109,7 +109,31 @@ TEST_F(GeoObjListeReleaseTest, FriendLinksFromFilesAreMutualBetweenPoints)
                        "x=\"0\" y=\"0\"/><friends>3;1</friends></Point>"),
          {{"C", "A"}}, {"B"}},
     };
-    for (const Case& c : cases) {
+    // Long friend lists: a point that names twenty points after it, and twenty points that name
+    // one point after them.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const bool hubFirst : {true, false}) {
+        static const std::vector<QByteArray> names = [] {
+            std::vector<QByteArray> n;
+            for (int i = 0; i < 20; ++i)
+                n.push_back("Q" + QByteArray::number(i));
+            return n;
+        }();
+        QByteArray hubFriends, points;
+        Case c{hubFirst ? "one point names many" : "many points name one", {}, {}, {}};
+        for (int i = 0; i < 20; ++i) {
+            hubFriends += (i > 0 ? ";" : "") + QByteArray::number(2 + i);
+            points += "<Point id=\"" + QByteArray::number(2 + i) + "\" name=\"" + names[static_cast<size_t>(i)] +
+                      "\"><position x=\"0\" y=\"0\"/>" + (hubFirst ? "" : "<friends>1</friends>") + "</Point>";
+            c.friends.emplace_back("H", names[static_cast<size_t>(i)].constData());
+        }
+        const QByteArray hub = "<Point id=\"1\" name=\"H\"><position x=\"0\" y=\"0\"/>" +
+                               (hubFirst ? "<friends>" + hubFriends + "</friends>" : QByteArray()) + "</Point>";
+        // The hub's number is 1 either way; standing last, it is read after the points.
+        c.file = hubFirst ? Doc(hub + points) : Doc(points + hub);
+        all.push_back(c);
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         TGeoReadResult r;
         auto D = Read(c.file, r);

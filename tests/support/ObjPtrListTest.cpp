@@ -238,6 +238,49 @@ TEST(ObjPtrList, ResolveAgainstTheDrawing)
     EXPECT_EQ(l.SafeGetGeoNum(0), 5);
 }
 
+// Long lists (an object with very many parents or friends) read and resolve with the same rules
+// as short ones: a repeated number is dropped on reading, and on resolution a number without
+// object or naming an object the list holds already goes.
+TEST(ObjPtrList, LongListsReadAndResolveLikeShortOnes)
+{
+    TGeoObjListe list(nullptr, nullptr, TRect{0, 0, 100, 100});
+    for (int num = 1; num <= 60; num += 2)
+        list.AppendLoaded(Make(num));   // odd numbers have objects
+    for (const int length : {5, 16, 17, 90}) {
+        SCOPED_TRACE(length);
+        QString text;
+        std::vector<int> numbers;   // as written, repeats included
+        for (int i = 0; i < length; ++i) {
+            const int num = 1 + (i * 7) % 45;
+            numbers.push_back(num);
+            text += (i > 0 ? QStringLiteral(";") : QString()) + QString::number(num);
+        }
+        std::vector<int> read;   // first occurrences
+        for (const int num : numbers)
+            if (std::find(read.begin(), read.end(), num) == read.end())
+                read.push_back(num);
+        TObjPtrList fromText, fromElement;
+        fromText.SetGeoNumString(text);
+        fromElement.SetGeoNumText(text.toStdString());
+        for (const TObjPtrList* l : {&fromText, &fromElement}) {
+            ASSERT_EQ(l->Count(), static_cast<int>(read.size()));
+            for (int i = 0; i < l->Count(); ++i)
+                EXPECT_EQ(l->SafeGetGeoNum(i), read[static_cast<size_t>(i)]);
+        }
+        // One object is there already, at the front, and also named by a number.
+        TGeoObj* present = list.GetObj(read.back() % 2 == 1 ? read.back() : 1);
+        TObjPtrList l;
+        l.Add(present);
+        l.SetGeoNumText(text.toStdString());
+        std::vector<TGeoObj*> expected{present};
+        for (const int num : read)
+            if (TGeoObj* o = list.GetObj(num); o && o != present)
+                expected.push_back(o);
+        l.ResolveGeoNums(list);
+        EXPECT_EQ(Items(l), expected);
+    }
+}
+
 TEST(ObjPtrList, Reorderings)
 {
     auto f1 = Make<TGPoint>(1), f2 = Make<TGPoint>(2), f3 = Make<TGPoint>(3);
