@@ -325,9 +325,8 @@ int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
 
 void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList, const std::function<void(TGeoObj*)>& resolved)
 {
-    // From the last item to the first, so that of an object named twice the later place stays.
-    // The kept items are gathered (in reverse) and written back in one go: dropping many items
-    // shifts nothing, and repeats are found through a set.
+    // From the last item to the first. The kept items are gathered (in reverse) and written back
+    // in one go, so that dropping many items shifts nothing, and repeats are found through a set.
     TSeenSet<const TGeoObj*> held;
     for (const Entry& e : m_items)
         if (const TGeoObj* obj = e.Obj())
