@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "support/TextHelpers.h"
 
+#include <QVarLengthArray>
 #include <cstring>
 #include <unordered_set>
 
@@ -641,9 +642,19 @@ void TGeoObj::RebuildPointers()
 {
     if (ObjList == nullptr)
         return;
-    Parent.ResolveGeoNums(*ObjList);
+    // A parent that was a number has never been linked to this object, so its child list cannot
+    // hold it yet: the link is appended unsearched (a parent of many children would otherwise
+    // cost a search per child). Parents that were objects already may be linked.
+    QVarLengthArray<TGeoObj*, 4> linked;
     for (int i = 0; i < Parent.Count(); ++i)
-        if (TGeoObj* p = Parent[i]; p && p != this)
+        if (TGeoObj* p = Parent[i])
+            linked.append(p);
+    Parent.ResolveGeoNums(*ObjList, [this](TGeoObj* p) {
+        if (p != this)
+            p->Children.AppendNew(this);
+    });
+    for (TGeoObj* p : linked)
+        if (p != this && ObjList->IsMember(p))
             p->Children.Add(this);
 }
 
@@ -712,6 +723,19 @@ void TGeoObj::Stops2BeChildOf(TGeoObj* GO)
         return;
     GO->Children.RemoveAll(this);
     Parent.RemoveAll(GO);
+}
+
+bool TGeoObj::ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept
+{
+    if (gone == nullptr) {
+        const bool hadParents = !Parent.IsEmpty();
+        Parent.Clear();
+        Children.Clear();
+        return hadParents;
+    }
+    const auto isGone = [gone](const TGeoObj* o) { return gone->contains(o); };
+    Children.RemoveIf(isGone);
+    return Parent.RemoveIf(isGone) > 0;
 }
 
 void TGeoObj::SaveState()

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <memory>
 #include <pugixml.hpp>
+#include <unordered_set>
 
 namespace planora {
 
@@ -179,6 +180,10 @@ public:
     virtual bool IsNearMouse();   // abstract
     virtual void BecomesChildOf(TGeoObj* GO);
     virtual void Stops2BeChildOf(TGeoObj* GO);
+    // Takes the objects of gone (every object for a null gone) out of this object's own links
+    // (parents, children and the links a subclass keeps) without touching them: the release
+    // paths call it before they free anything. True when a parent went.
+    virtual bool ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept;
     virtual void SaveState();
     virtual void RestoreState();
     virtual void AddToGroup(int GroupMask);

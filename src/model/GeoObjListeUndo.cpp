@@ -144,22 +144,12 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
             Log(QStringLiteral("Error in \"TGeoObjListe.FreeObject()\" while deleting %1 %2.").arg(className, objName));
         }
     }
-    // Every list of every member loses the doomed objects; a survivor that loses a parent has
-    // no construction any more.
+    // Every list of every member, doomed ones included, loses the doomed objects, whether or not
+    // they name it back: no destructor below then reaches a freed object. A survivor that loses
+    // a parent has no construction any more.
     for (const auto& item : m_items) {
         TGeoObj* o = item.get();
-        if (doomed.contains(o))
-            continue;
-        bool lostParent = false;
-        for (int k = o->Parent.Count() - 1; k >= 0; --k)
-            if (TGeoObj* p = o->Parent[k]; p && doomed.contains(p)) {
-                o->Parent.Delete(k);
-                lostParent = true;
-            }
-        for (int k = o->Children.Count() - 1; k >= 0; --k)
-            if (TGeoObj* c = o->Children[k]; c && doomed.contains(c))
-                o->Children.Delete(k);
-        if (lostParent)
+        if (o->ForgetLinksTo(&doomed) && !doomed.contains(o))
             o->WriteDataValid(false);
     }
     for (TGeoObj* o : orphans)
@@ -211,19 +201,17 @@ void TGeoObjListe::KillAllObjects()
 
 void TGeoObjListe::ReleaseAll() noexcept
 {
-    // Everything goes, so nothing is erased, in one pass from the end. Each object drops its own
-    // links and its flag just before it is freed: no destructor then reaches another member
-    // through Parent or Children (the name label's owner, a fixed line's points, the unlinking
-    // itself), nor walks a friend's descendants to clear a flag. Friends forget each other
-    // symmetrically in the point's destructor, whichever of the two goes first.
+    // Everything goes, so nothing is erased. Every object drops all its links and its flag before
+    // the first one is freed: no destructor then reaches another member, whatever the links said
+    // (the name label's owner, a fixed line's points, a point's friends, the unlinking itself),
+    // nor walks a friend's descendants to clear a flag.
     DragList.Clear();
-    while (!m_items.empty()) {
-        TGeoObj* o = m_items.back().get();
-        o->Parent.Clear();
-        o->Children.Clear();
-        o->SetStatusBits(gsFlagged, false);
-        m_items.pop_back();
+    for (const auto& item : m_items) {
+        item->ForgetLinksTo(nullptr);
+        item->SetStatusBits(gsFlagged, false);
     }
+    while (!m_items.empty())
+        m_items.pop_back();
     m_members.clear();
     m_byNum.clear();
     ++IndexGeneration;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,6 +28,71 @@ TObjPtrList& TObjPtrList::operator=(const TObjPtrList& other)
         TObjPtrList copy(other);
         *this = std::move(copy);
     }
+    return *this;
+}
+
+namespace {
+// The values seen so far, searched in place while they are few and through a hash set beyond
+// that, so that filling or resolving one long list stays linear.
+template <class T>
+class TSeenSet {
+public:
+    // True when v was not seen before (it is now).
+    bool Insert(T v)
+    {
+        if (!m_few.empty() || m_set.empty()) {
+            if (std::find(m_few.cbegin(), m_few.cend(), v) != m_few.cend())
+                return false;
+            m_few.append(v);
+            if (m_few.size() > kInPlace) {
+                m_set.insert(m_few.cbegin(), m_few.cend());
+                m_few.clear();
+            }
+            return true;
+        }
+        return m_set.insert(v).second;
+    }
+
+private:
+    static constexpr qsizetype kInPlace = 16;
+    QVarLengthArray<T, kInPlace + 1> m_few;
+    std::unordered_set<T> m_set;
+};
+} // namespace
+
+class TObjPtrList::NumberAppender {
+public:
+    explicit NumberAppender(TObjPtrList& list) : m_list(list)
+    {
+        for (const Entry& e : list.m_items)
+            if (e.Obj() == nullptr)
+                m_seen.Insert(e.Num());
+    }
+    void Add(int num)
+    {
+        if (m_seen.Insert(num) || m_list.DuplicatesAllowed)
+            m_list.m_items.append(Entry::OfNum(num));
+    }
+
+private:
+    TObjPtrList& m_list;
+    TSeenSet<int> m_seen;
+};
+
+TObjPtrList& TObjPtrList::operator=(TObjPtrList&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    DuplicatesAllowed = other.DuplicatesAllowed;
+    ExpectedType = other.ExpectedType;
+    ExpectedCount = other.ExpectedCount;
+    IL_Line = other.IL_Line;
+    IL_Row = other.IL_Row;
+    // The move assignment of this Qt's QVarLengthArray drops the target's heap buffer without
+    // freeing it; its destructor and move constructor are sound.
+    std::destroy_at(&m_items);
+    std::construct_at(&m_items, std::move(other.m_items));
+    m_backup = std::move(other.m_backup);
     return *this;
 }
 
@@ -156,9 +222,10 @@ void TObjPtrList::Load(TLegacyReader& S)
     const int n = S.ReadI16();
     (void)S.ReadI16();
     (void)S.ReadI16();
+    NumberAppender add(*this);
     for (int i = 0; i < n; ++i) {
         S.ExpectTag(152, QStringLiteral("ObjektPointer erwartet!"));
-        AddNum(S.ReadI16());
+        add.Add(S.ReadI16());
     }
 }
 
@@ -166,14 +233,16 @@ void TObjPtrList::Load32(TValueReader& R)
 {
     DuplicatesAllowed = false;
     R.ReadListBegin();
+    NumberAppender add(*this);
     while (!R.EndOfList())
-        AddNum(R.ReadInteger());
+        add.Add(R.ReadInteger());
     R.ReadListEnd();
 }
 
 int TObjPtrList::SetGeoNumString(const QString& NumStr, QStringList* log)
 {
     int skipped = 0;
+    NumberAppender add(*this);
     const QStringList fields = NumStr.split(u';');
     for (int f = 0; f < fields.size(); ++f) {
         const QString& raw = fields[f];
@@ -198,7 +267,7 @@ int TObjPtrList::SetGeoNumString(const QString& NumStr, QStringList* log)
                 log->append(line);
             continue;
         }
-        AddNum(num);
+        add.Add(num);
     }
     return skipped;
 }
@@ -243,29 +312,43 @@ int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
 {
     // A text of another form takes back what the plain reading added before it failed.
     const qsizetype before = m_items.size();
-    if (ForEachPlainNumber(utf8, [this](int n) { AddNum(n); }))
-        return 0;
+    {
+        NumberAppender add(*this);
+        if (ForEachPlainNumber(utf8, [&add](int n) { add.Add(n); }))
+            return 0;
+    }
     m_items.remove(before, m_items.size() - before);
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     return SetGeoNumString(text, log);
 }
 
-void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList)
+void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList, const std::function<void(TGeoObj*)>& resolved)
 {
-    for (int i = Count() - 1; i >= 0; --i) {
-        Entry& e = m_items[i];
+    // From the last item to the first. The kept items are gathered (in reverse) and written back
+    // in one go, so that dropping many items shifts nothing, and repeats are found through a set.
+    TSeenSet<const TGeoObj*> held;
+    for (const Entry& e : m_items)
+        if (const TGeoObj* obj = e.Obj())
+            held.Insert(obj);
+    QVarLengthArray<Entry, 8> kept;
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
+        const Entry e = m_items[i];
         if (const TGeoObj* present = e.Obj()) {
-            if (!GOList.IsMember(present))
-                m_items.remove(i);
+            if (GOList.IsMember(present))
+                kept.append(e);
             continue;
         }
         TGeoObj* obj = GOList.GetObj(e.Num());
-        if (obj && (DuplicatesAllowed || IndexOf(obj) < 0))
-            e = Entry::Of(obj);
-        else
-            m_items.remove(i);   // no object, or one the list holds already
+        if (obj == nullptr || !(held.Insert(obj) || DuplicatesAllowed))
+            continue;   // no object, or one the list holds already
+        kept.append(Entry::Of(obj));
+        if (resolved)
+            resolved(obj);
     }
+    m_items.clear();
+    for (qsizetype i = kept.size() - 1; i >= 0; --i)
+        m_items.append(kept[i]);
 }
 
 namespace {

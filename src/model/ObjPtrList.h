@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     TObjPtrList(const TObjPtrList& other);
     TObjPtrList& operator=(const TObjPtrList& other);
     TObjPtrList(TObjPtrList&&) noexcept = default;
-    TObjPtrList& operator=(TObjPtrList&&) noexcept = default;
+    TObjPtrList& operator=(TObjPtrList&& other) noexcept;
     ~TObjPtrList();
 
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
@@ -39,6 +40,14 @@ public:
     // Appends and returns the new index; -1 without change for a present item when duplicates
     // are not allowed. A null item is refused (-1).
     int Add(TGeoObj* item);
+    // Appends without the duplicate check, for a caller that knows the item is not in the list
+    // (the reader linking a parent to a child it has just resolved): constant time, where Add
+    // searches the list. A null item is refused.
+    void AppendNew(TGeoObj* item)
+    {
+        if (item != nullptr)
+            m_items.append(Entry::Of(item));
+    }
     // Inserts at index (clamped to 0..Count); nothing for a present item without duplicates.
     void Insert(int index, TGeoObj* item);
     // Appends an unresolved object number (same duplicate rule among numbers).
@@ -52,6 +61,16 @@ public:
     [[nodiscard]] bool Contains(const TGeoObj* item) const noexcept { return IndexOf(item) >= 0; }
     // Removes every occurrence; returns how many there were.
     int RemoveAll(const TGeoObj* item);
+    // Removes, in one pass, every object for which gone(object) holds (unresolved numbers stay);
+    // returns how many went.
+    template <class Pred>
+    int RemoveIf(Pred&& gone)
+    {
+        return static_cast<int>(m_items.removeIf([&gone](const Entry& e) {
+            const TGeoObj* obj = e.Obj();
+            return obj != nullptr && gone(obj);
+        }));
+    }
     void Clear() noexcept { m_items.clear(); }
 
     // Add, then starts the object's blinking unless it blinks already.
@@ -80,8 +99,9 @@ public:
     void Load(TLegacyReader& S);
     void Load32(TValueReader& R);
     // Turns numbers into objects of the drawing, from the last item to the first; numbers without
-    // object are dropped, references to members stay.
-    void ResolveGeoNums(const TGeoObjListe& GOList);
+    // object are dropped, references to members stay. resolved (when given) is called with every
+    // object that a number became, so that the caller knows which links are new.
+    void ResolveGeoNums(const TGeoObjListe& GOList, const std::function<void(TGeoObj*)>& resolved = {});
 
     // Reorderings used by the drag list.
     void BringFreePointsToListStart();
@@ -126,6 +146,9 @@ private:
     std::unique_ptr<std::vector<Entry>> m_backup;   // made by the first SaveState
 
     [[nodiscard]] int IndexOfNum(int num) const noexcept;
+    // Appends the numbers of one text or record as AddNum would, one by one, but finds repeats
+    // through a set once there are many: a list of many numbers is read in linear time.
+    class NumberAppender;
     [[nodiscard]] bool FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const;
 };
 

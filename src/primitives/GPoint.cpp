@@ -430,8 +430,27 @@ void TGPoint::FillDragList(TObjPtrList& List)
 void TGPoint::RebuildPointers()
 {
     TGParentObj::RebuildPointers();
-    if (ObjList)
-        friends.ResolveGeoNums(*ObjList);
+    if (ObjList == nullptr)
+        return;
+    // Readers put numbers only into the list, so an object in it was put there by an earlier
+    // friend's resolution, which named this point and holds it already. A friend that was a
+    // number gets the back link unsearched (a point with many friends would otherwise cost a
+    // search per friend): it holds no link to this point yet, at most its number, which its own
+    // resolution then drops as a repeat.
+    friends.ResolveGeoNums(*ObjList, [this](TGeoObj* f) {
+        if (f != this && f->IsA<TGPoint>())
+            static_cast<TGPoint*>(f)->friends.AppendNew(this);
+    });
+    friends.RemoveIf([this](const TGeoObj* f) { return f == this || !f->IsA<TGPoint>(); });
+}
+
+bool TGPoint::ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept
+{
+    if (gone == nullptr)
+        friends.Clear();
+    else
+        friends.RemoveIf([gone](const TGeoObj* f) { return gone->contains(f); });
+    return TGParentObj::ForgetLinksTo(gone);
 }
 
 void TGPoint::AfterLoading(bool FromXML)

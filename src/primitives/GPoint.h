@@ -99,6 +99,8 @@ public:
     void EraseIt() override;
     void DrawForOutput() override;
     void FillDragList(TObjPtrList& List) override;
+    // Friends read from a file are points of the drawing, and friendship is mutual: a friend that
+    // is no other point is dropped, a point that does not name this one back gets the link.
     void RebuildPointers() override;
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
@@ -108,6 +110,7 @@ public:
     bool IsNearMouse() override;
     void BecomesChildOf(TGeoObj* GO) override;
     void Stops2BeChildOf(TGeoObj* GO) override;
+    bool ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept override;
     void SaveState() override;
     void RestoreState() override;
     void SetGraphTools(int LineStyleNum, int PointStyleNum, int FillStyleNum, TColor iColor) override;

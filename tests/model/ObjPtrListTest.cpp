@@ -141,6 +141,51 @@ TEST(ObjPtrList, ObjectsAndNumbersThroughGrowthAndShrinking)
     EXPECT_TRUE(never.IsEmpty());
 }
 
+// Copy and move assignment between lists kept in place (up to three items) and lists on the heap,
+// in every combination: the target holds the source's items and nothing of its own, a moved-from
+// list is empty and usable, and (under the leak sanitizer) no buffer of the target is lost.
+TEST(ObjPtrList, AssignmentBetweenSmallAndLargeLists)
+{
+    std::vector<std::unique_ptr<Item>> objs;
+    for (int i = 1; i <= 12; ++i)
+        objs.push_back(Make(i));
+    auto filled = [&objs](int n, int from, bool numbers) {
+        TObjPtrList l;
+        for (int i = 0; i < n; ++i)
+            if (numbers && i % 2 == 1)
+                l.AddNum(500 + i);
+            else
+                l.Add(objs[static_cast<size_t>(from + i)].get());
+        return l;
+    };
+    for (const bool move : {false, true})
+        for (const int targetSize : {0, 2, 3, 6})
+            for (const int sourceSize : {0, 1, 3, 6}) {
+                SCOPED_TRACE(testing::Message() << (move ? "move " : "copy ") << sourceSize << " onto " << targetSize);
+                TObjPtrList target = filled(targetSize, 6, false);
+                TObjPtrList source = filled(sourceSize, 0, true);
+                source.SaveState();
+                const TObjPtrList expected = source;
+                if (move)
+                    target = std::move(source);
+                else
+                    target = source;
+                ASSERT_EQ(target.Count(), expected.Count());
+                for (int i = 0; i < expected.Count(); ++i)
+                    EXPECT_EQ(target.SafeGetGeoNum(i), expected.SafeGetGeoNum(i));
+                EXPECT_EQ(source.Count(), move ? 0 : expected.Count());
+                source.Add(objs[11].get());
+                EXPECT_EQ(source.Last(), objs[11].get());
+                target.Clear();
+                target.RestoreState();   // the backup came along
+                EXPECT_EQ(target.GetGeoNumString(), expected.GetGeoNumString());
+            }
+    TObjPtrList self = filled(6, 0, false);
+    const TObjPtrList& alias = self;
+    self = alias;
+    EXPECT_EQ(self.Count(), 6);
+}
+
 TEST(ObjPtrList, NumberText)
 {
     auto a = Make(12), b = Make(7), c = Make(30);
@@ -191,6 +236,49 @@ TEST(ObjPtrList, ResolveAgainstTheDrawing)
     l.ResolveGeoNums(list);
     EXPECT_EQ(Items(l), (std::vector<TGeoObj*>{b, a}));   // 4 has no object; a was there already
     EXPECT_EQ(l.SafeGetGeoNum(0), 5);
+}
+
+// Long lists (an object with very many parents or friends) read and resolve with the same rules
+// as short ones: a repeated number is dropped on reading, and on resolution a number without
+// object or naming an object the list holds already goes.
+TEST(ObjPtrList, LongListsReadAndResolveLikeShortOnes)
+{
+    TGeoObjListe list(nullptr, nullptr, TRect{0, 0, 100, 100});
+    for (int num = 1; num <= 60; num += 2)
+        list.AppendLoaded(Make(num));   // odd numbers have objects
+    for (const int length : {5, 16, 17, 90}) {
+        SCOPED_TRACE(length);
+        QString text;
+        std::vector<int> numbers;   // as written, repeats included
+        for (int i = 0; i < length; ++i) {
+            const int num = 1 + (i * 7) % 45;
+            numbers.push_back(num);
+            text += (i > 0 ? QStringLiteral(";") : QString()) + QString::number(num);
+        }
+        std::vector<int> read;   // first occurrences
+        for (const int num : numbers)
+            if (std::find(read.begin(), read.end(), num) == read.end())
+                read.push_back(num);
+        TObjPtrList fromText, fromElement;
+        fromText.SetGeoNumString(text);
+        fromElement.SetGeoNumText(text.toStdString());
+        for (const TObjPtrList* l : {&fromText, &fromElement}) {
+            ASSERT_EQ(l->Count(), static_cast<int>(read.size()));
+            for (int i = 0; i < l->Count(); ++i)
+                EXPECT_EQ(l->SafeGetGeoNum(i), read[static_cast<size_t>(i)]);
+        }
+        // One object is there already, at the front, and also named by a number.
+        TGeoObj* present = list.GetObj(read.back() % 2 == 1 ? read.back() : 1);
+        TObjPtrList l;
+        l.Add(present);
+        l.SetGeoNumText(text.toStdString());
+        std::vector<TGeoObj*> expected{present};
+        for (const int num : read)
+            if (TGeoObj* o = list.GetObj(num); o && o != present)
+                expected.push_back(o);
+        l.ResolveGeoNums(list);
+        EXPECT_EQ(Items(l), expected);
+    }
 }
 
 TEST(ObjPtrList, Reorderings)
