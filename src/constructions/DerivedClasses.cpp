@@ -1,7 +1,9 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/GCheckControl.h"
 #include "constructions/GConic.h"
 #include "constructions/GLocLine.h"
+#include "constructions/GObjGroup.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -31,6 +33,8 @@ void RegisterHelperModule()
 {
     // double and quadruple intersections, the exercise check, polygons, groups
     RegisterPlaceholderClasses();
+    RegisterCheckControlClasses();
+    RegisterObjGroupClasses();
 }
 
 void RegisterPictureTextModule()
