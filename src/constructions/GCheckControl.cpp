@@ -56,9 +56,10 @@ private:
     bool m_keepOpen = false;
 };
 
+// Items 0..4 are the coordinate system, which the simulation never moves.
 bool HasSimulatedObjects(const TGeoObjListe& list)
 {
-    for (int i = 0; i <= list.LastValidObjIndex; ++i)
+    for (int i = 5; i <= list.LastValidObjIndex; ++i)
         if (list.Items(i)->IsExactlyNamed("TGPoint") || list.Items(i)->IsExactlyNamed("TGNumberObj"))
             return true;
     return false;
