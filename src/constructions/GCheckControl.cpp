@@ -119,6 +119,14 @@ QStringList TGCheckControl::VarLines() const
     return lines;
 }
 
+bool TGCheckControl::HasSameDataAs(const TGeoObj* GO) const
+{
+    if (!TGeoObj::HasSameDataAs(GO))
+        return false;
+    const auto* other = static_cast<const TGCheckControl*>(GO);
+    return other->VTermStr() == VTermStr() && other->FVVars == FVVars && other->FVHint == FVHint;
+}
+
 QString TGCheckControl::GetHTMLString() const
 {
     return FVBBaum ? FVBBaum->GetHTMLString() : FVTermStr;

@@ -56,6 +56,8 @@ public:
     static bool CheckValidationCondition(TGeoObjListe* Drawing, const QString& Condition, const QString& Vars,
                                          int& errCode, QString& errMsg);
 
+    // Another check of the same texts (and the same named objects).
+    bool HasSameDataAs(const TGeoObj* GO) const override;
     [[nodiscard]] QString GetHTMLString() const;
     void RebuildTermStrings() override;
 

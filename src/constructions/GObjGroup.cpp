@@ -40,6 +40,11 @@ std::vector<TGeoObj*> TGObjGroup::Members() const
     return out;
 }
 
+bool TGObjGroup::HasSameDataAs(const TGeoObj* GO) const
+{
+    return TGeoObj::HasSameDataAs(GO) && static_cast<const TGObjGroup*>(GO)->m_members == m_members;
+}
+
 double TGObjGroup::Dist(double xm, double ym)
 {
     const std::vector<TGeoObj*> members = Members();
@@ -69,7 +74,7 @@ QString TGObjGroup::GetInfo() const
     } else {
         QStringList names;
         for (const TGeoObj* GO : members)
-            names << GO->Name();
+            names << GO->GetFormattedName();
         text = ObjInfoTexts(OI_GroupByNames) + names.join(QStringLiteral(", ")) + u'.';
     }
     InsertNameOf(this, text);

@@ -19,6 +19,8 @@ public:
     // The members that are live objects of the drawing, in list order of the group.
     [[nodiscard]] std::vector<TGeoObj*> Members() const;
 
+    // Another group of the same members.
+    bool HasSameDataAs(const TGeoObj* GO) const override;
     QString GetDefaultName() override { return GetUniqueName(QStringLiteral("Gr")); }
     double Dist(double xm, double ym) override;
     bool IsNearMouse() override;
