@@ -216,7 +216,9 @@ int TGCheckControl::RunTests(TBoolBaum& condition)
             ObjList->SimDrag(true, 2);
         return 2;
     }
-    ObjList->SimDrag(show, 1);
+    // SimClose moves back in one step itself; only the visible way back needs its own drag.
+    if (show)
+        ObjList->SimDrag(true, 1);
     ObjList->SimClose();
     return 0;
 }
