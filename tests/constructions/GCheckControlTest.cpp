@@ -23,6 +23,8 @@ struct TableCase {
     int answer;   // 0 correct, 2 wrong
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
 class ExerciseCheckTable : public CheckDrawing, public ::testing::WithParamInterface<TableCase> {
 public:
     using CheckDrawing::Add;
@@ -210,6 +212,8 @@ struct TallyCase {
     bool wrong;
     int evaluations;
 };
+
+void PrintTo(const TallyCase& c, std::ostream* os) { *os << c.name; }
 
 class ExerciseCheckTally : public ::testing::TestWithParam<TallyCase> {};
 
