@@ -43,8 +43,14 @@ public:
     {
         m_list.BindCheckVars(nullptr);
         m_bound.fill(nullptr);
-        if (!m_keepOpen)
+        if (m_keepOpen)
+            return;
+        try {
             m_list.EndSimulation();
+        } catch (const std::exception&) {
+            // Unwinding from a failed step already: an object that fails again on the way back
+            // must not end the program.
+        }
     }
     CheckRun(const CheckRun&) = delete;
     CheckRun& operator=(const CheckRun&) = delete;

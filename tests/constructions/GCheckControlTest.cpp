@@ -467,3 +467,48 @@ TEST_F(ExerciseCheckFile, RenameDeleteAndUndo)
 
 } // namespace
 } // namespace checktest
+
+namespace checktest {
+namespace {
+
+// Follows a point and fails once when armed: the check ends its simulation on the way out.
+class FailingFollower : public TGeoObj {
+    PLANORA_CLASS(FailingFollower, TGeoObj)
+public:
+    void Init(TGeoObjListe* iObjList, TGeoObj* P)
+    {
+        TGeoObj::Init(iObjList, false);
+        BecomesChildOf(P);
+    }
+    void UpdateParams() override
+    {
+        if (armed) {
+            armed = false;
+            throw std::runtime_error("failed");
+        }
+    }
+    void UpdateScreenCoords() override {}
+    void DrawIt() override {}
+    void EraseIt() override {}
+    bool IsNearMouse() override { return false; }
+    double Dist(double, double) override { return 1e300; }
+    QString GetInfo() const override { return {}; }
+    bool armed = false;
+};
+
+TEST_F(ExerciseCheck, ExceptionInsideTheCheckEndsTheSimulation)
+{
+    TGPoint* A = Pt(-2, -1);
+    TGPoint* B = Pt(1.5, 1);
+    auto* M = Add<TGMiddlePt>(A, B, true);
+    auto* F = Add<FailingFollower>(A);
+    Check(Midpoint("@1", "@2", "@3"), QStringLiteral("@1=Punkt\r\n@2=Punkt\r\n@3=Punkt"));
+    const auto start = Positions();
+    F->armed = true;
+    EXPECT_THROW(list->CheckSolution({A, B, M}), std::runtime_error);
+    EXPECT_FALSE(list->SimIsOpen());
+    EXPECT_EQ(Positions(), start);
+}
+
+} // namespace
+} // namespace checktest
