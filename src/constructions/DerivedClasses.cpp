@@ -1,10 +1,12 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/GCheckControl.h"
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
 #include "constructions/GLocLine.h"
 #include "constructions/GMappedConic.h"
 #include "constructions/GMappings.h"
+#include "constructions/GObjGroup.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -37,6 +39,8 @@ void RegisterHelperModule()
     // double and quadruple intersections, the exercise check, polygons, groups
     RegisterPlaceholderClasses();
     RegisterIntersectionObjectClasses();
+    RegisterCheckControlClasses();
+    RegisterObjGroupClasses();
 }
 
 void RegisterPictureTextModule()

@@ -327,6 +327,8 @@ bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error)
 TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing,
                            std::unique_ptr<TValTabData>& ValTabData)
 {
+    if (Drawing)
+        Drawing->EndSimulation();
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     GlobalSettings& set = Settings();
     const QString oldProgVersion = set.DrawingProgVersion;
@@ -424,6 +426,7 @@ bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValT
 {
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     try {
+        D.EndSimulation();   // random positions of a check never reach a file
         D.KillInvalidObjects();
         doc.reset();
         pugi::xml_node decl = doc.append_child(pugi::node_declaration);

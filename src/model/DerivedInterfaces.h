@@ -70,6 +70,8 @@ public:
     virtual ~ICheckControl() = default;
     // 0 condition held in every test, 1 it does not compile, 2 it failed (or too many invalid tests).
     virtual int CheckSolution(const std::vector<TGeoObj*>& Objects) = 0;
+    // The object bound to variable @k while a check runs; null otherwise.
+    [[nodiscard]] virtual TGeoObj* GetVarObj(int k) const = 0;
 };
 
 // The interfaces of an object, null when it does not have them.

@@ -348,8 +348,8 @@ int TGeoObjListe::GetNextGeoNum()
 
 TGeoObj* TGeoObjListe::GetObj(int Num) const
 {
-    if (Num <= 0)
-        return nullptr;   // variables of the exercise check: no check control in this drawing core
+    if (Num <= 0)   // the exercise check's variable @k is number -k
+        return m_checkVars ? m_checkVars->GetVarObj(-Num) : nullptr;
     return m_byNum.Find(Num);
 }
 
@@ -630,6 +630,7 @@ const std::vector<TClassXMLType>& TGeoObjListe::ClassXMLTypeTable()
         {"TGAffinMapping", "AffineMapping", true},
         {"TGInversion", "Inversion", true},
         {"TGCheckControl", "CheckControl", false},
+        {"TGObjGroup", "ObjGroup", false},
         {"TGCoordPt", "PointWDC", true},
         {"TGFixCircle", "CircleWDR", true},
         {"TGDirLine", "LineWDD", true},
@@ -653,7 +654,7 @@ const std::vector<TClassXMLType>& TGeoObjListe::ClassXMLTypeTable()
 
 namespace {
 // Rows from here on are older classes, read only.
-constexpr int FirstDeprecatedRow = 74;
+constexpr int FirstDeprecatedRow = 75;
 
 const TClassXMLType* FindClassRow(const QString& className)
 {

@@ -28,6 +28,7 @@
 namespace planora {
 
 class TGParentObj;
+class ICheckControl;
 
 enum class TMouseDir { BackMove = 0, NoMove = 1, ForwardMove = 2, VirtualMove = 3 };
 enum class TOutputStatus { outNone, outScreen, outClipboard, outPreview, outPrinter, outFile };
@@ -390,6 +391,14 @@ public:
     void SimInit();
     void SimDrag(bool ShowSim, int SimMode);
     void SimClose();
+    // Whether a simulation is open (SimInit without SimClose yet).
+    [[nodiscard]] bool SimIsOpen() const noexcept { return m_simOpen; }
+    // Ends an open simulation: every simulated object back at its recorded state. Saving, undo,
+    // redo, clearing and the next check call it first, so random positions never stay behind.
+    void EndSimulation();
+    // While a check runs, its variables (object numbers 0 and below) resolve through source;
+    // null unbinds them.
+    void BindCheckVars(const ICheckControl* source) noexcept { m_checkVars = source; }
     // The exercise-check object: the first valid object from index 5 that is one; null without.
     [[nodiscard]] TGeoObj* CheckControl() const;
     // The check-control object's verdict on Objects bound to its variables; 3 without one.
@@ -513,6 +522,8 @@ private:
     std::unique_ptr<TermDrawing> m_termDrawing;
     // The child links SimInit added (child number, parent number), so that SimClose removes exactly those.
     std::vector<std::pair<int, int>> m_simAddedLinks;
+    bool m_simOpen = false;
+    const ICheckControl* m_checkVars = nullptr;
 };
 
 // Registers the drawing classes of the model with GeoClassRegistry (start-up, before any drawing

@@ -59,6 +59,8 @@ void ReadState(TGeoObj* GO, SimKind kind, double& a, double& b)
 
 void TGeoObjListe::SimInit()
 {
+    EndSimulation();   // a second SimInit would record the random positions of the first
+    m_simOpen = true;
     // A pending mouse drag would pull the points to the mouse on every recomputation.
     SetDraggedObj(nullptr);
     std::vector<TGeoObj*> simulated;
@@ -165,8 +167,15 @@ void TGeoObjListe::SimDrag(bool ShowSim, int SimMode)
     }
 }
 
+void TGeoObjListe::EndSimulation()
+{
+    if (m_simOpen)
+        SimClose();
+}
+
 void TGeoObjListe::SimClose()
 {
+    m_simOpen = false;
     // Only the links SimInit made are removed: links the construction had before stay.
     for (const auto& [childNum, parentNum] : m_simAddedLinks) {
         TGeoObj* child = GetObj(childNum);

@@ -23,6 +23,7 @@ void TGeoObjListe::InvalidateObject(TGeoObj* GO)
 {
     if (!IsValidMember(GO))
         return;
+    EndSimulation();
     InvalidateTree(GO);
     IsDirty = true;
 }
@@ -68,6 +69,7 @@ void TGeoObjListe::RevalidateObject(TGeoObj* GO)
 {
     if (!IsMember(GO))
         return;
+    EndSimulation();
     if (GO->m_listIndex > LastValidObjIndex) {
         // A locus recognised as a standard curve was deleted together with that curve, which
         // follows it in the undo area; both come back.
@@ -195,6 +197,7 @@ void TGeoObjListe::KillInvalidObjects()
 
 void TGeoObjListe::KillAllObjects()
 {
+    EndSimulation();
     KillInvalidObjects();
     ReleaseAll();
 }

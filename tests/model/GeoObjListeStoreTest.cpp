@@ -213,7 +213,7 @@ TEST(ClassTable, ElementNamesAndDeprecatedKinds)
     EXPECT_TRUE(TGeoObjListe::Get_ClassName(QStringLiteral("Nothing"), deprecated).isEmpty());
     EXPECT_FALSE(deprecated);
     EXPECT_EQ(TGeoObjListe::Get_XMLTypeName(QStringLiteral("TGCoordPt")), QStringLiteral("PointWDC"));
-    EXPECT_EQ(TGeoObjListe::ClassXMLTypeTable().size(), 91u);
+    EXPECT_EQ(TGeoObjListe::ClassXMLTypeTable().size(), 92u);
     EXPECT_TRUE(TGeoObjListe::SupportsAppletExport(QStringLiteral("TGPoint")));
     EXPECT_FALSE(TGeoObjListe::SupportsAppletExport(QStringLiteral("TGSetsquare")));
     EXPECT_FALSE(TGeoObjListe::SupportsAppletExport(QStringLiteral("TGUnknownThing")));

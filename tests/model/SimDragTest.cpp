@@ -195,6 +195,7 @@ public:
         given = Objects;
         return 2;
     }
+    TGeoObj* GetVarObj(int) const override { return nullptr; }
     std::vector<TGeoObj*> given;
 };
 

@@ -1,6 +1,7 @@
 #include "mainwin/shared/EngineStartup.h"
 
 #include "constructions/DerivedClasses.h"
+#include "constructions/GCheckControl.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/ToolButtonTable.h"
@@ -56,6 +57,7 @@ void InitEngine()
     // drawing's own classes, the term unit, and last the support unit.
     InitMathLib();
     RegisterDerivedClasses();
+    SetExerciseCheckFactory(&MakeExerciseCheck);
     RegisterGeoClasses();
     RegisterCoordSysClasses();
     RegisterPrimitiveClasses();
