@@ -1,6 +1,8 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/DerivedTexts.h"
 #include "constructions/GConic.h"
+#include "constructions/GFunktion.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
 
@@ -19,6 +21,8 @@ void RegisterLocusModule()
 {
     // loci, envelopes, function graphs, mapped loci, integral and Riemann areas
     RegisterLocusClasses();
+    RegisterDerivedCurveTexts();
+    GeoClassRegistry().Register<TGFunktion>();
 }
 
 void RegisterConicModule()
