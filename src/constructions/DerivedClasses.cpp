@@ -3,6 +3,7 @@
 #include "constructions/DerivedTexts.h"
 #include "constructions/GConic.h"
 #include "constructions/GFunktion.h"
+#include "constructions/GIntArea.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
 
@@ -23,6 +24,7 @@ void RegisterLocusModule()
     RegisterLocusClasses();
     RegisterDerivedCurveTexts();
     GeoClassRegistry().Register<TGFunktion>();
+    RegisterAreaClasses();
 }
 
 void RegisterConicModule()
