@@ -175,13 +175,14 @@ void TGIntArea::UpdateScreenCoords()
     WriteDataValid(BuildRegion());
 }
 
-void TGIntArea::SetRegionFrom(const std::vector<TPoint>& polygon)
+bool TGIntArea::SetRegionFrom(const std::vector<TPoint>& polygon)
 {
     QPolygon poly;
     poly.reserve(static_cast<int>(polygon.size()));
     for (const TPoint& p : polygon)
         poly << QPoint(p.x, p.y);
     Handle = polygon.size() >= 3 ? QRegion(poly, PolyFillMode == 1 ? Qt::OddEvenFill : Qt::WindingFill) : QRegion();
+    return polygon.size() >= 3;
 }
 
 bool TGIntArea::BuildRegion()
@@ -220,8 +221,7 @@ bool TGIntArea::BuildRegion()
                 poly.push_back(keep(*q));
             }
     poly.push_back(TPoint{sxli, syliu});
-    SetRegionFrom(poly);
-    return !Handle.isEmpty();
+    return SetRegionFrom(poly);
 }
 
 // ===================================================================== drawing

@@ -46,7 +46,8 @@ public:
 protected:
     // The screen point of a world point, kept within the window and its margin.
     [[nodiscard]] TPoint ClippedScreenPoint(double x, double y) const;
-    void SetRegionFrom(const std::vector<TPoint>& polygon);
+    // False when the polygon has too few points to make a region; a flat one makes an empty region.
+    bool SetRegionFrom(const std::vector<TPoint>& polygon);
 
     double FxA = 0, y1A = 0, y2A = 0;
     double FxB = 0, y1B = 0, y2B = 0;

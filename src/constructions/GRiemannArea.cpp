@@ -125,8 +125,7 @@ void TGRiemannArea::UpdateScreenCoords()
 
 bool TGRiemannArea::BuildRegion()
 {
-    SetRegionFrom(IntPtList);
-    return !Handle.isEmpty();
+    return SetRegionFrom(IntPtList);
 }
 
 void TGRiemannArea::DrawBorders()
@@ -270,7 +269,8 @@ void TGRiemannArea::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_no
 void TGRiemannArea::AfterLoading(bool FromXML)
 {
     TGIntArea::AfterLoading(FromXML);
-    SetNewIntCountTerm(FIntCTerm.Term().source_str);
+    const QString source = FIntCTerm.Term().source_str;   // a copy: compiling resets the source
+    SetNewIntCountTerm(source);
 }
 
 void RegisterAreaClasses()
