@@ -1,0 +1,96 @@
+// Graphs and areas in files and on screen: a drawing with graphs, an integral area between two
+// graphs and a pair of sums saved, read and saved again to the same bytes (and against a golden
+// file), a term that does not compile in a file, and the golden image of jumps, areas and sums.
+#include "GraphTestDrawing.h"
+
+#include "primitives/FileTestDrawing.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace graphtest {
+
+namespace {
+
+double DifferingShare(const QImage& a, const QImage& b)
+{
+    long long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+} // namespace
+
+class GraphFile : public GraphDrawing<primtest::FileDrawing> {
+protected:
+    void BuildDrawing()
+    {
+        TGFunktion* sq = Graph(QStringLiteral("x^2/4 - 2"));
+        TGFunktion* step = Graph(QStringLiteral("int(x)/2 + 1.5"));
+        Graph(QStringLiteral("1/x"));
+        TGPoint* A = Pt(-3, 0);
+        TGPoint* B = Pt(-1, 0);
+        Add<TGIntArea>(step, sq, A, B);
+        TGPoint* C = Pt(0.5, 0);
+        TGPoint* D = Pt(3.5, 0);
+        Add<TGRiemannArea>(sq, C, D, TGRiemannArea::UpperSum, QStringLiteral("6"));
+        Add<TGRiemannArea>(sq, C, D, TGRiemannArea::LowerSum, QStringLiteral("6"));
+    }
+};
+
+TEST_F(GraphFile, SavedReadAndSavedAgainToTheSameBytes)
+{
+    BuildDrawing();
+    const QByteArray bytes = Bytes(*list);
+    EXPECT_EQ(bytes, primtest::Golden("graphs_areas.geo", bytes));
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    ExpectSameBytesAfterReading();
+    int graphs = 0, valid = 0;
+    for (int i = 0; i < read->Count(); ++i) {
+        TGeoObj* GO = read->Items(i);
+        if (GO->IsA<TGFunktion>() || GO->IsA<TGIntArea>()) {
+            ++graphs;
+            valid += GO->DataValid() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(graphs, 6);
+    EXPECT_EQ(valid, 6);
+}
+
+TEST_F(GraphFile, TermThatDoesNotCompileMakesTheGraphNotValid)
+{
+    TGFunktion* F = Graph(QStringLiteral("x"));
+    QByteArray bytes = Bytes(*list);
+    bytes.replace("term=\"x\"", "term=\"x^^(\"");
+    ASSERT_EQ(Read(bytes).Code(), 0);
+    bool found = false;
+    for (int i = 0; i < read->Count(); ++i)
+        if (read->Items(i)->IsA<TGFunktion>()) {
+            found = true;
+            EXPECT_FALSE(read->Items(i)->DataValid());
+        }
+    EXPECT_TRUE(found);
+    (void)F;
+}
+
+TEST_F(GraphFile, JumpsAreasAndSumsOnScreen)
+{
+    BuildDrawing();
+    list->Repaint();
+    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/graphs_areas.png");
+    QImage golden(path);
+    if (golden.isNull()) {
+        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
+            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(screen.save(path));
+        return;
+    }
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(golden.size(), screen.size());
+    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+}
+
+} // namespace graphtest
