@@ -4,6 +4,7 @@
 #include "constructions/GConic.h"
 #include "constructions/GFunktion.h"
 #include "constructions/GIntArea.h"
+#include "constructions/GLocLineKinds.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
 
@@ -25,6 +26,7 @@ void RegisterLocusModule()
     RegisterDerivedCurveTexts();
     GeoClassRegistry().Register<TGFunktion>();
     RegisterAreaClasses();
+    RegisterLocusKindClasses();
 }
 
 void RegisterConicModule()

@@ -218,7 +218,7 @@ void TGLocLine::ComputeDynamicLocus()
         carrier->ResetOLCPList(points);
         for (int i = 0; i < points.Count() && i < MaxLocusSamples; ++i) {
             TVector3* p = points.GetItem(i);
-            *p = Sample(p->Z);
+            *p = StartSample(p->Z);
         }
         if (ReadIsSpline())
             Refine();
@@ -292,7 +292,7 @@ bool TGLocLine::GetCoordsFromParam(double param, double& px, double& py) const
     bool ok = false;
     {
         TParentStates states(self->Parent, self->ParentInitData, TParentStates::Mode::Simulate);
-        ok = self->DriveTo(param, gx, gy);
+        ok = self->PositionAt(param, gx, gy);
     }
     if (ok) {
         px = gx;
