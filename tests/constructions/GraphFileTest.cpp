@@ -3,7 +3,10 @@
 // file), a term that does not compile in a file, and the golden image of jumps, areas and sums.
 #include "GraphTestDrawing.h"
 
+#include "constructions/GLocLineKinds.h"
 #include "primitives/FileTestDrawing.h"
+#include "primitives/GCircle.h"
+#include "primitives/GConstructedLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,25 +41,48 @@ protected:
         Add<TGRiemannArea>(sq, C, D, TGRiemannArea::UpperSum, QStringLiteral("6"));
         Add<TGRiemannArea>(sq, C, D, TGRiemannArea::LowerSum, QStringLiteral("6"));
     }
+    // The envelope of the tangents of a circle, dynamic with its family and curve shown.
+    TGEnvelopLine* BuildEnvelope(bool dynamic)
+    {
+        auto c = std::make_unique<TGBaseCircle>();
+        c->InitPtRad(list.get(), TVector3(0, 0, 0, 1), 1.5, true);
+        auto* circle = static_cast<TGBaseCircle*>(list->InsertObject(std::move(c)));
+        TGPoint* P = BoundPt(circle, 1.5, 0);
+        auto* t = Add<TGTangent>(P, circle, true);
+        auto* E = static_cast<TGEnvelopLine*>(list->InsertObject(NewGeoObj<TGEnvelopLine>(list.get(), t)));
+        list->FillDragList(P);
+        E->UpdateParams();
+        list->ResetDragList(true);
+        if (dynamic) {
+            E->WriteShowCurve(true);
+            E->WriteShowLines(true);
+            E->WriteIsSpline(true);
+            E->WriteIsDynamic(true);
+            E->UpdateParams();
+        }
+        return E;
+    }
 };
 
 TEST_F(GraphFile, SavedReadAndSavedAgainToTheSameBytes)
 {
     BuildDrawing();
+    BuildEnvelope(true);
     const QByteArray bytes = Bytes(*list);
     EXPECT_EQ(bytes, primtest::Golden("graphs_areas.geo", bytes));
+    EXPECT_TRUE(bytes.contains("<lines>"));
     EXPECT_TRUE(bytes.contains("\r\n"));
     ExpectSameBytesAfterReading();
     int graphs = 0, valid = 0;
     for (int i = 0; i < read->Count(); ++i) {
         TGeoObj* GO = read->Items(i);
-        if (GO->IsA<TGFunktion>() || GO->IsA<TGIntArea>()) {
+        if (GO->IsA<TGFunktion>() || GO->IsA<TGIntArea>() || GO->IsA<TGEnvelopLine>()) {
             ++graphs;
             valid += GO->DataValid() ? 1 : 0;
         }
     }
-    EXPECT_EQ(graphs, 6);
-    EXPECT_EQ(valid, 6);
+    EXPECT_EQ(graphs, 7);
+    EXPECT_EQ(valid, 7);
 }
 
 TEST_F(GraphFile, TermThatDoesNotCompileMakesTheGraphNotValid)
@@ -80,6 +106,25 @@ TEST_F(GraphFile, JumpsAreasAndSumsOnScreen)
     BuildDrawing();
     list->Repaint();
     const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/graphs_areas.png");
+    QImage golden(path);
+    if (golden.isNull()) {
+        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
+            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(screen.save(path));
+        return;
+    }
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(golden.size(), screen.size());
+    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+}
+
+TEST_F(GraphFile, EnvelopeWithItsFamilyOnScreen)
+{
+    TGEnvelopLine* E = BuildEnvelope(true);
+    ASSERT_TRUE(E->DataValid());
+    list->Repaint();
+    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/envelope_family.png");
     QImage golden(path);
     if (golden.isNull()) {
         ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
