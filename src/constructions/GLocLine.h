@@ -153,13 +153,17 @@ protected:
 
     // The set-up at the first update: the parents completed from the drag list.
     void SetUpFromDragList();
+    // A static trace's update: the generator's present position (envelopes: their point) recorded.
+    virtual void RecordSample();
+    // The description of a dynamic locus, a trace without generator and a trace of the generator,
+    // from the given entries of the object-information table.
+    [[nodiscard]] QString DescribeTrace(int dynamicInfo, int anonymousInfo, int traceInfo) const;
 
     int FOLStatus = 0;
 
 private:
     void SetCompanion(int bit, bool on);
     std::unique_ptr<TGeoObj> MakeCompanion(int bit);
-    void RecordSample();
     void PaintShapes();
 
     // The parents the records were made for, compared by identity only (never dereferenced).

@@ -207,25 +207,7 @@ bool TGEnvelopLine::PositionAt(double Z, double& px, double& py)
     return true;
 }
 
-void TGEnvelopLine::UpdateParams()
-{
-    if (ObjList == nullptr || ObjList->IsLoading() || FOLStatus == olsOff || ObjList->UpdatingLocLine() != nullptr)
-        return;
-    TLocusStateGuard guard(ObjList);
-    ObjList->SetUpdatingLocLine(this);
-    SyncParentInitData();
-    if (FOLStatus == olsSettingUp)
-        SetUpFromDragList();
-    ObjList->SetDraggedObj(Driver());
-    if (FOLStatus > 0 && ReadIsDynamic())
-        ComputeDynamicLocus();
-    else
-        RecordEnvelopeSample();
-    SetNameRefPtCoords();
-    UpdateScreenCoords();
-}
-
-void TGEnvelopLine::RecordEnvelopeSample()
+void TGEnvelopLine::RecordSample()
 {
     TGeoObj* D = Driver();
     TGeoObj* G = Generator();
@@ -318,21 +300,7 @@ void TGEnvelopLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 QString TGEnvelopLine::GetInfo() const
 {
     // A description only reads: a generator that left the drawing stays in the parent list.
-    TGeoObj* G = Generator();
-    const bool generatorThere = G != nullptr && ObjList != nullptr && ObjList->IsValidMember(G);
-    QString s;
-    if (ReadIsDynamic() && generatorThere) {
-        s = ObjInfoTexts(OI_DynamicEnvelope);
-        InsertNameOf(this, s);
-        InsertNameOf(G, s);
-        InsertNameOf(Driver(), s);
-    } else if (Parent.IsEmpty() || !generatorThere) {
-        s = ObjInfoTexts(OI_TraceOfALine);
-    } else {
-        s = ObjInfoTexts(OI_TraceOfLine);
-        InsertNameOf(G, s);
-    }
-    return s;
+    return DescribeTrace(OI_DynamicEnvelope, OI_TraceOfALine, OI_TraceOfLine);
 }
 
 // ===================================================================== files

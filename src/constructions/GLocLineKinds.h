@@ -53,7 +53,6 @@ public:
 
     bool ReadIsVisible() const override;
     QString GetDefaultName() override;
-    void UpdateParams() override;
     void ComputeDynamicLocus() override;
     void DrawIt() override;
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
@@ -68,9 +67,10 @@ protected:
     bool PositionAt(double Z, double& px, double& py) override;
 
 private:
+    // Static recording: the envelope point at the driver's parameter and its family line.
+    void RecordSample() override;
     // The generator's Hesse form with the driver at Z; false when there is none.
     bool LineAt(double Z, TVector3& line);
-    void RecordEnvelopeSample();
     void SetOption(int bit, bool on);
 
     TVector3List lines;

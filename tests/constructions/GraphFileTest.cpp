@@ -41,6 +41,24 @@ protected:
         Add<TGRiemannArea>(sq, C, D, TGRiemannArea::UpperSum, QStringLiteral("6"));
         Add<TGRiemannArea>(sq, C, D, TGRiemannArea::LowerSum, QStringLiteral("6"));
     }
+    // The painted drawing against the golden image of that name (written when missing and
+    // PLANORA_UPDATE_GOLDEN=1 is set).
+    void ExpectScreenLikeGolden(const char* name)
+    {
+        list->Repaint();
+        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
+        QImage golden(path);
+        if (golden.isNull()) {
+            ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
+                << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
+            QDir().mkpath(QFileInfo(path).path());
+            ASSERT_TRUE(screen.save(path));
+            return;
+        }
+        golden = golden.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(golden.size(), screen.size());
+        EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    }
     // The envelope of the tangents of a circle, dynamic with its family and curve shown.
     TGEnvelopLine* BuildEnvelope(bool dynamic)
     {
@@ -104,38 +122,14 @@ TEST_F(GraphFile, TermThatDoesNotCompileMakesTheGraphNotValid)
 TEST_F(GraphFile, JumpsAreasAndSumsOnScreen)
 {
     BuildDrawing();
-    list->Repaint();
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/graphs_areas.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    ExpectScreenLikeGolden("graphs_areas.png");
 }
 
 TEST_F(GraphFile, EnvelopeWithItsFamilyOnScreen)
 {
     TGEnvelopLine* E = BuildEnvelope(true);
     ASSERT_TRUE(E->DataValid());
-    list->Repaint();
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/envelope_family.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    ExpectScreenLikeGolden("envelope_family.png");
 }
 
 } // namespace graphtest
