@@ -6,6 +6,7 @@
 #include "constructions/GLocLine.h"
 #include "model/OwnedTerm.h"
 
+#include <list>
 #include <memory>
 
 namespace planora {
@@ -80,7 +81,11 @@ private:
     [[nodiscard]] TVector3 GraphSample(double x) const;
     [[nodiscard]] double ScreenStep(const TVector3& A, const TVector3& B) const;
     void RefineGraph();
-    void RefineGraphTriple(int a, int b, int c, int depth);
+    // The samples in a linked list while refining: inserting in the middle of a long graph must not
+    // move every later sample.
+    using SampleList = std::list<TVector3>;
+    void RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b, SampleList::iterator c,
+                           int& count);
     void InsertGraphGaps();
     void CutConstantStretches();
     // The extreme value over [lo, hi] sampled every tenth of a pixel; larger keeps the maximum.

@@ -68,17 +68,25 @@ void TGFunktion::UpdateParams()
 
 void TGFunktion::RefineGraph()
 {
-    for (int i = 0; i < points.Count() - 3 && points.Count() < MaxGraphSamples; ++i)
-        RefineGraphTriple(i, i + 1, i + 2, 0);
+    SampleList s;
+    for (const auto& p : points)
+        s.push_back(*p);
+    int count = static_cast<int>(s.size());
+    auto a = s.begin();
+    // The triples from the first on, over the list as it grows; the last triple is not refined.
+    for (int i = 0; i < count - 3 && count < MaxGraphSamples; ++i, ++a)
+        RefineGraphTriple(s, a, std::next(a), std::next(a, 2), count);
+    points.Clear();
+    for (const TVector3& v : s)
+        points.Add(v.X, v.Y, v.Z, v.tag);
 }
 
-void TGFunktion::RefineGraphTriple(int a, int b, int c, int depth)
+void TGFunktion::RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b,
+                                   SampleList::iterator c, int& count)
 {
-    if (points.Count() >= MaxGraphSamples)
+    if (count >= MaxGraphSamples)
         return;
-    const TVector3 A = *points.GetItem(a);
-    const TVector3 B = *points.GetItem(b);
-    const TVector3 C = *points.GetItem(c);
+    const TVector3 A = *a, B = *b, C = *c;
     const double ab = ScreenStep(A, B), bc = ScreenStep(B, C);
     if (ab + bc <= 5.0 * ObjList->PixelDist() || std::abs(C.Z - A.Z) <= ParamEps)
         return;
@@ -89,11 +97,11 @@ void TGFunktion::RefineGraphTriple(int a, int b, int c, int depth)
     if (!(std::hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * std::hypot(u2x + u1x, u2y + u1y)))
         return;
     const TVector3 M1 = GraphSample((A.Z + B.Z) / 2);
-    const TVector3 M2 = GraphSample((B.Z + C.Z) / 2);
-    const int m = points.InsertZSorted(M1.X, M1.Y, M1.Z, M1.tag);
-    points.InsertZSorted(M2.X, M2.Y, M2.Z, M2.tag);
+    const auto m1 = s.insert(b, M1);
+    s.insert(c, GraphSample((B.Z + C.Z) / 2));
+    count += 2;
     if (A.tag > 0 || M1.tag > 0 || B.tag > 0)
-        RefineGraphTriple(m - 1, m, m + 1, depth + 1);
+        RefineGraphTriple(s, a, m1, b, count);
 }
 
 void TGFunktion::InsertGraphGaps()
