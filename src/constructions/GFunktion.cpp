@@ -265,7 +265,7 @@ void TGFunktion::ResetOLCPList(TVector3List& PointList) const
 bool TGFunktion::GetCoordsFromParam(double param, double& px, double& py) const
 {
     double y = 0;
-    if (!std::isfinite(param) || !GetFunctionValue(param, y))
+    if (ObjList == nullptr || ObjList->IsLoading() || !std::isfinite(param) || !GetFunctionValue(param, y))
         return false;
     px = param;
     py = y;
