@@ -140,6 +140,9 @@ protected:
     // Moves the driver to Z and recomputes the parents after it; the generator's position when it
     // is valid and finite. Exceptions make the position invalid.
     bool DriveTo(double Z, double& gx, double& gy);
+    // Moves the driver to Z and recomputes the parents after it; false when the driver refuses
+    // or a parent raises.
+    bool MoveDriverTo(double Z);
     // One sample at parameter Z, as the computation inserts it (envelopes sample their own point).
     [[nodiscard]] virtual TVector3 Sample(double Z);
     // A start sample of the dynamic computation (envelopes keep a family line for each).

@@ -170,9 +170,20 @@ void TGLocLine::RecordSample()
 
 bool TGLocLine::DriveTo(double Z, double& gx, double& gy)
 {
-    TGeoObj* D = Driver();
     TGeoObj* G = Generator();
-    if (D == nullptr || G == nullptr || !D->IsA<TGParentObj>())
+    if (G == nullptr || !MoveDriverTo(Z))
+        return false;
+    if (!G->DataValid() || !std::isfinite(G->X) || !std::isfinite(G->Y))
+        return false;
+    gx = G->X;
+    gy = G->Y;
+    return true;
+}
+
+bool TGLocLine::MoveDriverTo(double Z)
+{
+    TGeoObj* D = Driver();
+    if (D == nullptr || !D->IsA<TGParentObj>())
         return false;
     try {
         if (!static_cast<TGParentObj*>(D)->SetLinePosition(Z))
@@ -183,10 +194,6 @@ bool TGLocLine::DriveTo(double Z, double& gx, double& gy)
     } catch (const std::exception&) {
         return false;
     }
-    if (!G->DataValid() || !std::isfinite(G->X) || !std::isfinite(G->Y))
-        return false;
-    gx = G->X;
-    gy = G->Y;
     return true;
 }
 

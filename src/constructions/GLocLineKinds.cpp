@@ -15,7 +15,6 @@
 #include "support/GlobVars.h"
 
 #include <cmath>
-#include <exception>
 
 namespace planora {
 
@@ -146,20 +145,8 @@ void TGEnvelopLine::WriteShowCurve(bool on)
 
 bool TGEnvelopLine::LineAt(double Z, TVector3& line)
 {
-    TGeoObj* D = Driver();
     TGeoObj* G = Generator();
-    if (D == nullptr || G == nullptr || D == G || !D->IsA<TGParentObj>())
-        return false;
-    try {
-        if (!static_cast<TGParentObj*>(D)->SetLinePosition(Z))
-            return false;
-        for (int i = 1; i < Parent.Count(); ++i)
-            if (TGeoObj* P = Parent[i])
-                P->UpdateParams();
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (!G->DataValid() || !G->IsA<TGLine>())
+    if (G == nullptr || G == Driver() || !MoveDriverTo(Z) || !G->DataValid() || !G->IsA<TGLine>())
         return false;
     static_cast<const TGLine*>(G)->GetDataVector(line);
     return std::isfinite(line.X) && std::isfinite(line.Y) && std::isfinite(line.Z);
