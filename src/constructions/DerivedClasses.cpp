@@ -1,8 +1,12 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/DerivedTexts.h"
 #include "constructions/GCheckControl.h"
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
+#include "constructions/GFunktion.h"
+#include "constructions/GIntArea.h"
+#include "constructions/GLocLineKinds.h"
 #include "constructions/GLocLine.h"
 #include "constructions/GMappedConic.h"
 #include "constructions/GMappings.h"
@@ -25,6 +29,10 @@ void RegisterLocusModule()
 {
     // loci, envelopes, function graphs, mapped loci, integral and Riemann areas
     RegisterLocusClasses();
+    RegisterDerivedCurveTexts();
+    GeoClassRegistry().Register<TGFunktion>();
+    RegisterAreaClasses();
+    RegisterLocusKindClasses();
 }
 
 void RegisterConicModule()

@@ -553,18 +553,23 @@ bool TGLocLine::GetTangentIn(double bx, double by, TVector3& tanCoeff) const
 
 QString TGLocLine::GetInfo() const
 {
+    return DescribeTrace(OI_DynamicLocus, OI_TraceOfAPoint, OI_TraceOfPoint);
+}
+
+QString TGLocLine::DescribeTrace(int dynamicInfo, int anonymousInfo, int traceInfo) const
+{
     TGeoObj* G = Generator();
     const bool generatorThere = G != nullptr && ObjList != nullptr && ObjList->IsValidMember(G);
     QString s;
     if (ReadIsDynamic() && generatorThere) {
-        s = ObjInfoTexts(OI_DynamicLocus);
+        s = ObjInfoTexts(dynamicInfo);
         InsertNameOf(this, s);
         InsertNameOf(G, s);
         InsertNameOf(Driver(), s);
     } else if (Parent.IsEmpty() || !generatorThere) {
-        s = ObjInfoTexts(OI_TraceOfAPoint);
+        s = ObjInfoTexts(anonymousInfo);
     } else {
-        s = ObjInfoTexts(OI_TraceOfPoint);
+        s = ObjInfoTexts(traceInfo);
         InsertNameOf(G, s);
     }
     return s;

@@ -140,20 +140,33 @@ protected:
     // Moves the driver to Z and recomputes the parents after it; the generator's position when it
     // is valid and finite. Exceptions make the position invalid.
     bool DriveTo(double Z, double& gx, double& gy);
-    // One sample at parameter Z, as the computation inserts it.
-    [[nodiscard]] TVector3 Sample(double Z);
+    // Moves the driver to Z and recomputes the parents after it; false when the driver refuses
+    // or a parent raises.
+    bool MoveDriverTo(double Z);
+    // One sample at parameter Z, as the computation inserts it (envelopes sample their own point).
+    [[nodiscard]] virtual TVector3 Sample(double Z);
+    // A start sample of the dynamic computation (envelopes keep a family line for each).
+    [[nodiscard]] virtual TVector3 StartSample(double Z) { return Sample(Z); }
+    // The simulated drive's position at Z, between the saved and restored parent states.
+    virtual bool PositionAt(double Z, double& px, double& py) { return DriveTo(Z, px, py); }
     void Refine();
     void RefineTriple(int a, int b, int c, int depth);
     void InsertGapMarkers();
     [[nodiscard]] bool SampleCapReached() const { return points.Count() >= MaxLocusSamples; }
+
+    // The set-up at the first update: the parents completed from the drag list.
+    void SetUpFromDragList();
+    // A static trace's update: the generator's present position (envelopes: their point) recorded.
+    virtual void RecordSample();
+    // The description of a dynamic locus, a trace without generator and a trace of the generator,
+    // from the given entries of the object-information table.
+    [[nodiscard]] QString DescribeTrace(int dynamicInfo, int anonymousInfo, int traceInfo) const;
 
     int FOLStatus = 0;
 
 private:
     void SetCompanion(int bit, bool on);
     std::unique_ptr<TGeoObj> MakeCompanion(int bit);
-    void RecordSample();
-    void SetUpFromDragList();
     void PaintShapes();
 
     // The parents the records were made for, compared by identity only (never dereferenced).

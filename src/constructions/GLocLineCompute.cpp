@@ -170,9 +170,20 @@ void TGLocLine::RecordSample()
 
 bool TGLocLine::DriveTo(double Z, double& gx, double& gy)
 {
-    TGeoObj* D = Driver();
     TGeoObj* G = Generator();
-    if (D == nullptr || G == nullptr || !D->IsA<TGParentObj>())
+    if (G == nullptr || !MoveDriverTo(Z))
+        return false;
+    if (!G->DataValid() || !std::isfinite(G->X) || !std::isfinite(G->Y))
+        return false;
+    gx = G->X;
+    gy = G->Y;
+    return true;
+}
+
+bool TGLocLine::MoveDriverTo(double Z)
+{
+    TGeoObj* D = Driver();
+    if (D == nullptr || !D->IsA<TGParentObj>())
         return false;
     try {
         if (!static_cast<TGParentObj*>(D)->SetLinePosition(Z))
@@ -183,10 +194,6 @@ bool TGLocLine::DriveTo(double Z, double& gx, double& gy)
     } catch (const std::exception&) {
         return false;
     }
-    if (!G->DataValid() || !std::isfinite(G->X) || !std::isfinite(G->Y))
-        return false;
-    gx = G->X;
-    gy = G->Y;
     return true;
 }
 
@@ -218,7 +225,7 @@ void TGLocLine::ComputeDynamicLocus()
         carrier->ResetOLCPList(points);
         for (int i = 0; i < points.Count() && i < MaxLocusSamples; ++i) {
             TVector3* p = points.GetItem(i);
-            *p = Sample(p->Z);
+            *p = StartSample(p->Z);
         }
         if (ReadIsSpline())
             Refine();
@@ -292,7 +299,7 @@ bool TGLocLine::GetCoordsFromParam(double param, double& px, double& py) const
     bool ok = false;
     {
         TParentStates states(self->Parent, self->ParentInitData, TParentStates::Mode::Simulate);
-        ok = self->DriveTo(param, gx, gy);
+        ok = self->PositionAt(param, gx, gy);
     }
     if (ok) {
         px = gx;

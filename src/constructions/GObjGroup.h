@@ -41,8 +41,8 @@ private:
     std::vector<int> m_members;
 };
 
-inline constexpr int OI_GroupByCount = 116;
-inline constexpr int OI_GroupByNames = 117;
+inline constexpr int OI_GroupByCount = 90;
+inline constexpr int OI_GroupByNames = 91;
 
 void RegisterObjGroupClasses();
 

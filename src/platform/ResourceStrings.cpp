@@ -79,10 +79,9 @@ void ResourceStrings::RegisterDefaults(const ResourceText* begin, const Resource
             defaults.insert(t->id, text);
             continue;
         }
-#ifndef NDEBUG
-        // The same table registered again is harmless; two texts for one id are a slip.
+        // The same table registered again is harmless; two texts for one id are a slip that would
+        // silently show one subsystem's text in another's place.
         GEO_ASSERT(*it == text, "ResourceStrings", "Resource id registered twice with different texts");
-#endif
     }
 }
 

@@ -3,6 +3,7 @@
 // while the drawing loads.
 #include "PrimTestUtil.h"
 
+#include "constructions/GFunktion.h"
 #include "constructions/GLocLine.h"
 #include "primitives/GCircle.h"
 #include "primitives/GTermPoint.h"
@@ -67,6 +68,11 @@ protected:
             TGPoint* D = BoundPt(Add<TGShortLine>(pt(-2, -1), pt(2, 1), true), 0, 0);
             return DynamicLocus(D, Add<TGMiddlePt>(pt(0, 1), D, true));
         }
+        case 11: {   // a function graph
+            auto* F = Add<TGFunktion>(QStringLiteral("x^2/4 - 1"));
+            F->WriteShowsAlways(true);
+            return F;
+        }
         default: return nullptr;
         }
     }
@@ -82,8 +88,9 @@ protected:
         return L;
     }
     static constexpr const char* kNames[] = {"segment", "ray",         "line",  "free line",    "x axis",       "y axis",
-                                             "vector",  "mapped line", "stick", "circle locus", "segment locus"};
-    static constexpr int kCount = 11;
+                                             "vector",  "mapped line", "stick", "circle locus", "segment locus",
+                                             "graph"};
+    static constexpr int kCount = 12;
     static bool Bounded(int i) { return i == 0 || i == 6 || i == 8; }
     static bool Locus(int i) { return i >= 9; }
 };
@@ -95,7 +102,7 @@ TEST_F(CarrierConformance, ParametersPointsDistancesAndLoading)
         TGLine* L = Make(i);
         ASSERT_NE(L, nullptr);
         ASSERT_TRUE(L->DataValid());
-        // A locus answers parameters within its samples; from a position it interpolates between
+        // A locus (and a graph) answers parameters within its samples; from a position it interpolates between
         // two samples, so the parameter comes back only as close as the samples lie to the curve.
         const std::vector<double> params = Locus(i)     ? std::vector<double>{0.1, 0.25, 0.5, 0.9}
                                            : Bounded(i) ? std::vector<double>{0.0, 0.25, 0.5, 1.0}

@@ -1,0 +1,283 @@
+// Function graphs, envelopes and Riemann sums against baselines measured in the same run (view
+// 800 x 600 at 40 pixels per cm). Sampling a graph of N samples is compared with N plain
+// evaluations of its compiled term (sin(100x), 1/x, int(x) and a random term); a dynamic envelope
+// of N samples with 3N plain update passes of its driver chain; a Riemann sum (256 intervals over
+// 1,000 pixels) with as many plain evaluations of its graph's term as it makes. A drag step of a
+// point named by five graphs that carry two areas is compared with their updates alone plus the
+// same step in the drawing without them.
+#include "BenchRatio.h"
+#include "constructions/GFunktion.h"
+#include "constructions/GIntArea.h"
+#include "constructions/GLocLineKinds.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "primitives/GCircle.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GPoint.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace planora;
+
+namespace {
+
+const char* const kTerms[] = {"sin(100*x)", "1/x", "int(x)", "random(1)"};
+
+struct Drawing {
+    QImage screen{800, 600, QImage::Format_RGB32};
+    std::unique_ptr<TPainterCanvas> canvas;
+    std::unique_ptr<TGeoObjListe> list;
+
+    Drawing()
+    {
+        ResetSettings();
+        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
+        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
+        screen.fill(Qt::white);
+        canvas = std::make_unique<TPainterCanvas>(screen);
+        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
+        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
+    }
+    TGPoint* Pt(double x, double y)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(list.get(), x, y, true);
+        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+    }
+    TGFunktion* Graph(const QString& term)
+    {
+        auto* F = static_cast<TGFunktion*>(list->InsertObject(NewGeoObj<TGFunktion>(list.get(), term)));
+        F->WriteShowsAlways(true);
+        return F;
+    }
+};
+
+void BM_GraphSampling(benchmark::State& state)
+{
+    Drawing d;
+    TGFunktion* F = d.Graph(QString::fromLatin1(kTerms[state.range(0)]));
+    for (auto _ : state)
+        F->UpdateParams();
+    state.counters["samples"] = F->points.Count();
+}
+
+void BM_PlainTermEvaluations(benchmark::State& state)
+{
+    Drawing d;
+    TGFunktion* F = d.Graph(QString::fromLatin1(kTerms[state.range(0)]));
+    std::vector<double> xs;
+    for (const auto& p : F->points)
+        xs.push_back(p->Z);
+    for (auto _ : state)
+        for (double x : xs) {
+            double y = 0;
+            F->Term().Calculate(x, y);
+            benchmark::DoNotOptimize(y);
+        }
+    state.counters["samples"] = double(xs.size());
+}
+
+struct EnvelopeScene {
+    Drawing d;
+    TGPoint* P = nullptr;
+    TGTangent* tangent = nullptr;
+    TGEnvelopLine* E = nullptr;
+    EnvelopeScene()
+    {
+        auto c = std::make_unique<TGBaseCircle>();
+        c->InitPtRad(d.list.get(), TVector3(0, 0, 0, 1), 3, true);
+        TGeoObj* C = d.list->InsertObject(std::move(c));
+        P = d.Pt(3, 0);
+        P->BecomesChildOf(C);
+        P->UpdateParams();
+        tangent = static_cast<TGTangent*>(d.list->InsertObject(NewGeoObj<TGTangent>(d.list.get(), P, C, true)));
+        E = static_cast<TGEnvelopLine*>(d.list->InsertObject(NewGeoObj<TGEnvelopLine>(d.list.get(), tangent)));
+        d.list->FillDragList(P);
+        E->UpdateParams();
+        d.list->ResetDragList(true);
+        E->WriteShowCurve(true);
+        E->WriteIsSpline(true);
+        E->WriteIsDynamic(true);
+        E->UpdateParams();
+    }
+};
+
+void BM_EnvelopeCompute(benchmark::State& state)
+{
+    EnvelopeScene s;
+    for (auto _ : state)
+        s.E->ComputeDynamicLocus();
+    state.counters["samples"] = s.E->points.Count();
+}
+
+// Three driver moves and update passes for every sample of the envelope.
+void BM_PlainEnvelopePasses(benchmark::State& state)
+{
+    EnvelopeScene s;
+    std::vector<double> zs;
+    for (const auto& p : s.E->points)
+        zs.push_back(p->Z);
+    for (auto _ : state)
+        for (double z : zs)
+            for (double dz : {-EnvelopeParamStep, 0.0, EnvelopeParamStep}) {
+                s.P->SetLinePosition(z + dz);
+                s.tangent->UpdateParams();
+                benchmark::DoNotOptimize(s.tangent->X);
+            }
+    state.counters["samples"] = double(zs.size());
+}
+
+struct RiemannScene {
+    Drawing d;
+    TGFunktion* F = nullptr;
+    TGRiemannArea* R = nullptr;
+    RiemannScene()
+    {
+        F = d.Graph(QStringLiteral("sin(x) + 2"));
+        // 1,000 pixels at 40 pixels per unit.
+        R = static_cast<TGRiemannArea*>(d.list->InsertObject(NewGeoObj<TGRiemannArea>(
+            d.list.get(), F, d.Pt(-12.5, 0), d.Pt(12.5, 0), TGRiemannArea::UpperSum, QStringLiteral("256"))));
+    }
+    // The evaluations the sum makes: every tenth of a pixel of each interval, both ends included.
+    [[nodiscard]] std::vector<double> Abscissas() const
+    {
+        std::vector<double> xs;
+        const double h = 25.0 / 256, step = 0.1 / std::abs(d.list->e1x());
+        for (int i = 0; i < 256; ++i) {
+            const double hi = -12.5 + (i + 1) * h;
+            const long long k = static_cast<long long>(std::floor(h / step));
+            for (long long j = 0; j <= k; ++j)
+                xs.push_back(hi - static_cast<double>(j) * step);
+        }
+        return xs;
+    }
+};
+
+void BM_RiemannSum(benchmark::State& state)
+{
+    RiemannScene s;
+    for (auto _ : state)
+        s.R->UpdateParams();
+    state.counters["evaluations"] = double(s.Abscissas().size());
+}
+
+void BM_PlainRiemannEvaluations(benchmark::State& state)
+{
+    RiemannScene s;
+    const std::vector<double> xs = s.Abscissas();
+    for (auto _ : state)
+        for (double x : xs) {
+            double y = 0;
+            s.F->Term().Calculate(x, y);
+            benchmark::DoNotOptimize(y);
+        }
+    state.counters["evaluations"] = double(xs.size());
+}
+
+// A point whose x-coordinate five graphs name; two areas stand on the first graphs.
+struct DragScene {
+    Drawing d;
+    TGPoint* slider = nullptr;
+    std::vector<TGeoObj*> dependents;
+    explicit DragScene(bool withGraphs)
+    {
+        slider = d.Pt(1, 2);
+        d.list->Repaint();
+        if (withGraphs) {
+            slider->SetNewName(QStringLiteral("S"));
+            for (const char* t : {"x(S)*x^2", "sin(x(S)*x)", "x(S)/x", "int(x(S)*x)", "x(S) + cos(x)"})
+                dependents.push_back(d.Graph(QString::fromLatin1(t)));
+            TGPoint* A = d.Pt(-2, 0);
+            TGPoint* B = d.Pt(3, 0);
+            dependents.push_back(d.list->InsertObject(
+                NewGeoObj<TGIntArea>(d.list.get(), dependents[0], dependents[1], A, B)));
+            dependents.push_back(d.list->InsertObject(NewGeoObj<TGRiemannArea>(
+                d.list.get(), dependents[4], A, B, TGRiemannArea::LowerSum, QStringLiteral("20"))));
+            d.list->Repaint();
+        }
+        d.list->FillDragList(slider);
+    }
+    void Step(int k)
+    {
+        int wx = 0, wy = 0;
+        d.list->GetWinCoords(1 + 0.05 * (k % 2), 2, wx, wy);
+        d.list->DragObjects(wx, wy, false);
+    }
+};
+
+void BM_DragStep_GraphsAndAreas(benchmark::State& state)
+{
+    DragScene s(true);
+    int k = 0;
+    for (auto _ : state)
+        s.Step(++k);
+}
+
+void BM_DragStep_Without(benchmark::State& state)
+{
+    DragScene s(false);
+    int k = 0;
+    for (auto _ : state)
+        s.Step(++k);
+}
+
+void BM_GraphAndAreaUpdates(benchmark::State& state)
+{
+    DragScene s(true);
+    for (auto _ : state)
+        for (TGeoObj* o : s.dependents)
+            o->UpdateParams();
+}
+
+BENCHMARK(BM_GraphSampling)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTermEvaluations)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnvelopeCompute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainEnvelopePasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RiemannSum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRiemannEvaluations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep_GraphsAndAreas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep_Without)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphAndAreaUpdates)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InitEngine();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_PlainTermEvaluations/0");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    QTextStream out(stdout);
+    auto ns = [&](const std::string& name) { return reporter.NsPerCall(name); };
+    auto line = [&](const QString& what, double value, double target) {
+        out << "  " << what.leftJustified(58) << QString::number(value, 'f', 2) << " x  (at most "
+            << QString::number(target, 'f', 1) << ")\n";
+    };
+    out << "\nRatios:\n";
+    for (int i = 0; i < 4; ++i) {
+        const std::string arg = "/" + std::to_string(i);
+        if (ns("BM_PlainTermEvaluations" + arg) > 0)
+            line(QStringLiteral("graph %1 / its samples' plain evaluations").arg(QLatin1String(kTerms[i])),
+                 ns("BM_GraphSampling" + arg) / ns("BM_PlainTermEvaluations" + arg), 2.0);
+    }
+    if (ns("BM_PlainEnvelopePasses") > 0)
+        line(QStringLiteral("dynamic envelope / 3 plain passes per sample"),
+             ns("BM_EnvelopeCompute") / ns("BM_PlainEnvelopePasses"), 1.5);
+    if (ns("BM_PlainRiemannEvaluations") > 0)
+        line(QStringLiteral("Riemann sum / its plain evaluations"),
+             ns("BM_RiemannSum") / ns("BM_PlainRiemannEvaluations"), 1.5);
+    if (const double base = ns("BM_GraphAndAreaUpdates") + ns("BM_DragStep_Without"); base > 0)
+        line(QStringLiteral("drag step with graphs and areas / (their updates + step)"),
+             ns("BM_DragStep_GraphsAndAreas") / base, 1.2);
+    return 0;
+}

@@ -1,0 +1,322 @@
+// The function graph: the term and its derivative, values and extreme values, the carrier
+// protocol, description, context menu and file element.
+#include "constructions/GFunktion.h"
+
+#include "constructions/DerivedTexts.h"
+#include "math/MathBasics.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "support/GlobVars.h"
+#include "support/TextHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace planora {
+
+namespace {
+// An extreme-value search evaluates at most this many points; a finer step is widened to it.
+constexpr double MaxExtremeSteps = 1e6;
+} // namespace
+
+void TGFunktion::Init(TGeoObjListe* iObjList, const QString& iFunkTerm)
+{
+    TGLocLine::Init(iObjList, nullptr);
+    WriteShowsAlways(false);
+    FOLStatus = olsDynamic | olsSpline;
+    FDerivable = false;
+    const bool compiled = FTerm.SetNew(iFunkTerm);
+    FDerivable = compiled && !NamesDescendant();
+    FOLStatus = compiled && FTerm.Term().is_random() ? olsDynamic : (olsDynamic | olsSpline);
+    ResetStepCount();
+    if (compiled) {
+        UpdateParams();
+        if (FDerivable)
+            BuildDerivative();
+    }
+    FMyLineWidth = 1;
+}
+
+// ===================================================================== the term
+
+bool TGFunktion::NamesDescendant() const
+{
+    int si = 0;
+    return FTerm.Term().ContainsADescendentOf(this, si);
+}
+
+void TGFunktion::BuildDerivative()
+{
+    FDerive1.reset(FTerm.Term().is_okay() ? TTBaum::CreateDerivationOf(FTerm.Term()) : nullptr);
+    FDerivable = FDerive1 && FDerive1->baum != nullptr && FDerive1->status != tbCompError;
+    if (!FDerivable)
+        FDerive1.reset();
+}
+
+QString TGFunktion::ReadTermString()
+{
+    if (!FTerm.IsOkay())
+        return FTerm.Term().source_str;
+    return FTerm.Html(true);
+}
+
+void TGFunktion::WriteTermString(const QString& text)
+{
+    const QString old = FTerm.Source();
+    FTerm.UnregisterParents();
+    TTBaum& T = FTerm.Term();
+    T.Reset();
+    T.fgeonum_str.clear();
+    T.SetAngleMode(Rad);
+    T.BuildTree(text);
+    bool ok = T.is_okay();
+    // The check comes before the parents are registered: a refused term never links a cycle.
+    const bool cyclic = ok && NamesDescendant();
+    if (cyclic && !Settings().RecursionAllowed)
+        ok = false;
+    if (ok) {
+        T.BuildString();
+        FTerm.RegisterParents();
+        FDerive1.reset();
+        FDerivable = false;
+        if (!cyclic)
+            BuildDerivative();
+    } else {
+        FTerm.SetNew(old);
+    }
+    FOLStatus = FTerm.Term().is_random() ? olsDynamic : (olsDynamic | olsSpline);
+    ResetStepCount();
+    UpdateParams();
+}
+
+void TGFunktion::ResetStepCount()
+{
+    FStepCount = MinGraphSteps;
+    if (ObjList != nullptr && FTerm.IsOkay())
+        EstimateGraphSampleCount(FTerm.Term(), FStepCount, ObjList->xMin(), ObjList->xMax());
+}
+
+bool TGFunktion::IsTrigWithBigVariation() const
+{
+    return ObjList != nullptr && FTerm.IsOkay() && FTerm.Term().is_trig() && FCurLen > ObjList->GetMaxCurveLength();
+}
+
+void TGFunktion::RebuildTermStrings()
+{
+    FTerm.Rebuild();
+    if (FDerivable && FDerive1)
+        FDerive1->BuildString();
+}
+
+QString TGFunktion::GetHTMLString()
+{
+    return FTerm.Html(false);
+}
+
+// ===================================================================== values
+
+bool TGFunktion::GetFunctionValue(double x, double& y) const
+{
+    double v = 0;
+    if (!FTerm.Calculate(x, v) || !std::isfinite(v))
+        return false;
+    y = v;
+    return true;
+}
+
+bool TGFunktion::GetDerivationValue(double x, int n, double& y) const
+{
+    if (n == 0)
+        return GetFunctionValue(x, y);
+    if (n != 1 || !FDerivable || !FDerive1)
+        return false;
+    double v = 0;
+    FDerive1->Calculate(x, v);
+    if (!FDerive1->is_okay() || !std::isfinite(v))
+        return false;
+    y = v;
+    return true;
+}
+
+bool TGFunktion::ExtremeValueIn(double xmin, double xmax, bool larger, double& result) const
+{
+    if (ObjList == nullptr || !std::isfinite(xmin) || !std::isfinite(xmax))
+        return false;
+    const double lo = std::min(xmin, xmax), hi = std::max(xmin, xmax);
+    const double ppu = std::abs(ObjList->e1x());
+    double h = ppu > 0 ? 0.1 / ppu : (hi - lo);
+    // A step below the spacing of doubles at the interval would never leave its end.
+    if (!(h > 0) || (hi - lo) / h > MaxExtremeSteps)
+        h = (hi - lo) / MaxExtremeSteps;
+    const long long steps = h > 0 ? static_cast<long long>(std::floor((hi - lo) / h)) : 0;
+    double best = 0;
+    for (long long k = 0; k <= steps; ++k) {
+        const double x = larger ? hi - static_cast<double>(k) * h : lo + static_cast<double>(k) * h;
+        double y = 0;
+        if (!GetFunctionValue(x, y))
+            return false;
+        if (k == 0 || (larger ? y > best : y < best))
+            best = y;
+    }
+    result = best;
+    return true;
+}
+
+bool TGFunktion::GetMaxValueIn(double xmin, double xmax, double& ymax) const
+{
+    return ExtremeValueIn(xmin, xmax, true, ymax);
+}
+
+bool TGFunktion::GetMinValueIn(double xmin, double xmax, double& ymin) const
+{
+    return ExtremeValueIn(xmin, xmax, false, ymin);
+}
+
+// ===================================================================== object protocol
+
+QString TGFunktion::GetDefaultName()
+{
+    return GetUniqueName(QStringLiteral("Fn"));
+}
+
+bool TGFunktion::HasSameDataAs(const TGeoObj* GO) const
+{
+    if (GO == nullptr || &GO->GetClassInfo() != &GetClassInfo())
+        return false;
+    const auto* F = static_cast<const TGFunktion*>(GO);
+    return F->Parent.Count() == Parent.Count() && FTerm.HasSameDataAs(F->FTerm);
+}
+
+bool TGFunktion::IsCompatibleWith(int ClassGroupId) const
+{
+    return ClassGroupId == CG_FUNCTION_GRAPH || ClassGroupId == CG_GRAPH_OR_AXIS ||
+           TGLocLine::IsCompatibleWith(ClassGroupId);
+}
+
+void TGFunktion::Rescale()
+{
+    ResetStepCount();
+    UpdateParams();
+}
+
+void TGFunktion::AfterLoading(bool FromXML)
+{
+    TGLocLine::AfterLoading(FromXML);
+    FTerm.SetSource(BufTermStr, Rad);
+    const bool ok = FTerm.CompileAfterLoading(false);
+    WriteDataValid(ok);
+    if (!ok)
+        return;
+    FOLStatus = FTerm.Term().is_random() ? olsDynamic : (olsDynamic | olsSpline);
+    ResetStepCount();
+    BufTermStr.clear();
+    if (!NamesDescendant())
+        BuildDerivative();
+}
+
+QString TGFunktion::GetDataStr() const
+{
+    const QString t = const_cast<TGFunktion*>(this)->ReadTermString();
+    if (t.isEmpty())
+        return {};
+    return (FShowNameInNameObj ? QStringLiteral("(x) = ") : QStringLiteral("y = ")) + UnicodeToSymbolHTML(t);
+}
+
+QString TGFunktion::GetInfo() const
+{
+    QString s = ObjInfoTexts(OI_FunctionGraph);
+    s.replace(QStringLiteral("%s"), UnicodeToSymbolHTML(FTerm.Term().source_str));
+    InsertNameOf(this, s);
+    InsertNameOf(this, s);
+    return s;
+}
+
+void TGFunktion::LoadContextMenuEntriesInto(TPopupMenu& Menu)
+{
+    Menu.Clear();
+    auto click = [this](int tag) { PopupItemClick(tag); };
+    Menu.Add(QStringLiteral("Verbergen"), CMD_HIDE_OBJECT, click);
+    Menu.Add(QStringLiteral("Benennen..."), CMD_NAME_OBJECT, click);
+    if (FShowDataInNameObj)
+        Menu.Add(QStringLiteral("Gleichung verbergen"), CMD_HIDE_DATA, click);
+    else
+        Menu.Add(QStringLiteral("Gleichung zeigen"), CMD_SHOW_DATA, click);
+    Menu.Add(QStringLiteral("-"), 0, nullptr);
+    Menu.Add(QStringLiteral("Farbe..."), CMD_CHOOSE_COLOUR, click);
+    if (!IsTrigWithBigVariation())
+        Menu.Add(QStringLiteral("Linienart..."), CMD_LINE_STYLE_MENU, click);
+    Menu.Add(QStringLiteral("-"), 0, nullptr);
+    Menu.Add(QStringLiteral("Funktions-Term editieren..."), CMD_EDIT_FUNCTION, click);
+    Menu.Add(QStringLiteral("Werte-Tabelle anzeigen..."), CMD_VALUE_TABLE, click);
+}
+
+// ===================================================================== carrier protocol
+
+void TGFunktion::ResetOLCPList(TVector3List& PointList) const
+{
+    if (ObjList == nullptr) {
+        PointList.Clear();
+        return;
+    }
+    const double w = ObjList->xMax() - ObjList->xMin();
+    PointList.Reset2StandardList(ObjList->xMin() - w / 10, ObjList->xMax() + w / 10, 43);
+}
+
+bool TGFunktion::GetCoordsFromParam(double param, double& px, double& py) const
+{
+    double y = 0;
+    if (ObjList == nullptr || ObjList->IsLoading() || !std::isfinite(param) || !GetFunctionValue(param, y))
+        return false;
+    px = param;
+    py = y;
+    return true;
+}
+
+bool TGFunktion::GetParamFromCoords(double px, double /*py*/, double& param) const
+{
+    param = px;
+    return true;
+}
+
+bool TGFunktion::GetTangentIn(double bx, double by, TVector3& tanCoeff) const
+{
+    double d = 0;
+    if (GetDerivationValue(bx, 1, d)) {
+        const double l = std::sqrt(d * d + 1);
+        const double nx = d / l, ny = -1 / l;
+        tanCoeff.Assign(nx, ny, -(bx * nx + by * ny), 0);
+        return true;
+    }
+    return TGLocLine::GetTangentIn(bx, by, tanCoeff);
+}
+
+bool TGFunktion::GetLinePtWithMinMouseDist(double xm, double /*ym*/, double quant, double& px, double& py)
+{
+    const double x = quant < Eps ? xm : RoundToMultiple(xm, quant);
+    double y = 0;
+    if (!GetFunctionValue(x, y))
+        return false;
+    px = x;
+    py = y;
+    return true;
+}
+
+// ===================================================================== persistence
+
+pugi::xml_node TGFunktion::CreateObjNode(pugi::xml_node& ListNode) const
+{
+    pugi::xml_node node = TGLocLine::CreateObjNode(ListNode);
+    FTerm.WriteXml(node, "term", TermXmlForm::Attribute);
+    return node;
+}
+
+void TGFunktion::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
+{
+    TGLocLine::CreateFromDomData(iObjList, DE);
+    FTerm.SetSource(QString(), Rad);
+    if (FTerm.ReadXml(DE, "term", TermXmlForm::Attribute, Rad))
+        BufTermStr = FTerm.Term().source_str;
+    FTerm.SetSource(QString(), Rad);
+}
+
+} // namespace planora

@@ -1,0 +1,103 @@
+#pragma once
+// TGFunktion: the graph of y = f(x) for a term typed by the user. The samples (X = Z = x, Y = f(x))
+// cover the visible x-range plus a tenth of it on each side and are refined where the graph bends,
+// breaks or jumps, measured as the steps look on the screen. Constant stretches keep only their
+// ends; a term with random values is drawn as dots. The objects the term names are the parents.
+#include "constructions/GLocLine.h"
+#include "model/OwnedTerm.h"
+
+#include <list>
+#include <memory>
+
+namespace planora {
+
+// A random term's dots per world unit of the window width, and the bounds that keep a zoomed-out
+// or zoomed-in view from asking for millions or for a handful.
+inline constexpr int RandomDotsPerUnit = 100;
+inline constexpr int RandomDotsPerPixel = 4;
+inline constexpr int MinRandomDots = 100;
+// The bounds of the start sample count.
+inline constexpr int MinGraphSteps = 37;
+
+class TGFunktion : public TGLocLine, public IFunctionGraph, public ITermOwner {
+    PLANORA_CLASS(TGFunktion, TGLocLine)
+
+public:
+    void Init(TGeoObjListe* iObjList, const QString& iFunkTerm);
+
+    // --- the term ---
+    [[nodiscard]] QString ReadTermString();
+    // A text that does not compile, or that names a descendant of the graph while recursion is
+    // not allowed, is refused silently: the old term stays.
+    void WriteTermString(const QString& text);
+    [[nodiscard]] bool IsDerivable() const noexcept { return FDerivable; }
+    [[nodiscard]] int StepCount() const noexcept { return FStepCount; }
+    [[nodiscard]] double CurveLength() const noexcept { return FCurLen; }
+    [[nodiscard]] OwnedTerm& Term() noexcept { return FTerm; }
+    void ResetStepCount();
+    [[nodiscard]] bool IsTrigWithBigVariation() const;
+
+    // --- values ---
+    bool GetFunctionValue(double x, double& y) const override;
+    bool GetDerivationValue(double x, int n, double& y) const override;
+    bool GetMaxValueIn(double xmin, double xmax, double& ymax) const;
+    bool GetMinValueIn(double xmin, double xmax, double& ymin) const;
+
+    // --- object protocol ---
+    QString GetDefaultName() override;
+    bool HasSameDataAs(const TGeoObj* GO) const override;
+    bool IsCompatibleWith(int ClassGroupId) const override;
+    void UpdateParams() override;
+    void AutoUpdate() override { UpdateParams(); }
+    void Rescale() override;
+    void ComputeDynamicLocus() override {}
+    void AfterLoading(bool FromXML) override;
+    void RebuildTermStrings() override;
+    QString GetDataStr() const override;
+    QString GetInfo() const override;
+    void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
+    [[nodiscard]] QString GetHTMLString();
+
+    // --- carrier protocol ---
+    void ResetOLCPList(TVector3List& PointList) const override;
+    bool GetCoordsFromParam(double param, double& px, double& py) const override;
+    bool GetParamFromCoords(double px, double py, double& param) const override;
+    bool GetTangentIn(double bx, double by, TVector3& tanCoeff) const override;
+    bool GetLinePtWithMinMouseDist(double xm, double ym, double quant, double& px, double& py) override;
+    TGPoint* GetParentPointOnSelf(int) const override { return nullptr; }
+
+    // --- persistence ---
+    pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
+    void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+
+    int OwnedTermCount() const override { return 1; }
+    OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &FTerm : nullptr; }
+
+private:
+    // Builds the derivative of the present term; FDerivable says whether it compiled.
+    void BuildDerivative();
+    // Whether the term names an object that depends on this graph.
+    [[nodiscard]] bool NamesDescendant() const;
+    [[nodiscard]] TVector3 GraphSample(double x) const;
+    [[nodiscard]] double ScreenStep(const TVector3& A, const TVector3& B) const;
+    void RefineGraph();
+    // The samples in a linked list while refining: inserting in the middle of a long graph must not
+    // move every later sample.
+    using SampleList = std::list<TVector3>;
+    void RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b, SampleList::iterator c,
+                           int& count);
+    void InsertGraphGaps();
+    void CutConstantStretches();
+    // The extreme value over [lo, hi] sampled every tenth of a pixel; larger keeps the maximum.
+    bool ExtremeValueIn(double xmin, double xmax, bool larger, double& result) const;
+
+    QString BufTermStr;
+    mutable OwnedTerm FTerm{*this};
+    std::unique_ptr<TTBaum> FDerive1;
+    bool FDerivable = false;
+    int FStepCount = MinGraphSteps;
+    double FCurLen = 0.0;
+    double m_scale = 1.0;   // horizontal over vertical pixels per world unit of the last update
+};
+
+} // namespace planora

@@ -1,0 +1,198 @@
+// Function graphs: sampling over the window (constant stretches, jumps, poles, random dots and
+// their bounds), derivative and tangent, the carrier protocol, refused edits, extreme values.
+#include "GraphTestDrawing.h"
+
+#include <cmath>
+
+namespace graphtest {
+
+namespace {
+
+int GapMarkersNear(const TGFunktion& F, double z, double within)
+{
+    int n = 0;
+    for (const auto& p : F.points)
+        n += !p->IsValid() && std::abs(p->Z - z) < within ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+using GraphSampling = GraphDrawing<primtest::PrimTest>;
+
+TEST_F(GraphSampling, ConstantOverTheWindowKeepsSixSamples)
+{
+    TGFunktion* F = Graph(QStringLiteral("1"));
+    ASSERT_TRUE(F->DataValid());
+    ASSERT_EQ(F->points.Count(), 6);
+    const double xs[] = {-4.8, -4, -4 + 1e-6, 4 - 1e-6, 4, 4.8};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(F->points.GetItem(i)->X, xs[i], 1e-9) << i;
+        EXPECT_EQ(F->points.GetItem(i)->Y, 1.0);
+    }
+}
+
+TEST_F(GraphSampling, StepFunctionJumpsGetGapMarkersAndPlateausShrink)
+{
+    TGFunktion* F = Graph(QStringLiteral("int(x)"));
+    ASSERT_TRUE(F->DataValid());
+    // int( ) truncates toward zero: one plateau spans (-1, 1), every other integer is a jump.
+    EXPECT_EQ(GapMarkersNear(*F, 0, 1e-5), 0);
+    for (int k : {-4, -3, -2, -1, 1, 2, 3, 4})
+        EXPECT_EQ(GapMarkersNear(*F, k, 1e-5), 1) << "jump at " << k;
+    // Each plateau of width 1 keeps its ends and the two samples just inside them.
+    int onPlateau = 0;
+    for (const auto& p : F->points)
+        onPlateau += p->IsValid() && p->X > 0.5 && p->X < 1.5 ? 1 : 0;
+    EXPECT_LE(onPlateau, 4);
+    // No polyline joins two plateaus.
+    for (const auto& line : F->IntPointLists)
+        for (size_t j = 1; j < line.size(); ++j)
+            EXPECT_LE(std::abs(line[j].y() - line[j - 1].y()), 1) << "a run crosses a jump";
+}
+
+TEST_F(GraphSampling, PoleIsNeverCrossed)
+{
+    TGFunktion* F = Graph(QStringLiteral("1/x"));
+    ASSERT_TRUE(F->DataValid());
+    const int zero = ScreenX(0);
+    ASSERT_FALSE(F->IntPointLists.empty());
+    for (const auto& line : F->IntPointLists) {
+        bool left = false, right = false;
+        for (const QPoint& q : line) {
+            left |= q.x() < zero;
+            right |= q.x() > zero;
+        }
+        EXPECT_FALSE(left && right);
+    }
+}
+
+TEST_F(GraphSampling, RandomTermIsDrawnAsBoundedDots)
+{
+    TGFunktion* F = Graph(QStringLiteral("random(1)"));
+    ASSERT_TRUE(F->DataValid());
+    EXPECT_FALSE(F->ReadIsSpline());
+    EXPECT_EQ(F->points.Count(), 8 * RandomDotsPerUnit + 2);
+    ASSERT_EQ(F->IntPointLists.size(), 1u);
+    // Zoomed far out the window is 40000 units wide: a few dots per pixel, not four million.
+    ASSERT_TRUE(list->RescaleCoordSys(0.01, 0.01));
+    F->Rescale();
+    EXPECT_LE(F->points.Count(), RandomDotsPerPixel * 400 + 2);
+    // Zoomed far in the window is a tiny fraction of a unit wide: the floor holds.
+    ASSERT_TRUE(list->RescaleCoordSys(1e5, 1e5));
+    F->Rescale();
+    EXPECT_GE(F->points.Count(), MinRandomDots);
+}
+
+using GraphValues = GraphDrawing<primtest::PrimTest>;
+
+TEST_F(GraphValues, DerivativeTangentAndCarrier)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2"));
+    ASSERT_TRUE(F->IsDerivable());
+    double y = 0;
+    ASSERT_TRUE(F->GetDerivationValue(3, 1, y));
+    EXPECT_NEAR(y, 6, 1e-12);
+    ASSERT_TRUE(F->GetDerivationValue(3, 0, y));
+    EXPECT_NEAR(y, 9, 1e-12);
+    y = 7;
+    EXPECT_FALSE(F->GetDerivationValue(3, 2, y));
+    TVector3 t;
+    ASSERT_TRUE(F->GetTangentIn(1, 1, t));
+    EXPECT_NEAR(t.X, 2 / std::sqrt(5.0), 1e-12);
+    EXPECT_NEAR(t.Y, -1 / std::sqrt(5.0), 1e-12);
+    EXPECT_NEAR(t.X * 1 + t.Y * 1 + t.Z, 0, 1e-12);
+    double px = 0, py = 0, param = 0;
+    ASSERT_TRUE(F->GetCoordsFromParam(-1.5, px, py));
+    EXPECT_DOUBLE_EQ(px, -1.5);
+    EXPECT_DOUBLE_EQ(py, 2.25);
+    ASSERT_TRUE(F->GetParamFromCoords(0.7, 123, param));
+    EXPECT_DOUBLE_EQ(param, 0.7);
+    // The mouse point snaps to the quantum.
+    ASSERT_TRUE(F->GetLinePtWithMinMouseDist(1.23, 5, 0.5, px, py));
+    EXPECT_DOUBLE_EQ(px, 1.0);
+    EXPECT_DOUBLE_EQ(py, 1.0);
+    ASSERT_TRUE(F->GetLinePtWithMinMouseDist(1.23, 5, 0, px, py));
+    EXPECT_DOUBLE_EQ(px, 1.23);
+    TVector3List cp;
+    F->ResetOLCPList(cp);
+    EXPECT_EQ(cp.Count(), 45);
+    EXPECT_NEAR(cp.GetItem(0)->Z, -4.8, 1e-12);
+    EXPECT_TRUE(F->IsCompatibleWith(CG_FUNCTION_GRAPH));
+    EXPECT_TRUE(F->IsCompatibleWith(CG_GRAPH_OR_AXIS));
+}
+
+TEST_F(GraphValues, PointBoundToTheGraphRunsAlongIt)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2 - 1"));
+    TGPoint* P = BoundPt(F, 1, 0);
+    for (double x : {-1.5, 0.25, 2.0}) {
+        ASSERT_TRUE(P->SetLinePosition(x));
+        P->UpdateParams();
+        ASSERT_TRUE(P->DataValid());
+        EXPECT_NEAR(P->Y, P->X * P->X - 1, 1e-9) << x;
+    }
+}
+
+TEST_F(GraphValues, ExtremeValues)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2"));
+    double v = 0;
+    ASSERT_TRUE(F->GetMaxValueIn(2, -1, v));
+    EXPECT_DOUBLE_EQ(v, 4);
+    ASSERT_TRUE(F->GetMinValueIn(-1, 2, v));
+    EXPECT_NEAR(v, 0, 1e-6);
+    // Below zero everywhere: the search starts from the first value, not from a sentinel.
+    TGFunktion* N = Graph(QStringLiteral("-1000 - x^2"));
+    ASSERT_TRUE(N->GetMaxValueIn(-1, 1, v));
+    EXPECT_DOUBLE_EQ(v, -1000);
+    // A step below the spacing of doubles and a huge interval both end.
+    ASSERT_TRUE(F->GetMaxValueIn(1e15, 1e15 + 1, v));
+    ASSERT_TRUE(F->GetMinValueIn(-1e12, 1e12, v));
+    // A failure somewhere leaves the out value as it was.
+    TGFunktion* R = Graph(QStringLiteral("1/x"));
+    v = 42;
+    EXPECT_FALSE(R->GetMinValueIn(-1, 1, v));
+    EXPECT_EQ(v, 42);
+}
+
+using GraphTerm = GraphDrawing<primtest::PrimTest>;
+
+TEST_F(GraphTerm, EditsThatDoNotCompileOrFormACycleAreRefused)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2"));
+    F->WriteTermString(QStringLiteral("x^^2+"));
+    EXPECT_EQ(F->Term().Source(), QStringLiteral("x^2"));
+    EXPECT_TRUE(F->DataValid());
+    EXPECT_TRUE(F->IsDerivable());
+    F->WriteTermString(QStringLiteral("sin(x)"));
+    EXPECT_EQ(F->Term().Source(), QStringLiteral("sin(x)"));
+    double y = 0;
+    ASSERT_TRUE(F->GetDerivationValue(0, 1, y));
+    EXPECT_NEAR(y, 1, 1e-12);
+
+    // A point bound to the graph is its descendant: naming it would close a cycle.
+    TGPoint* P = BoundPt(F, 1, 0);
+    P->SetNewName(QStringLiteral("P"));
+    Settings().RecursionAllowed = false;
+    F->WriteTermString(QStringLiteral("x + x(P)"));
+    EXPECT_EQ(F->Term().Source(), QStringLiteral("sin(x)"));
+    EXPECT_FALSE(F->Parent.Contains(P));
+    EXPECT_TRUE(F->IsDerivable());
+}
+
+TEST_F(GraphTerm, MenuAndTexts)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2"));
+    F->SetNewName(QStringLiteral("f"));
+    EXPECT_EQ(F->GetInfo(), QStringLiteral("f  ist ein Funktions-Schaubild mit f(x) = x^2."));
+    TPopupMenu menu;
+    F->LoadContextMenuEntriesInto(menu);
+    std::vector<int> tags;
+    for (const auto& item : menu.items)
+        tags.push_back(item.tag);
+    EXPECT_EQ(tags, (std::vector<int>{CMD_HIDE_OBJECT, CMD_NAME_OBJECT, CMD_SHOW_DATA, 0, CMD_CHOOSE_COLOUR,
+                                      CMD_LINE_STYLE_MENU, 0, CMD_EDIT_FUNCTION, CMD_VALUE_TABLE}));
+}
+
+} // namespace graphtest

@@ -1,0 +1,135 @@
+// Graphs and areas in files and on screen: a drawing with graphs, an integral area between two
+// graphs and a pair of sums saved, read and saved again to the same bytes (and against a golden
+// file), a term that does not compile in a file, and the golden image of jumps, areas and sums.
+#include "GraphTestDrawing.h"
+
+#include "constructions/GLocLineKinds.h"
+#include "primitives/FileTestDrawing.h"
+#include "primitives/GCircle.h"
+#include "primitives/GConstructedLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace graphtest {
+
+namespace {
+
+double DifferingShare(const QImage& a, const QImage& b)
+{
+    long long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+} // namespace
+
+class GraphFile : public GraphDrawing<primtest::FileDrawing> {
+protected:
+    void BuildDrawing()
+    {
+        TGFunktion* sq = Graph(QStringLiteral("x^2/4 - 2"));
+        TGFunktion* step = Graph(QStringLiteral("int(x)/2 + 1.5"));
+        Graph(QStringLiteral("1/x"));
+        TGPoint* A = Pt(-3, 0);
+        TGPoint* B = Pt(-1, 0);
+        Add<TGIntArea>(step, sq, A, B);
+        TGPoint* C = Pt(0.5, 0);
+        TGPoint* D = Pt(3.5, 0);
+        Add<TGRiemannArea>(sq, C, D, TGRiemannArea::UpperSum, QStringLiteral("6"));
+        Add<TGRiemannArea>(sq, C, D, TGRiemannArea::LowerSum, QStringLiteral("6"));
+    }
+    // The painted drawing against the golden image of that name (written when missing and
+    // PLANORA_UPDATE_GOLDEN=1 is set).
+    void ExpectScreenLikeGolden(const char* name)
+    {
+        list->Repaint();
+        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
+        QImage golden(path);
+        if (golden.isNull()) {
+            ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
+                << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
+            QDir().mkpath(QFileInfo(path).path());
+            ASSERT_TRUE(screen.save(path));
+            return;
+        }
+        golden = golden.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(golden.size(), screen.size());
+        EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    }
+    // The envelope of the tangents of a circle, dynamic with its family and curve shown.
+    TGEnvelopLine* BuildEnvelope(bool dynamic)
+    {
+        auto c = std::make_unique<TGBaseCircle>();
+        c->InitPtRad(list.get(), TVector3(0, 0, 0, 1), 1.5, true);
+        auto* circle = static_cast<TGBaseCircle*>(list->InsertObject(std::move(c)));
+        TGPoint* P = BoundPt(circle, 1.5, 0);
+        auto* t = Add<TGTangent>(P, circle, true);
+        auto* E = static_cast<TGEnvelopLine*>(list->InsertObject(NewGeoObj<TGEnvelopLine>(list.get(), t)));
+        list->FillDragList(P);
+        E->UpdateParams();
+        list->ResetDragList(true);
+        if (dynamic) {
+            E->WriteShowCurve(true);
+            E->WriteShowLines(true);
+            E->WriteIsSpline(true);
+            E->WriteIsDynamic(true);
+            E->UpdateParams();
+        }
+        return E;
+    }
+};
+
+TEST_F(GraphFile, SavedReadAndSavedAgainToTheSameBytes)
+{
+    BuildDrawing();
+    BuildEnvelope(true);
+    const QByteArray bytes = Bytes(*list);
+    EXPECT_EQ(bytes, primtest::Golden("graphs_areas.geo", bytes));
+    EXPECT_TRUE(bytes.contains("<lines>"));
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    ExpectSameBytesAfterReading();
+    int graphs = 0, valid = 0;
+    for (int i = 0; i < read->Count(); ++i) {
+        TGeoObj* GO = read->Items(i);
+        if (GO->IsA<TGFunktion>() || GO->IsA<TGIntArea>() || GO->IsA<TGEnvelopLine>()) {
+            ++graphs;
+            valid += GO->DataValid() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(graphs, 7);
+    EXPECT_EQ(valid, 7);
+}
+
+TEST_F(GraphFile, TermThatDoesNotCompileMakesTheGraphNotValid)
+{
+    TGFunktion* F = Graph(QStringLiteral("x"));
+    QByteArray bytes = Bytes(*list);
+    bytes.replace("term=\"x\"", "term=\"x^^(\"");
+    ASSERT_EQ(Read(bytes).Code(), 0);
+    bool found = false;
+    for (int i = 0; i < read->Count(); ++i)
+        if (read->Items(i)->IsA<TGFunktion>()) {
+            found = true;
+            EXPECT_FALSE(read->Items(i)->DataValid());
+        }
+    EXPECT_TRUE(found);
+    (void)F;
+}
+
+TEST_F(GraphFile, JumpsAreasAndSumsOnScreen)
+{
+    BuildDrawing();
+    ExpectScreenLikeGolden("graphs_areas.png");
+}
+
+TEST_F(GraphFile, EnvelopeWithItsFamilyOnScreen)
+{
+    TGEnvelopLine* E = BuildEnvelope(true);
+    ASSERT_TRUE(E->DataValid());
+    ExpectScreenLikeGolden("envelope_family.png");
+}
+
+} // namespace graphtest
