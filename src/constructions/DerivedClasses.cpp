@@ -3,6 +3,7 @@
 #include "constructions/GConic.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
+#include "constructions/XXCode.h"
 
 namespace planora {
 
@@ -36,6 +37,7 @@ void RegisterHelperModule()
 void RegisterPictureTextModule()
 {
     // the decoding table of the picture-text encoding
+    BuildXXDecodeTable();
 }
 
 void RegisterPictureModule()
