@@ -1,6 +1,7 @@
 #include "constructions/DerivedClasses.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GImage.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Placeholder.h"
 #include "constructions/XXCode.h"
@@ -43,6 +44,7 @@ void RegisterPictureTextModule()
 void RegisterPictureModule()
 {
     // pictures, mapped pictures, the set square
+    RegisterPictureClasses();
 }
 
 } // namespace
