@@ -3,6 +3,7 @@
 
 #include "constructions/XXCode.h"
 
+#include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
@@ -336,5 +337,28 @@ QString TGImage::GetInfo() const
 }
 
 QString TGImage::GetDefaultName() { return GetUniqueName(QStringLiteral("Bild")); }
+
+void ExportBackPic2GeoList(TGOrigin& origin)
+{
+    if (!origin.BackBMP)
+        return;
+    std::unique_ptr<QImage> bmp = std::move(origin.BackBMP);
+    TGeoObjListe* list = origin.ObjList;
+    if (qint64(bmp->width()) * bmp->height() < 1 || list == nullptr)
+        return;
+    if (std::abs(origin.BackY1) >= Eps || std::abs(origin.BackX2) >= Eps) {
+        int l = 0, t = 0, r = 0, b = 0;
+        list->GetWinCoords(origin.BackX1, origin.BackY1, l, t);
+        list->GetWinCoords(origin.BackX2, origin.BackY2, r, b);
+        origin.BackRect = TRect{l, t, r, b};
+    } else {
+        list->GetLogCoords(origin.BackRect.Left, origin.BackRect.Top, origin.BackX1, origin.BackY1);
+        list->GetLogCoords(origin.BackRect.Right, origin.BackRect.Bottom, origin.BackX2, origin.BackY2);
+    }
+    auto P = std::make_unique<TGImage>();
+    P->InitFromBMP(list, *bmp, origin.BackX1, origin.BackY1, origin.BackX2, origin.BackY2);
+    int err = 0;
+    list->InsertObject(std::move(P), err, 5);
+}
 
 } // namespace planora

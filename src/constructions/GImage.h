@@ -191,6 +191,11 @@ private:
     int m_renders = 0;
 };
 
+class TGOrigin;
+// The legacy background picture of the origin becomes a picture object at list position 5 (right
+// behind the coordinate system); the origin's bitmap is freed. Nothing without a bitmap.
+void ExportBackPic2GeoList(TGOrigin& origin);
+
 // Registers the picture classes and the picture file formats' filter texts.
 void RegisterPictureClasses();
 // The filter texts of the picture formats the program names ("JPEG-Grafikdatei", ...).

@@ -2,6 +2,8 @@
 
 #include "constructions/GImage.h"
 #include "constructions/XXCode.h"
+#include "figures/CoordSys.h"
+#include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
 
@@ -248,6 +250,47 @@ TEST_F(PictureDrawing, TheDefaultLookReplacesStoredValues)
     EXPECT_FALSE(P->HasPic());
     EXPECT_FALSE(P->PictureDamaged());
     EXPECT_EQ(P->X2, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureFromOrigin, TheLegacyBackgroundBecomesItemFive)
+{
+    using namespace planora;
+    InitEngine();
+    QImage screen(400, 300, QImage::Format_RGB32);
+    TPainterCanvas canvas(screen);
+    const struct {
+        double x1, y1, x2, y2;
+        TRect rect;
+        double wantX1, wantY2;
+    } cases[] = {{-1, 1, 2, -1, TRect{}, -1, -1},                  // world corners stored
+                 {0, 0, 0, 0, TRect{150, 100, 300, 200}, -1, -1}};  // only the screen rectangle
+    for (const auto& c : cases) {
+        TGeoObjListe list(nullptr, &canvas, TRect{0, 0, 400, 300});
+        list.InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
+        list.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        auto* origin = dynamic_cast<TGOrigin*>(list.Items(0));
+        ASSERT_NE(origin, nullptr);
+        origin->BackBMP = std::make_unique<QImage>(30, 20, QImage::Format_RGB32);
+        origin->BackX1 = c.x1;
+        origin->BackY1 = c.y1;
+        origin->BackX2 = c.x2;
+        origin->BackY2 = c.y2;
+        origin->BackRect = c.rect;
+        const int count = list.Count();
+        ExportBackPic2GeoList(*origin);
+        EXPECT_EQ(origin->BackBMP, nullptr);
+        ASSERT_EQ(list.Count(), count + 1);
+        auto* P = dynamic_cast<TGImage*>(list.Items(5));
+        ASSERT_NE(P, nullptr);
+        EXPECT_TRUE(P->HasPic());
+        EXPECT_NEAR(P->X, c.wantX1, 1e-9);
+        EXPECT_NEAR(P->Y2, c.wantY2, 1e-9);
+        EXPECT_EQ(list.LastValidObjIndex, list.Count() - 1);
+    }
 }
 
 } // namespace
