@@ -5,37 +5,11 @@
 #include "constructions/GImage.h"
 #include "constructions/GLocLine.h"
 #include "mainwin/shared/EngineStartup.h"
+#include "QuarterTurn.h"
 
 namespace {
 
 using namespace planora;
-
-// A stand-in mapping: the rotation by 90 degrees about the origin.
-class QuarterTurn : public TGTransformation {
-public:
-    bool ReadIsReversing() const override { return false; }
-    bool GetMappedPoint(const TFloatPoint& pt, TFloatPoint& bpt) const override
-    {
-        bpt = TFloatPoint{-pt.y, pt.x};
-        return true;
-    }
-    bool GetInvMapPoint(const TFloatPoint& pt, TFloatPoint& bpt) const override
-    {
-        bpt = TFloatPoint{pt.y, -pt.x};
-        return true;
-    }
-    bool GetMappedLine(const TVector3&, TVector3&) const override { return false; }
-    bool GetMappedCircle(const TVector3&, TVector3&) const override { return false; }
-    QString GetLinkableInfo() const override { return QString(); }
-    void UpdateParams() override { WriteDataValid(true); }
-    void UpdateScreenCoords() override {}
-    void DrawIt() override {}
-    void EraseIt() override {}
-    bool IsNearMouse() override { return false; }
-    double Dist(double, double) override { return 10000; }
-    void LoadContextMenuEntriesInto(TPopupMenu&) override {}
-    QString GetInfo() const override { return QString(); }
-};
 
 class PictureToolDrawing : public primtest::FileDrawing {
 protected:
@@ -54,7 +28,7 @@ protected:
     }
     TGeoObj* Turn()
     {
-        auto T = std::make_unique<QuarterTurn>();
+        auto T = std::make_unique<picturetest::QuarterTurn>();
         T->TGeoObj::Init(list.get(), false);
         T->WriteDataValid(true);
         return list->InsertObject(std::move(T));
