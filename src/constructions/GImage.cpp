@@ -361,4 +361,17 @@ void ExportBackPic2GeoList(TGOrigin& origin)
     list->InsertObject(std::move(P), err, 5);
 }
 
+QString DamagedPicturesMessage(const TGeoObjListe& list)
+{
+    int damaged = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        if (const TGeoObj* GO = list.Items(i); GO->IsA<TGImage>() && static_cast<const TGImage*>(GO)->PictureDamaged())
+            ++damaged;
+    if (damaged == 0)
+        return QString();
+    return QStringLiteral("%1 Bild(er) der Zeichnung konnten nicht gelesen werden und werden nur als Rahmen "
+                          "gezeigt. Ihre Daten bleiben beim Speichern unverändert erhalten.")
+        .arg(damaged);
+}
+
 } // namespace planora

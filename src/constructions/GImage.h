@@ -191,6 +191,10 @@ private:
     int m_renders = 0;
 };
 
+// The note for the user after loading when pictures of the drawing could not be decoded (they are
+// shown as their frames and keep their data); empty when every picture is whole.
+[[nodiscard]] QString DamagedPicturesMessage(const TGeoObjListe& list);
+
 class TGOrigin;
 // The legacy background picture of the origin becomes a picture object at list position 5 (right
 // behind the coordinate system); the origin's bitmap is freed. Nothing without a bitmap.

@@ -170,6 +170,7 @@ TEST_F(PictureDrawing, AJpegFileIsStoredAsPngAndReadBackAtItsSize)
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->HasPic());
     EXPECT_EQ(back->Picture()->size(), QSize(64, 48));
+    EXPECT_TRUE(DamagedPicturesMessage(*read).isEmpty());
     QByteArray raw;
     XXDecodeString(back->EncodePicData(), raw);
     EXPECT_TRUE(raw.startsWith("\x89PNG\r\n\x1a\n"));
@@ -232,6 +233,7 @@ TEST_F(PictureDrawing, DamagedDataGivesAnEmptyPictureThatKeepsItsText)
         ASSERT_NE(P, nullptr);
         EXPECT_FALSE(P->HasPic());
         EXPECT_TRUE(P->PictureDamaged());
+        EXPECT_FALSE(DamagedPicturesMessage(*read).isEmpty());
         const QByteArray again = Bytes(*read);
         EXPECT_TRUE(again.contains("<![CDATA[" + data.toUtf8() + "]]>"));
     }
