@@ -294,13 +294,37 @@ void TGImage::DrawIt()
     TCanvas& canvas = *ObjList->TargetCanvas();
     PrepareDrawing(true);
     const bool now = ShowsOnlyNow();
-    if (HasPic())
-        canvas.StretchDraw(FPicRect, now ? Lightened(*Pic) : *Pic);
+    if (HasPic()) {
+        const QImage& shown = ShownBitmap(now);
+        if (shown.width() == FPicRect.Right - FPicRect.Left && shown.height() == FPicRect.Bottom - FPicRect.Top)
+            canvas.Draw(FPicRect.Left, FPicRect.Top, shown);
+        else
+            canvas.StretchDraw(FPicRect, shown);
+    }
     // The frame: while unlocked, shown for the moment, or when there is no picture to show.
     if (!IsLocked || now || !HasPic()) {
         canvas.SetBrushStyle(bsClear);
         canvas.Rectangle(FPicRect);
     }
+}
+
+const QImage& TGImage::ShownBitmap(bool lightened)
+{
+    // Shrunk once per size of the screen rectangle, so that a repaint only copies pixels; a picture
+    // shown larger than its pixels is stretched while painting (the painter draws only what is seen).
+    QSize size(std::max(1, FPicRect.Right - FPicRect.Left), std::max(1, FPicRect.Bottom - FPicRect.Top));
+    if (qint64(size.width()) * size.height() > qint64(Pic->width()) * Pic->height())
+        size = Pic->size();
+    if (m_shown.size() != size || m_shownLightened != lightened || m_shownFrom != Pic.get() ||
+        m_shownKey != Pic->cacheKey()) {
+        m_shown = Pic->size() == size ? *Pic : Pic->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (lightened)
+            m_shown = Lightened(m_shown);
+        m_shownLightened = lightened;
+        m_shownFrom = Pic.get();
+        m_shownKey = Pic->cacheKey();
+    }
+    return m_shown;
 }
 
 void TGImage::EraseIt()

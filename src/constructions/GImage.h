@@ -89,6 +89,11 @@ protected:
 
 private:
     void LoadFile(const QString& FileName);
+    [[nodiscard]] const QImage& ShownBitmap(bool lightened);
+    QImage m_shown;   // the bitmap at the size of the screen rectangle
+    const QImage* m_shownFrom = nullptr;
+    qint64 m_shownKey = 0;
+    bool m_shownLightened = false;
     void ResizeBy(int code);
     int m_dragCode = 0;   // the border code taken at mouse-down, kept for the whole drag
     QString m_loadError;
