@@ -192,3 +192,39 @@ TEST(DerivedRegistration, EveryClassIsCreatedByNameAsItselfAndTwiceChangesNothin
 }
 
 } // namespace
+
+namespace {
+
+// The box of the dark pixels of a painting.
+QRect DarkBox(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(PictureToolDrawing, SetsquareExportedAtScaleTwoLooksLikeTheScreen)
+{
+    list->InitScale(20, 20, TPoint(200, 150), TRect{0, 0, 400, 300});
+    Setsquare();
+    screen.fill(Qt::white);
+    list->Repaint();
+    const QRect onScreen = DarkBox(screen);
+    QImage out(800, 600, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        TPainterCanvas outCanvas(out);
+        list->ExportScaled_To(outCanvas, TOutputStatus::outFile, -10, 7.5, 10, -7.5, 2.0, 1.0);
+    }
+    const QRect exported = DarkBox(out);
+    ASSERT_FALSE(onScreen.isEmpty());
+    EXPECT_NEAR(exported.width(), 2 * onScreen.width(), 3);
+    EXPECT_NEAR(exported.height(), 2 * onScreen.height(), 3);
+    EXPECT_NEAR(exported.left(), 2 * onScreen.left(), 3);
+    EXPECT_NEAR(exported.top(), 2 * onScreen.top(), 3);
+}
+
+} // namespace
