@@ -5,6 +5,7 @@
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
 #include "constructions/GFunktion.h"
+#include "constructions/GImage.h"
 #include "constructions/GIntArea.h"
 #include "constructions/GLocLineKinds.h"
 #include "constructions/GLocLine.h"
@@ -12,6 +13,7 @@
 #include "constructions/GMappings.h"
 #include "constructions/GObjGroup.h"
 #include "constructions/Placeholder.h"
+#include "constructions/XXCode.h"
 
 namespace planora {
 
@@ -54,11 +56,13 @@ void RegisterHelperModule()
 void RegisterPictureTextModule()
 {
     // the decoding table of the picture-text encoding
+    BuildXXDecodeTable();
 }
 
 void RegisterPictureModule()
 {
     // pictures, mapped pictures, the set square
+    RegisterPictureClasses();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window's drawing files: New, Open, a recent file, loading with its messages, Save and
 // Save as of construction files.
+#include "constructions/GImage.h"
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
@@ -141,6 +142,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     QElapsedTimer clock;
     clock.start();
     QString message;
+    QString pictureNote;   // pictures whose data could not be decoded, told after loading
     const QString ext = UpperSuffix(fileName);
     {
         BusyCursor busy;
@@ -173,6 +175,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
                 if (code < 0)
                     message = Format(MainWinText(MW_LoadDropped), {-code});
+                pictureNote = DamagedPicturesMessage(*m_drawing);
             } else {
                 message = readerMessage.isEmpty() ? LoadMessage(code, fileName) : readerMessage;
             }
@@ -188,6 +191,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     }
     if (!message.isEmpty())
         Ui().ShowError(message);
+    if (!pictureNote.isEmpty())
+        Ui().ShowInfo(pictureNote);
     DebugLog("DoLoadGeoFile is ready after %s sec.", FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 6, 3));
     if (m_drawing && m_drawing->OldAngleTermCount > 0)
         Ui().ShowInfo(MainWinText(MW_OldAngleTerms));

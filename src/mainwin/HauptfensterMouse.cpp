@@ -238,7 +238,7 @@ void THauptfenster::UpdateCursor()
     if (id != m_cursorId || !m_cursorSet) {
         m_cursorId = id;
         m_cursorSet = true;
-        const bool known = id >= crHand && id <= crCrossCircleFat;
+        const bool known = id >= crHand && id <= crSizeWE;
         m_paintBox->setCursor(known ? EditorCursor(TCursorId(id), m_useFatCursors) : QCursor(Qt::ArrowCursor));
     }
     if (UpdateCandidateHighlight(*m_drawing, m_mode.Modus(), m_mode.Selected, last, smart))

@@ -821,6 +821,14 @@ QPixmap StyleGlyph(TStyleGlyph kind, int index)
 
 QCursor EditorCursor(TCursorId id, bool fat)
 {
+    switch (id) {
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeNS: return QCursor(Qt::SizeVerCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    default: break;
+    }
     const CursorPicture& pic = CursorPictureOf(id);
     const double w = (fat || IsFatId(id)) ? 2.0 : 1.0;
     QPixmap pm = Render(32, [&pic, w](Pen& d) {

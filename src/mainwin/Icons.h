@@ -12,7 +12,9 @@ namespace planora {
 // Cursor ids by which the main window registers and selects its cursors.
 enum TCursorId : short {
     crHand = 1, crHelpArrow = 2, crCross = 3, crCrossCircle = 4, crPliers = 5, crPipette = 6,
-    crHandFat = 7, crCrossFat = 8, crCrossCircleFat = 9
+    crHandFat = 7, crCrossFat = 8, crCrossCircleFat = 9,
+    // the system's move and size cursors (pictures)
+    crSizeAll = 10, crSizeNESW = 11, crSizeNWSE = 12, crSizeNS = 13, crSizeWE = 14
 };
 
 // The icon of a tool button (36 x 36 design size; the icon scales).

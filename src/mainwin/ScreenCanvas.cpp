@@ -165,6 +165,12 @@ void TScreenCanvas::StretchDraw(const TRect& r, const QImage& image)
     Changed();
 }
 
+void TScreenCanvas::DrawParallelogram(const QImage& image, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft)
+{
+    m_inner->DrawParallelogram(image, upperLeft, upperRight, lowerLeft);
+    Changed();
+}
+
 TColor TScreenCanvas::Pixel(int x, int y) const { return m_inner->Pixel(x, y); }
 
 void TScreenCanvas::SetPixel(int x, int y, TColor c)

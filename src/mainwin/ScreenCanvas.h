@@ -44,6 +44,7 @@ public:
     [[nodiscard]] TTextMetrics TextMetrics() override;
     void Draw(int x, int y, const QImage& image) override;
     void StretchDraw(const TRect& r, const QImage& image) override;
+    void DrawParallelogram(const QImage& image, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft) override;
     [[nodiscard]] TColor Pixel(int x, int y) const override;
     void SetPixel(int x, int y, TColor c) override;
 

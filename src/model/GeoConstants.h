@@ -101,6 +101,7 @@ inline constexpr MsgParam RF_STATUSBAR_SIZE = 2;    // lay out the status bar ag
 inline constexpr MsgParam RF_STATUSBAR_PAINT = 4;   // repaint the status bar
 inline constexpr int CMD_CHOOSE_COLOUR = 61;
 inline constexpr int CMD_HIDE_OBJECT = 112;
+inline constexpr int CMD_TOGGLE_PICTURE_LOCK = 93;
 inline constexpr int CMD_NAME_OBJECT = 113;
 inline constexpr int CMD_HIDE_NAME = 281;
 // Command numbers of the objects' context menus.

@@ -438,6 +438,21 @@ void TPainterCanvas::StretchDraw(const TRect& r, const QImage& image)
     m_painter->drawImage(ToQRect(r), image);
 }
 
+void TPainterCanvas::DrawParallelogram(const QImage& image, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft)
+{
+    if (image.isNull())
+        return;
+    const double w = image.width(), h = image.height();
+    // Picture pixel (u, v) goes to upperLeft + u/w (upperRight - upperLeft) + v/h (lowerLeft - upperLeft).
+    const QTransform map((upperRight.x - upperLeft.x) / w, (upperRight.y - upperLeft.y) / w,
+                         (lowerLeft.x - upperLeft.x) / h, (lowerLeft.y - upperLeft.y) / h, upperLeft.x, upperLeft.y);
+    m_painter->save();
+    m_painter->setTransform(map, true);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter->drawImage(QPointF(0, 0), image);
+    m_painter->restore();
+}
+
 TColor TPainterCanvas::Pixel(int x, int y) const
 {
     if (!m_image || !m_device.Contains(x, y) || !m_image->rect().contains(x, y))

@@ -153,6 +153,9 @@ public:
     // Copies the picture with its top-left corner at (x, y), or scaled into r.
     virtual void Draw(int x, int y, const QImage& image) = 0;
     virtual void StretchDraw(const TRect& r, const QImage& image) = 0;
+    // The whole picture copied into the parallelogram whose upper-left, upper-right and lower-left
+    // corners are given (an affine map of the picture's rectangle).
+    virtual void DrawParallelogram(const QImage& image, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft) = 0;
 
     // Pixel access; Pixel gives clNone outside the device or where the device cannot be read.
     [[nodiscard]] virtual TColor Pixel(int x, int y) const = 0;
@@ -208,6 +211,7 @@ public:
     [[nodiscard]] TTextMetrics TextMetrics() override;
     void Draw(int x, int y, const QImage& image) override;
     void StretchDraw(const TRect& r, const QImage& image) override;
+    void DrawParallelogram(const QImage& image, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft) override;
     [[nodiscard]] TColor Pixel(int x, int y) const override;
     void SetPixel(int x, int y, TColor c) override;
 

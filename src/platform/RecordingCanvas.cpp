@@ -158,6 +158,11 @@ void TRecordingCanvas::Draw(int x, int y, const QImage& image)
     Record(TCanvasOp::Draw, {x, y, image.width(), image.height()});
 }
 
+void TRecordingCanvas::DrawParallelogram(const QImage&, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft)
+{
+    Record(TCanvasOp::DrawParallelogram, {upperLeft.x, upperLeft.y, upperRight.x, upperRight.y, lowerLeft.x, lowerLeft.y});
+}
+
 void TRecordingCanvas::StretchDraw(const TRect& r, const QImage& image)
 {
     Record(TCanvasOp::StretchDraw, {r.Left, r.Top, r.Right, r.Bottom});

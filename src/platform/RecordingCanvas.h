@@ -28,6 +28,7 @@ enum class TCanvasOp {
     TextOut,
     Draw,
     StretchDraw,
+    DrawParallelogram,
     SetPixel,
 };
 
@@ -76,6 +77,7 @@ public:
     [[nodiscard]] TTextMetrics TextMetrics() override;
     void Draw(int x, int y, const QImage& image) override;
     void StretchDraw(const TRect& r, const QImage& image) override;
+    void DrawParallelogram(const QImage& image, TPoint upperLeft, TPoint upperRight, TPoint lowerLeft) override;
     [[nodiscard]] TColor Pixel(int x, int y) const override;
     void SetPixel(int x, int y, TColor c) override;
 

@@ -43,6 +43,12 @@ inline constexpr int RS_MenuStandardCurve = 4143;
 // pliers are 5 (1 is the hand).
 inline constexpr int crDefault = 0;
 inline constexpr int crPliers = 5;
+// The move and the four size cursors (pictures).
+inline constexpr int crSizeAll = 10;
+inline constexpr int crSizeNESW = 11;
+inline constexpr int crSizeNWSE = 12;
+inline constexpr int crSizeNS = 13;
+inline constexpr int crSizeWE = 14;
 
 void RegisterPrimitiveTexts();
 

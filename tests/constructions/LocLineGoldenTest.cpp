@@ -1,23 +1,13 @@
 // Loci painted offscreen and compared with a golden image: a dynamic curve, a recorded trace
 // drawn as a Bezier curve, a series of points and a curve with a gap. A missing golden file is
 // written only when PLANORA_UPDATE_GOLDEN=1 is set.
+#include "GoldenImage.h"
 #include "LocTestDrawing.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cmath>
 
 namespace loctest {
 namespace {
-
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return double(differing) / (double(a.width()) * a.height());
-}
 
 using LocusGolden = LocTest;
 
@@ -58,18 +48,7 @@ TEST_F(LocusGolden, CurveBezierTracePointSeriesAndGap)
         ASSERT_TRUE(L->IsVisible());
 
     list->Repaint();
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/locus_shapes.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    goldentest::ExpectGoldenImage(screen, "locus_shapes.png");
 }
 
 } // namespace

@@ -1,0 +1,267 @@
+// The set square: its picture, corners, zones, turning, and the turned rendering kept in a buffer.
+#include "constructions/GImage.h"
+
+#include "model/GeoObjListe.h"
+
+#include <QPainter>
+#include <cmath>
+#include <numbers>
+
+namespace planora {
+
+namespace {
+constexpr int PicW = 952, PicH = 476;
+constexpr double PixPerCm = PicW / 16.2;
+
+QImage DrawSetsquarePicture()
+{
+    QImage img(PicW, PicH, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(PicW - 1, 0), QPoint(PicW / 2, PicH - 1)}));
+        // The ruler: millimetres along the long side, zero in its middle.
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(14);
+        p.setFont(f);
+        for (int mm = -81; mm <= 81; ++mm) {
+            const int x = int(std::lround(PicW / 2.0 + mm * PixPerCm / 10.0));
+            const int len = mm % 10 == 0 ? 22 : mm % 5 == 0 ? 15 : 9;
+            p.drawLine(x, 0, x, len);
+            if (mm % 10 == 0 && std::abs(mm) <= 70)
+                p.drawText(QRect(x - 15, len + 2, 30, 16), Qt::AlignCenter, QString::number(std::abs(mm) / 10));
+        }
+        // The protractor about the zero mark: degrees, longer every 5 and 10, numbers every 10.
+        const QPointF c(PicW / 2.0, 0.0);
+        const double r = 300.0;
+        p.drawArc(QRectF(c.x() - r, -r, 2 * r, 2 * r), 180 * 16, 180 * 16);
+        for (int deg = 0; deg <= 180; ++deg) {
+            const double a = deg * std::numbers::pi / 180.0;
+            const double len = deg % 10 == 0 ? 18 : deg % 5 == 0 ? 12 : 7;
+            const QPointF dir(std::cos(a), std::sin(a));
+            p.drawLine(c + dir * r, c + dir * (r - len));
+            if (deg % 10 == 0 && deg >= 20 && deg <= 160) {
+                const QPointF at = c + dir * (r - 32);
+                p.drawText(QRectF(at.x() - 15, at.y() - 8, 30, 16), Qt::AlignCenter, QString::number(deg));
+            }
+        }
+        p.drawEllipse(c, 4.0, 4.0);
+    }
+    return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+}
+
+// The picture once as ARGB with its white transparent: drawn over anything, it leaves the drawing
+// unchanged where the set square is white (the same on screen, in print and in exports).
+const QImage& SetsquareOverlay()
+{
+    static const QImage overlay = [] {
+        QImage mono = TGSetsquare::SetsquarePicture();
+        QList<QRgb> table = mono.colorTable();
+        for (QRgb& c : table)
+            c = qGray(c) > 127 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 0, 255);
+        mono.setColorTable(table);
+        return mono.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }();
+    return overlay;
+}
+
+TPoint Minus(TPoint a, TPoint b) { return TPoint{a.x - b.x, a.y - b.y}; }
+} // namespace
+
+const QImage& TGSetsquare::SetsquarePicture()
+{
+    static const QImage picture = DrawSetsquarePicture();
+    return picture;
+}
+
+void TGSetsquare::Init(TGeoObjListe* iObjList, bool iisVisible)
+{
+    TGeoObj::Init(iObjList, iisVisible);
+    SetDefaultLook();
+    halflen = SetsquareHalfLength;
+    X = -halflen;
+    Y = 0.0;
+    X0 = 0.0;
+    Y0 = 0.0;
+    Rotating = true;
+    Corners();
+    UpdateScreenCoords();
+    if (iisVisible)
+        DrawIt();
+}
+
+void TGSetsquare::AfterLoading(bool FromXML)
+{
+    TGMappedImage::AfterLoading(FromXML);
+    halflen = std::hypot(X - X0, Y - Y0);
+    // A size from a file that would make no set square or an enormous buffer: the standard one.
+    if (!std::isfinite(X0) || !std::isfinite(Y0)) {
+        X0 = 0.0;
+        Y0 = 0.0;
+    }
+    if (!std::isfinite(halflen) || halflen <= 0.0 || halflen > MaxHalfLength) {
+        halflen = SetsquareHalfLength;
+        X = X0 - halflen;
+        Y = Y0;
+    }
+    Rotating = true;
+    Corners();
+    UpdateScreenCoords();
+}
+
+void TGSetsquare::Corners()
+{
+    const double ux = X0 - X, uy = Y0 - Y;
+    X1 = X0 + ux;
+    Y1 = Y0 + uy;
+    X2 = X1 + uy;
+    Y2 = Y1 - ux;
+    WriteDataValid(true);
+}
+
+QSize TGSetsquare::FullBufferSize() const
+{
+    if (ObjList == nullptr)
+        return QSize();
+    return QSize(int(std::ceil(std::abs(ObjList->e1x()) * 2.0 * halflen)),
+                 int(std::ceil(std::abs(ObjList->e2y()) * 2.0 * halflen)));
+}
+
+void TGSetsquare::Rescale()
+{
+    Rotating = true;
+    UpdateScreenCoords();
+}
+
+bool TGSetsquare::InTriangle(double xm, double ym) const
+{
+    const TPoint p = ScreenOf(xm, ym);
+    return MouseHnd.containsPoint(QPoint(p.x, p.y), Qt::WindingFill);
+}
+
+double TGSetsquare::Dist(double xm, double ym)
+{
+    if (!InTriangle(xm, ym))
+        LastDist = 10000.0;
+    else
+        LastDist = 2.0 * std::hypot(xm - X0, ym - Y0) >= halflen ? 0.0 : -1.0;
+    return LastDist;
+}
+
+bool TGSetsquare::IsNearMouse()
+{
+    if (ObjList == nullptr)
+        return false;
+    const TPoint p = ObjList->LastMousePos();
+    return MouseHnd.containsPoint(QPoint(p.x, p.y), Qt::WindingFill);
+}
+
+bool TGSetsquare::IsCompatibleWith(int ClassGroupId) const
+{
+    return ClassGroupId == CG_DRAGGABLE || ClassGroupId == CG_ANY;
+}
+
+void TGSetsquare::UpdateParams()
+{
+    if (ObjList && ObjList->DraggedObj() == this) {
+        const double mx = ObjList->LastLogMouseX(), my = ObjList->LastLogMouseY();
+        const double dx = ObjList->LastLogMouseDX(), dy = ObjList->LastLogMouseDY();
+        if (2.0 * std::hypot(mx - X0, my - Y0) >= halflen) {
+            const double a = SignedAngleFromTo(mx - dx - X0, my - dy - Y0, mx - X0, my - Y0);
+            if (std::isfinite(a) && std::abs(a) > Eps) {
+                double rx = 0, ry = 0;
+                RotateVector(X - X0, Y - Y0, a, rx, ry);
+                X = X0 + rx;
+                Y = Y0 + ry;
+                Rotating = true;
+            }
+        } else {
+            X += dx;
+            Y += dy;
+            X0 += dx;
+            Y0 += dy;
+            Rotating = false;
+        }
+    }
+    Corners();
+    UpdateScreenCoords();
+}
+
+void TGSetsquare::UpdateScreenCoords()
+{
+    MappedScreenForm();
+    const TPoint s = ScreenOf(X0, Y0);
+    sx0 = s.x;
+    sy0 = s.y;
+    const TPoint v{(para[2].x + para[3].x) / 2, (para[2].y + para[3].y) / 2};
+    para[2] = v;
+    MouseHnd = QPolygon({QPoint(para[0].x, para[0].y), QPoint(para[1].x, para[1].y), QPoint(v.x, v.y)});
+}
+
+void TGSetsquare::Render()
+{
+    // Only the part of the turned square that lies on the device is rendered.
+    const QSize full = FullBufferSize();
+    const TRect fullRect{sx0 - full.width() / 2, sy0 - full.height() / 2, sx0 - full.width() / 2 + full.width(),
+                         sy0 - full.height() / 2 + full.height()};
+    const TRect device = ObjList->TargetCanvas()->DeviceRect();
+    const TRect r{std::max(fullRect.Left, device.Left), std::max(fullRect.Top, device.Top),
+                  std::min(fullRect.Right, device.Right), std::min(fullRect.Bottom, device.Bottom)};
+    m_renderedFor = {Minus(scrpt[0], {sx0, sy0}), Minus(scrpt[1], {sx0, sy0}), Minus(scrpt[2], {sx0, sy0})};
+    m_renderedClip = (r.Left == fullRect.Left && r.Top == fullRect.Top && r.Right == fullRect.Right &&
+                      r.Bottom == fullRect.Bottom)
+                         ? TRect{}
+                         : TRect{r.Left - sx0, r.Top - sy0, r.Right - sx0, r.Bottom - sy0};
+    m_bufOffset = TPoint{r.Left - sx0, r.Top - sy0};
+    ++m_renders;
+    Rotating = false;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) {
+        BufBMP = QImage();
+        m_renderedClip = TRect{0, 0, -1, -1};
+        return;
+    }
+    BufBMP = QImage(r.Right - r.Left, r.Bottom - r.Top, QImage::Format_ARGB32_Premultiplied);
+    BufBMP.fill(Qt::transparent);
+    QPainter p(&BufBMP);
+    p.translate(-r.Left, -r.Top);
+    const QImage& pic = SetsquareOverlay();
+    // The picture's rectangle onto the parallelogram of the three corners (the destination decides
+    // the scale, so that exports at any scale look like the screen).
+    const double w = pic.width(), h = pic.height();
+    const TPoint a = scrpt[0], b = scrpt[1], l = scrpt[2];
+    p.setTransform(QTransform((b.x - a.x) / w, (b.y - a.y) / w, (l.x - a.x) / h, (l.y - a.y) / h, a.x, a.y), true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QPointF(0, 0), pic);
+}
+
+void TGSetsquare::DrawIt()
+{
+    if (!IsVisible() || ObjList == nullptr || ObjList->TargetCanvas() == nullptr)
+        return;
+    PrepareDrawing(true);
+    const TPoint s{sx0, sy0};
+    const bool sameShape = m_renderedFor[0] == Minus(scrpt[0], s) && m_renderedFor[1] == Minus(scrpt[1], s) &&
+                           m_renderedFor[2] == Minus(scrpt[2], s);
+    // A buffer of the whole square can move; a clipped one only serves where it was made.
+    const bool whole = m_renderedClip.Right == 0 && m_renderedClip.Left == 0 && m_renderedClip.Bottom == 0 &&
+                       m_renderedClip.Top == 0;
+    const QSize full = FullBufferSize();
+    const TRect device = ObjList->TargetCanvas()->DeviceRect();
+    const bool fitsNow = sx0 - full.width() / 2 >= device.Left && sy0 - full.height() / 2 >= device.Top &&
+                         sx0 - full.width() / 2 + full.width() <= device.Right &&
+                         sy0 - full.height() / 2 + full.height() <= device.Bottom;
+    if (Rotating || !sameShape || m_renders == 0 || !(whole && fitsNow))
+        Render();
+    if (!BufBMP.isNull())
+        ObjList->TargetCanvas()->Draw(sx0 + m_bufOffset.x, sy0 + m_bufOffset.y, BufBMP);
+}
+
+void TGSetsquare::LoadContextMenuEntriesInto(TPopupMenu& Menu)
+{
+    TGMappedImage::LoadContextMenuEntriesInto(Menu);
+    if (!Menu.items.empty())
+        Menu.items.front().caption = QStringLiteral("Geodreieck verbergen");
+}
+
+} // namespace planora
