@@ -1,17 +1,16 @@
 // fuzz-link: planora_constructions
+// fuzz-entry: PictureData
 // Arbitrary text as the data of a picture element: decoded to bytes, read as PNG under the caps.
 // It must never crash, never allocate beyond the pixel cap, and either give a picture within the
 // cap or no picture at all.
+#include "FuzzEntries.h"
 #include "constructions/GImage.h"
 
-#include <QGuiApplication>
-#include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 
-using namespace planora;
+namespace planora::fuzz {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int PictureData(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TGImage picture;
@@ -22,3 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+} // namespace planora::fuzz

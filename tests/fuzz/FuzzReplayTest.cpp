@@ -20,6 +20,7 @@ const Target kTargets[] = {
     {"fuzz_read_geo_file", planora::fuzz::ReadGeoFile},
     {"fuzz_legacy_stream", planora::fuzz::LegacyStream},
     {"fuzz_format_text", planora::fuzz::FormatText},
+    {"fuzz_picture_data", planora::fuzz::PictureData},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
