@@ -612,7 +612,12 @@ bool TFormatEditCore::ClipboardKey(int key, bool ctrl)
     }
 }
 
-void TFormatEditCore::SelectFromAnchor() { SelectedPos = Ordered(StartSelection, FAktCursorPos); }
+void TFormatEditCore::SelectFromAnchor()
+{
+    // An edit since the anchor was set may have shortened the text under it.
+    StartSelection = Clamped(StartSelection);
+    SelectedPos = Ordered(StartSelection, FAktCursorPos);
+}
 
 bool TFormatEditCore::HandleKey(int key, bool shift, bool ctrl, TPoint mouse)
 {

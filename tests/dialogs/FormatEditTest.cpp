@@ -303,6 +303,18 @@ TEST_F(FormatEdit, MouseDragSelectsAndComposedInputTypes)
     EXPECT_EQ(Plain(), QStringList{QStringLiteral("äd")});
 }
 
+TEST_F(FormatEdit, ShiftClickAfterTheTextGotShorterSelectsInsideIt)
+{
+    Set(QStringLiteral("abcdef"));
+    edit.WriteActCursorPos({6, 0});
+    QTest::keyPress(&edit, Qt::Key_Shift);  // the anchor at the end
+    QTest::keyRelease(&edit, Qt::Key_Shift);
+    Press({{Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}});
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre({0, 0}) - QPoint(3, 0));
+    EXPECT_EQ(edit.SelPlainText(), QStringList{QStringLiteral("abc")});
+    EXPECT_EQ(edit.ActSelection().Ende, (TPoint{3, 0}));
+}
+
 // A parent that counts the keys reaching it.
 class KeyCountingDialog : public QDialog {
 public:
