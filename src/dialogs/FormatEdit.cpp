@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -23,6 +24,7 @@ TFormatEdit::TFormatEdit(QWidget* parent) : QAbstractScrollArea(parent)
     host.ClipboardText = [] { return QGuiApplication::clipboard()->text(); };
     host.SetClipboardText = [](const QString& s) { QGuiApplication::clipboard()->setText(s); };
     host.Repaint = [this] { viewport()->update(); };
+    host.RepaintRect = [this](const TRect& r) { viewport()->update(QRect(r.Left, r.Top, r.Width(), r.Height())); };
     host.Changed = [this] { if (OnChange) OnChange(); };
     host.FontChanged = [this](const TFormatFont& f) { if (OnFontChange) OnFontChange(f); };
     host.ScrollRangesChanged = [this](TPoint m, TPoint t) { ShowScrollRanges(m, t); };
@@ -79,7 +81,7 @@ TRect TFormatEdit::DrawnCaret() const
     return m_core->CaretShown() && hasFocus() ? m_core->CaretRect() : TRect{};
 }
 
-void TFormatEdit::paintEvent(QPaintEvent*)
+void TFormatEdit::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const int w = viewport()->width();
@@ -87,7 +89,8 @@ void TFormatEdit::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(0, 0, w, h), palette().color(QPalette::Base));
     {
         TPainterCanvas canvas(painter, TRect{0, 0, w, h});
-        m_core->Paint(canvas);
+        const QRect a = event->rect();
+        m_core->Paint(canvas, TRect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(palette().color(QPalette::Shadow));

@@ -392,10 +392,27 @@ bool TFormatEditCore::TypeChar(char32_t c)
         Ui().Beep();
         return false;
     }
+    const bool hadSelection = HasSelection();
     DeleteSelection();
+    const int y = FAktCursorPos.y;
+    const int heightBefore = ShowText.GetLine(y)->Height();
+    const TPoint topLeft = FTopLeft;
     ShowText.Insert(FAktCursorPos, c, FAktFont);
     Notify(FHost.Changed);
-    return HandleKey(Qt::Key_Right, false, false);
+    MoveCaretByKey(Qt::Key_Right, false, false);
+    // Only the typed line changes on the screen unless its height, the view or a selection did.
+    if (hadSelection || !(topLeft == FTopLeft) || !FHost.RepaintRect)
+        Notify(FHost.Repaint);
+    else
+        FHost.RepaintRect(LineArea(y, ShowText.GetLine(y)->Height() != heightBefore));
+    return true;
+}
+
+TRect TFormatEditCore::LineArea(int y, bool toBottom) const
+{
+    const int top = ShowText.GetCharPosition({0, y}).Top;
+    const int bottom = toBottom ? FClientSize.y : top + ShowText.GetLine(y)->Height();
+    return TRect{0, std::max(0, top), FClientSize.x, std::min(FClientSize.y, bottom)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -621,6 +638,14 @@ void TFormatEditCore::SelectFromAnchor()
 
 bool TFormatEditCore::HandleKey(int key, bool shift, bool ctrl, TPoint mouse)
 {
+    const bool handled = MoveCaretByKey(key, shift, ctrl, mouse);
+    if (handled && key != Qt::Key_Shift)
+        Notify(FHost.Repaint);
+    return handled;
+}
+
+bool TFormatEditCore::MoveCaretByKey(int key, bool shift, bool ctrl, TPoint mouse)
+{
     if (ShowText.Lines() == 0)
         return false;
     const TPoint old = FAktCursorPos;
@@ -654,7 +679,6 @@ bool TFormatEditCore::HandleKey(int key, bool shift, bool ctrl, TPoint mouse)
     }
     FCursorCount = -1;
     FCaretOn = true;
-    Notify(FHost.Repaint);
     return true;
 }
 
@@ -783,9 +807,9 @@ TRect TFormatEditCore::CaretRect() const
     return TRect{r.Left, r.Top, r.Left + 2, r.Bottom};
 }
 
-void TFormatEditCore::Paint(TCanvas& canvas)
+void TFormatEditCore::Paint(TCanvas& canvas, const TRect& area)
 {
-    const TRect inside{1, 1, FClientSize.x - 1, FClientSize.y - 1};
+    const TRect inside = TRect{1, 1, FClientSize.x - 1, FClientSize.y - 1}.Intersected(area);
     ShowText.Paint(canvas, HasSelection() ? SelectedPos : NoSelection, inside, false);
 }
 

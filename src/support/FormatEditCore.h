@@ -19,6 +19,7 @@ struct TFormatEditHost {
     std::function<QString()> ClipboardText;
     std::function<void(const QString&)> SetClipboardText;
     std::function<void()> Repaint;
+    std::function<void(const TRect&)> RepaintRect;       // a part of the control only
     std::function<void()> Changed;                       // the text changed (OnChange)
     std::function<void(const TFormatFont&)> FontChanged;  // the typing format (OnFontChange)
     std::function<void(TPoint maxTopLeft, TPoint topLeft)> ScrollRangesChanged;
@@ -123,8 +124,8 @@ public:
     [[nodiscard]] bool CaretShown() const { return FFocused && FCaretOn; }
     // The two-pixel caret in control pixels, kept inside the client area.
     [[nodiscard]] TRect CaretRect() const;
-    // The text (with the selection) painted into the area inside the frame.
-    void Paint(TCanvas& canvas);
+    // The text (with the selection) painted into the part of area inside the frame.
+    void Paint(TCanvas& canvas, const TRect& area);
 
 private:
     void SetGeometry();
@@ -136,6 +137,10 @@ private:
     [[nodiscard]] TPoint Clamped(TPoint p) const;
     [[nodiscard]] TPoint ToText(TPoint controlPoint) const;
     [[nodiscard]] TRect CaretCell() const { return ShowText.GetCharPosition(FAktCursorPos); }
+    // HandleKey without its repaint.
+    bool MoveCaretByKey(int key, bool shift, bool ctrl, TPoint mouse = {});
+    // Line y in control pixels across the whole width; to the bottom when the lines below moved.
+    [[nodiscard]] TRect LineArea(int y, bool toBottom) const;
     bool MoveKey(int key, bool ctrl);
     bool EditKey(int key);
     bool ClipboardKey(int key, bool ctrl);
