@@ -4,6 +4,7 @@
 // focus, resize and scroll-bar events into core calls and lends the core the clipboard. Arrows and
 // characters stay in the control; keys the core leaves alone (and Return without WantReturns) are
 // ignored, so the owner and the dialog's default button see each of them once.
+#include "model/MeasureTarget.h"
 #include "platform/Canvas.h"
 #include "support/FontMetrics.h"
 #include "support/FormatEditCore.h"
@@ -15,7 +16,7 @@
 
 namespace planora {
 
-class TFormatEdit : public QAbstractScrollArea {
+class TFormatEdit : public QAbstractScrollArea, public TMeasureTarget {
 public:
     static constexpr int BlinkMs = 350;
     enum class TScrollBars { None, Horizontal, Vertical, Both };
@@ -49,6 +50,8 @@ public:
 
     // Pastes stored text at the caret (an empty text: the clipboard's text).
     void Paste(const QString& fs) { m_core->Paste(fs); }
+    // A clicked object's reference goes in at the caret, the caret behind it.
+    void PasteHTMLAtCaret(const QString& html) override { m_core->InsertHTMLTextAt(m_core->ActCursorPos(), html); }
 
     // The text as shown, without the selection, into bmp (text width and height, from pixel (1, 1)).
     void LoadBMPDataInto(QImage& bmp);

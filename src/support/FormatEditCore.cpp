@@ -327,28 +327,6 @@ void TFormatEditCore::Cut()
     AfterEdit();
 }
 
-QString TFormatEditCore::PlainToHTML(const QString& plain)
-{
-    QString out;
-    out.reserve(plain.size());
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const QChar c = plain[i];
-        if (c == u'<')
-            out += QStringLiteral("&lt;");
-        else if (c == u'>')
-            out += QStringLiteral("&gt;");
-        else if (c == u'&')
-            out += QStringLiteral("&amp;");
-        else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < plain.size() && plain[i + 1] == u'\n')
-                ++i;
-            out += QStringLiteral("<br>");
-        } else
-            out += c;
-    }
-    return out;
-}
-
 bool TFormatEditCore::InsertFromClipboard()
 {
     if (!EditEnabled)
@@ -356,7 +334,7 @@ bool TFormatEditCore::InsertFromClipboard()
     DeleteSelection();
     const QString clip = FHost.ClipboardText ? FHost.ClipboardText() : QString();
     if (!clip.isEmpty())
-        Paste(PlainToHTML(clip));
+        Paste(PlainTextToHTML(clip));
     return true;
 }
 
@@ -366,7 +344,7 @@ void TFormatEditCore::Paste(const QString& fs)
         return;
     QString text = fs;
     if (text.isEmpty() && FHost.ClipboardText)
-        text = PlainToHTML(FHost.ClipboardText());
+        text = PlainTextToHTML(FHost.ClipboardText());
     DeleteSelection();
     FAktCursorPos = ShowText.InsertHTMLText(FAktCursorPos, text);
     Resize(FClientSize.x, FClientSize.y);

@@ -88,8 +88,6 @@ public:
     bool InsertFromClipboard();
     void Paste(const QString& fs);
     bool InsertHTMLTextAt(TPoint acp, const QString& newText);
-    // Plain clipboard text as stored text: "<", ">", "&" escaped, CR LF, CR and LF as "<br>".
-    [[nodiscard]] static QString PlainToHTML(const QString& plain);
 
     // --- links ---
     [[nodiscard]] QString GetHTMLLinkAt(TPoint acp);
