@@ -315,6 +315,27 @@ TEST_F(FormatEdit, ShiftClickAfterTheTextGotShorterSelectsInsideIt)
     EXPECT_EQ(edit.ActSelection().Ende, (TPoint{3, 0}));
 }
 
+TEST_F(FormatEdit, BitmapOfTheTextLeavesTheSelectionOut)
+{
+    Set(QStringLiteral("<b>WWWW</b>"));
+    edit.WriteActSelection({{0, 0}, {4, 0}});
+    QImage withSelection = edit.viewport()->grab().toImage();
+    QImage bmp;
+    edit.LoadBMPDataInto(bmp);
+    const TPoint extent = edit.Core().GetTextExtent();
+    EXPECT_EQ(bmp.size(), QSize(extent.x, extent.y));
+    const auto darkShare = [](const QImage& img, QRect r) {
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark += qGray(img.pixel(x, y)) < 128;
+        return double(dark) / (r.width() * r.height());
+    };
+    EXPECT_GT(darkShare(withSelection, QRect(1, 1, extent.x, extent.y)), 0.5);  // inverted cells
+    EXPECT_LT(darkShare(bmp, bmp.rect()), 0.5);
+    EXPECT_EQ(edit.SelPlainText(), QStringList{QStringLiteral("WWWW")});  // shown again
+}
+
 // A parent that counts the keys reaching it.
 class KeyCountingDialog : public QDialog {
 public:
