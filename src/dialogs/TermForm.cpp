@@ -5,7 +5,6 @@
 #include "mainwin/shared/CommandTable.h"
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
-#include "model/GNumber.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
@@ -115,13 +114,19 @@ QString TTermEdit::LineText(int nr) const
 
 QString TTermEdit::GetHTMLTextLine(int nr) const { return EscapeFieldText(LineText(nr)); }
 
+namespace {
+QString HTMLLineToPlain(const QString& line) { return UnescapeXMLText(StripHTMLTags(SymbolRunsToUnicode(line))); }
+} // namespace
+
+void TTermEdit::PasteHTMLAtCaret(const QString& html) { Paste(HTMLLineToPlain(html)); }
+
 void TTermEdit::WriteHTMLTextAsString(const QString& html)
 {
     static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
                                               QRegularExpression::CaseInsensitiveOption);
     QStringList lines = html.split(lineBreak);
     for (QString& line : lines)
-        line = UnescapeXMLText(StripHTMLTags(SymbolRunsToUnicode(line)));
+        line = HTMLLineToPlain(line);
     setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -222,12 +227,6 @@ void TTermEdit::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
     if (OnExit && IsFieldChange(event->reason()))
         OnExit();
-}
-
-QString TermReferenceOf(const TGeoObj& GO)
-{
-    const QString name = HTMLToPlainName(GO.Name());
-    return GO.IsA<TGNumber>() ? QLatin1Char(' ') + name + QLatin1Char(' ') : name;
 }
 
 // --- TTermForm ---
@@ -389,7 +388,7 @@ void TTermForm::AddObjTo(TTermEdit& field, TGeoObj& GO)
 {
     const QPoint pos = field.ActCursorPos();
     const int before = int(field.LineText(0).size());
-    field.Paste(TermReferenceOf(GO));
+    GO.InsertMeasureInto(field);
     const int after = int(field.LineText(0).size());
     field.WriteActCursorPos(QPoint(pos.x() + after - before, pos.y()));
     InsertTempParams();

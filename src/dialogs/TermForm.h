@@ -4,6 +4,7 @@
 // open it is the window's ActiveTermWin, clicks on drawing objects insert references into its
 // active field, and its OK checks every field with ValidTermIn, leaves the texts in the window's
 // LastValueWStr and hands the command back by a message (or lets the window collect more clicks).
+#include "model/MeasureTarget.h"
 #include "platform/HostMessages.h"
 
 #include <QDialog>
@@ -55,7 +56,7 @@ public:
 // A term field: a plain-text edit with the line and cursor protocol of the term dialogs. Its lines
 // read as HTML-subset text (the typed characters, escaped), which is what GetWideTextFrom turns
 // into the stored plain term.
-class TTermEdit : public QPlainTextEdit {
+class TTermEdit : public QPlainTextEdit, public TMeasureTarget {
 public:
     // A single-line field scrolls instead of wrapping; Enter always goes to the dialog.
     explicit TTermEdit(QWidget* parent, bool singleLine = false);
@@ -74,6 +75,9 @@ public:
     void RevokeActSelection();
     // Inserts text at the cursor, replacing the selection.
     void Paste(const QString& text);
+    // A clicked object's reference: the characters of the HTML-subset text (Symbol runs as
+    // letters) go in at the cursor.
+    void PasteHTMLAtCaret(const QString& html) override;
     [[nodiscard]] bool IsEmpty() const;
     void SetDefaultFont(const TFont& font, int pointSize);
 
@@ -92,10 +96,6 @@ protected:
 private:
     bool m_singleLine = false;
 };
-
-// The text by which a term refers to an object (what a click inserts): its plain name; number
-// objects stand between blanks.
-[[nodiscard]] QString TermReferenceOf(const TGeoObj& GO);
 
 class TTermForm : public QDialog {
 public:

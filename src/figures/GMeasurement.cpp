@@ -1,5 +1,6 @@
 #include "figures/GMeasurement.h"
 
+#include "model/MeasureTarget.h"
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
 #include "figures/GAngle.h"
@@ -521,6 +522,8 @@ QString TGDistLine::InsertMeasureText() const
 {
     return GetFormattedName();
 }
+
+void TGDistLine::InsertMeasureInto(TMeasureTarget& Target) const { Target.PasteHTMLAtCaret(InsertMeasureText()); }
 
 void TGDistLine::InitMoving(int xm, int ym)
 {

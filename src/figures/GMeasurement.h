@@ -62,6 +62,7 @@ public:
 
     // The text pasted into a formatted-text edit for this measurement.
     [[nodiscard]] virtual QString InsertMeasureText() const;
+    void InsertMeasureInto(TMeasureTarget& Target) const override;
     [[nodiscard]] const QString& LabelText() const noexcept { return _pu; }
 
     double _xm = 0.0, _ym = 0.0;

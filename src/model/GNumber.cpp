@@ -3,6 +3,7 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
+#include "model/MeasureTarget.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
@@ -97,6 +98,8 @@ QString TGNumber::MeasureText() const
 {
     return QLatin1Char(' ') + Name() + QLatin1Char(' ');
 }
+
+void TGNumber::InsertMeasureInto(TMeasureTarget& Target) const { Target.PasteHTMLAtCaret(MeasureText()); }
 
 void TGNumber::WriteMyShape(int Value)
 {

@@ -41,6 +41,7 @@ public:
     virtual void ReDimData();
     // The text a formatted-text edit gets when the number is pasted into it: the name between blanks.
     [[nodiscard]] QString MeasureText() const;
+    void InsertMeasureInto(TMeasureTarget& Target) const override;
 
     void WriteMyShape(int Value) override;
     void Rescale() override;

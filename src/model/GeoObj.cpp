@@ -1,4 +1,5 @@
 #include "model/GeoObj.h"
+#include "model/MeasureTarget.h"
 
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
@@ -809,6 +810,11 @@ void TGeoObj::LoadContextMenuEntriesInto(TPopupMenu& /*Menu*/)
 double TGeoObj::Dist(double /*xm*/, double /*ym*/)
 {
     AbstractCall("Dist");
+}
+
+void TGeoObj::InsertMeasureInto(TMeasureTarget& Target) const
+{
+    Target.PasteHTMLAtCaret(PlainTextToHTML(HTMLToPlainName(Name())));
 }
 
 QString TGeoObj::GetFormattedName() const

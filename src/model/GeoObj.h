@@ -23,6 +23,8 @@
 
 namespace planora {
 
+class TMeasureTarget;
+
 class TGeoObjListe;
 
 class TGeoObj {
@@ -193,6 +195,8 @@ public:
     virtual double Dist(double xm, double ym);                   // abstract
     virtual QString GetFormattedName() const;
     virtual double GetValue(int selector) const;
+    // Inserts the text by which a term refers to this object (its plain name here).
+    virtual void InsertMeasureInto(TMeasureTarget& Target) const;
     virtual int GetMatchingCursor(TPoint mpt) const;
     // Whether this object is GO or one of GO's ancestors. Uses a local visited set; the selection
     // bits are left alone.

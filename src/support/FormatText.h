@@ -250,6 +250,8 @@ public:
     [[nodiscard]] QString GetLinkAddress(int linkTag) const;
     [[nodiscard]] bool IsEmpty() const;
     [[nodiscard]] const QStringList& LinkList() const { return FLinkList; }
+    // The edit control sets and adds link addresses (tag k names entry k - 1).
+    [[nodiscard]] QStringList& EditLinkList() { return FLinkList; }
     [[nodiscard]] const TFormatFont& BaseFont() const { return FBaseFont; }
 
     // --- editing ---

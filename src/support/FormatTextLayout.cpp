@@ -607,11 +607,15 @@ void TFormatText::Paint(TCanvas& canvas, const TSelection& sel, const TRect& cli
     canvas.SetBrushColor(ColorToRGB(canvas.Brush().Color));
     int y = FClientRect.Top;
     for (int i = 0; i < Lines(); ++i) {
-        TSelection shifted = sel;
-        shifted.Start.y -= i;
-        shifted.Ende.y -= i;
-        Zeilen[i]->Paint(canvas, TPoint{FClientRect.Left, y}, clipRect, shifted);
-        y += Zeilen[i]->Height();
+        const int h = Zeilen[i]->Height();
+        // Each line keeps its own selection state, so lines outside the clip can be left out.
+        if (y + h > clipRect.Top && y < clipRect.Bottom) {
+            TSelection shifted = sel;
+            shifted.Start.y -= i;
+            shifted.Ende.y -= i;
+            Zeilen[i]->Paint(canvas, TPoint{FClientRect.Left, y}, clipRect, shifted);
+        }
+        y += h;
     }
     const TRect rest =
         TRect{FClientRect.Left, y, FClientRect.Right, FClientRect.Bottom}.Intersected(clipRect);

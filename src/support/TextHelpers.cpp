@@ -226,6 +226,28 @@ bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int st
 
 // --- XML ------------------------------------------------------------------------------------
 
+QString PlainTextToHTML(const QString& plain)
+{
+    QString out;
+    out.reserve(plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain[i];
+        if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'>')
+            out += QStringLiteral("&gt;");
+        else if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < plain.size() && plain[i + 1] == u'\n')
+                ++i;
+            out += QStringLiteral("<br>");
+        } else
+            out += c;
+    }
+    return out;
+}
+
 QString EscapeXMLText(const QString& text)
 {
     // "&" goes first so that a typed entity such as "&lt;" comes back as typed.

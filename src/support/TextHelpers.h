@@ -45,6 +45,9 @@ bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int st
 // --- XML ---
 // "&" ">" "<" "'" and the double quote escaped; UnescapeXMLText gives the text back.
 [[nodiscard]] QString EscapeXMLText(const QString& text);
+// Plain text as HTML-subset text that reads back as the same characters: "<", ">" and "&" become
+// entities, CR LF, CR and LF each a "<br>".
+[[nodiscard]] QString PlainTextToHTML(const QString& plain);
 // "&amp;" "&gt;" "&lt;" "&apos;" "&quot;" decoded in one pass (entities ignoring case).
 [[nodiscard]] QString UnescapeXMLText(const QString& text);
 [[nodiscard]] QString UnescapeXMLLine(const QString& text);

@@ -1,6 +1,8 @@
 // Measurements: distances of points, lines and circles, areas, their labels, hit test, label
 // dragging, drawing, state stack, texts and the round trip through the construction file.
+#include "model/MeasureTarget.h"
 #include "model/TextObjTestDrawing.h"
+#include "support/FormatText.h"
 
 #include <cmath>
 #include <functional>
@@ -390,6 +392,51 @@ TEST_F(MeasurementTest, TermsInsertAndReuseHiddenMeasurements)
     ASSERT_GT(k, 0);
     EXPECT_NEAR(list->GetObj(k)->GetValue(gvValue), std::numbers::pi / 4, 1e-12);
     EXPECT_EQ(terms.FindOrInsertAngleWidth(w->GeoNum()), k);
+}
+
+} // namespace measuretest
+
+namespace measuretest {
+
+// A term field stand-in: a formatted text that takes the pasted HTML at its caret.
+class FieldTarget : public TMeasureTarget {
+public:
+    void PasteHTMLAtCaret(const QString& html) override { caret = text.InsertHTMLText(caret, html); }
+    [[nodiscard]] QString Plain() const { return text.GetLine(0)->Text(); }
+    TFormatText text{QStringList{QStringLiteral("2*")}};
+    TPoint caret{2, 0};
+};
+
+TEST_F(MeasurementTest, ClickedObjectsInsertTheirMeasureAtTheCaret)
+{
+    TGPoint* A = Pt(0, 0);
+    A->PatchName(QStringLiteral("A<sub>1</sub>"));
+    TGPoint* B = Pt(3, 0);
+    B->PatchName(QStringLiteral("B"));
+    TGCircle* k = Circle(A, B);
+    k->PatchName(QStringLiteral("k"));
+    TGAngle* w = Angle(2, 0, 0, 0, 0, 2);
+    w->SetNewName(QStringLiteral("\u03B1"));
+    w->WriteShowNameInNameObj(true);
+    struct Case {
+        const char* what;
+        const TGeoObj* obj;
+        QString plain;
+        bool symbolAt4;  // the angle's Greek name stays a Symbol-face letter
+    };
+    const Case cases[] = {
+        {"point", A, QStringLiteral("2*A1"), false},
+        {"area", Area(k), QStringLiteral("2*area(k)"), false},
+        {"angle", Width(w), QStringLiteral("2*w(a)"), true},
+    };
+    for (const Case& c : cases) {
+        FieldTarget field;
+        c.obj->InsertMeasureInto(field);
+        EXPECT_EQ(field.Plain(), c.plain) << c.what;
+        EXPECT_EQ(field.caret, (TPoint{int(c.plain.size()), 0})) << c.what;
+        if (c.symbolAt4)
+            EXPECT_EQ(field.text.GetCharFont({4, 0})->Name, QStringLiteral("Symbol")) << c.what;
+    }
 }
 
 } // namespace measuretest
