@@ -12,6 +12,9 @@ int ReadGeoFile(const std::uint8_t* data, std::size_t size);
 int LegacyStream(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as stored formatted text and as the RTF of older drawings.
 int FormatText(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as clipboard text and a run of edits (keys, pastes, selections, links, styles,
+// mouse) on the formatted-text edit control's core.
+int FormatEdit(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as the data of a picture element, decoded and read under the picture caps.
 int PictureData(const std::uint8_t* data, std::size_t size);
 

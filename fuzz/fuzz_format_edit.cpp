@@ -1,8 +1,10 @@
 // fuzz-link: planora_support
+// fuzz-entry: FormatEdit
 // Drives the editing core of the formatted-text edit control: the input's first part (up to a
 // zero byte) is the clipboard's text, every further byte an operation (keys with modifiers, typed
 // characters, pastes, selections, links, style changes, mouse points). After each one the caret
 // and the selection must lie inside the text.
+#include "FuzzEntries.h"
 #include "platform/UiService.h"
 #include "support/FontMetrics.h"
 #include "support/FormatEditCore.h"
@@ -39,7 +41,9 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace planora::fuzz {
+
+int FormatEdit(const std::uint8_t* data, std::size_t size)
 {
     std::size_t split = 0;
     while (split < size && data[split] != 0)
@@ -80,3 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)core.Text();
     return 0;
 }
+
+} // namespace planora::fuzz

@@ -21,6 +21,7 @@ const Target kTargets[] = {
     {"fuzz_legacy_stream", planora::fuzz::LegacyStream},
     {"fuzz_format_text", planora::fuzz::FormatText},
     {"fuzz_picture_data", planora::fuzz::PictureData},
+    {"fuzz_format_edit", planora::fuzz::FormatEdit},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
