@@ -4,6 +4,7 @@
 #include "constructions/GLocLine.h"
 #include "constructions/GMappedConic.h"
 #include "constructions/GMappings.h"
+#include "constructions/GPolygon.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -35,6 +36,7 @@ void RegisterHelperModule()
 {
     // double and quadruple intersections, the exercise check, polygons, groups
     RegisterPlaceholderClasses();
+    RegisterPolygonClasses();
 }
 
 void RegisterPictureTextModule()
