@@ -154,6 +154,9 @@ public:
 protected:
     bool BorderVertices(TFloatPointList& pts) const override;
     void SizeVertices(int n);
+    void TakeReversed(bool on);
+    // Set after loading a file that lacks some of the vertex points: the polygon stays invalid.
+    bool FMissingVertexPoints = false;
     // The first index of the vertex points among the vertices (2, or 0 for an image).
     [[nodiscard]] virtual int FirstVertexPointIndex() const { return 2; }
     // Area and perimeter from the vertex list.

@@ -35,7 +35,7 @@ void TGRegPoly::Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, int ivC
     if (iP2)
         BecomesChildOf(iP2);
     FVCount = ivCount;
-    FReversed = iReversed;
+    TakeReversed(iReversed);
     SizeVertices(ivCount);
     if (IsExactly<TGRegPoly>())
         UpdateParams();
@@ -50,9 +50,17 @@ void TGRegPoly::SizeVertices(int n)
     SizeScreenPoints(n, false);
 }
 
+void TGRegPoly::TakeReversed(bool on)
+{
+    // One answer for images, areas and files.
+    FReversed = on;
+    SetIsReversed(on);
+}
+
 bool TGRegPoly::GetVertice(int selector, double& vx, double& vy) const
 {
-    if (selector < 0 || selector >= FVCount || selector >= points.Count())
+    // Stale corners of an invalid polygon are no vertices.
+    if (!DataValid() || selector < 0 || selector >= FVCount || selector >= points.Count())
         return false;
     const TVector3* v = points.GetItem(selector);
     vx = v->X;
@@ -91,7 +99,7 @@ bool TGRegPoly::BorderVertices(TFloatPointList& pts) const
 void TGRegPoly::UpdateParams()
 {
     WriteDataValid(false);
-    if (Parent.Count() < 2 || FVCount < MinVCount || points.Count() != FVCount)
+    if (FMissingVertexPoints || Parent.Count() < 2 || FVCount < MinVCount || points.Count() != FVCount)
         return;
     const TGeoObj* P1 = Parent[0];
     const TGeoObj* P2 = Parent[1];
@@ -256,13 +264,14 @@ bool ReadBoolText(const QString& text)
 void TGRegPoly::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     TGPolygon::CreateFromDomData(iObjList, DE);
-    FReversed = false;
+    bool reversed = false;
     int n = 3;
     if (const pugi::xml_node pos = DE.child("position")) {
         n = xml::AttrInt(pos, "vcount", 3);
         if (xml::HasAttr(pos, "reversed"))
-            FReversed = ReadBoolText(xml::Attr(pos, "reversed"));
+            reversed = ReadBoolText(xml::Attr(pos, "reversed"));
     }
+    TakeReversed(reversed);
     // 0 would divide by zero and a huge count would allocate without bound.
     if (n < MinVCount || n > MaxVCount)
         throw EConvertError(QStringLiteral("vcount %1").arg(n));
@@ -282,13 +291,10 @@ void TGRegPoly::AfterLoading(bool FromXML)
         else
             Children.Move(pos, Children.Count() - 1);
     }
-    TGPolygon::AfterLoading(FromXML);
     // A damaged file with too few vertex points leaves the polygon without its corners.
     for (int i = FirstVertexPointIndex(); i < FVCount; ++i)
-        if (VertexPoint(i) == nullptr) {
-            WriteDataValid(false);
-            return;
-        }
+        FMissingVertexPoints = FMissingVertexPoints || VertexPoint(i) == nullptr;
+    TGPolygon::AfterLoading(FromXML);
 }
 
 void TGRegPoly::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
@@ -296,7 +302,7 @@ void TGRegPoly::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
     TGCurve::GetSpecialDataFrom(BluePrint, MakNum);
     if (BluePrint && BluePrint->IsA<TGRegPoly>()) {
         const auto* proto = static_cast<const TGRegPoly*>(BluePrint);
-        FReversed = proto->FReversed;
+        TakeReversed(proto->FReversed);
         SizeVertices(proto->FVCount);
     }
 }
@@ -336,7 +342,7 @@ void TGMappedRegPoly::UpdateParams()
     const auto* P = static_cast<const TGRegPoly*>(pre);
     if (P->FVCount != FVCount || points.Count() != FVCount)
         return;
-    FReversed = map->IsReversing() != P->FReversed;
+    TakeReversed(map->IsReversing() != P->FReversed);
     bool all = true;
     for (int i = 0; i < FVCount; ++i) {
         TFloatPoint v{}, b{};
