@@ -13,6 +13,7 @@
 #include "support/GlobVars.h"
 
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -582,7 +583,7 @@ void TGPolygon::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     ReadGeoObjRecord32(*this, R, iObjList);
     F_CCTP = false;
-    SetMyBrushStyle(static_cast<std::uint8_t>(R.ReadInteger()));
+    SetMyBrushStyle(static_cast<std::uint8_t>(std::clamp(R.ReadInteger(), 0, 255)));
     // The stored screen points are read past, not trusted: the array is sized from the vertices.
     R.ReadListBegin();
     while (!R.EndOfList()) {

@@ -2,6 +2,7 @@
 // equality, the whole-polygon drag and passing state on to sides, vertices and filling.
 #include "PolygonTestDrawing.h"
 
+#include "platform/LegacyStream.h"
 #include "platform/Random.h"
 #include "primitives/GTermPoint.h"
 #include "support/DrawPrimitives.h"
@@ -290,6 +291,50 @@ TEST_F(PolygonTest, SidesAndFillRegion)
     N->ResetOLCPList(params);
     EXPECT_EQ(params.Count(), 2 + 32);
     EXPECT_NEAR(params.GetItem(params.Count() - 1)->Z, 4 - ParamEps, 1e-12);
+}
+
+TEST_F(PolygonTest, LegacyRecordSizesScreenPointsFromTheVertices)
+{
+    // The stored screen points lie about their number; the polygon keeps one per vertex and the
+    // closing one, and the reader ends behind the record.
+    for (int stored : {0, 2, 50}) {
+        TLegacyWriter lw;
+        TValueWriter w(lw);
+        for (int v : {9})
+            w.WriteInteger(v);
+        w.WriteString(QStringLiteral("N1"));
+        for (int v : {0xFF, 0, 1, 1, 0x3200})
+            w.WriteInteger(v);
+        w.WriteListBegin();
+        for (int v : {5, 6, 7})
+            w.WriteInteger(v);
+        w.WriteListEnd();
+        w.WriteListBegin();
+        w.WriteListEnd();
+        w.WriteFloat(0);
+        w.WriteFloat(0);
+        w.WriteInteger(0);
+        w.WriteInteger(1);   // brush style of the record
+        w.WriteInteger(2);   // brush style of the polygon
+        w.WriteListBegin();
+        for (int i = 0; i < stored; ++i) {
+            w.WriteInteger(i);
+            w.WriteInteger(-i);
+        }
+        w.WriteListEnd();
+        const QByteArray data = lw.Data();
+        TLegacyReader lr(data);
+        TValueReader r(lr);
+        TGPolygon N;
+        N.Load32(r, list.get());
+        EXPECT_EQ(lr.Position(), data.size()) << stored;
+        EXPECT_EQ(N.Parent.GetGeoNumString(), QStringLiteral("5;6;7"));
+        ASSERT_EQ(N.IntPointLists.size(), 1u);
+        EXPECT_EQ(N.IntPointLists[0].size(), 4u) << stored;
+        EXPECT_EQ(N.MyBrushStyle(), 2);
+        N.Parent.Clear();
+        N.ObjList = nullptr;
+    }
 }
 
 } // namespace
