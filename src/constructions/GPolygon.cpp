@@ -404,26 +404,26 @@ void TGPolygon::WriteMyColour(TColor Value)
         A->WriteMyColour(LightenColor(Value, 0.5));
 }
 
+void TGPolygon::ForEachVertexSideAndFilling(const std::function<void(TGeoObj*)>& f) const
+{
+    for (int i = 0; i < VertexCount(); ++i)
+        if (TGeoObj* V = VertexObj(i))
+            f(V);
+    ForEachSide(f);
+    if (TGeoObj* A = FillingArea())
+        f(A);
+}
+
 void TGPolygon::WriteShowsAlways(bool Value)
 {
     TGCurve::WriteShowsAlways(Value);
-    for (int i = 0; i < VertexCount(); ++i)
-        if (TGeoObj* V = VertexObj(i))
-            V->WriteShowsAlways(Value);
-    ForEachSide([&](TGeoObj* S) { S->WriteShowsAlways(Value); });
-    if (TGeoObj* A = FillingArea())
-        A->WriteShowsAlways(Value);
+    ForEachVertexSideAndFilling([&](TGeoObj* GO) { GO->WriteShowsAlways(Value); });
 }
 
 void TGPolygon::WriteIsGrouped(bool Value)
 {
     TGCurve::WriteIsGrouped(Value);
-    for (int i = 0; i < VertexCount(); ++i)
-        if (TGeoObj* V = VertexObj(i))
-            V->WriteIsGrouped(Value);
-    ForEachSide([&](TGeoObj* S) { S->WriteIsGrouped(Value); });
-    if (TGeoObj* A = FillingArea())
-        A->WriteIsGrouped(Value);
+    ForEachVertexSideAndFilling([&](TGeoObj* GO) { GO->WriteIsGrouped(Value); });
 }
 
 void TGPolygon::WriteIsFlagged(bool Value)

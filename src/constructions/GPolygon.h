@@ -108,6 +108,8 @@ protected:
     virtual bool BorderVertices(TFloatPointList& pts) const { return CollectVertices(pts); }
     // Colour, visibility and grouping reach these: every side and the vertices to show with it.
     void ForEachSide(const std::function<void(TGeoObj*)>& f) const;
+    // Visibility and grouping reach the vertices, the sides and the filling.
+    void ForEachVertexSideAndFilling(const std::function<void(TGeoObj*)>& f) const;
     [[nodiscard]] TGeoObj* FillingArea() const;
 
 private:
@@ -138,9 +140,7 @@ public:
 
     void UpdateParams() override;
     void UpdateScreenCoords() override;
-    bool Includes(double xp, double yp) const override;
     bool IsNearMouse() override;
-    QRegion GetFillHandle(bool Ori) override;
     double GetValue(int selector) const override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
     void WriteShowsAlways(bool Value) override;

@@ -166,26 +166,12 @@ void TGRegPoly::UpdateScreenCoords()
     }
 }
 
-bool TGRegPoly::Includes(double xp, double yp) const
-{
-    return TGPolygon::Includes(xp, yp);
-}
-
 bool TGRegPoly::IsNearMouse()
 {
     if (!DataValid() || ObjList == nullptr)
         return false;
     const double scale = std::abs(ObjList->e1x());
     return scale > 0 && Settings().CatchDistance / scale > Dist(ObjList->LastLogMouseX(), ObjList->LastLogMouseY());
-}
-
-QRegion TGRegPoly::GetFillHandle(bool /*Ori*/)
-{
-    std::vector<TPoint> pts;
-    if (!IntPointLists.empty())
-        for (const QPoint& q : IntPointLists[0])
-            pts.push_back(TPoint(q.x(), q.y()));
-    return RegionOf(pts, FVCount);
 }
 
 double TGRegPoly::GetValue(int selector) const
@@ -222,12 +208,7 @@ void TGRegPoly::WriteShowsAlways(bool Value)
     SetDataCanShow(Value);
     SetBit(gsShowsAlways, Value);
     // The polygon's own vertex points, never the pre-image's of an image.
-    for (int i = 0; i < FVCount; ++i)
-        if (TGeoObj* V = VertexObj(i))
-            V->WriteShowsAlways(Value);
-    ForEachSide([&](TGeoObj* S) { S->WriteShowsAlways(Value); });
-    if (TGeoObj* A = FillingArea())
-        A->WriteShowsAlways(Value);
+    ForEachVertexSideAndFilling([&](TGeoObj* GO) { GO->WriteShowsAlways(Value); });
 }
 
 QString TGRegPoly::GetInfo() const

@@ -7,7 +7,8 @@
 namespace polytest {
 namespace {
 
-class RegPolyTest : public PolygonDrawing {
+// With name labels, which are always their owner's first child.
+class LabelledDrawing : public PolygonDrawing {
 protected:
     void SetUp() override
     {
@@ -19,6 +20,10 @@ protected:
         PolygonDrawing::TearDown();
         TGeoObj::SetNameLabelFactory(nullptr);
     }
+};
+
+class RegPolyTest : public LabelledDrawing {
+protected:
     void ExpectVertices(const TGRegPoly* R, const std::vector<std::pair<double, double>>& want)
     {
         ASSERT_EQ(R->VertexCount(), static_cast<int>(want.size()));
@@ -169,19 +174,7 @@ TEST_F(RegPolyTest, EqualityUsesVertexPointsNotOtherChildren)
     EXPECT_NE(Add<TGRegPoly>(P1, P2, 5, false), R);
 }
 
-class RegPolyFileTest : public PolygonDrawing {
-protected:
-    void SetUp() override
-    {
-        PolygonDrawing::SetUp();
-        RegisterNameLabels();
-    }
-    void TearDown() override
-    {
-        PolygonDrawing::TearDown();
-        TGeoObj::SetNameLabelFactory(nullptr);
-    }
-};
+class RegPolyFileTest : public LabelledDrawing {};
 
 TEST_F(RegPolyFileTest, ThreeClassesReadBackToTheSameBytes)
 {
