@@ -174,6 +174,27 @@ TEST_F(RegPolyTest, EqualityUsesVertexPointsNotOtherChildren)
     EXPECT_NE(Add<TGRegPoly>(P1, P2, 5, false), R);
 }
 
+TEST_F(RegPolyTest, FilledPolygonsAndAHexagonWithItsImageDrawAsTheGoldenImage)
+{
+    TGPolygon* convex = Poly({{-3.5, 0.5}, {-1.5, 0.3}, {-1.2, 2.5}, {-3, 2.6}});
+    TGPolygon* concave = Poly({{-3.5, -2.5}, {-1, -2.5}, {-1, -0.5}, {-2.2, -1.6}, {-3.5, -0.5}});
+    for (TGPolygon* N : {convex, concave}) {
+        SidesOf(N);
+        Fill(N);
+        N->WriteMyColour(0x0080C0);
+    }
+    TGRegPoly* R = Reg(Pt(0.5, -2), Pt(1.5, -2), 6);
+    for (int i = 0; i < 6; ++i)
+        Add<TGShortLine>(R->VertexObj(i), R->VertexObj((i + 1) % 6), true);
+    TGMappedRegPoly* M = Image(R, Sim(4, Pt(1, 0), Value(M_PI / 2)));
+    for (int i = 0; i < 6; ++i)
+        Add<TGShortLine>(M->VertexObj(i), M->VertexObj((i + 1) % 6), true);
+    M->WriteMyColour(0xC04000);
+    screen.fill(Qt::white);
+    list->Repaint();
+    ExpectGoldenImage(QStringLiteral("polygons_figure.png"));
+}
+
 class RegPolyFileTest : public LabelledDrawing {};
 
 TEST_F(RegPolyFileTest, ThreeClassesReadBackToTheSameBytes)
