@@ -6,7 +6,7 @@
 #include "platform/Settings.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <algorithm>
 
 namespace planora {
 
@@ -15,26 +15,33 @@ namespace {
 constexpr int kMaxTestedVertices = 12;
 constexpr int kTestRounds = 5;
 
-// The free vertices first, then every descendant of them, each once, parents before children.
-TObjPtrList FreeVerticesAndDescendants(const std::vector<TGeoObj*>& free)
+// The free vertices first, then every descendant of them in the valid part of the drawing, each
+// once, in drawing order: an object stands behind its parents there (should one not, a descendant
+// lags in a round and the test answers no, never a wrong yes). The scratch flag of the objects
+// marks the ones met and is cleared again before this returns.
+std::vector<TGeoObj*> FreeVerticesAndDescendants(const std::vector<TGeoObj*>& free)
 {
-    TObjPtrList list;
-    std::unordered_set<const TGeoObj*> seen;
-    std::vector<TGeoObj*> stack;
+    std::vector<TGeoObj*> met;
     for (TGeoObj* V : free)
-        if (seen.insert(V).second)
-            stack.push_back(V);
-    while (!stack.empty()) {
-        TGeoObj* o = stack.back();
-        stack.pop_back();
-        list.Add(o);
-        for (int i = 0; i < o->Children.Count(); ++i)
-            if (TGeoObj* c = o->Children[i]; c && seen.insert(c).second)
-                stack.push_back(c);
-    }
-    list.SortByDependencies();
-    list.BringFreePointsToListStart();
-    return list;
+        if (!V->flag) {
+            V->flag = true;
+            met.push_back(V);
+        }
+    const size_t freeCount = met.size();
+    for (size_t k = 0; k < met.size(); ++k)
+        for (int i = 0; i < met[k]->Children.Count(); ++i)
+            if (TGeoObj* c = met[k]->Children[i]; c && !c->flag) {
+                c->flag = true;
+                met.push_back(c);
+            }
+    for (TGeoObj* GO : met)
+        GO->flag = false;
+    auto rest = std::remove_if(met.begin() + static_cast<std::ptrdiff_t>(freeCount), met.end(),
+                               [](const TGeoObj* GO) { return !GO->IsInValidPart(); });
+    met.erase(rest, met.end());
+    std::sort(met.begin() + static_cast<std::ptrdiff_t>(freeCount), met.end(),
+              [](const TGeoObj* a, const TGeoObj* b) { return a->ListIndex() < b->ListIndex(); });
+    return met;
 }
 
 } // namespace
@@ -66,11 +73,13 @@ bool TGPolygon::TranslationTest()
     }
     if (free.empty())
         return false;
-    TObjPtrList moved = FreeVerticesAndDescendants(free);
+    const std::vector<TGeoObj*> moved = FreeVerticesAndDescendants(free);
+    if (moved.empty())
+        return false;
     // Every object the test updates keeps its state, continuity of intersections included, so the
     // drawing is back bit for bit afterwards.
-    for (int i = 0; i < moved.Count(); ++i)
-        moved[i]->SaveState();
+    for (TGeoObj* GO : moved)
+        GO->SaveState();
     const double w = ObjList->xMax() - ObjList->xMin();
     const double h = ObjList->yMax() - ObjList->yMin();
     std::vector<double> deviation(others.size(), 0.0);
@@ -86,9 +95,9 @@ bool TGPolygon::TranslationTest()
                 V->X += dx;
                 V->Y += dy;
             }
-            for (int i = 0; i < moved.Count(); ++i)
-                if (!moved[i]->IsExactly<TGPoint>() || !moved[i]->Parent.IsEmpty())
-                    moved[i]->UpdateParams();
+            for (TGeoObj* GO : moved)
+                if (!GO->IsExactly<TGPoint>() || !GO->Parent.IsEmpty())
+                    GO->UpdateParams();
             if (round == 0)
                 continue;
             for (size_t k = 0; k < others.size(); ++k) {
@@ -100,8 +109,8 @@ bool TGPolygon::TranslationTest()
     } catch (...) {
         failed = true;
     }
-    for (int i = moved.Count() - 1; i >= 0; --i)
-        moved[i]->RestoreState();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        (*it)->RestoreState();
     if (failed)
         return false;
     // Rigid within rounding, measured against the size of the window the translations span.
