@@ -2,6 +2,7 @@
 // equality, the whole-polygon drag and passing state on to sides, vertices and filling.
 #include "PolygonTestDrawing.h"
 
+#include "constructions/DerivedClasses.h"
 #include "platform/LegacyStream.h"
 #include "platform/Random.h"
 #include "primitives/GTermPoint.h"
@@ -291,6 +292,13 @@ TEST_F(PolygonTest, SidesAndFillRegion)
     N->ResetOLCPList(params);
     EXPECT_EQ(params.Count(), 2 + 32);
     EXPECT_NEAR(params.GetItem(params.Count() - 1)->Z, 4 - ParamEps, 1e-12);
+}
+
+TEST_F(PolygonTest, StartUpRegistersThePolygonClasses)
+{
+    RegisterDerivedClasses();
+    for (const char* name : {"TGPolygon", "TGRegPoly", "TGMappedRegPoly"})
+        EXPECT_NE(GeoClassRegistry().Find(QString::fromLatin1(name)), nullptr) << name;
 }
 
 TEST_F(PolygonTest, LegacyRecordSizesScreenPointsFromTheVertices)
