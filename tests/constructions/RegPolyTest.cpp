@@ -246,6 +246,13 @@ TEST_F(RegPolyFileTest, DamagedElementsBecomePlaceholdersOrInvalid)
             got = read->Items(i);
     ASSERT_NE(got, nullptr);
     EXPECT_FALSE(got->DataValid());
+    // Hiding it reaches the vertex points that exist and looks for no other child.
+    auto* damaged = const_cast<TGRegPoly*>(static_cast<const TGRegPoly*>(got));
+    ASSERT_EQ(damaged->VertexPoint(4), nullptr);
+    ASSERT_NE(damaged->VertexPoint(3), nullptr);
+    damaged->WriteShowsAlways(false);
+    EXPECT_FALSE(damaged->VertexPoint(3)->ShowsAlways());
+    EXPECT_EQ(damaged->GetSide(3), nullptr);
     // The label stays the first child after the reordering.
     TGeoObj* label = nullptr;
     EXPECT_TRUE(got->HasNameObj(label));
