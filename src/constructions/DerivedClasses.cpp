@@ -12,6 +12,7 @@
 #include "constructions/GMappedConic.h"
 #include "constructions/GMappings.h"
 #include "constructions/GObjGroup.h"
+#include "constructions/GPolygon.h"
 #include "constructions/Placeholder.h"
 #include "constructions/XXCode.h"
 
@@ -51,6 +52,7 @@ void RegisterHelperModule()
     RegisterIntersectionObjectClasses();
     RegisterCheckControlClasses();
     RegisterObjGroupClasses();
+    RegisterPolygonClasses();
 }
 
 void RegisterPictureTextModule()

@@ -8,34 +8,38 @@ namespace planora {
 
 void TDataStack::push(const void* vp, std::size_t vSize)
 {
-    std::vector<std::byte> item(vSize);
-    if (vSize > 0)
-        std::memcpy(item.data(), vp, vSize);
-    m_items.push_back(std::move(item));
+    m_starts.push_back(m_bytes.size());
+    if (vSize > 0) {
+        const auto* from = static_cast<const std::byte*>(vp);
+        m_bytes.insert(m_bytes.end(), from, from + vSize);
+    }
 }
 
 void TDataStack::pop(void* vp, std::size_t vSize)
 {
-    if (m_items.empty())
+    if (m_starts.empty())
         return;
-    const std::vector<std::byte>& top = m_items.back();
+    const std::size_t start = m_starts.back();
     if (vp != nullptr) {
-        GEO_ASSERT(top.size() == vSize, "DataStack", "Stack item size does not match the target!");
+        GEO_ASSERT(m_bytes.size() - start == vSize, "DataStack", "Stack item size does not match the target!");
         if (vSize > 0)
-            std::memcpy(vp, top.data(), vSize);
+            std::memcpy(vp, m_bytes.data() + start, vSize);
     }
-    m_items.pop_back();
+    m_bytes.resize(start);
+    m_starts.pop_back();
 }
 
 void TDataStack::drop()
 {
-    if (!m_items.empty())
-        m_items.pop_back();
+    if (!m_starts.empty()) {
+        m_bytes.resize(m_starts.back());
+        m_starts.pop_back();
+    }
 }
 
 int TDataStack::TopSize() const noexcept
 {
-    return m_items.empty() ? -1 : static_cast<int>(m_items.back().size());
+    return m_starts.empty() ? -1 : static_cast<int>(m_bytes.size() - m_starts.back());
 }
 
 void TDataStack::pushStr(const QString& s)
@@ -48,7 +52,7 @@ void TDataStack::pushStr(const QString& s)
 
 void TDataStack::popStr(QString& s)
 {
-    if (m_items.empty())
+    if (m_starts.empty())
         return;
     std::int32_t len = 0;
     pop(len);

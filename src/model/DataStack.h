@@ -38,14 +38,21 @@ public:
     // Pops the length, then (when above 0) the characters. On an empty stack s is left alone.
     void popStr(QString& s);
 
-    [[nodiscard]] bool is_empty() const noexcept { return m_items.empty(); }
-    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
+    [[nodiscard]] bool is_empty() const noexcept { return m_starts.empty(); }
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_starts.size()); }
     // Size in bytes of the top item; -1 on an empty stack.
     [[nodiscard]] int TopSize() const noexcept;
-    void Clear() noexcept { m_items.clear(); }
+    void Clear() noexcept
+    {
+        m_bytes.clear();
+        m_starts.clear();
+    }
 
 private:
-    std::vector<std::vector<std::byte>> m_items;
+    // All items in one buffer, each starting at its entry of m_starts: saving a state around a
+    // simulated drag then costs no allocation per value.
+    std::vector<std::byte> m_bytes;
+    std::vector<std::size_t> m_starts;
 };
 
 } // namespace planora

@@ -56,12 +56,16 @@ public:
     virtual bool GetPolOf(const TVector3& polare, double& px, double& py) const = 0;
 };
 
-// A regular polygon's vertices.
-class IRegularPolygon {
+// A polygon's vertices: a regular polygon has more vertices than parents, so code that walks a
+// polygon's corners asks here instead of reading its parent list.
+class IPolygon {
 public:
-    virtual ~IRegularPolygon() = default;
-    // False for selector < 0 or >= the vertex count.
-    virtual bool GetVertice(int selector, double& x, double& y) const = 0;
+    virtual ~IPolygon() = default;
+    [[nodiscard]] virtual int VertexCount() const = 0;
+    // The point object at vertex i; null outside 0 .. VertexCount() - 1 or when it does not exist.
+    [[nodiscard]] virtual TGeoObj* VertexObj(int i) const = 0;
+    // False outside 0 .. VertexCount() - 1.
+    virtual bool VertexPos(int i, double& x, double& y) const = 0;
 };
 
 // The exercise-check object: judges a construction by simulated drags. Never a parent of another object.
@@ -106,7 +110,7 @@ public:
 [[nodiscard]] inline IPicture* AsPicture(TGeoObj* GO) { return dynamic_cast<IPicture*>(GO); }
 [[nodiscard]] inline IFunctionGraph* AsFunctionGraph(TGeoObj* GO) { return dynamic_cast<IFunctionGraph*>(GO); }
 [[nodiscard]] inline IConic* AsConic(TGeoObj* GO) { return dynamic_cast<IConic*>(GO); }
-[[nodiscard]] inline IRegularPolygon* AsRegularPolygon(TGeoObj* GO) { return dynamic_cast<IRegularPolygon*>(GO); }
+[[nodiscard]] inline const IPolygon* AsPolygon(const TGeoObj* GO) { return dynamic_cast<const IPolygon*>(GO); }
 [[nodiscard]] inline ICheckControl* AsCheckControl(TGeoObj* GO) { return dynamic_cast<ICheckControl*>(GO); }
 [[nodiscard]] inline TGTransformation* AsTransformation(TGeoObj* GO)
 {

@@ -2,6 +2,7 @@
 
 #include "math/LineCircle.h"
 #include "math/MathBasics.h"
+#include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
@@ -788,7 +789,8 @@ double TGPoint::ReadAniMinValue() const
 double TGPoint::ReadAniMaxValue() const
 {
     const TGLine* L = Carrier();
-    return L && L->IsKindOf("TGPolygon") ? L->Parent.Count() : 1.0;
+    const IPolygon* poly = AsPolygon(L);
+    return poly ? poly->VertexCount() : 1.0;
 }
 
 double TGPoint::ReadAniValue() const

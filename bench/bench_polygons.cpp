@@ -1,0 +1,249 @@
+// Polygons against their parts, each pair measured in the same run:
+// - a drag step of a point shared by 200 polygons of 12 vertices (with their sides), against the
+//   same drawing with the sides alone;
+// - a colour change of a 100-gon in a drawing of 5,000 objects, against colouring its 100 sides
+//   directly;
+// - the translation test of a polygon whose vertices carry 500 dependants, against one update of
+//   those dependants, both in a plain loop and as the drawing updates descendants in a drag step.
+#include "BenchRatio.h"
+#include "constructions/GPolygon.h"
+#include "figures/GAngle.h"
+#include "figures/GArea.h"
+#include "model/GeoObjListe.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+#include "primitives/GTermPoint.h"
+#include "primitives/RegisterPrimitives.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace planora;
+
+namespace {
+
+constexpr double TwoPi = 6.283185307179586;
+
+struct Drawing {
+    std::unique_ptr<TGeoObjListe> list;
+
+    Drawing()
+    {
+        ResetSettings();
+        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
+        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
+        RegisterGeoClasses();
+        RegisterPrimitiveClasses();
+        RegisterTermPrimitiveClasses();
+        RegisterAngleAreaClasses();
+        RegisterPolygonClasses();
+        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
+        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
+    }
+    template <class T, class... Args>
+    T* Add(Args&&... args)
+    {
+        return static_cast<T*>(list->InsertObject(NewGeoObj<T>(list.get(), std::forward<Args>(args)...)));
+    }
+    TGPoint* Point(double x, double y)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(list.get(), x, y, true);
+        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+    }
+    // A ring of n vertices about (cx, cy), the first one given.
+    std::vector<TGeoObj*> Ring(TGeoObj* first, double cx, double cy, double r, int n)
+    {
+        std::vector<TGeoObj*> V{first};
+        for (int k = 1; k < n; ++k)
+            V.push_back(Point(cx + r * std::cos(TwoPi * k / n), cy + r * std::sin(TwoPi * k / n)));
+        return V;
+    }
+    std::vector<TGShortLine*> Sides(const std::vector<TGeoObj*>& V)
+    {
+        std::vector<TGShortLine*> S;
+        for (size_t i = 0; i < V.size(); ++i)
+            S.push_back(Add<TGShortLine>(V[i], V[(i + 1) % V.size()], true));
+        return S;
+    }
+    TGPolygon* Polygon(std::vector<TGeoObj*> V)
+    {
+        V.push_back(V.front());
+        return Add<TGPolygon>(&V, true);
+    }
+};
+
+// --- drag step of a shared point ---
+
+struct SharedPoint : Drawing {
+    TGPoint* shared = nullptr;
+    int wx[2] = {0, 0}, wy[2] = {0, 0};
+
+    explicit SharedPoint(bool withPolygons)
+    {
+        shared = Point(0, 0);
+        for (int i = 0; i < 200; ++i) {
+            const double a = TwoPi * i / 200;
+            auto V = Ring(shared, 2 * std::cos(a), 2 * std::sin(a), 2, 12);
+            Sides(V);
+            if (withPolygons)
+                Polygon(V);
+        }
+        list->FillDragList(shared);
+        list->GetWinCoords(shared->X, shared->Y, wx[0], wy[0]);
+        wx[1] = wx[0] + 1;
+        wy[1] = wy[0];
+    }
+};
+
+void DragLoop(benchmark::State& state, SharedPoint& s)
+{
+    int step = 0;
+    for (auto _ : state)
+        s.list->DragObjects(s.wx[step & 1], s.wy[step++ & 1], false);
+}
+
+void BM_Baseline_DragSidesAlone(benchmark::State& state)
+{
+    static SharedPoint s(false);
+    DragLoop(state, s);
+}
+BENCHMARK(BM_Baseline_DragSidesAlone);
+
+void BM_DragPolygonsAndSides(benchmark::State& state)
+{
+    static SharedPoint s(true);
+    DragLoop(state, s);
+}
+BENCHMARK(BM_DragPolygonsAndSides);
+
+// --- colour change of a 100-gon among 5,000 objects ---
+
+struct BigDrawing : Drawing {
+    TGPolygon* poly = nullptr;
+    std::vector<TGShortLine*> sides;
+
+    BigDrawing()
+    {
+        auto V = Ring(Point(3, 0), 0, 0, 3, 100);
+        sides = Sides(V);
+        poly = Polygon(V);
+        Add<TGArea>(poly, true, true);
+        while (list->Count() < 5000) {
+            TGPoint* A = Point(-4 + 0.001 * list->Count(), 2);
+            Add<TGShortLine>(A, Point(A->X, 3), true);
+        }
+    }
+};
+
+BigDrawing& Big()
+{
+    static BigDrawing d;
+    return d;
+}
+
+void BM_ColourSidesDirectly(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        const TColor c = (k++ & 1) ? 0x00FF00 : 0xFF0000;
+        for (TGShortLine* S : Big().sides)
+            S->WriteMyColour(c);
+    }
+}
+BENCHMARK(BM_ColourSidesDirectly);
+
+void BM_ColourPolygon(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state)
+        Big().poly->WriteMyColour((k++ & 1) ? 0x00FF00 : 0xFF0000);
+}
+BENCHMARK(BM_ColourPolygon);
+
+// --- translation test against one update of the dependants ---
+
+struct Dependants : Drawing {
+    TGPolygon* poly = nullptr;
+    TGPoint* chainStart = nullptr;
+    std::vector<TGeoObj*> dependants;
+
+    Dependants()
+    {
+        TGPoint* A = Point(0, 0);
+        TGPoint* B = Point(2, 0);
+        TGPoint* C = Point(1, 2);
+        auto* M = Add<TGMiddlePt>(A, B, true);
+        poly = Polygon({A, M, B, C});
+        // A chain: each midpoint joins the previous one with a vertex, so no two are equal.
+        chainStart = C;
+        TGeoObj* last = C;
+        TGeoObj* const vertices[] = {A, M, B, C};
+        for (int i = 0; i < 500; ++i) {
+            last = Add<TGMiddlePt>(last, vertices[i % 4], true);
+            dependants.push_back(last);
+        }
+    }
+};
+
+Dependants& Deps()
+{
+    static Dependants d;
+    return d;
+}
+
+void BM_UpdateDependantsOnce(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (TGeoObj* GO : Deps().dependants)
+            GO->UpdateParams();
+}
+BENCHMARK(BM_UpdateDependantsOnce);
+
+// The same update as a drag step makes it: every descendant of the chain's start once.
+void BM_UpdateDependantsThroughDrawing(benchmark::State& state)
+{
+    for (auto _ : state)
+        Deps().list->UpdateAllDescendentsOf(Deps().chainStart);
+}
+BENCHMARK(BM_UpdateDependantsThroughDrawing);
+
+void BM_TranslationTest(benchmark::State& state)
+{
+    GlobalRandom().Seed(1);
+    bool ok = true;
+    for (auto _ : state)
+        ok = ok && Deps().poly->CollectFreeParents(nullptr);
+    if (!ok)
+        state.SkipWithError("the polygon should follow rigidly");
+}
+BENCHMARK(BM_TranslationTest);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter("BM_Baseline_DragSidesAlone");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    auto ratio = [&](const char* what, const char* measured, const char* base) {
+        const double b = reporter.NsPerCall(base);
+        if (b > 0)
+            std::printf("%-48s %8.2f x\n", what, reporter.NsPerCall(measured) / b);
+    };
+    std::printf("\nPairs:\n");
+    ratio("drag: polygons and sides / sides alone", "BM_DragPolygonsAndSides", "BM_Baseline_DragSidesAlone");
+    ratio("colour: polygon / its sides directly", "BM_ColourPolygon", "BM_ColourSidesDirectly");
+    ratio("translation test / one plain update of dependants", "BM_TranslationTest", "BM_UpdateDependantsOnce");
+    ratio("translation test / one drawing update of them", "BM_TranslationTest", "BM_UpdateDependantsThroughDrawing");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include "constructions/GPolygon.h"
+
+#include "math/MathBasics.h"
+#include "model/GeoObjListe.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+
+#include <cmath>
+#include <algorithm>
+
+namespace planora {
+
+namespace {
+
+constexpr int kMaxTestedVertices = 12;
+constexpr int kTestRounds = 5;
+
+// The free vertices first, then every descendant of them in the valid part of the drawing, each
+// once, in drawing order: an object stands behind its parents there (should one not, a descendant
+// lags in a round and the test answers no, never a wrong yes). The scratch flag of the objects
+// marks the ones met and is cleared again before this returns.
+std::vector<TGeoObj*> FreeVerticesAndDescendants(const std::vector<TGeoObj*>& free)
+{
+    std::vector<TGeoObj*> met;
+    for (TGeoObj* V : free)
+        if (!V->flag) {
+            V->flag = true;
+            met.push_back(V);
+        }
+    const size_t freeCount = met.size();
+    for (size_t k = 0; k < met.size(); ++k)
+        for (int i = 0; i < met[k]->Children.Count(); ++i)
+            if (TGeoObj* c = met[k]->Children[i]; c && !c->flag) {
+                c->flag = true;
+                met.push_back(c);
+            }
+    for (TGeoObj* GO : met)
+        GO->flag = false;
+    auto rest = std::remove_if(met.begin() + static_cast<std::ptrdiff_t>(freeCount), met.end(),
+                               [](const TGeoObj* GO) { return !GO->IsInValidPart(); });
+    met.erase(rest, met.end());
+    std::sort(met.begin() + static_cast<std::ptrdiff_t>(freeCount), met.end(),
+              [](const TGeoObj* a, const TGeoObj* b) { return a->ListIndex() < b->ListIndex(); });
+    return met;
+}
+
+} // namespace
+
+bool TGPolygon::CollectFreeParents(TObjPtrList* list)
+{
+    bool allFree = true;
+    for (int i = 0; i < VertexCount() && allFree; ++i)
+        allFree = VertexObj(i) != nullptr && VertexObj(i)->Parent.IsEmpty();
+    bool ok = allFree;
+    if (!ok && VertexCount() <= kMaxTestedVertices && Settings().LocusRecState == 0)
+        ok = TranslationTest();
+    if (ok && list)
+        for (int i = 0; i < VertexCount(); ++i)
+            list->Add(VertexObj(i));
+    return ok;
+}
+
+bool TGPolygon::TranslationTest()
+{
+    if (ObjList == nullptr)
+        return false;
+    std::vector<TGeoObj*> free, others;
+    for (int i = 0; i < VertexCount(); ++i) {
+        TGeoObj* V = VertexObj(i);
+        if (V == nullptr)
+            return false;
+        (IsPlainPoint(V) && V->Parent.IsEmpty() ? free : others).push_back(V);
+    }
+    if (free.empty())
+        return false;
+    const std::vector<TGeoObj*> moved = FreeVerticesAndDescendants(free);
+    if (moved.empty())
+        return false;
+    // Every object the test updates keeps its state, continuity of intersections included, so the
+    // drawing is back bit for bit afterwards.
+    for (TGeoObj* GO : moved)
+        GO->SaveState();
+    const double w = ObjList->xMax() - ObjList->xMin();
+    const double h = ObjList->yMax() - ObjList->yMin();
+    std::vector<double> deviation(others.size(), 0.0);
+    bool failed = false;
+    try {
+        for (int round = 0; round < kTestRounds; ++round) {
+            const double dx = (GlobalRandom().Random() - 0.5) * w;
+            const double dy = (GlobalRandom().Random() - 0.5) * h;
+            std::vector<TFloatPoint> before;
+            for (TGeoObj* V : others)
+                before.push_back({V->X, V->Y});
+            for (TGeoObj* V : free) {
+                V->X += dx;
+                V->Y += dy;
+            }
+            for (TGeoObj* GO : moved)
+                if (!GO->IsExactly<TGPoint>() || !GO->Parent.IsEmpty())
+                    GO->UpdateParams();
+            if (round == 0)
+                continue;
+            for (size_t k = 0; k < others.size(); ++k) {
+                const double ex = others[k]->X - before[k].x - dx, ey = others[k]->Y - before[k].y - dy;
+                const double d = std::hypot(ex, ey);
+                deviation[k] += std::isfinite(d) && others[k]->DataValid() ? d : 1e300;
+            }
+        }
+    } catch (...) {
+        failed = true;
+    }
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        (*it)->RestoreState();
+    if (failed)
+        return false;
+    // Rigid within rounding, measured against the size of the window the translations span.
+    const double tolerance = Eps * std::max({1.0, w, h});
+    for (double d : deviation)
+        if (!(d < tolerance))
+            return false;
+    return true;
+}
+
+} // namespace planora
