@@ -1,5 +1,6 @@
 #include "constructions/DerivedClasses.h"
 
+#include "constructions/GAffinMapping.h"
 #include "constructions/GConic.h"
 #include "constructions/GLocLine.h"
 #include "constructions/GMappedConic.h"
@@ -16,6 +17,7 @@ void RegisterTransformationModule()
 {
     // similarities, affine mappings, inversions
     RegisterTransformationClasses();
+    RegisterAffinMappingClass();
 }
 
 void RegisterLocusModule()
