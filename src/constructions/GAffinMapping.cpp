@@ -160,7 +160,9 @@ bool TGAffinMapping::SetTerm(int k, const QString& text)
 bool TGAffinMapping::CalculateTerms()
 {
     for (int k = 0; k < 6; ++k) {
-        if (!m_terms[k] || m_refused[k])
+        // An empty entry (missing in a file) or one that did not compile gives no value.
+        if (!m_terms[k] || m_refused[k] || m_terms[k]->Term().status == tbEmpty ||
+            m_terms[k]->Term().status == tbCompError)
             return false;
         double v = 0;
         if (!m_terms[k]->Calculate(0.0, v) || !std::isfinite(v))
@@ -205,8 +207,10 @@ bool TGAffinMapping::HasBuggyTerm() const
 {
     if (fType != MapAffinityTerms)
         return false;
-    for (int k = 0; k < 6; ++k)
-        if (!m_terms[k] || m_refused[k] || m_terms[k]->IsBuggy())
+    // Only a text that does not compile counts: an empty entry (missing in a file) and a refused
+    // one leave the mapping not valid but keep it, so that the user can correct the entry.
+    for (const auto& t : m_terms)
+        if (t && !t->Term().source_str.isEmpty() && t->IsBuggy())
             return true;
     return false;
 }

@@ -32,7 +32,7 @@ constexpr TNamedClass Named(const char* name) noexcept
 // Descendants keep the rule unless they override it, so descendants are included.
 constexpr TNamedClass kEqualWithoutCommonParent[] = {
     Named("TGOrigin"),   Named("TGAxis"),     Named("TGXPoint"), Named("TGTermObj"),
-    Named("TGOLCircle"), Named("TGMovedPt"), Named("TGLocLine"),
+    Named("TGOLCircle"), Named("TGMovedPt"), Named("TGLocLine"), Named("TGAffinMapping"),
 };
 
 // Objects of exactly these classes are never equal to another (plain points, free or on a line,
