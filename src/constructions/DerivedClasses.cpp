@@ -5,6 +5,7 @@
 #include "constructions/GLocLine.h"
 #include "constructions/GMappedConic.h"
 #include "constructions/GMappings.h"
+#include "constructions/OldMappedConversion.h"
 #include "constructions/Placeholder.h"
 
 namespace planora {
@@ -18,6 +19,7 @@ void RegisterTransformationModule()
     // similarities, affine mappings, inversions
     RegisterTransformationClasses();
     RegisterAffinMappingClass();
+    RegisterOldMappedConversion();
 }
 
 void RegisterLocusModule()
