@@ -102,29 +102,13 @@ void TakeOverPlaceOf(TGeoObjListe& D, TGeoObj* obj, TGeoObj* fresh)
         fresh->Children.Add(c);
     }
     obj->Children.Clear();
-    D.MoveObject(D.IndexOf(fresh), D.IndexOf(obj));
-    fresh->GetDataFromOldMappedObj(obj);
+    // fresh, appended last, and obj change places.
+    D.SwapObjects(D.IndexOf(fresh), D.IndexOf(obj));
 }
 
-} // namespace
-
-int FindMappingIndex(const TGeoObjListe& D, int mapType, const TGeoObj* refObj, const TGeoObj* measureObj)
-{
-    const int from = D.IndexOf(refObj) + 1;
-    if (from <= 0)
-        return -1;
-    for (int i = D.LastValidObjIndex; i >= from; --i) {
-        const TGeoObj* GO = D.Items(i);
-        if (!GO->IsA<TGTransformation>() || static_cast<const TGTransformation*>(GO)->MapType() != mapType ||
-            GO->Parent.Count() == 0 || GO->Parent[0] != refObj)
-            continue;
-        if (measureObj == nullptr ? GO->Parent.Count() == 1 : GO->Parent.Count() > 1 && GO->Parent[1] == measureObj)
-            return i;
-    }
-    return -1;
-}
-
-bool ConvertOldMappedObject(TGeoObj* obj)
+// obj replaced in the list by its mapped object; obj stays behind it, unlinked, for the caller to
+// free.
+bool ReplaceOldMappedObject(TGeoObj* obj)
 {
     TGeoObjListe* D = obj ? obj->ObjList : nullptr;
     // An older object with a single parent has no mirror, vector or centre to share.
@@ -140,10 +124,46 @@ bool ConvertOldMappedObject(TGeoObj* obj)
         return false;
     TGeoObj* measure = obj->Parent.Count() >= 3 ? obj->Parent[2] : nullptr;
     TGeoObj* map = SharedMappingFor(*D, obj, type, ref, measure);
-    TGeoObj* fresh = D->AppendLoaded(NewMappedObject(D, shape, pre, map));
+    // Number, name and style are taken before fresh joins the drawing and obj leaves its number
+    // first, so that no number is ever shared (a shared number makes every later removal search).
+    std::unique_ptr<TGeoObj> made = NewMappedObject(D, shape, pre, map);
+    made->GetDataFromOldMappedObj(obj);
+    obj->PatchGeoNum(D->GetNextGeoNum());
+    TGeoObj* fresh = D->AppendLoaded(std::move(made));
     TakeOverPlaceOf(*D, obj, fresh);
-    D->FreeObject(obj);
     D->LastValidObjIndex = D->Count() - 1;
+    return true;
+}
+
+} // namespace
+
+int FindMappingIndex(const TGeoObjListe& D, int mapType, const TGeoObj* refObj, const TGeoObj* measureObj)
+{
+    const int from = refObj ? D.IndexOf(refObj) + 1 : 0;
+    if (from <= 0)
+        return -1;
+    // A candidate's first parent is refObj, so it stands among refObj's children.
+    int found = -1;
+    for (int k = 0; k < refObj->Children.Count(); ++k) {
+        const TGeoObj* GO = refObj->Children[k];
+        if (GO == nullptr || !GO->IsA<TGTransformation>() ||
+            static_cast<const TGTransformation*>(GO)->MapType() != mapType || GO->Parent.Count() == 0 ||
+            GO->Parent[0] != refObj)
+            continue;
+        const int at = D.IndexOf(GO);
+        if (at < from || at > D.LastValidObjIndex || at <= found)
+            continue;
+        if (measureObj == nullptr ? GO->Parent.Count() == 1 : GO->Parent.Count() > 1 && GO->Parent[1] == measureObj)
+            found = at;
+    }
+    return found;
+}
+
+bool ConvertOldMappedObject(TGeoObj* obj)
+{
+    if (!ReplaceOldMappedObject(obj))
+        return false;
+    obj->ObjList->FreeObject(obj);
     return true;
 }
 
@@ -154,11 +174,18 @@ int ConvertOldMappedObjects(TGeoObjListe& D)
         if (ShapeOf(D.Items(i)) != Shape::None)
             old.push_back(D.Items(i));
     int failed = 0;
-    for (TGeoObj* obj : old)
-        if (!ConvertOldMappedObject(obj)) {
+    std::vector<TGeoObj*> replaced;
+    for (TGeoObj* obj : old) {
+        if (ReplaceOldMappedObject(obj)) {
+            replaced.push_back(obj);
+        } else {
             obj->WriteDataValid(false);
             ++failed;
         }
+    }
+    // One sweep frees them all: each is unlinked already, its number taken by its successor.
+    D.FreeObjects(replaced);
+    D.LastValidObjIndex = D.Count() - 1;
     return failed;
 }
 
