@@ -1,6 +1,7 @@
 #include "constructions/DerivedClasses.h"
 
 #include "constructions/DerivedTexts.h"
+#include "constructions/GAffinMapping.h"
 #include "constructions/GCheckControl.h"
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
@@ -13,6 +14,7 @@
 #include "constructions/GMappings.h"
 #include "constructions/GObjGroup.h"
 #include "constructions/GPolygon.h"
+#include "constructions/OldMappedConversion.h"
 #include "constructions/Placeholder.h"
 #include "constructions/XXCode.h"
 
@@ -26,6 +28,8 @@ void RegisterTransformationModule()
 {
     // similarities, affine mappings, inversions
     RegisterTransformationClasses();
+    RegisterAffinMappingClass();
+    RegisterOldMappedConversion();
 }
 
 void RegisterLocusModule()

@@ -117,6 +117,7 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));
             LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
         }
+        r.dropped += info.unconverted;
         if (info.placeholders > 0)   // placeholders come from the object list alone
             CountPlaceholders(*Drawing, r);
         r.damaged = info.damaged;

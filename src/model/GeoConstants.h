@@ -99,6 +99,8 @@ inline constexpr MsgParam NC_REFRESH = 0x103;       // 259
 inline constexpr MsgParam RF_GROUP_MENU = 1;        // rebuild the group submenu
 inline constexpr MsgParam RF_STATUSBAR_SIZE = 2;    // lay out the status bar again
 inline constexpr MsgParam RF_STATUSBAR_PAINT = 4;   // repaint the status bar
+// wParam of MSG_GEO_COMMAND: the kind of a mapping changed, the mapping menus are rebuilt (lParam 0).
+inline constexpr MsgParam NC_MAPPINGS_CHANGED = 0x84C3;
 inline constexpr int CMD_CHOOSE_COLOUR = 61;
 inline constexpr int CMD_HIDE_OBJECT = 112;
 inline constexpr int CMD_TOGGLE_PICTURE_LOCK = 93;

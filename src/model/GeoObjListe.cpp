@@ -330,6 +330,15 @@ void TGeoObjListe::MoveObject(int from, int to)
     Reindex(std::min(from, to), std::max(from, to));
 }
 
+void TGeoObjListe::SwapObjects(int a, int b)
+{
+    if (a < 0 || a >= Count() || b < 0 || b >= Count() || a == b)
+        return;
+    std::swap(m_items[static_cast<size_t>(a)], m_items[static_cast<size_t>(b)]);
+    Reindex(a, a);
+    Reindex(b, b);
+}
+
 int TGeoObjListe::GetNextGeoNum()
 {
     constexpr int kLargest = std::numeric_limits<int>::max();

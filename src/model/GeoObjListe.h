@@ -190,6 +190,8 @@ public:
     void PrefetchMemberSlot(const TGeoObj* GO) const noexcept { m_members.prefetch(GO); }
     // Moves the object at from to position to (readers and conversions).
     void MoveObject(int from, int to);
+    // Exchanges the objects at a and b (conversions that put a new object in an old one's place).
+    void SwapObjects(int a, int b);
     void SortObjects();
     // Point conversions in place (fixing a free point and releasing it again): the new point
     // takes the old one's list position, number, name, label and children; the old object keeps

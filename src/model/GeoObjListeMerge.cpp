@@ -28,11 +28,13 @@ constexpr TNamedClass Named(const char* name) noexcept
 // Equal by their data alone (the origin, the axes, term points and term objects), through a
 // handle instead of a link (a locus's circle names its locus by number), or with an object that is
 // no child of their first parent (a point moved along a vector equals that vector's end point; an
-// exact locus is a child of its generator only, not of its driver).
+// exact locus is a child of its generator only, not of its driver; a polygon equals its turned or
+// backward copy, an Euler affinity the one with its fixed lines swapped).
 // Descendants keep the rule unless they override it, so descendants are included.
 constexpr TNamedClass kEqualWithoutCommonParent[] = {
     Named("TGOrigin"),   Named("TGAxis"),     Named("TGXPoint"), Named("TGTermObj"),
     Named("TGOLCircle"), Named("TGMovedPt"), Named("TGLocLine"), Named("TGPolygon"),
+    Named("TGAffinMapping"),
 };
 
 // Objects of exactly these classes are never equal to another (plain points, free or on a line,

@@ -35,6 +35,7 @@ constexpr ResourceText kTexts[] = {
 };
 
 PlaceholderFactory gPlaceholderFactory = nullptr;
+OldMappedConverter gOldMappedConverter = nullptr;
 
 const QString kDateForm = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
@@ -394,6 +395,9 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
     // The largest number a file can hold leaves the counter at its top (the store then looks for
     // free numbers).
     D.SetNextGeoNum(maxNum < std::numeric_limits<int>::max() ? maxNum + 1 : maxNum);
+    // After the numbering: the conversion creates mappings, which take new numbers.
+    if (gOldMappedConverter)
+        info.unconverted += gOldMappedConverter(D);
 
     if (xml::HasAttr(objlist, "ani_source")) {
         TGeoObj* src = D.GetValidObj(xml::AttrInt(objlist, "ani_source", 0));
@@ -410,6 +414,7 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
 } // namespace
 
 void SetPlaceholderFactory(PlaceholderFactory factory) noexcept { gPlaceholderFactory = factory; }
+void SetOldMappedConverter(OldMappedConverter converter) noexcept { gOldMappedConverter = converter; }
 
 bool NeedsOldAngleNameUpdate(const TGeoObjListe& D)
 {

@@ -32,6 +32,7 @@ struct TObjListReadInfo {
     int damaged = 0;      // of the placeholders: elements holding values that do not parse
     int dropped = 0;
     int nameLabels = 0;   // name labels read (some may have been dropped since)
+    int unconverted = 0;  // older mapped objects that could not be converted (kept, not valid)
 };
 
 // Builds a drawing from the root element. oldDrawing lends host window, canvas, window rectangle
@@ -52,6 +53,12 @@ int AfterLoading(TGeoObjListe& Drawing, bool FromXML, bool mayHaveNameLabels);
 // factory such an element is dropped (and counted as dropped).
 using PlaceholderFactory = std::unique_ptr<TGeoObj> (*)(TGeoObjListe* list, const pugi::xml_node& element);
 void SetPlaceholderFactory(PlaceholderFactory factory) noexcept;
+
+// The derived constructions install how objects of the older mapped classes become mapped objects
+// of a shared mapping; the reader runs it once after rebuilding the parent pointers. It answers
+// how many such objects could not be converted (they are counted as dropped, kept not valid).
+using OldMappedConverter = int (*)(TGeoObjListe& list);
+void SetOldMappedConverter(OldMappedConverter converter) noexcept;
 
 // Whether the angles of this drawing still carry the label data of old versions: only drawings of
 // this program (creator "TARVIK Planora") of a version below 3.2.0.10, compared numerically.

@@ -3,7 +3,7 @@
 // drawing (the editor's main window or the viewer control), with their parameter codes. They
 // travel through platform/HostMessages.h: send for a synchronous call, post to queue them.
 // MSG_OBJ_COMMAND, MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT, LP_ANI_SOURCE_CHANGED,
-// NC_REFRESH and its RF_* bits are the model's (model/GeoConstants.h), which sends them (the file
+// NC_REFRESH and its RF_* bits, NC_MAPPINGS_CHANGED are the model's (model/GeoConstants.h), which sends them (the file
 // reader too); they are not repeated here.
 #include "model/GeoConstants.h"
 #include "platform/HostMessages.h"
@@ -28,7 +28,6 @@ inline constexpr MsgParam OC_RESULT_READY = 1;  // the dialog's result is in Las
 // that is not one of these codes is a command number.)
 inline constexpr MsgParam NC_SHOW_GROUP_NAME = 0x104;  // 260, lParam: group index
 inline constexpr MsgParam NC_HIDE_GROUP_NAME = 0x105;  // 261, lParam: group index or -1
-inline constexpr MsgParam NC_MAPPINGS_CHANGED = 0x84C3;  // 33987, lParam 0 (never a message)
 
 // lParam of MSG_GEO_COMMAND with wParam 0 (drag mode)
 inline constexpr int LP_RESCALE_PAINT = 0;
