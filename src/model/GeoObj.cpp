@@ -650,8 +650,11 @@ void TGeoObj::RebuildPointers()
     for (int i = 0; i < Parent.Count(); ++i)
         if (TGeoObj* p = Parent[i])
             linked.append(p);
+    // A number repeated in one parent list (an affine rotation names a point twice) links once:
+    // only this call appends this object, so an earlier append of it is the last child.
     Parent.ResolveGeoNums(*ObjList, [this](TGeoObj* p) {
-        if (p != this)
+        const int n = p->Children.Count();
+        if (p != this && (n == 0 || p->Children[n - 1] != this))
             p->Children.AppendNew(this);
     });
     for (TGeoObj* p : linked)
