@@ -2,6 +2,7 @@
 // legacy generations with their stream errors, and damaged elements.
 #include "LocTestDrawing.h"
 
+#include "constructions/GConic.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "primitives/FileTestDrawing.h"
@@ -50,6 +51,26 @@ protected:
         Settings().LocusRecState = 0;
     }
 };
+
+// A locus shown as a conic: the companion is written as its own element and read back onto the
+// read locus.
+TEST_F(LocusFile, ConicCompanionSavedAndReadToTheSameBytes)
+{
+    RegisterConicClasses();
+    const MidpointCircle m = MakeMidpointCircle();
+    TGLocLine* L = Locus(m.onCircle, m.mid, true);
+    L->WriteIsConic(true);
+    ASSERT_TRUE(L->ReadIsConic());
+    ExpectSameBytesAfterReading();
+    const std::vector<TGLocLine*> loci = LociOf(*read);
+    ASSERT_EQ(loci.size(), 1u);
+    EXPECT_TRUE(loci[0]->ReadIsConic());
+    TGeoObj* companion = loci[0]->GetStandardLineChild();
+    ASSERT_NE(companion, nullptr);
+    ASSERT_TRUE(companion->IsExactly<TGOLConic>());
+    EXPECT_EQ(static_cast<TGOLConic*>(companion)->Locus(), loci[0]);
+    EXPECT_TRUE(companion->DataValid());
+}
 
 TEST_F(LocusFile, SavedReadAndSavedAgainToTheSameBytes)
 {
