@@ -1,6 +1,7 @@
 // The samples of conics in the window, the screen pieces drawn from them, the fill region and an
 // offscreen golden image.
 #include "ConicTestDrawing.h"
+#include "support_main/GoldenImage.h"
 
 #include "figures/GArea.h"
 
@@ -191,16 +192,6 @@ TEST_F(GConicSampleTest, TheFillRegionOfAnEllipseLeavingTheWindowTakesTheCornerI
     EXPECT_TRUE(FromMat({1, 0, -1, 0, 0, -1})->GetFillHandle(true).isEmpty());
 }
 
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                ++differing;
-    return double(differing) / (double(a.width()) * a.height());
-}
-
 TEST_F(GConicSampleTest, DrawingMatchesTheGoldenImage)
 {
     TGConic* E = Conic5({{-3.5, 1}, {-1.5, 1}, {-2.5, 2.2}, {-2.5, -0.2}, {-1.8, 1.8}});
@@ -214,18 +205,7 @@ TEST_F(GConicSampleTest, DrawingMatchesTheGoldenImage)
     screen.fill(Qt::white);
     list->Repaint();
 
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/conic_drawing.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    ExpectMatchesGoldenImage(screen, "conic_drawing.png", 0.005);
 }
 
 } // namespace

@@ -8,23 +8,10 @@
 #include "primitives/GCircle.h"
 #include "primitives/GConstructedLine.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "support_main/GoldenImage.h"
 
 namespace graphtest {
 
-namespace {
-
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return double(differing) / (double(a.width()) * a.height());
-}
-
-} // namespace
 
 class GraphFile : public GraphDrawing<primtest::FileDrawing> {
 protected:
@@ -46,18 +33,7 @@ protected:
     void ExpectScreenLikeGolden(const char* name)
     {
         list->Repaint();
-        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-        QImage golden(path);
-        if (golden.isNull()) {
-            ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-                << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-            QDir().mkpath(QFileInfo(path).path());
-            ASSERT_TRUE(screen.save(path));
-            return;
-        }
-        golden = golden.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(golden.size(), screen.size());
-        EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+        ExpectMatchesGoldenImage(screen, name, 0.005);
     }
     // The envelope of the tangents of a circle, dynamic with its family and curve shown.
     TGEnvelopLine* BuildEnvelope(bool dynamic)
