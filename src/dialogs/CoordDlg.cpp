@@ -36,8 +36,8 @@ TKoordEingabeDlg::TKoordEingabeDlg(TTermFormHost& host, QWidget* parent) : TTerm
 
 void TKoordEingabeDlg::SetTerms(const QString& x, const QString& y)
 {
-    Edit1->setPlainText(x);
-    Edit2->setPlainText(y);
+    Edit1->SetPlainText(x);
+    Edit2->SetPlainText(y);
 }
 
 void TKoordEingabeDlg::FormShow()

@@ -44,6 +44,13 @@ void TFormatEdit::WriteDefaultFont(const TFont& f)
     m_core->SetDefaultFont(TFormatFont::FromFont(&f));
 }
 
+void TFormatEdit::PasteHTMLAtCaret(const QString& html)
+{
+    if (m_core->HasSelection())
+        m_core->HandleKey(Qt::Key_Delete, false, false);
+    m_core->InsertHTMLTextAt(m_core->ActCursorPos(), html);
+}
+
 void TFormatEdit::SetScrollBars(TScrollBars bars)
 {
     const bool h = bars == TScrollBars::Horizontal || bars == TScrollBars::Both;

@@ -47,11 +47,13 @@ public:
     void WriteActCursorPos(TPoint p) { m_core->WriteActCursorPos(p); }
     [[nodiscard]] TSelection ActSelection() const { return m_core->ActSelection(); }
     void WriteActSelection(TSelection s);
+    void SelectActualLine() { m_core->SelectActualLine(); }
+    void RevokeActSelection() { m_core->RevokeActSelection(); }
 
     // Pastes stored text at the caret (an empty text: the clipboard's text).
     void Paste(const QString& fs) { m_core->Paste(fs); }
-    // A clicked object's reference goes in at the caret, the caret behind it.
-    void PasteHTMLAtCaret(const QString& html) override { m_core->InsertHTMLTextAt(m_core->ActCursorPos(), html); }
+    // A clicked object's reference replaces the selection or goes in at the caret, the caret behind it.
+    void PasteHTMLAtCaret(const QString& html) override;
 
     // The text as shown, without the selection, into bmp (text width and height, from pixel (1, 1)).
     void LoadBMPDataInto(QImage& bmp);

@@ -96,11 +96,11 @@ void TTermEditDlg::FormShow()
         EditComment->setText(T->Comment());
         const int format = T->OutFormat();
         m_formats[format >= 0 && format < 3 ? format : tofPlain]->setChecked(true);
-        EditTerm->clear();
+        EditTerm->ClearText();
         PrepareField(*EditTerm);
         EditTerm->WriteHTMLTextAsString(T->GetHTMLString());
     } else {
-        EditTerm->clear();
+        EditTerm->ClearText();
         PrepareField(*EditTerm);
     }
     EditComment->setEnabled(CB_ShowComment->isChecked());

@@ -14,14 +14,13 @@
 #include "model/ObjPtrList.h"
 #include "support/TextHelpers.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <vector>
@@ -41,15 +40,6 @@ bool IsEditCommand(int mode)
 }
 
 bool IsAngleCommand(int mode) { return mode == CMD_ANGLE_RAY || mode == CMD_EDIT_ANGLE || mode == CMD_ANGLE_LINE; }
-
-QString EscapeFieldText(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return out;
-}
 
 // No dialog handler lets an error of the engine escape into the event loop.
 void Guarded(const std::function<void()>& action)
@@ -93,119 +83,9 @@ private:
 
 // --- TTermEdit ---
 
-TTermEdit::TTermEdit(QWidget* parent, bool singleLine) : QPlainTextEdit(parent), m_singleLine(singleLine)
-{
-    setTabChangesFocus(true);
-    if (singleLine) {
-        setLineWrapMode(QPlainTextEdit::NoWrap);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFixedHeight(fontMetrics().height() * 2);
-    }
-}
-
-int TTermEdit::LineCount() const { return document()->blockCount(); }
-
-QString TTermEdit::LineText(int nr) const
-{
-    const QTextBlock block = document()->findBlockByNumber(nr);
-    return block.isValid() ? block.text() : QString();
-}
-
-QString TTermEdit::GetHTMLTextLine(int nr) const { return EscapeFieldText(LineText(nr)); }
-
 namespace {
+
 QString HTMLLineToPlain(const QString& line) { return UnescapeXMLText(StripHTMLTags(SymbolRunsToUnicode(line))); }
-} // namespace
-
-void TTermEdit::PasteHTMLAtCaret(const QString& html) { Paste(HTMLLineToPlain(html)); }
-
-void TTermEdit::WriteHTMLTextAsString(const QString& html)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QStringList lines = html.split(lineBreak);
-    for (QString& line : lines)
-        line = HTMLLineToPlain(line);
-    setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-QPoint TTermEdit::ActCursorPos() const
-{
-    const QTextCursor c = textCursor();
-    return QPoint(c.positionInBlock(), c.blockNumber());
-}
-
-void TTermEdit::WriteActCursorPos(QPoint pos)
-{
-    const int line = std::clamp(pos.y(), 0, LineCount() - 1);
-    const QTextBlock block = document()->findBlockByNumber(line);
-    const int column = std::clamp(pos.x(), 0, int(block.length()) - 1);
-    QTextCursor c(document());
-    c.setPosition(block.position() + column);
-    setTextCursor(c);
-}
-
-void TTermEdit::SelectActualLine()
-{
-    QTextCursor c = textCursor();
-    c.movePosition(QTextCursor::StartOfBlock);
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    setTextCursor(c);
-}
-
-void TTermEdit::RevokeActSelection()
-{
-    QTextCursor c = textCursor();
-    c.clearSelection();
-    setTextCursor(c);
-}
-
-void TTermEdit::Paste(const QString& text)
-{
-    QTextCursor c = textCursor();
-    c.insertText(text);
-    setTextCursor(c);
-}
-
-bool TTermEdit::IsEmpty() const { return document()->isEmpty(); }
-
-void TTermEdit::SetDefaultFont(const TFont& font, int pointSize)
-{
-    QFont f(font.Name);
-    f.setPointSize(pointSize);
-    f.setBold((font.Style & fsBold) != 0);
-    f.setItalic((font.Style & fsItalic) != 0);
-    f.setUnderline((font.Style & fsUnderline) != 0);
-    setFont(f);
-    if (m_singleLine)
-        setFixedHeight(QFontMetrics(f).height() * 2);
-}
-
-void TTermEdit::keyPressEvent(QKeyEvent* event)
-{
-    // A term is one line: Enter belongs to the dialog's default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void TTermEdit::insertFromMimeData(const QMimeData* source)
-{
-    if (!m_singleLine || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    Paste(text);
-}
-
-namespace {
 
 bool IsFieldChange(Qt::FocusReason reason)
 {
@@ -213,18 +93,82 @@ bool IsFieldChange(Qt::FocusReason reason)
            reason != Qt::MenuBarFocusReason;
 }
 
+bool IsPasteKey(const QKeyEvent& event)
+{
+    return event.matches(QKeySequence::Paste) ||
+           (event.key() == Qt::Key_Insert && event.modifiers() == Qt::ShiftModifier);
+}
+
 } // namespace
+
+TTermEdit::TTermEdit(QWidget* parent, bool singleLine) : TFormatEdit(parent), m_singleLine(singleLine)
+{
+    SetWantReturns(false);
+    if (singleLine) {
+        SetWordWrap(false);
+        SetScrollBars(TScrollBars::None);
+        setFixedHeight(fontMetrics().height() * 2);
+    }
+}
+
+int TTermEdit::LineCount() { return std::max(Core().LineCount(), 1); }
+
+QString TTermEdit::LineText(int nr) { return HTMLLineToPlain(GetHTMLTextLine(nr)); }
+
+void TTermEdit::SetPlainText(const QString& text)
+{
+    SetHTMLTextAsString(PlainTextToHTML(text));
+}
+
+QPoint TTermEdit::ActCursorPos() const
+{
+    const TPoint p = TFormatEdit::ActCursorPos();
+    return QPoint(p.x, p.y);
+}
+
+void TTermEdit::WriteActCursorPos(QPoint pos)
+{
+    const int line = std::clamp(pos.y(), 0, LineCount() - 1);
+    const int column = std::clamp(pos.x(), 0, Core().LineLength(line));
+    TFormatEdit::WriteActCursorPos({column, line});
+}
+
+void TTermEdit::Paste(const QString& text) { PasteHTMLAtCaret(PlainTextToHTML(text)); }
+
+void TTermEdit::SetDefaultFont(const TFont& font, int pointSize)
+{
+    TFont f = font;
+    f.Size = pointSize;
+    WriteDefaultFont(f);
+    if (m_singleLine)
+        setFixedHeight(QFontMetrics(QFont(f.Name, pointSize)).height() * 2);
+}
+
+void TTermEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (m_singleLine && IsPasteKey(*event)) {
+        // A term is one line: pasted line breaks become blanks.
+        QString text = QGuiApplication::clipboard()->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        Paste(text);
+        event->accept();
+        return;
+    }
+    TFormatEdit::keyPressEvent(event);
+}
 
 void TTermEdit::focusInEvent(QFocusEvent* event)
 {
-    QPlainTextEdit::focusInEvent(event);
+    TFormatEdit::focusInEvent(event);
     if (OnEnter && IsFieldChange(event->reason()))
         OnEnter();
 }
 
 void TTermEdit::focusOutEvent(QFocusEvent* event)
 {
-    QPlainTextEdit::focusOutEvent(event);
+    TFormatEdit::focusOutEvent(event);
     if (OnExit && IsFieldChange(event->reason()))
         OnExit();
 }
@@ -281,7 +225,7 @@ void TTermForm::RestoreOldParams(int ParamCount, int HintId)
         m_host.ShowMyHint(HintId);
 }
 
-QString TTermForm::GetWideTextFrom(const TTermEdit& REdit)
+QString TTermForm::GetWideTextFrom(TTermEdit& REdit)
 {
     QString html;
     for (int i = 0; i < REdit.LineCount(); ++i)
@@ -291,17 +235,22 @@ QString TTermForm::GetWideTextFrom(const TTermEdit& REdit)
 
 void TTermForm::PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot)
 {
-    // The term's positions count the characters without blanks; the field still shows them.
-    const QString line = REdit.LineText(0);
-    int column = 0;
-    for (int seen = 0; column < line.size(); ++column) {
-        if (line[column] == QLatin1Char(' '))
-            continue;
-        if (seen == spot - 1)
-            break;
-        ++seen;
+    // The term's positions count the characters without blanks; the field still shows them, and
+    // a long term may run over several rows.
+    int seen = 0;
+    const int lines = REdit.LineCount();
+    for (int y = 0; y < lines; ++y) {
+        const QString line = REdit.LineText(y);
+        for (int column = 0; column < line.size(); ++column) {
+            if (line[column] == QLatin1Char(' '))
+                continue;
+            if (seen == spot - 1)
+                return REdit.WriteActCursorPos(QPoint(column, y));
+            ++seen;
+        }
+        if (y == lines - 1)
+            REdit.WriteActCursorPos(QPoint(int(line.size()), y));
     }
-    REdit.WriteActCursorPos(QPoint(column, 0));
 }
 
 bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
@@ -355,21 +304,22 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
     return true;
 }
 
-bool TTermForm::ConstantIn(const TTermEdit& REdit)
+bool TTermForm::ConstantIn(TTermEdit& REdit)
 {
     TGeoObjListe* drawing = m_host.HostDrawing();
-    if (!drawing || REdit.LineText(0).isEmpty())
+    const QString text = GetWideTextFrom(REdit);
+    if (!drawing || text.isEmpty())
         return false;
     TTBaum term(&drawing->Terms(), Rad);
-    term.BuildTree(HTMLToPlainName(REdit.GetHTMLTextLine(0)));
+    term.BuildTree(text);
     return term.status == tbOkay && term.is_const();
 }
 
-bool TTermForm::UnsignedConstantIn(const TTermEdit& REdit)
+bool TTermForm::UnsignedConstantIn(TTermEdit& REdit)
 {
     if (!ConstantIn(REdit))
         return false;
-    const QString plain = HTMLToPlainName(REdit.GetHTMLTextLine(0));
+    const QString plain = GetWideTextFrom(REdit);
     return !plain.contains(QLatin1Char('+')) && !plain.contains(QLatin1Char('-'));
 }
 

@@ -4,11 +4,10 @@
 // open it is the window's ActiveTermWin, clicks on drawing objects insert references into its
 // active field, and its OK checks every field with ValidTermIn, leaves the texts in the window's
 // LastValueWStr and hands the command back by a message (or lets the window collect more clicks).
-#include "model/MeasureTarget.h"
+#include "dialogs/FormatEdit.h"
 #include "platform/HostMessages.h"
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPoint>
 #include <QString>
 
@@ -53,32 +52,30 @@ public:
     [[nodiscard]] virtual HostWindow* MainWindowHandle() = 0;
 };
 
-// A term field: a plain-text edit with the line and cursor protocol of the term dialogs. Its lines
-// read as HTML-subset text (the typed characters, escaped), which is what GetWideTextFrom turns
-// into the stored plain term.
-class TTermEdit : public QPlainTextEdit, public TMeasureTarget {
+// A term field: the formatted-text control with the line and cursor protocol of the term dialogs.
+// Its lines are HTML-subset text (typed characters escaped, clicked labels with their Symbol runs),
+// which GetWideTextFrom turns into the stored plain term. Return always reaches the dialog.
+class TTermEdit : public TFormatEdit {
 public:
-    // A single-line field scrolls instead of wrapping; Enter always goes to the dialog.
+    // A single-line field neither wraps nor scrolls by bars, and takes pasted line breaks as blanks.
     explicit TTermEdit(QWidget* parent, bool singleLine = false);
 
-    [[nodiscard]] int LineCount() const;
-    // The characters of line nr (empty outside the text).
-    [[nodiscard]] QString LineText(int nr) const;
-    [[nodiscard]] QString GetHTMLTextLine(int nr) const;
-    // One line for each piece between "<br>" marks; tags are dropped, Symbol runs become letters.
-    void WriteHTMLTextAsString(const QString& html);
+    [[nodiscard]] int LineCount();
+    // The characters of line nr as shown (Symbol runs as letters; empty outside the text).
+    [[nodiscard]] QString LineText(int nr);
+    [[nodiscard]] QString GetHTMLTextLine(int nr) { return Core().GetHTMLTextLine(nr); }
+    // One line for each piece between "<br>" marks, formats kept.
+    void WriteHTMLTextAsString(const QString& html) { SetHTMLTextAsString(html); }
+    // The typed characters of text (line breaks between lines), replacing the whole text.
+    void SetPlainText(const QString& text);
+    void ClearText() { SetHTMLTextAsString(QString()); }
     // X = character index, Y = line.
     [[nodiscard]] QPoint ActCursorPos() const;
     // Moves the cursor (no selection), clamped to existing lines and line lengths.
     void WriteActCursorPos(QPoint pos);
-    void SelectActualLine();
-    void RevokeActSelection();
-    // Inserts text at the cursor, replacing the selection.
+    // Inserts typed characters at the cursor, replacing the selection; the cursor goes behind them.
     void Paste(const QString& text);
-    // A clicked object's reference: the characters of the HTML-subset text (Symbol runs as
-    // letters) go in at the cursor.
-    void PasteHTMLAtCaret(const QString& html) override;
-    [[nodiscard]] bool IsEmpty() const;
+    [[nodiscard]] bool IsEmpty() { return Core().IsEmpty(); }
     void SetDefaultFont(const TFont& font, int pointSize);
 
     // The field gains or loses the focus within its dialog (not when the dialog window itself is
@@ -90,8 +87,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // A single-line field takes pasted line breaks as blanks.
-    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     bool m_singleLine = false;
@@ -113,11 +108,11 @@ public:
 
     // --- the checks ---
     // The plain text of every line of the field, concatenated (blanks deleted).
-    [[nodiscard]] static QString GetWideTextFrom(const TTermEdit& REdit);
+    [[nodiscard]] static QString GetWideTextFrom(TTermEdit& REdit);
     // The shared check; on failure the user was told and the cursor placed.
     bool ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing);
-    [[nodiscard]] bool ConstantIn(const TTermEdit& REdit);
-    [[nodiscard]] bool UnsignedConstantIn(const TTermEdit& REdit);
+    [[nodiscard]] bool ConstantIn(TTermEdit& REdit);
+    [[nodiscard]] bool UnsignedConstantIn(TTermEdit& REdit);
     // True when one of 10 evaluations at random x in [xMin, xMax] succeeds.
     [[nodiscard]] static bool YieldsValues(TTBaum& Term, double xMin, double xMax);
 

@@ -27,7 +27,7 @@ TWertEingabeDlg::TWertEingabeDlg(TTermFormHost& host, QWidget* parent) : TTermFo
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Edit1 = new TTermEdit(Bevel1);
-    Edit1->setFont(QFont(QStringLiteral("Times New Roman"), 12));
+    Edit1->SetDefaultFont(TFont{QStringLiteral("Times New Roman")}, 12);
     Edit1->OnExit = [this] { Edit1->RevokeActSelection(); };
     auto* frameLayout = new QVBoxLayout(Bevel1);
     frameLayout->addWidget(Edit1);
@@ -42,7 +42,7 @@ void TWertEingabeDlg::Prepare(const QString& caption, const QString& text, int h
 {
     setWindowTitle(caption);
     HelpContext = helpContext;
-    Edit1->setPlainText(text);
+    Edit1->SetPlainText(text);
 }
 
 void TWertEingabeDlg::FormShow()

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QTest>
 
 namespace termformtest {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(CoordDlgTest, ClickGoesIntoTheFieldThatHadTheFocusLast)
     Enter(*dlg->Edit2);
     EXPECT_EQ(dlg->ActEdit, dlg->Edit2);
     // Entering selects the line with the cursor at its end; a click replaces the selection.
-    EXPECT_EQ(dlg->Edit2->textCursor().selectedText(), QStringLiteral("2*"));
+    EXPECT_EQ(dlg->Edit2->SelPlainText().join(QString()), QStringLiteral("2*"));
     dlg->Edit2->RevokeActSelection();
     dlg->AddObj2Term(*A);
     EXPECT_EQ(dlg->Edit2->LineText(0), QStringLiteral("2*A"));
@@ -95,7 +96,7 @@ TEST_F(CoordDlgTest, RefusedXLeavesYUncheckedAndTheDialogOpen)
     EXPECT_TRUE(Sent().empty());
 
     // Now x passes and y is refused.
-    dlg->Edit1->setPlainText(QStringLiteral("1"));
+    dlg->Edit1->SetPlainText(QStringLiteral("1"));
     ui.ExpectMessage(ModalResult::OK);
     ClickOk();
     EXPECT_EQ(ui.Messages().size(), 2u);
@@ -107,7 +108,7 @@ TEST_F(CoordDlgTest, PastedLineBreaksStayInOneLine)
 {
     Open(CMD_COORD_POINT, QString(), QString());
     QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n+ 2"));
-    dlg->Edit1->paste();
+    QTest::keyClick(dlg->Edit1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(dlg->Edit1->LineCount(), 1);
     EXPECT_EQ(TTermForm::GetWideTextFrom(*dlg->Edit1), QStringLiteral("1+2"));
 }

@@ -46,7 +46,7 @@ TEST_F(TermEditDlgTest, ShowTakesTheTermObjectsTermAndOptions)
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Termobjekt T1 editieren"));
     EXPECT_EQ(dlg->EditedObj(), T);
     EXPECT_EQ(dlg->EditTerm->LineText(0), QStringLiteral("2*3"));
-    EXPECT_EQ(dlg->EditTerm->textCursor().selectedText(), QStringLiteral("2*3"));
+    EXPECT_EQ(dlg->EditTerm->SelPlainText().join(QString()), QStringLiteral("2*3"));
     EXPECT_TRUE(dlg->CB_ShowTerm->isChecked());
     EXPECT_FALSE(dlg->CB_ShowName->isChecked());
     EXPECT_TRUE(dlg->CB_ShowComment->isChecked());
@@ -65,7 +65,7 @@ TEST_F(TermEditDlgTest, OkAppliesTermAndOptionsAndAnUncheckedCommentIsDropped)
     TGTermObj* U = Term(QStringLiteral("T1+1"));
     T->WriteComment(QStringLiteral("alt"));
     Open(T);
-    dlg->EditTerm->setPlainText(QStringLiteral("x(A) * 10"));
+    dlg->EditTerm->SetPlainText(QStringLiteral("x(A) * 10"));
     dlg->CB_ShowName->setChecked(true);
     dlg->CB_ShowComment->click();   // off: the comment edit is disabled and its text not kept
     EXPECT_FALSE(dlg->EditComment->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(TermEditDlgTest, RefusedTermBeepsAndKeepsTheDialog)
 {
     TGTermObj* T = Term(QStringLiteral("2"));
     Open(T);
-    dlg->EditTerm->setPlainText(QStringLiteral("2+"));
+    dlg->EditTerm->SetPlainText(QStringLiteral("2+"));
     ui.ExpectMessage(ModalResult::OK);
     Click("OkButton");
     EXPECT_TRUE(dlg->isVisible());

@@ -14,7 +14,7 @@ class TermFormBaseTest : public ValueDlgFixture {
 protected:
     TTermEdit& Field(const QString& text)
     {
-        dlg->Edit1->setPlainText(text);
+        dlg->Edit1->SetPlainText(text);
         return *dlg->Edit1;
     }
     bool Check(const QString& text) { return dlg->ValidTermIn(Field(text), *list); }
@@ -58,7 +58,7 @@ TEST_F(TermFormBaseTest, CompileErrorShowsTheTermsMessageAndPutsTheCursorOnTheEr
         EXPECT_FALSE(dlg->ValidTermIn(field, *list));
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].text, probe.error_str);
-        EXPECT_FALSE(field.textCursor().hasSelection());
+        EXPECT_FALSE(field.Core().HasSelection());
         EXPECT_EQ(field.ActCursorPos().y(), 0);
         EXPECT_EQ(field.LineText(0).at(field.ActCursorPos().x()), offending);
     }
@@ -246,7 +246,7 @@ TEST_F(TermFormBaseTest, PickedObjectGoesInAtTheCursorAndThePickRowIsArmedAgain)
 TEST_F(TermFormBaseTest, FieldTextIsEscapedHtmlAndReadBackPlain)
 {
     TTermEdit& field = Field(QStringLiteral("if(x<2 & x>0; 1; 0)"));
-    EXPECT_EQ(field.GetHTMLTextLine(0), QStringLiteral("if(x&lt;2 &amp; x&gt;0; 1; 0)"));
+    EXPECT_EQ(field.HTMLTextAsString(), QStringLiteral("if(x&lt;2 &amp; x&gt;0; 1; 0)"));
     EXPECT_EQ(TTermForm::GetWideTextFrom(field), QStringLiteral("if(x<2&x>0;1;0)"));
     field.WriteHTMLTextAsString(QStringLiteral("<font face=\"Symbol\">a</font> + 1<br>x &lt; 2"));
     EXPECT_EQ(field.LineCount(), 2);

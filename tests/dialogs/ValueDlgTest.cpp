@@ -27,11 +27,11 @@ TEST_F(ValueDlgTest, ShowTakesOverThePickingAndSelectsTheText)
     EXPECT_EQ(host.active, dlg.get());
     EXPECT_EQ(dlg->Old_IL_Line, host.table.FindRow(CMD_RADIUS_CIRCLE));
     EXPECT_EQ(host.start.IL_Line, host.table.GetTermPickCmdRow());
-    EXPECT_EQ(dlg->Edit1->textCursor().selectedText(), QStringLiteral("2,5"));
+    EXPECT_EQ(dlg->Edit1->SelPlainText().join(QString()), QStringLiteral("2,5"));
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral(" Kreisradius : "));
     EXPECT_EQ(dlg->HelpContext, CMD_RADIUS_CIRCLE);
-    EXPECT_EQ(dlg->Edit1->font().pointSize(), 12);
-    EXPECT_EQ(dlg->Edit1->font().family(), QFont(list->StartFont.Name).family());
+    EXPECT_EQ(dlg->Edit1->DefaultFont().Size, 12);
+    EXPECT_EQ(dlg->Edit1->DefaultFont().Name, list->StartFont.Name);
 }
 
 TEST_F(ValueDlgTest, OkHandsTheTermToTheCommandOfTheMode)

@@ -87,6 +87,7 @@ protected:
         THauptfenster& w = *window;
         w.ToolPages().ShowPage(w.SpBtnDataList().GetToolPageFromCommand(cmd));
         QToolButton* button = Button(cmd);
+        ASSERT_NE(button, nullptr) << cmd;
         ASSERT_TRUE(button->isEnabled()) << cmd;
         button->click();
         ASSERT_EQ(w.Mode().Modus(), cmd);

@@ -97,7 +97,7 @@ TEST_F(TermDialogsTest, AngleLineAsksForTheAngleThenCollectsThreeOrTwoPoints)
         EXPECT_EQ(dlg.HelpContext, CMD_ANGLE_LINE);
         EXPECT_EQ(w.Mode().Start.ExpectedType, CG_NUMBER_VALUE);
 
-        dlg.Edit1->setPlainText(QString::fromUtf16(c.text));
+        dlg.Edit1->SetPlainText(QString::fromUtf16(c.text));
         Click(dlg, "OkButton");
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_FALSE(w.TermDialogWaiting());
@@ -152,7 +152,7 @@ TEST_F(TermDialogsTest, RadiusCircleCollectsTheCentreAndCancelEndsTheCommand)
     THauptfenster& w = *window;
     w.RunMenuCommand(CMD_RADIUS_CIRCLE);
     TWertEingabeDlg& dlg = Dialogs().WertEingabe();
-    dlg.Edit1->setPlainText(QStringLiteral("2"));
+    dlg.Edit1->SetPlainText(QStringLiteral("2"));
     Click(dlg, "OkButton");
     EXPECT_EQ(w.Mode().Start.ExpectedCount, 1);
     EXPECT_EQ(w.LastHintTextNum(), 24);
@@ -175,7 +175,7 @@ TEST_F(TermDialogsTest, InsertedSegmentEntersItsCommandWithTheLength)
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_EQ(w.LastHintTextNum(), 25);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral(" Streckenlänge : "));
-    dlg.Edit1->setPlainText(QStringLiteral("4"));
+    dlg.Edit1->SetPlainText(QStringLiteral("4"));
     Click(dlg, "OkButton");
     EXPECT_FALSE(w.TermDialogWaiting());
     EXPECT_EQ(w.Mode().Modus(), CMD_INSERT_SEGMENT);
@@ -196,8 +196,8 @@ TEST_F(TermDialogsTest, CoordinatePointIsCreatedAndEditedThroughTheCoordinateDia
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_EQ(w.LastHintTextNum(), 38);
     EXPECT_EQ(dlg.HelpContext, CMD_COORD_POINT);
-    dlg.Edit1->setPlainText(QStringLiteral("1"));
-    dlg.Edit2->setPlainText(QStringLiteral("2 * 1"));
+    dlg.Edit1->SetPlainText(QStringLiteral("1"));
+    dlg.Edit2->SetPlainText(QStringLiteral("2 * 1"));
     Click(dlg, "OkButton");
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(w.Mode().Modus(), 0);
@@ -216,7 +216,7 @@ TEST_F(TermDialogsTest, CoordinatePointIsCreatedAndEditedThroughTheCoordinateDia
     EXPECT_EQ(w.Mode().Modus(), CMD_EDIT_COORDS);
     EXPECT_EQ(dlg.EditedObj(), P);
     EXPECT_EQ(TTermForm::GetWideTextFrom(*dlg.Edit1), QStringLiteral("1"));
-    dlg.Edit2->setPlainText(QStringLiteral("-3"));
+    dlg.Edit2->SetPlainText(QStringLiteral("-3"));
     Click(dlg, "OkButton");
     EXPECT_EQ(w.Mode().Modus(), 0);
     EXPECT_DOUBLE_EQ(P->X, 1.0);
@@ -275,7 +275,7 @@ TEST_F(TermDialogsTest, TermObjectIsEditedInTheTermEditDialog)
     // The command's own prompt is what stays in the status bar.
     EXPECT_EQ(w.StatusText(1), QStringLiteral("  Geben Sie einen neuen Term ein oder editieren Sie den vorhandenen!"));
     EXPECT_EQ(dlg.EditTerm->LineText(0), QStringLiteral("2"));
-    dlg.EditTerm->setPlainText(QStringLiteral("7"));
+    dlg.EditTerm->SetPlainText(QStringLiteral("7"));
     Click(dlg, "OkButton");
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_DOUBLE_EQ(T->Value(), 7.0);
