@@ -180,6 +180,8 @@ public:
 
     // The 952 x 476 one-bit picture of the set square (ruler over 16.2 cm, zero in the middle of
     // the long side, protractor).
+    static constexpr int PictureWidth = 952;
+    static constexpr int PictureHeight = 476;
     [[nodiscard]] static const QImage& SetsquarePicture();
 
 protected:

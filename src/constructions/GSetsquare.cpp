@@ -3,51 +3,22 @@
 
 #include "model/GeoObjListe.h"
 
+#include "platform/Errors.h"
+
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
 namespace planora {
 
 namespace {
-constexpr int PicW = 952, PicH = 476;
-constexpr double PixPerCm = PicW / 16.2;
 
-QImage DrawSetsquarePicture()
+// The picture ships with the program (a 1-bit PNG in the resources), so that it looks the same
+// whatever fonts a machine has.
+QImage LoadSetsquarePicture()
 {
-    QImage img(PicW, PicH, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        p.setPen(QPen(Qt::black, 1));
-        p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(PicW - 1, 0), QPoint(PicW / 2, PicH - 1)}));
-        // The ruler: millimetres along the long side, zero in its middle.
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(14);
-        p.setFont(f);
-        for (int mm = -81; mm <= 81; ++mm) {
-            const int x = int(std::lround(PicW / 2.0 + mm * PixPerCm / 10.0));
-            const int len = mm % 10 == 0 ? 22 : mm % 5 == 0 ? 15 : 9;
-            p.drawLine(x, 0, x, len);
-            if (mm % 10 == 0 && std::abs(mm) <= 70)
-                p.drawText(QRect(x - 15, len + 2, 30, 16), Qt::AlignCenter, QString::number(std::abs(mm) / 10));
-        }
-        // The protractor about the zero mark: degrees, longer every 5 and 10, numbers every 10.
-        const QPointF c(PicW / 2.0, 0.0);
-        const double r = 300.0;
-        p.drawArc(QRectF(c.x() - r, -r, 2 * r, 2 * r), 180 * 16, 180 * 16);
-        for (int deg = 0; deg <= 180; ++deg) {
-            const double a = deg * std::numbers::pi / 180.0;
-            const double len = deg % 10 == 0 ? 18 : deg % 5 == 0 ? 12 : 7;
-            const QPointF dir(std::cos(a), std::sin(a));
-            p.drawLine(c + dir * r, c + dir * (r - len));
-            if (deg % 10 == 0 && deg >= 20 && deg <= 160) {
-                const QPointF at = c + dir * (r - 32);
-                p.drawText(QRectF(at.x() - 15, at.y() - 8, 30, 16), Qt::AlignCenter, QString::number(deg));
-            }
-        }
-        p.drawEllipse(c, 4.0, 4.0);
-    }
+    QImage img(QStringLiteral(":/planora/setsquare.png"));
+    GEO_ASSERT(img.width() == TGSetsquare::PictureWidth && img.height() == TGSetsquare::PictureHeight, "Setsquare",
+               "The set square's picture is missing!");
     return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
@@ -71,7 +42,7 @@ TPoint Minus(TPoint a, TPoint b) { return TPoint{a.x - b.x, a.y - b.y}; }
 
 const QImage& TGSetsquare::SetsquarePicture()
 {
-    static const QImage picture = DrawSetsquarePicture();
+    static const QImage picture = LoadSetsquarePicture();
     return picture;
 }
 
