@@ -181,6 +181,26 @@ TEST_F(PictureDrawing, AJpegFileIsStoredAsPngAndReadBackAtItsSize)
     EXPECT_EQ(Bytes(*read), bytes);
 }
 
+TEST_F(PictureDrawing, EveryPictureFormatOfTheImportFilterLoadsAtItsSize)
+{
+    QTemporaryDir dir;
+    QImage photo(30, 20, QImage::Format_RGB32);
+    photo.fill(qRgb(40, 90, 160));
+    // Qt writes no GIF: that one is a fixture.
+    for (const char* format : {"png", "jpg", "bmp", "gif", "ico", "tif", "webp"}) {
+        SCOPED_TRACE(format);
+        QString file = dir.filePath(QStringLiteral("bild.") + QLatin1String(format));
+        if (qstrcmp(format, "gif") == 0)
+            file = QStringLiteral(PLANORA_FIXTURES_DIR "/pictures/bild.gif");
+        else
+            ASSERT_TRUE(photo.save(file, format));
+        auto P = std::make_unique<TGImage>();
+        P->Init(list.get(), file);
+        ASSERT_TRUE(P->HasPic()) << P->LoadError().toStdString();
+        EXPECT_EQ(P->Picture()->size(), QSize(30, 20));
+    }
+}
+
 TEST_F(PictureDrawing, AFileThatIsNoPictureGivesAMessage)
 {
     QTemporaryDir dir;

@@ -4,6 +4,8 @@
 #include "constructions/GConic.h"
 #include "constructions/GImage.h"
 #include "constructions/GLocLine.h"
+#include "constructions/GMappings.h"
+#include "primitives/GLongLine.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "QuarterTurn.h"
 
@@ -164,7 +166,20 @@ TEST_F(PictureToolDrawing, SetsquareRendersAgainOnlyAfterATurnOrARescale)
 
 TEST_F(PictureToolDrawing, PictureAndSetsquareReadAndWriteToTheSameBytes)
 {
-    Picture(-2, 1, 2, -1)->IsLocked = false;
+    TGImage* P = Picture(-2, 1, 2, -1);
+    P->IsLocked = false;
+    // Its image in the line y = x, through the real reflection.
+    RegisterTransformationClasses();
+    TGPoint* O = Pt(0, 0);
+    TGPoint* D = Pt(1, 1);
+    TGeoObj* axis = Add<TGLongLine>(O, D, true);
+    TGeoObj* reflection = Add<TGSimiliarity>(1, axis, nullptr);
+    auto M = std::make_unique<TGMappedImage>();
+    M->Init(list.get(), P, reflection, true);
+    TGeoObj* image = list->InsertObject(std::move(M));
+    ASSERT_TRUE(image->DataValid());
+    EXPECT_EQ(image->Dist(0, 1.5), 0.0);   // inside the reflected region only
+    EXPECT_EQ(image->Dist(1.5, 0), 10000.0);
     Setsquare();
     const QByteArray bytes = Bytes(*list);
     EXPECT_EQ(bytes, primtest::Golden("pictures.geo", bytes));
