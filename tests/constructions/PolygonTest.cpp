@@ -6,6 +6,8 @@
 #include "platform/LegacyStream.h"
 #include "platform/Random.h"
 #include "primitives/GTermPoint.h"
+#include "constructions/GDoubleIntersection.h"
+#include "primitives/GIntersection.h"
 #include "support/DrawPrimitives.h"
 
 namespace polytest {
@@ -222,6 +224,39 @@ TEST_F(PolygonTest, TranslationTestLeavesEveryObjectAsItWas)
     EXPECT_TRUE(N->CollectFreeParents(&got));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(got.Count(), 5);
+}
+
+TEST_F(PolygonTest, TranslationTestKeepsTheIntersectionPointsOnASideInTheirOrder)
+{
+    RegisterIntersectionObjectClasses();
+    GlobalRandom().Seed(11);
+    // A vertex that is no free point makes the drag ask for the test.
+    auto V = Pts({{0, 0}, {4, 0}, {2, 3}});
+    auto* M = Add<TGMiddlePt>(V[0], V[1], true);
+    TGPolygon* N = Poly(std::vector<TGPoint*>{V[0], M, V[1], V[2]});
+    TGeoObj* side = SidesOf(N)[1];   // from M to V1
+    TGCircle* k = Circle(3, 0.5, 0.8);
+    auto* DI = Add<TGDoubleIntersection>(side, k, true);
+    TGIntersectPt* S0 = Add<TGIntersectPt>(DI, 0, true);
+    TGIntersectPt* S1 = Add<TGIntersectPt>(DI, 1, true);
+    ASSERT_TRUE(S0->DataValid() && S1->DataValid());
+    const double x0 = S0->X, y0 = S0->Y, x1 = S1->X;
+    ASSERT_GT(std::abs(x0 - x1), 1.0);
+
+    // Several runs of the test, each with its own random translations, change nothing at all.
+    for (int run = 0; run < 5; ++run) {
+        TObjPtrList got;
+        EXPECT_TRUE(N->CollectFreeParents(&got));
+        EXPECT_EQ(got.Count(), 4);
+        EXPECT_EQ(S0->X, x0);
+        EXPECT_EQ(S0->Y, y0);
+        EXPECT_EQ(S1->X, x1);
+    }
+    // A small drag afterwards keeps each point on its own side of the circle.
+    V[1]->X = 4.05;
+    list->UpdateAllObjects();
+    EXPECT_NEAR(S0->X, x0, 0.05);
+    EXPECT_NEAR(S1->X, x1, 0.05);
 }
 
 TEST_F(PolygonTest, StatePassesToSidesVerticesAndFilling)
