@@ -8,11 +8,13 @@
 #include "files/HtmlPageTexts.h"
 #include "files/ToolbarData.h"
 #include "platform/NumberText.h"
+#include "support/FileHelpers.h"
 #include "support/GlobVars.h"
 #include "support_main/GoldenImage.h"
 #include "support_main/HtmlPageCheck.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -253,6 +255,64 @@ TEST_F(HtmlDataFormTest, ScreenshotOfTheControlDialog)
     shot->show();
     shot->PreText->setPlainText(QStringLiteral("Eine Zeichnung"));
     ExpectMatchesGoldenImage(shot->grab().toImage(), "html_planorax_dialog.png", 0.02);
+}
+
+} // namespace
+} // namespace htmlexporttest
+
+namespace htmlexporttest {
+namespace {
+
+class HtmlAppletFormTest : public HtmlExportTest {
+protected:
+    void SetUp() override
+    {
+        HtmlExportTest::SetUp();
+        dlg = std::make_unique<THTMLPlanoraJDataForm>(host, nullptr);
+        dlg->ProgramDir = Path(QStringLiteral("programm"));
+        dlg->ScreenSize = [] { return QSize(1920, 1200); };
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        HtmlExportTest::TearDown();
+    }
+    std::unique_ptr<THTMLPlanoraJDataForm> dlg;
+};
+
+TEST_F(HtmlAppletFormTest, AMatchingAppletTagGivesItsSizeAndArchive)
+{
+    WriteFile(Path(QStringLiteral("zeichnung.html")),
+              QStringLiteral("<html>\n<body>\n<applet\n\tcode=\"applet.PlanoraJ\"\n\tarchive=\"../jar/planoraj.jar\"\n"
+                             "\twidth=\"530\"\n\theight=\"330\"\n>\n<param name=\"language_id\" value=\"de\">\n"
+                             "<param name=\"geofile\" value=\"zeichnung.geo\">\n</applet><br>\n</body>\n</html>"));
+    dlg->show();
+    EXPECT_EQ(dlg->TagStartLine, 2);
+    EXPECT_EQ(dlg->IEditWinWidth->text(), QStringLiteral("530"));
+    EXPECT_EQ(dlg->IEditWinHeight->text(), QStringLiteral("330"));
+    EXPECT_EQ(dlg->EditViewerPath->text(), QStringLiteral("../jar/planoraj.jar"));
+}
+
+TEST_F(HtmlAppletFormTest, BrowsingForTheViewerGivesAPathRelativeToThePageWhereItClimbs)
+{
+    struct Case {
+        const char* name;
+        QString chosen;
+        QString expected;
+    };
+    QDir().mkpath(Path(QStringLiteral("web")));
+    for (const Case& c : {Case{"Above", Path("jar/planoraj.jar"), "../jar/planoraj.jar"},
+                          Case{"Below", Path("web/v/planoraj.jar"), PathToFileURL(Path("web/v/planoraj.jar"))}}) {
+        SCOPED_TRACE(c.name);
+        dlg->show();
+        dlg->EditTargetPath->setText(Path(QStringLiteral("web/seite.html")));
+        ui.ExpectOpenFile(c.chosen);
+        dlg->BtnBrowseViewer->click();
+        EXPECT_EQ(dlg->EditViewerPath->text(), c.expected);
+        EXPECT_EQ(ui.CallsOf(ScriptedUiService::CallKind::OpenFile).back().file.filter,
+                  QStringLiteral("PlanoraJ-Viewer|planoraj.jar"));
+        dlg->hide();
+    }
 }
 
 } // namespace
