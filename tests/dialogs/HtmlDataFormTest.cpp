@@ -2,6 +2,7 @@
 // two tags, an author), the closing checks, and dialog and writer together.
 #include "HtmlExportTestHost.h"
 
+#include "constructions/GCheckControl.h"
 #include "dialogs/HtmlDataForm.h"
 #include "dialogs/HtmlExportCommands.h"
 #include "dialogs/NumEdit.h"
@@ -312,6 +313,30 @@ TEST_F(HtmlAppletFormTest, BrowsingForTheViewerGivesAPathRelativeToThePageWhereI
         EXPECT_EQ(ui.CallsOf(ScriptedUiService::CallKind::OpenFile).back().file.filter,
                   QStringLiteral("PlanoraJ-Viewer|planoraj.jar"));
         dlg->hide();
+    }
+}
+
+} // namespace
+} // namespace htmlexporttest
+
+namespace htmlexporttest {
+namespace {
+
+TEST_F(HtmlExportTest, AppletCheckListsWhatTheAppletCannotShowAndClearsTheMarks)
+{
+    EXPECT_TRUE(CheckAppletSupport(*list));    // the coordinate system alone: no question
+    auto* check = list->InsertObject(NewGeoObj<TGCheckControl>(list.get(), QStringLiteral("1=1"), QString(), QString()));
+    ASSERT_NE(check, nullptr);
+    for (const auto& [answer, result] : {std::pair{ModalResult::No, false}, std::pair{ModalResult::Yes, true}}) {
+        ui.ExpectMessage(answer);
+        EXPECT_EQ(CheckAppletSupport(*list), result);
+        const MessageBoxRequest box = ui.Messages().back();
+        EXPECT_EQ(box.type, MsgDlgType::Warning);
+        EXPECT_TRUE(box.text.startsWith(Format(HtmlPageText(HT_AppletCannotShow),
+                                               {QString::number(list->LastValidObjIndex), QStringLiteral("1")})));
+        EXPECT_TRUE(box.text.contains(QStringLiteral("\r\n     TGCheckControl  ")));
+        EXPECT_TRUE(box.text.endsWith(u'\n' + HtmlPageText(HT_ExportAnyway)));
+        EXPECT_FALSE(check->IsMarked());
     }
 }
 
