@@ -17,5 +17,8 @@ int FormatText(const std::uint8_t* data, std::size_t size);
 int FormatEdit(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as the data of a picture element, decoded and read under the picture caps.
 int PictureData(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as an existing HTML page: scanned for viewer tags, text blocks and the author, and
+// rewritten for every tag and for a new one.
+int HtmlPageScan(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -1,0 +1,79 @@
+#include "dialogs/HtmlExportCommands.h"
+
+#include "dialogs/HtmlDataForm.h"
+#include "dialogs/HtmlExportHost.h"
+#include "dialogs/SelectXCmdForm.h"
+#include "files/HtmlPage.h"
+#include "files/HtmlPageTexts.h"
+#include "model/GeoObjListe.h"
+#include "platform/NumberText.h"
+#include "platform/UiService.h"
+
+#include <QLineEdit>
+
+namespace planora {
+
+namespace {
+
+bool ReadyForExport(THtmlExportHost& host, THTMLDataForm& dialog)
+{
+    if (!ConfirmSavedForHTMLExport(host.DrawingFileName(), host.DrawingChanged(), host.NoNameText()))
+        return false;
+    if (dialog.Kind() == THtmlPageKind::Applet && !CheckAppletSupport(host.ExportDrawing()))
+        return false;
+    return dialog.Execute();
+}
+
+bool WritePage(THTMLDataForm& dialog, THtmlPageSettings& settings, bool hasViewerCommands)
+{
+    try {
+        const int result = dialog.Kind() == THtmlPageKind::Control
+                               ? WriteControlHTMLPage(settings.HTMLFilePath, settings, hasViewerCommands)
+                               : WriteAppletHTMLPage(dialog.EditTargetPath->text(), settings, hasViewerCommands);
+        return result == 0;
+    } catch (const EHtmlPageError& e) {
+        Ui().ShowError(e.message());
+        return false;
+    }
+}
+
+} // namespace
+
+bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
+{
+    if (!ReadyForExport(host, dialog))
+        return false;
+    THtmlPageSettings settings = dialog.PageSettings();
+    const QString page =
+        dialog.Kind() == THtmlPageKind::Control ? settings.HTMLFilePath : dialog.EditTargetPath->text();
+    bool written = false;
+    {
+        BusyCursor busy;
+        host.ShowStatusText(QStringLiteral("  ") + Format(HtmlPageText(HT_WritingFile), {page}));
+        written = WritePage(dialog, settings, !host.ExportDrawing().CmdString.isEmpty());
+        if (written) {
+            const QString geoPath = dialog.GEOFilePath;
+            if (host.HasSelectionRect())
+                host.MoveSelectionToUpperLeft();
+            if (host.SaveDrawingFile(geoPath, dialog.Kind() == THtmlPageKind::Applet) == 0)
+                host.MakeCurrentFile(geoPath);
+        }
+        host.ShowStatusText(QString());
+    }
+    return written;
+}
+
+void RunViewerCommandsChoice(THtmlExportHost& host, QWidget* parent, const std::function<bool(QString& cmdStr)>& pick)
+{
+    TGeoObjListe& drawing = host.ExportDrawing();
+    QString commands = drawing.CmdString;
+    const bool confirmed = pick ? pick(commands) : RunSelectXCmdForm(parent, commands);
+    if (!confirmed || commands == drawing.CmdString)
+        return;
+    if (commands.size() > drawing.CmdString.size())
+        Ui().ShowWarning(HtmlPageText(HT_ViewerWindowTooSmall));
+    drawing.CmdString = commands;
+    host.SetDrawingChanged();
+}
+
+} // namespace planora
