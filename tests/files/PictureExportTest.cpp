@@ -1,0 +1,313 @@
+// Pictures and metafiles of a rectangle of a small real drawing (a segment, a circle, a filled
+// triangle, a labelled point and a picture, on a 96-dpi screen): sizes, resolution fields, the
+// choice by extension, the metafiles as two independent readers see them, and failed targets.
+#include "files/PictureExport.h"
+
+#include "constructions/GImage.h"
+#include "constructions/GPolygon.h"
+#include "figures/GArea.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "model/GeoObjListe.h"
+#include "platform/FileFaults.h"
+#include "platform/Metafile.h"
+#include "platform/Settings.h"
+#include "primitives/GCircle.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+#include "support/GlobVars.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace planora;
+
+namespace {
+
+constexpr double kScreenPpcm = 96.0 / 2.54;
+const TRect kArea{20, 20, 380, 280};
+
+std::uint32_t BigEndian32(const QByteArray& b, qsizetype at)
+{
+    return qFromBigEndian<std::uint32_t>(b.constData() + at);
+}
+std::uint32_t Little32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+}
+unsigned Little16(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint16_t>(b.constData() + at);
+}
+
+// The pHYs chunk's x and y pixels per unit and its unit; {-1, -1, -1} without one.
+std::array<long long, 3> PngPhys(const QByteArray& png)
+{
+    const qsizetype at = png.indexOf("pHYs");
+    if (at < 0)
+        return {-1, -1, -1};
+    return {BigEndian32(png, at + 4), BigEndian32(png, at + 8), std::uint8_t(png[at + 12])};
+}
+
+// The JFIF units and the two densities.
+std::array<long long, 3> Jfif(const QByteArray& jpeg)
+{
+    const qsizetype at = jpeg.indexOf(QByteArray("JFIF\0", 5));
+    if (at < 0 || at > 60)
+        return {-1, -1, -1};
+    auto be16 = [&](qsizetype i) { return (long long)(std::uint8_t(jpeg[i]) << 8 | std::uint8_t(jpeg[i + 1])); };
+    return {std::uint8_t(jpeg[at + 7]), be16(at + 8), be16(at + 10)};
+}
+
+QImage Decoded(const QByteArray& bytes)
+{
+    QImage img;
+    img.loadFromData(bytes);
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+class PictureExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        GeoClassRegistry().Clear();   // the small classes of the other file tests bear the same names
+        InitEngine();
+        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = kScreenPpcm;
+        Settings().PixPerCmX = Settings().PixPerCmY = kScreenPpcm;
+        screen.fill(Qt::white);
+        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
+        list->WriteIsDoubleBuffered(false);
+        list->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, false);
+        list->WriteOutputStatus(TOutputStatus::outScreen);
+        list->StartFont.Name = QStringLiteral("DejaVu Sans");
+        list->StartFont.Size = 12;
+        canvas->SetFont(list->StartFont);
+
+        TGPoint* A = Pt(-4.0, 2.0);
+        TGPoint* B = Pt(-1.0, 3.0);
+        segment = Add<TGShortLine>(A, B, true);
+        M = Pt(2.0, 1.5);
+        Add<TGCircle>(M, Pt(3.0, 1.5), true);
+        TGeoObj* first = Pt(-4.0, -1.0);
+        std::vector<TGeoObj*> corners{first, Pt(-1.5, -1.0), Pt(-2.5, -3.0), first};
+        auto T = std::make_unique<TGPolygon>();
+        T->Init(list.get(), &corners, true);
+        TGPolygon* triangle = static_cast<TGPolygon*>(list->InsertObject(std::move(T)));
+        area = Add<TGArea>(triangle, true, true);
+        area->WriteMyColour(0x00C000);
+        labelled = Pt(0.5, -2.0);
+        labelled->SetNewName(QStringLiteral("Wq"));
+        labelled->WriteShowNameInNameObj(true);
+        QImage bmp(60, 30, QImage::Format_RGB32);
+        bmp.fill(QColor(40, 90, 170));
+        auto P = std::make_unique<TGImage>();
+        P->InitFromBMP(list.get(), bmp, 2.5, -1.5, 4.0, -2.5);
+        list->InsertObject(std::move(P));
+        // Wholly outside the exported area (left of it).
+        far = Add<TGShortLine>(Pt(-5.2, 1.0), Pt(-5.1, -1.0), true);
+        far->WriteMyColour(0xFF00FF);
+        list->UpdateAllObjects();
+        list->Repaint();
+    }
+    void TearDown() override
+    {
+        list.reset();
+        GeoClassRegistry().Clear();
+        RegisterGeoClasses();
+    }
+    TGPoint* Pt(double x, double y)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(list.get(), x, y, true);
+        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+    }
+    template <class T, class... Args>
+    T* Add(Args&&... args)
+    {
+        auto O = std::make_unique<T>();
+        O->Init(list.get(), std::forward<Args>(args)...);
+        return static_cast<T*>(list->InsertObject(std::move(O)));
+    }
+    TPoint Screen(double x, double y) const
+    {
+        int wx = 0, wy = 0;
+        list->GetWinCoords(x, y, wx, wy);
+        return {wx, wy};
+    }
+    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QImage screen{400, 300, QImage::Format_RGB32};
+    std::unique_ptr<TPainterCanvas> canvas = std::make_unique<TPainterCanvas>(screen);
+    std::unique_ptr<TGeoObjListe> list;
+    TGShortLine* segment = nullptr;
+    TGShortLine* far = nullptr;
+    TGPoint* M = nullptr;
+    TGPoint* labelled = nullptr;
+    TGArea* area = nullptr;
+    QTemporaryDir dir;
+};
+
+// ------------------------------------------------------------------ pictures
+
+TEST_F(PictureExportTest, PicturesByExtensionResolutionAndRectangle)
+{
+    const int w = kArea.Right - kArea.Left - 1, h = kArea.Bottom - kArea.Top - 1;
+    const QImage screenPart = screen.copy(kArea.Left, kArea.Top, w, h);
+    // The 192-dpi picture as the drawing renders the world rectangle at scale 2.
+    QImage rendered(2 * w, 2 * h, QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        list->GetLogCoords(kArea.Left, kArea.Top, x1, y1);
+        list->GetLogCoords(kArea.Right, kArea.Bottom, x2, y2);
+        TPainterCanvas c(rendered);
+        list->ExportScaled_To(c, TOutputStatus::outFile, x1, y1, x2, y2, 2.0, 1.0);
+    }
+    const struct Case {
+        const char* file;
+        int dpi;
+        TRect rect;
+        int code;
+        const char* format;   // as the reader names it; nullptr: no file
+        QSize size;
+        std::array<long long, 3> fields;   // PNG x, y, unit; BMP x, y, -; JFIF unit, x, y
+        const QImage* equals;
+    } cases[] = {
+        {"screen.png", 0, kArea, 0, "png", {w, h}, {3780, 3780, 1}, &screenPart},
+        {"screen.bmp", 0, kArea, 0, "bmp", {w, h}, {3780, 3780, -1}, &screenPart},
+        {"screen.jpg", 0, kArea, 0, "jpeg", {w, h}, {1, 96, 96}, nullptr},
+        {"twice.png", 192, kArea, 0, "png", {2 * w, 2 * h}, {7559, 7559, 1}, &rendered},
+        {"fine.png", 300, kArea, 0, "png", {}, {11811, 11811, 1}, nullptr},
+        {"fine.bmp", 300, kArea, 0, "bmp", {}, {11811, 11811, -1}, nullptr},
+        {"X.JPEG", 300, kArea, 0, "jpeg", {}, {1, 300, 300}, nullptr},
+        {"fine.jpeg", 300, kArea, 0, "jpeg", {}, {1, 300, 300}, nullptr},
+        {"x.gif", 0, kArea, 2, nullptr, {}, {}, nullptr},
+        {"noext", 0, kArea, 2, nullptr, {}, {}, nullptr},
+        {"empty.png", 0, TRect{50, 50, 51, 80}, 3, nullptr, {}, {}, nullptr},
+        {"inverted.png", 0, TRect{300, 200, 100, 100}, 3, nullptr, {}, {}, nullptr},
+        {"huge.png", 9600, kArea, 3, nullptr, {}, {}, nullptr},   // 36,000 pixels wide
+        {"many.bmp", 4500, kArea, 3, nullptr, {}, {}, nullptr},   // 16,869 x 12,150: too many in all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Path(c.file);
+        EXPECT_EQ(ExportBitmap(c.rect, path, *list, c.dpi), c.code);
+        const QByteArray bytes = Read(path);
+        if (c.format == nullptr) {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        QBuffer buf;
+        buf.setData(bytes);
+        EXPECT_EQ(QImageReader(&buf).format(), QByteArray(c.format));
+        const QImage img = Decoded(bytes);
+        const QSize expected = c.size.isValid() ? c.size
+                                                : QSize(int(std::lround(w * c.dpi / 96.0)), int(std::lround(h * c.dpi / 96.0)));
+        EXPECT_EQ(img.size(), expected);
+        if (QByteArray(c.format) == "png")
+            EXPECT_EQ(PngPhys(bytes), c.fields);
+        else if (QByteArray(c.format) == "bmp")
+            EXPECT_EQ((std::array<long long, 3>{Little32(bytes, 38), Little32(bytes, 42), -1}), c.fields);
+        else
+            EXPECT_EQ(Jfif(bytes), c.fields);
+        if (c.equals) {
+            EXPECT_TRUE(img == *c.equals);
+        }
+    }
+    // Twice the resolution is drawn anew, not the screen image enlarged.
+    if (qEnvironmentVariableIsSet("PLANORA_KEEP_EXPORTS"))
+        QDir().rename(dir.path(), QString::fromLocal8Bit(qgetenv("PLANORA_KEEP_EXPORTS")));
+    EXPECT_FALSE(rendered == screenPart.scaled(2 * w, 2 * h));
+}
+
+TEST_F(PictureExportTest, InMemoryPicturesAreTheFilesBytes)
+{
+    QByteArray bytes;
+    ASSERT_EQ(EncodeBitmap(kArea, QStringLiteral(".PNG"), *list, 0, bytes), 0);
+    ASSERT_EQ(ExportBitmap(kArea, Path("a.png"), *list, 0), 0);
+    EXPECT_EQ(bytes, Read(Path("a.png")));
+    EXPECT_EQ(EncodeBitmap(kArea, QStringLiteral("gif"), *list, 0, bytes), 2);
+}
+
+// ------------------------------------------------------------------ failed targets
+
+TEST_F(PictureExportTest, AnUnwritableTargetGivesOneAndKeepsTheOldFile)
+{
+    const QByteArray old = "old content";
+    for (const char* name : {"kept.png", "kept.bmp", "kept.emf", "kept.wmf"}) {
+        SCOPED_TRACE(name);
+        const QString path = Path(name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        const bool picture = QByteArray(name).endsWith("png") || QByteArray(name).endsWith("bmp");
+        {
+            filefaults::FileSizeLimit limit(64);
+            EXPECT_EQ(picture ? ExportBitmap(kArea, path, *list, 0) : ExportMetafile(kArea, path, *list), 1);
+        }
+        EXPECT_EQ(Read(path), old);
+        const QString missing = Path("no/such/folder/") + QLatin1String(name);
+        EXPECT_EQ(picture ? ExportBitmap(kArea, missing, *list, 0) : ExportMetafile(kArea, missing, *list), 1);
+    }
+    // An empty or inverted rectangle gives no metafile.
+    for (const TRect& r : {TRect{10, 10, 12, 100}, TRect{200, 200, 100, 100}}) {
+        EXPECT_EQ(ExportMetafile(r, Path("none.emf"), *list), 1);
+        EXPECT_FALSE(QFile::exists(Path("none.emf")));
+    }
+}
+
+// ------------------------------------------------------------------ metafiles
+
+TEST_F(PictureExportTest, MetafileKindByExtensionAndFrame)
+{
+    const int w = kArea.Right - kArea.Left - 2, h = kArea.Bottom - kArea.Top - 2;
+    for (const char* name : {"a.emf", "b.EMF", ".EmF", "c.wmf", "d.WMF", "e.xyz"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(ExportMetafile(kArea, Path(name), *list), 0);
+        const QByteArray b = Read(Path(name));
+        ASSERT_GT(b.size(), 120);
+        if (QByteArray(name).toLower().endsWith(".emf")) {
+            EXPECT_EQ(Little32(b, 0), 1u);
+            EXPECT_EQ(Little32(b, 40), 0x464D4520u);
+            EXPECT_EQ(Little32(b, 48), std::uint32_t(b.size()));
+            // The frame in hundredths of a millimetre, back in screen pixels.
+            EXPECT_EQ(std::lround(qint32(Little32(b, 32)) * kScreenPpcm / 1000.0), w);
+            EXPECT_EQ(std::lround(qint32(Little32(b, 36)) * kScreenPpcm / 1000.0), h);
+            const int n = int(Little32(b, 60));
+            const QString description =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + Little32(b, 64)), n);
+            EXPECT_EQ(description, QStringLiteral("TARVIK") + QChar(0) + QString::fromUtf16(CurrentFileHeader) +
+                                       QChar(0) + QChar(0));
+        } else {
+            EXPECT_EQ(b.left(4), QByteArray("\xD7\xCD\xC6\x9A", 4));
+            EXPECT_EQ(qint16(Little16(b, 10)) - qint16(Little16(b, 6)), w);
+            EXPECT_EQ(qint16(Little16(b, 12)) - qint16(Little16(b, 8)), h);
+            EXPECT_EQ(Little16(b, 14), 96u);
+            unsigned sum = 0;
+            for (int i = 0; i < 10; ++i)
+                sum ^= Little16(b, 2 * i);
+            EXPECT_EQ(Little16(b, 20), sum);
+            EXPECT_EQ(Little32(b, 22 + 6) * 2, std::uint32_t(b.size() - 22));
+        }
+    }
+    QByteArray memory;
+    ASSERT_EQ(BuildMetafile(kArea, *list, true, memory), 0);
+    EXPECT_EQ(memory, Read(Path("a.emf")));
+}
+
+} // namespace
