@@ -43,6 +43,38 @@ void TLeBytes::PatchU16(qsizetype at, unsigned v)
     m_data[at + 1] = char((v >> 8) & 0xFF);
 }
 
+void WriteLogFontHead(TLeBytes& out, const TFont& font, int pixels, bool wide)
+{
+    const long long numbers[] = {-std::max(1, pixels), 0, 0, 0, (font.Style & fsBold) ? 700 : 400};
+    for (long long v : numbers)
+        wide ? out.I32(v) : out.I16(v);
+    out.U8((font.Style & fsItalic) ? 1 : 0);
+    out.U8((font.Style & fsUnderline) ? 1 : 0);
+    out.U8((font.Style & fsStrikeOut) ? 1 : 0);
+    out.U8(unsigned(std::clamp(font.Charset, 0, 255)));
+    out.U8(0);
+    out.U8(0);
+    out.U8(4);   // ANTIALIASED_QUALITY
+    out.U8(0);
+}
+
+namespace {
+bool Hatched(const TBrush& brush)
+{
+    return brush.Style >= bsHorizontal && brush.Style <= bsDiagCross;
+}
+} // namespace
+
+unsigned BrushStyleCode(const TBrush& brush)
+{
+    return brush.Style == bsClear ? 1 : Hatched(brush) ? 2 : 0;   // BS_NULL, BS_HATCHED, BS_SOLID
+}
+
+unsigned BrushHatchCode(const TBrush& brush)
+{
+    return Hatched(brush) ? unsigned(brush.Style - bsHorizontal) : 0;
+}
+
 int Rop2Code(TRasterOp rop)
 {
     switch (rop) {

@@ -90,29 +90,16 @@ public:
     {
         Begin(EMR_CREATEBRUSHINDIRECT);
         m_out.U32(std::uint32_t(slot + 1));
-        const bool hatched = brush.Style >= bsHorizontal && brush.Style <= bsDiagCross;
-        m_out.U32(brush.Style == bsClear ? 1 : hatched ? 2 : 0);   // BS_NULL, BS_HATCHED, BS_SOLID
+        m_out.U32(BrushStyleCode(brush));
         m_out.U32(ColorToRGB(brush.Color));
-        m_out.U32(hatched ? std::uint32_t(brush.Style - bsHorizontal) : 0);
+        m_out.U32(BrushHatchCode(brush));
         End();
     }
     void CreateFont(int slot, const TFont& font, int pixels) override
     {
         Begin(EMR_EXTCREATEFONTINDIRECTW);
         m_out.U32(std::uint32_t(slot + 1));
-        m_out.I32(-std::max(1, pixels));   // character height
-        m_out.I32(0);
-        m_out.I32(0);
-        m_out.I32(0);
-        m_out.I32((font.Style & fsBold) ? 700 : 400);
-        m_out.U8((font.Style & fsItalic) ? 1 : 0);
-        m_out.U8((font.Style & fsUnderline) ? 1 : 0);
-        m_out.U8((font.Style & fsStrikeOut) ? 1 : 0);
-        m_out.U8(unsigned(std::clamp(font.Charset, 0, 255)));
-        m_out.U8(0);
-        m_out.U8(0);
-        m_out.U8(4);   // ANTIALIASED_QUALITY
-        m_out.U8(0);
+        WriteLogFontHead(m_out, font, pixels, true);
         const QString face = font.Name.left(31);
         for (int i = 0; i < 32; ++i)
             m_out.U16(i < face.size() ? face[i].unicode() : 0);

@@ -27,6 +27,13 @@ private:
     QByteArray m_data;
 };
 
+// The logical font up to its face name: height (negative: the character height), width, escapement,
+// orientation and weight as 32-bit (wide) or 16-bit values, then the eight flag and class bytes.
+void WriteLogFontHead(TLeBytes& out, const TFont& font, int pixels, bool wide);
+// The logical brush's style and hatch codes.
+[[nodiscard]] unsigned BrushStyleCode(const TBrush& brush);
+[[nodiscard]] unsigned BrushHatchCode(const TBrush& brush);
+
 // The GDI binary raster mode of a canvas raster operation.
 [[nodiscard]] int Rop2Code(TRasterOp rop);
 

@@ -117,29 +117,16 @@ public:
     void CreateBrush(int slot, const TBrush& brush) override
     {
         Begin(META_CREATEBRUSHINDIRECT);
-        const bool hatched = brush.Style >= bsHorizontal && brush.Style <= bsDiagCross;
-        m_out.U16(brush.Style == bsClear ? 1 : hatched ? 2 : 0);
+        m_out.U16(BrushStyleCode(brush));
         m_out.U32(ColorToRGB(brush.Color));
-        m_out.U16(hatched ? unsigned(brush.Style - bsHorizontal) : 0);
+        m_out.U16(BrushHatchCode(brush));
         End();
         Took(slot);
     }
     void CreateFont(int slot, const TFont& font, int pixels) override
     {
         Begin(META_CREATEFONTINDIRECT);
-        m_out.I16(-std::max(1, pixels));
-        m_out.I16(0);
-        m_out.I16(0);
-        m_out.I16(0);
-        m_out.I16((font.Style & fsBold) ? 700 : 400);
-        m_out.U8((font.Style & fsItalic) ? 1 : 0);
-        m_out.U8((font.Style & fsUnderline) ? 1 : 0);
-        m_out.U8((font.Style & fsStrikeOut) ? 1 : 0);
-        m_out.U8(unsigned(std::clamp(font.Charset, 0, 255)));
-        m_out.U8(0);
-        m_out.U8(0);
-        m_out.U8(4);
-        m_out.U8(0);
+        WriteLogFontHead(m_out, font, pixels, false);
         const QString face = font.Name.left(31);
         for (QChar c : face)
             m_out.U8(To1252(c.unicode()));
