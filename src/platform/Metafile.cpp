@@ -183,7 +183,8 @@ TMetafileCanvas::TMetafileCanvas(int width, int height, TPoint origin, double pp
 
 TRect TMetafileCanvas::DeviceRect() const
 {
-    return TRect{m_origin.x, m_origin.y, m_origin.x + m_width, m_origin.y + m_height};
+    return TRect{m_origin.x, m_origin.y, ClampToInt32((long long)m_origin.x + m_width),
+                 ClampToInt32((long long)m_origin.y + m_height)};
 }
 
 int TMetafileCanvas::Dpi() const

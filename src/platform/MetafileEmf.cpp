@@ -247,7 +247,10 @@ private:
         Begin(EMR_HEADER);
         Rect(TRect{0, 0, width - 1, height - 1});
         // The frame in hundredths of a millimetre, from the screen's resolution.
-        Rect(TRect{0, 0, int(std::lround(width * 1000.0 / ppcmX)), int(std::lround(height * 1000.0 / ppcmY))});
+        m_out.I32(0);
+        m_out.I32(0);
+        m_out.I32(std::llround(width * 1000.0 / ppcmX));
+        m_out.I32(std::llround(height * 1000.0 / ppcmY));
         m_out.U32(0x464D4520);   // " EMF"
         m_out.U32(0x10000);
         m_out.U32(0);            // bytes, patched
@@ -260,13 +263,13 @@ private:
         // The reference device: the metafile's own size on the screen.
         m_out.I32(width);
         m_out.I32(height);
-        m_out.I32(std::max(1L, std::lround(width * 10.0 / ppcmX)));
-        m_out.I32(std::max(1L, std::lround(height * 10.0 / ppcmY)));
+        m_out.I32(std::max(1LL, std::llround(width * 10.0 / ppcmX)));
+        m_out.I32(std::max(1LL, std::llround(height * 10.0 / ppcmY)));
         m_out.U32(0);            // no pixel format
         m_out.U32(0);
         m_out.U32(0);            // no OpenGL
-        m_out.I32(std::lround(width * 10000.0 / ppcmX));
-        m_out.I32(std::lround(height * 10000.0 / ppcmY));
+        m_out.I32(std::llround(width * 10000.0 / ppcmX));
+        m_out.I32(std::llround(height * 10000.0 / ppcmY));
         for (QChar c : description)
             m_out.U16(c.unicode());
         End();

@@ -101,7 +101,7 @@ TEST_F(PictureExportTest, PicturesByExtensionResolutionAndRectangle)
         {"empty.png", 0, TRect{50, 50, 51, 80}, 3, nullptr, {}, {}, nullptr},
         {"inverted.png", 0, TRect{300, 200, 100, 100}, 3, nullptr, {}, {}, nullptr},
         {"huge.png", 9600, kArea, 3, nullptr, {}, {}, nullptr},   // 36,000 pixels wide
-        {"many.bmp", 4500, kArea, 3, nullptr, {}, {}, nullptr},   // 16,869 x 12,150: too many in all
+        {"many.bmp", 4389, TRect{20, 20, 371, 371}, 3, nullptr, {}, {}, nullptr},   // 16,002 x 16,002 in all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -206,6 +206,14 @@ TEST_F(PictureExportTest, MetafileKindByExtensionAndFrame)
         }
     }
     QByteArray memory;
+    // A rectangle far beyond either format's range: the sizes are clamped, never wrapped.
+    const TRect huge{-2000000000, -2000000000, 2000000000, 2000000000};
+    ASSERT_EQ(BuildMetafile(huge, *list, true, memory), 0);
+    EXPECT_EQ(Little32(memory, 32), 0x7FFFFFFFu);
+    EXPECT_EQ(Little32(memory, 36), 0x7FFFFFFFu);
+    ASSERT_EQ(BuildMetafile(huge, *list, false, memory), 0);
+    EXPECT_EQ(Little16(memory, 10), 0x7FFFu);
+    EXPECT_EQ(Little16(memory, 12), 0x7FFFu);
     ASSERT_EQ(BuildMetafile(kArea, *list, true, memory), 0);
     EXPECT_EQ(memory, Read(Path("a.emf")));
 }

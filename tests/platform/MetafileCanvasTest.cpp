@@ -171,3 +171,41 @@ TEST_F(MetafileCanvas, CoordinatesBeyondSixteenBitsAreClampedInThePlaceableFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MetafileCanvasBezier, FlattenedInThePlaceableFileThroughItsEndsAndMiddle)
+{
+    TMetafileCanvas c(100, 100, TPoint{0, 0}, kPpcm, kPpcm);
+    c.PolyBezier({{10, 50}, {10, 10}, {90, 10}, {90, 50}, {90, 90}, {50, 90}, {50, 60}});
+    std::vector<std::vector<qint16>> lines;
+    for (const auto& [function, p] : WmfRecords(c.PlaceableBytes()))
+        if (function == 0x0325)   // Polyline: count, then x, y pairs
+            lines.push_back(p);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<qint16>& p = lines.front();
+    const int n = p[0];
+    ASSERT_EQ(p.size(), std::size_t(1 + 2 * n));
+    ASSERT_GT(n, 8);
+    auto has = [&](int x, int y) {
+        for (int i = 0; i < n; ++i)
+            if (std::abs(p[1 + 2 * i] - x) <= 1 && std::abs(p[2 + 2 * i] - y) <= 1)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(p[1], 10);
+    EXPECT_EQ(p[2], 50);
+    EXPECT_EQ(p[2 * n - 1], 50);
+    EXPECT_EQ(p[2 * n], 60);
+    EXPECT_TRUE(has(50, 20));   // the first section's middle
+    EXPECT_TRUE(has(90, 50));   // where the sections meet
+    // Nothing of the curve strays outside its control points' hull.
+    for (int i = 0; i < n; ++i) {
+        EXPECT_GE(p[1 + 2 * i], 10);
+        EXPECT_LE(p[1 + 2 * i], 90);
+        EXPECT_GE(p[2 + 2 * i], 10);
+        EXPECT_LE(p[2 + 2 * i], 90);
+    }
+}
+
+} // namespace
