@@ -117,13 +117,6 @@ void BM_ExportMetafileEmf(benchmark::State& state)
 }
 BENCHMARK(BM_ExportMetafileEmf)->Unit(benchmark::kMillisecond);
 
-void PrintRatio(const RatioReporter& r, const char* what, const char* a, const char* b)
-{
-    const double nb = r.NsPerCall(b);
-    if (nb > 0)
-        QTextStream(stdout) << what << ": " << QString::number(r.NsPerCall(a) / nb, 'f', 2) << " x\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,9 +129,9 @@ int main(int argc, char** argv)
     RatioReporter reporter("BM_Baseline_ExportToImage");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
-    PrintRatio(reporter, "PNG file at 300 dpi / scaled rendering and PNG in memory (target 1.1)",
+    reporter.PrintRatio("PNG file at 300 dpi / scaled rendering and PNG in memory (target 1.1)",
                "BM_ExportBitmapPng300Dpi/iterations:3", "BM_Baseline_ScaledRenderAndPngInMemory/iterations:3");
-    PrintRatio(reporter, "EMF file / drawing into an image (target 2)", "BM_ExportMetafileEmf",
+    reporter.PrintRatio("EMF file / drawing into an image (target 2)", "BM_ExportMetafileEmf",
                "BM_Baseline_ExportToImage");
     benchmark::Shutdown();
     return 0;
