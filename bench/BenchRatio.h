@@ -41,6 +41,14 @@ public:
                 << " ns  " << QString::number(ns / base, 'f', 2).rightJustified(8) << " x\n";
     }
 
+    // One line: what, then the time of a as a multiple of the time of b (nothing when b did not run).
+    void PrintRatio(const char* what, const std::string& a, const std::string& b) const
+    {
+        const double nb = NsPerCall(b);
+        if (nb > 0)
+            QTextStream(stdout) << what << ": " << QString::number(NsPerCall(a) / nb, 'f', 2) << " x\n";
+    }
+
 private:
     static double NsPer(benchmark::TimeUnit unit)
     {
