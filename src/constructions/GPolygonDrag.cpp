@@ -78,8 +78,13 @@ bool TGPolygon::TranslationTest()
         return false;
     // Every object the test updates keeps its state, continuity of intersections included, so the
     // drawing is back bit for bit afterwards.
-    for (TGeoObj* GO : moved)
+    std::vector<TGeoObj*> updated;
+    updated.reserve(moved.size());
+    for (TGeoObj* GO : moved) {
         GO->SaveState();
+        if (!GO->IsExactly<TGPoint>() || !GO->Parent.IsEmpty())
+            updated.push_back(GO);
+    }
     const double w = ObjList->xMax() - ObjList->xMin();
     const double h = ObjList->yMax() - ObjList->yMin();
     std::vector<double> deviation(others.size(), 0.0);
@@ -95,9 +100,8 @@ bool TGPolygon::TranslationTest()
                 V->X += dx;
                 V->Y += dy;
             }
-            for (TGeoObj* GO : moved)
-                if (!GO->IsExactly<TGPoint>() || !GO->Parent.IsEmpty())
-                    GO->UpdateParams();
+            for (TGeoObj* GO : updated)
+                GO->UpdateParams();
             if (round == 0)
                 continue;
             for (size_t k = 0; k < others.size(); ++k) {

@@ -6,6 +6,11 @@
 
 namespace planora {
 
+void TDataStack::SizeMismatch()
+{
+    throw EConsistencyError("DataStack", __LINE__, QStringLiteral("Stack item size does not match the target!"));
+}
+
 void TDataStack::push(const void* vp, std::size_t vSize)
 {
     m_starts.push_back(m_bytes.size());
@@ -21,7 +26,8 @@ void TDataStack::pop(void* vp, std::size_t vSize)
         return;
     const std::size_t start = m_starts.back();
     if (vp != nullptr) {
-        GEO_ASSERT(m_bytes.size() - start == vSize, "DataStack", "Stack item size does not match the target!");
+        if (m_bytes.size() - start != vSize)
+            SizeMismatch();
         if (vSize > 0)
             std::memcpy(vp, m_bytes.data() + start, vSize);
     }

@@ -20,17 +20,29 @@ public:
     // Drops the top item; nothing on an empty stack.
     void drop();
 
+    // The typed forms are inline with the size known, as saving states around simulated drags
+    // pushes and pops a handful of numbers per object and step.
     template <class T>
     void push(const T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        push(&value, sizeof(T));
+        const std::size_t at = m_bytes.size();
+        m_starts.push_back(at);
+        m_bytes.resize(at + sizeof(T));
+        std::memcpy(m_bytes.data() + at, &value, sizeof(T));
     }
     template <class T>
     void pop(T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        pop(&value, sizeof(T));
+        if (m_starts.empty())
+            return;
+        const std::size_t start = m_starts.back();
+        if (m_bytes.size() - start != sizeof(T))
+            SizeMismatch();
+        std::memcpy(&value, m_bytes.data() + start, sizeof(T));
+        m_bytes.resize(start);
+        m_starts.pop_back();
     }
 
     // The characters as one item (only when s is not empty), then the length as a 4-byte item.
@@ -49,6 +61,8 @@ public:
     }
 
 private:
+    [[noreturn]] static void SizeMismatch();
+
     // All items in one buffer, each starting at its entry of m_starts: saving a state around a
     // simulated drag then costs no allocation per value.
     std::vector<std::byte> m_bytes;
