@@ -404,6 +404,8 @@ QString TMyIniPlaces::GlobalIniPath() const
 TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places, TMyIniHooks hooks)
     : m_places(places), m_hooks(std::move(hooks))
 {
+    if (!m_hooks.SavePresetMenuConfigs)
+        m_hooks.SavePresetMenuConfigs = [](IniFile& file) { WritePresetMenuConfigs(file); };
     GlobalSettings& set = Settings();
     const bool existed = QFileInfo(globalIniPath).isFile();
     m_global = std::make_unique<IniFile>(globalIniPath);
@@ -415,8 +417,7 @@ TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places,
         if (IsOlderThanExe()) {
             FUp2date = false;
             if (set.GlobalIniWritable) {
-                if (m_hooks.SavePresetMenuConfigs)
-                    m_hooks.SavePresetMenuConfigs(*m_global);
+                m_hooks.SavePresetMenuConfigs(*m_global);
                 SaveVersion();
                 for (const char* s : {"USER", "MAKROS", "LRU-LISTE", "USER-FARBEN"})
                     m_global->EraseSection(QString::fromLatin1(s));
@@ -428,7 +429,7 @@ TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places,
         set.GlobalIniWritable = true;
         try {
             bool ok = SaveLangInfo() && SaveVersion() && SaveOptions(kStandard);
-            if (ok && m_hooks.SavePresetMenuConfigs)
+            if (ok)
                 m_hooks.SavePresetMenuConfigs(*m_global);
             ok = ok && SaveNetOptions();
             set.GlobalIniWritable = ok;
