@@ -444,13 +444,39 @@ TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places,
 
 TMyIniFile::~TMyIniFile() = default;
 
+QString TMyIniFile::UserIniPathFor(bool inExeDir) const
+{
+    const QString folder = inExeDir ? m_places.ProgramDir : m_places.UserDataDir;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return {};
+    return folder + QLatin1Char('/') + QString::fromUtf16(UserIniFileName);
+}
+
+bool TMyIniFile::ReplaceUserFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    std::unique_ptr<IniFile> old = std::move(m_privat);
+    const QString oldPath = m_userIniPath;
+    bool ok = false;
+    try {
+        m_privat = std::make_unique<IniFile>(path);
+        m_userIniPath = path;
+        ok = SaveOptions(kUser);
+    } catch (const PlanoraError&) {
+        ok = false;
+    }
+    if (!ok) {
+        m_privat = std::move(old);
+        m_userIniPath = oldPath;
+    }
+    return ok;
+}
+
 void TMyIniFile::OpenUserFile(const QString& globalIniPath)
 {
     const GlobalSettings& set = Settings();
-    QString folder = set.UserOptFileInExeDir ? m_places.ProgramDir : m_places.UserDataDir;
-    if (!folder.isEmpty() && !QDir().mkpath(folder))
-        folder.clear();
-    m_userIniPath = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QString::fromUtf16(UserIniFileName);
+    m_userIniPath = UserIniPathFor(set.UserOptFileInExeDir);
     if (m_userIniPath.isEmpty())
         return;
     const bool isNew = !QFileInfo::exists(m_userIniPath);

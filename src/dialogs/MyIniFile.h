@@ -166,12 +166,18 @@ public:
     // The recent-files list whose length is the option "LRUCount" (may be none).
     void SetRecentList(TLRUList* list);
     [[nodiscard]] int LRUCount() const;
+    void SetLRUCount(int count);
+    // The per-user INI for a placement (beside the program or in the user's folder); empty when
+    // its folder cannot be made.
+    [[nodiscard]] QString UserIniPathFor(bool inExeDir) const;
+    // A new per-user INI at path receives the user's options and replaces the old one; on any
+    // failure the old one stays in place. Colours, recent files and configurations stay behind.
+    bool ReplaceUserFile(const QString& path);
     // The character set of the default font (kept for the files; Qt fonts have none).
     [[nodiscard]] int DefFontCharSet() const noexcept { return m_fontCharSet; }
 
 private:
     void OpenUserFile(const QString& globalIniPath);
-    void SetLRUCount(int count);
     bool Flush(IniFile& file);   // false when the file could not be written
     // The file a configuration write goes to: null when it cannot be written.
     [[nodiscard]] IniFile* MenuCfgTarget(bool privat);
