@@ -766,7 +766,8 @@ bool TOptionsDlg::ControlsToSettings()
 
 void TOptionsDlg::ApplyMenuCfgChoice()
 {
-    if (m_ui.MenuCfgList->currentRow() < 0)
+    // Without the right to choose, the configuration in force stays.
+    if (!Settings().CanChooseMenu || m_ui.MenuCfgList->currentRow() < 0)
         return;
     SetMenuCfgKey(SelectedKey());
     m_host.EnableAllCommands();

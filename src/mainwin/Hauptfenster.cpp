@@ -260,6 +260,7 @@ void THauptfenster::EnableAllCommands()
         m_menu.Actions[i]->setEnabled(items[i].Action != TMenuAction::Unavailable);
     SetUpToolButtons();
     RefreshCheckButtons();
+    RefreshUndoButtons();
     RefreshSettingsItem();
 }
 
