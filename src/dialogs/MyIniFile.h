@@ -49,6 +49,10 @@ void SetMenuCfgKey(const QString& key);
 // Calls disable for every digit run of configuration data (anything else separates runs). A run
 // that is no number stops it: false, with the runs before it already handed over.
 bool ApplyMenuCfgData(const QString& data, const std::function<void(int)>& disable);
+// The "PROFILE" lines of key: written as lines of about 40 characters split before a blank (older
+// lines stay), read up to the first missing line and joined with one blank.
+void WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data);
+[[nodiscard]] QString ReadMenuCfgLines(const IniFile& file, const QString& key);
 
 // Where the files lie and what the program is; injectable for tests.
 struct TMyIniPlaces {

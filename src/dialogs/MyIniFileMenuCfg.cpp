@@ -134,34 +134,6 @@ QString FirstLineName(const QString& key)
     return key + QStringLiteral("01");
 }
 
-QString ReadData(const IniFile& file, const QString& key)
-{
-    QStringList parts;
-    for (QString line = FirstLineName(key); file.ValueExists(kData, line); IncLastDigit(line))
-        parts << file.ReadString(kData, line, QString());
-    return parts.join(QLatin1Char(' '));
-}
-
-void WriteData(IniFile& file, const QString& key, const QString& data)
-{
-    QString rest = data;
-    for (QString line = FirstLineName(key); !rest.isEmpty(); IncLastDigit(line)) {
-        QString part = rest;
-        rest.clear();
-        if (part.size() > kLineLength) {
-            const qsizetype blank = part.indexOf(QLatin1Char(' '), kLineLength - 1);
-            if (blank >= 0) {
-                rest = part.mid(blank + 1);
-                part.truncate(blank);
-                while (rest.startsWith(QLatin1Char(' ')))
-                    rest.remove(0, 1);
-            }
-        }
-        // Stored without outer blanks: the file would otherwise quote the line.
-        file.WriteString(kData, line, part.trimmed());
-    }
-}
-
 void KillIn(IniFile& file, const QString& key)
 {
     file.DeleteKey(kNames, key);
@@ -182,6 +154,34 @@ QString FirstFreeKey(const IniFile& file, int start, int last)
 }
 
 } // namespace
+
+QString ReadMenuCfgLines(const IniFile& file, const QString& key)
+{
+    QStringList parts;
+    for (QString line = FirstLineName(key); file.ValueExists(kData, line); IncLastDigit(line))
+        parts << file.ReadString(kData, line, QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+void WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data)
+{
+    QString rest = data;
+    for (QString line = FirstLineName(key); !rest.isEmpty(); IncLastDigit(line)) {
+        QString part = rest;
+        rest.clear();
+        if (part.size() > kLineLength) {
+            const qsizetype blank = part.indexOf(QLatin1Char(' '), kLineLength - 1);
+            if (blank >= 0) {
+                rest = part.mid(blank + 1);
+                part.truncate(blank);
+                while (rest.startsWith(QLatin1Char(' ')))
+                    rest.remove(0, 1);
+            }
+        }
+        // Stored without outer blanks: the file would otherwise quote the line.
+        file.WriteString(kData, line, part.trimmed());
+    }
+}
 
 std::span<const TMenuCfgCommand> MenuCfgCommandCodes()
 {
@@ -317,13 +317,13 @@ bool TMyIniFile::SaveMenuConfigName(const QString& key, const QString& name, boo
 QString TMyIniFile::LoadMenuConfigData(const QString& key)
 {
     const IniFile* file = MenuCfgHolder(key);
-    return file ? ReadData(*file, key) : QString();
+    return file ? ReadMenuCfgLines(*file, key) : QString();
 }
 
 bool TMyIniFile::SaveMenuConfigData(const QString& key, const QString& data, bool privat)
 {
     IniFile* file = MenuCfgTarget(privat);
-    return file && WriteMenuCfg(*file, [&](IniFile& f) { WriteData(f, key, data); });
+    return file && WriteMenuCfg(*file, [&](IniFile& f) { WriteMenuCfgLines(f, key, data); });
 }
 
 bool TMyIniFile::ReplaceMenuConfig(const QString& key, const QString& name, const QString& data, bool privat)
@@ -332,7 +332,7 @@ bool TMyIniFile::ReplaceMenuConfig(const QString& key, const QString& name, cons
     return file && !key.isEmpty() && WriteMenuCfg(*file, [&](IniFile& f) {
         KillIn(f, key);
         f.WriteString(kNames, key, name);
-        WriteData(f, key, data);
+        WriteMenuCfgLines(f, key, data);
     });
 }
 
@@ -363,7 +363,7 @@ bool TMyIniFile::ShiftMenuConfig(const QString& key, bool toPrivat)
     // The configuration is deleted at its old place only once it stands in its new one.
     if (!WriteMenuCfg(*target, [&](IniFile& f) {
             f.WriteString(kNames, newKey, name);
-            WriteData(f, newKey, data);
+            WriteMenuCfgLines(f, newKey, data);
         }))
         return false;
     const bool wasActive = MenuCfgKey().compare(key, Qt::CaseInsensitive) == 0;
