@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,6 +142,8 @@ void TOptionsDlg::BuildPages()
     m_ui.Pages->addTab(BuildExportPage(), T(OT_Page6));
     m_ui.Pages->addTab(BuildMappingPage(), T(OT_Page7));
     m_ui.Pages->addTab(BuildLocusPage(), T(OT_Page8));
+    // All nine page tabs stay in sight: the dialog is as wide as they are.
+    m_ui.Pages->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(m_ui.Pages, 1);
     auto* bottom = new QHBoxLayout;
     m_ui.Apply = new QPushButton(T(OT_Apply), this);
