@@ -368,6 +368,40 @@ TEST_F(OptionsDlg, ReloadingTheStandardSettingsChangesTheVariablesAtOnce)
               QStringLiteral("Die Einstellungen für die Objektdarstellung wurden auf ihre Standardwerte zurückgesetzt."));
 }
 
+TEST_F(OptionsDlg, LocusCurveChoiceMovesTheStyleAndKeepsWhatWasTyped)
+{
+    StartScripted();
+    Settings().DefLocLineStyle = 1;
+    Next<TOptionsDlg>([](TOptionsDlg& dlg) {
+        const C& c = dlg.Widgets();
+        c.ZoomFactor->setText(QStringLiteral("3"));
+        ASSERT_TRUE(c.LocLinesAsCurves->isChecked());
+        c.LocLinesAsCurves->click();   // point series, thick
+        EXPECT_EQ(c.ZoomFactor->text(), QStringLiteral("3"));
+        c.Apply->click();
+    });
+    OpenOptions();
+    EXPECT_EQ(Settings().DefLocLineStyle, 3);
+    EXPECT_EQ(Settings().ZoomFactor, 3.0);
+    EXPECT_EQ(Settings().DefLocLineStatus & 2, 0);   // not shown as a curve
+}
+
+TEST_F(OptionsDlg, AdministratorSavesTheSettingsInForceAsStandard)
+{
+    StartScripted();
+    Settings().PointRadius = 6;
+    Next<TOptionsDlg>([](TOptionsDlg& dlg) {
+        dlg.Widgets().PointRadius->setValue(2);   // not applied: the settings in force are stored
+        dlg.Widgets().SaveAsStandard->trigger();
+    });
+    ui.ExpectMessage(ModalResult::Yes);
+    ui.ExpectMessage(ModalResult::OK);
+    OpenOptions();
+    EXPECT_EQ(ui.Messages().front().type, MsgDlgType::Confirmation);
+    EXPECT_EQ(IniFile(m_places.GlobalIniPath()).ReadInteger(QStringLiteral("STANDARD"), QStringLiteral("Punktgröße"), 0), 6);
+    EXPECT_EQ(Settings().PointRadius, 6);
+}
+
 // --- the configuration editor ---
 
 using EditMenuConfig = OptionsWinTest;
@@ -413,9 +447,18 @@ TEST_F(EditMenuConfig, NewConfigurationIsProposedSavedListedAndApplied)
         });
         dlg.Widgets().MenuCfgList->setCurrentRow(RowOfKey(dlg, QStringLiteral("P41")));
         dlg.Widgets().EditCfg->click();
+        Next<TEditMenuConfigWin>([](TEditMenuConfigWin& ed) {
+            for (QPushButton* b : ed.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Hilfe"))
+                    b->click();
+        });
+        dlg.Widgets().EditCfg->click();
         EXPECT_EQ(dlg.Widgets().Pages->currentIndex(), 4);
     });
     OpenOptions();
+    const auto help = ui.CallsOf(ScriptedUiService::CallKind::Help);
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help.front().helpContext, 1231);
 }
 
 // --- the expert options ---
