@@ -1,4 +1,4 @@
-// fuzz-link: planora_dialogs_lib
+// fuzz-sources: src/dialogs/MyIniFile.cpp src/dialogs/MyIniFileMenuCfg.cpp
 // fuzz-entry: MenuConfigData
 // Arbitrary text as the data of a menu configuration: applied through a recording callback, then
 // written as "PROFILE" lines and read back, both as it is and as the codes it named. Reading back
