@@ -189,7 +189,6 @@ private:
     bool ControlsToSettings();
     void ApplyMenuCfgChoice();
     void MenuCfgListChanged();
-    [[nodiscard]] int GlobalCount() const noexcept { return m_globalCount; }
     [[nodiscard]] QString SelectedKey() const;
     [[nodiscard]] int ScreenDpi() const;
 
