@@ -20,5 +20,7 @@ int PictureData(const std::uint8_t* data, std::size_t size);
 // Arbitrary bytes as an existing HTML page: scanned for viewer tags, text blocks and the author, and
 // rewritten for every tag and for a new one.
 int HtmlPageScan(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as menu-configuration data: applied, written as stored lines and read back.
+int MenuConfigData(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -404,6 +404,8 @@ QString TMyIniPlaces::GlobalIniPath() const
 TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places, TMyIniHooks hooks)
     : m_places(places), m_hooks(std::move(hooks))
 {
+    if (!m_hooks.SavePresetMenuConfigs)
+        m_hooks.SavePresetMenuConfigs = [](IniFile& file) { WritePresetMenuConfigs(file); };
     GlobalSettings& set = Settings();
     const bool existed = QFileInfo(globalIniPath).isFile();
     m_global = std::make_unique<IniFile>(globalIniPath);
@@ -415,8 +417,7 @@ TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places,
         if (IsOlderThanExe()) {
             FUp2date = false;
             if (set.GlobalIniWritable) {
-                if (m_hooks.SavePresetMenuConfigs)
-                    m_hooks.SavePresetMenuConfigs(*m_global);
+                m_hooks.SavePresetMenuConfigs(*m_global);
                 SaveVersion();
                 for (const char* s : {"USER", "MAKROS", "LRU-LISTE", "USER-FARBEN"})
                     m_global->EraseSection(QString::fromLatin1(s));
@@ -428,7 +429,7 @@ TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places,
         set.GlobalIniWritable = true;
         try {
             bool ok = SaveLangInfo() && SaveVersion() && SaveOptions(kStandard);
-            if (ok && m_hooks.SavePresetMenuConfigs)
+            if (ok)
                 m_hooks.SavePresetMenuConfigs(*m_global);
             ok = ok && SaveNetOptions();
             set.GlobalIniWritable = ok;
@@ -443,13 +444,39 @@ TMyIniFile::TMyIniFile(const QString& globalIniPath, const TMyIniPlaces& places,
 
 TMyIniFile::~TMyIniFile() = default;
 
+QString TMyIniFile::UserIniPathFor(bool inExeDir) const
+{
+    const QString folder = inExeDir ? m_places.ProgramDir : m_places.UserDataDir;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return {};
+    return folder + QLatin1Char('/') + QString::fromUtf16(UserIniFileName);
+}
+
+bool TMyIniFile::ReplaceUserFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    std::unique_ptr<IniFile> old = std::move(m_privat);
+    const QString oldPath = m_userIniPath;
+    bool ok = false;
+    try {
+        m_privat = std::make_unique<IniFile>(path);
+        m_userIniPath = path;
+        ok = SaveOptions(kUser);
+    } catch (const PlanoraError&) {
+        ok = false;
+    }
+    if (!ok) {
+        m_privat = std::move(old);
+        m_userIniPath = oldPath;
+    }
+    return ok;
+}
+
 void TMyIniFile::OpenUserFile(const QString& globalIniPath)
 {
     const GlobalSettings& set = Settings();
-    QString folder = set.UserOptFileInExeDir ? m_places.ProgramDir : m_places.UserDataDir;
-    if (!folder.isEmpty() && !QDir().mkpath(folder))
-        folder.clear();
-    m_userIniPath = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QString::fromUtf16(UserIniFileName);
+    m_userIniPath = UserIniPathFor(set.UserOptFileInExeDir);
     if (m_userIniPath.isEmpty())
         return;
     const bool isNew = !QFileInfo::exists(m_userIniPath);

@@ -12,10 +12,47 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace planora {
 
 class TLRUList;
+
+// --- menu configurations ---
+
+// One command a configuration can switch off, as the configuration editor lists it.
+struct TMenuCfgCommand {
+    const char16_t* Code;   // three digits, stored with a trailing blank
+    int Command;
+    const char16_t* Text;
+};
+// The 61 commands of the configuration editor in its order.
+[[nodiscard]] std::span<const TMenuCfgCommand> MenuCfgCommandCodes();
+
+// An entry of the configuration list: each carries its key (empty for the standard entry), so an
+// entry applies exactly its configuration whatever gaps or empty names the lists have.
+struct TMenuCfgEntry {
+    QString Name;
+    QString Key;
+    friend bool operator==(const TMenuCfgEntry&, const TMenuCfgEntry&) = default;
+};
+
+// Global keys run P01..P40, private keys from P41.
+inline constexpr int LastGlobalMenuCfgNum = 40;
+inline constexpr int FirstPrivateMenuCfgNum = 41;
+
+// The key of the active configuration (empty: all commands), stored as its number.
+[[nodiscard]] QString MenuCfgKey();
+void SetMenuCfgKey(const QString& key);
+
+// Calls disable for every digit run of configuration data (anything else separates runs). A run
+// that is no number stops it: false, with the runs before it already handed over.
+bool ApplyMenuCfgData(const QString& data, const std::function<void(int)>& disable);
+// The "PROFILE" lines of key: written as lines of about 40 characters split before a blank (older
+// lines stay), read up to the first missing line and joined with one blank.
+void WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data);
+[[nodiscard]] QString ReadMenuCfgLines(const IniFile& file, const QString& key);
 
 // Where the files lie and what the program is; injectable for tests.
 struct TMyIniPlaces {
@@ -33,7 +70,7 @@ struct TMyIniPlaces {
 
 // What the settings object needs of the window and of the menu configurations.
 struct TMyIniHooks {
-    // Writes the preset menu configurations into the global INI (menu configurations).
+    // Writes the preset menu configurations into the global INI (unset: the four presets).
     std::function<void(IniFile&)> SavePresetMenuConfigs;
     // The options menu item is enabled exactly when this is called with true.
     std::function<void(bool)> EnableOptionsMenu;
@@ -94,6 +131,36 @@ public:
     // Writes, flushes and reads back a random value; false when the file cannot be written.
     static bool WriteTest(IniFile& file);
 
+    // --- menu configurations (names in "PROFILNAMEN", data lines in "PROFILE") ---
+    // The four presets into file, each deleted there first (the default of the preset hook).
+    static void WritePresetMenuConfigs(IniFile& file);
+    // The presets into the global INI; false when it is not writable or the write fails.
+    bool SavePresetMenuConfigs();
+    // The standard entry, the global names and the private names (empty names skipped), each with
+    // its key; selected is the entry of MenuCfgKey() (0 when none), globalCount the number of
+    // entries up to and with the last global one.
+    bool LoadMenuConfigNames(std::vector<TMenuCfgEntry>& list, int& selected, int& globalCount);
+    // The keys of the per-user (false without one) or the global INI, ascending by number.
+    bool LoadMenuConfigKeys(bool privat, QStringList& keys);
+    [[nodiscard]] QString LoadMenuConfigName(const QString& key);
+    bool SaveMenuConfigName(const QString& key, const QString& name, bool privat);
+    // The data lines joined with one blank: per-user INI when it names the key, else the global.
+    [[nodiscard]] QString LoadMenuConfigData(const QString& key);
+    // Lines of at most about 40 characters, split before a blank. Older lines stay.
+    bool SaveMenuConfigData(const QString& key, const QString& data, bool privat);
+    // Name and data replace whatever the key held, in one write: on failure the file keeps the
+    // old configuration (and so does the memory copy).
+    bool ReplaceMenuConfig(const QString& key, const QString& name, const QString& data, bool privat);
+    bool KillMenuConfig(const QString& key);
+    bool ShiftToGlobalMenuList(const QString& key);
+    bool ShiftToPrivatMenuList(const QString& key);
+    // The first free key: from P41 (private; empty without a per-user INI) or from P01 (global;
+    // empty when P01..P40 are all taken).
+    [[nodiscard]] QString GetNewKeyStr(bool privat);
+    // "Profilnummer" of the standard section (0 default), -1 when the global INI is not writable.
+    [[nodiscard]] int LoadStandardMenuIndex();
+    bool SaveStandardMenuIndex(int n);
+
     [[nodiscard]] IniFile& GlobalIF() noexcept { return *m_global; }
     [[nodiscard]] IniFile* PrivatIF() noexcept { return m_privat.get(); }
     [[nodiscard]] const QString& UserIniPath() const noexcept { return m_userIniPath; }
@@ -103,13 +170,26 @@ public:
     // The recent-files list whose length is the option "LRUCount" (may be none).
     void SetRecentList(TLRUList* list);
     [[nodiscard]] int LRUCount() const;
+    void SetLRUCount(int count);
+    // The per-user INI for a placement (beside the program or in the user's folder); empty when
+    // its folder cannot be made.
+    [[nodiscard]] QString UserIniPathFor(bool inExeDir) const;
+    // A new per-user INI at path receives the user's options and replaces the old one; on any
+    // failure the old one stays in place. Colours, recent files and configurations stay behind.
+    bool ReplaceUserFile(const QString& path);
     // The character set of the default font (kept for the files; Qt fonts have none).
     [[nodiscard]] int DefFontCharSet() const noexcept { return m_fontCharSet; }
 
 private:
     void OpenUserFile(const QString& globalIniPath);
-    void SetLRUCount(int count);
     bool Flush(IniFile& file);   // false when the file could not be written
+    // The file a configuration write goes to: null when it cannot be written.
+    [[nodiscard]] IniFile* MenuCfgTarget(bool privat);
+    // The file holding key (per-user first); null when none does.
+    [[nodiscard]] IniFile* MenuCfgHolder(const QString& key);
+    // Changes the memory copy and writes it; when either fails, the memory copy is put back.
+    bool WriteMenuCfg(IniFile& file, const std::function<void(IniFile&)>& change);
+    bool ShiftMenuConfig(const QString& key, bool toPrivat);
 
     bool FUp2date = true;
     std::unique_ptr<IniFile> m_global;   // GlobalIF

@@ -15,7 +15,7 @@ enum THtmlPageText : int {
     HT_LargeViewer = 64919,
     HT_TooManyCommands = 64979,
 
-    HT_PageWithoutEnd = 24400,    // the page has neither "</body>" nor "</html>"
+    HT_PageWithoutEnd = 25000,    // the page has neither "</body>" nor "</html>"
     HT_WritingFile,               // status text while the page is written
     HT_ViewerWindowTooSmall,      // after choosing more viewer commands
     HT_XCaption,

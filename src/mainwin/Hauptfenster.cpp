@@ -7,6 +7,7 @@
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/Icons.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/OptionsWiring.h"
 #include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
 #include "mainwin/TermDialogs.h"
@@ -119,6 +120,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
+    CreateOptionsDialog();
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);
         if (const QStringList recent = RecentFiles(); !recent.isEmpty())
@@ -258,6 +260,8 @@ void THauptfenster::EnableAllCommands()
         m_menu.Actions[i]->setEnabled(items[i].Action != TMenuAction::Unavailable);
     SetUpToolButtons();
     RefreshCheckButtons();
+    RefreshUndoButtons();
+    RefreshSettingsItem();
 }
 
 void THauptfenster::PlaceWindow()

@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 
 namespace planora {
@@ -35,6 +36,8 @@ class TGeoObj;
 class TGeoObjListe;
 class TGroupIconPanel;
 class TObjNameDlg;
+class TOptionsDlg;
+class TOptionsWiring;
 class TToolPages;
 class TTermDialogs;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
@@ -185,6 +188,15 @@ public:
     // (ActPopupObjNum), or a dialog's result for it (lParam OC_RESULT_READY). A command whose
     // object has gone meanwhile is logged and ignored.
     void WMObjCommand(int cmd, MsgParam lParam);
+    // --- the options dialog (HauptfensterOptions.cpp) ---
+    // Created once with the window's dialogs; command 20 shows it.
+    [[nodiscard]] TOptionsDlg& OptionsDlg();
+    void SettingsCommand();
+    // The options item is enabled by the rights to edit options or to write the global INI.
+    void RefreshSettingsItem();
+    // Shows a dialog of the options family modally and answers its result (tests script it).
+    std::function<int(QDialog&)> RunModalDialog;
+
     // The name dialog, created on first use and kept.
     [[nodiscard]] TObjNameDlg& NameEdit();
     // Runs the name dialog modally; true when it closed with OK (tests may replace it).
@@ -256,6 +268,7 @@ protected:
 
 private:
     // creation steps
+    void CreateOptionsDialog();
     void CreateWidgets();
     void CreateStatusBar();
     void CreateMenu();
@@ -348,6 +361,7 @@ private:
     std::unique_ptr<QtHostWindow> m_host;
     std::unique_ptr<TGeoObjListe> m_drawing;
     std::unique_ptr<TMyIniFile> m_iniFile;
+    std::unique_ptr<TOptionsWiring> m_options;
     // Shared so that this header needs no complete type (the support library's menu helpers and
     // the model's context menus name different types alike).
     std::shared_ptr<TLRUList> m_lruList;

@@ -150,7 +150,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Autoren, u"&Dynamisches Hilfefenster erstellen", 95, u"", A::Unavailable},
     {K::Autoren, u"&Korrektheits-Prüfung konfigurieren", 1351, u"", A::Unavailable},
     {K::Autoren, u"&Viewer-Befehle auswählen", 1352, u"", A::Unavailable},
-    {K::Verschiedenes, u"&Einstellungen...", 20, u"", A::Unavailable, Sep},
+    {K::Verschiedenes, u"&Einstellungen...", 20, u"", A::Settings, Sep},
 
     {K::Hilfe, u"&Inhaltsverzeichnis", 1220, u"", A::HelpContents},
     {K::Hilfe, u"Hilfe zum aktuellen &Befehl", 0, u"F1", A::HelpCurrent},

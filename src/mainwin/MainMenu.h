@@ -30,6 +30,7 @@ enum class TMenuAction : int {
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
+    Settings,        // the options dialog
 };
 
 struct TMenuDef {

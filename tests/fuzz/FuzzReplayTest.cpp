@@ -23,6 +23,7 @@ const Target kTargets[] = {
     {"fuzz_picture_data", planora::fuzz::PictureData},
     {"fuzz_format_edit", planora::fuzz::FormatEdit},
     {"fuzz_html_page_scan", planora::fuzz::HtmlPageScan},
+    {"fuzz_menu_config", planora::fuzz::MenuConfigData},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
