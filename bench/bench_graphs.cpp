@@ -1,5 +1,5 @@
 // Function graphs, envelopes and Riemann sums against baselines measured in the same run (view
-// 800 x 600 at 40 pixels per cm). Sampling a graph of N samples is compared with N plain
+// 800 x 600 at 40 pixels per cm). Sampling a graph of N samples (abscissas evaluated) is compared with N plain
 // evaluations of its compiled term (sin(100x), 1/x, int(x) and a random term); a dynamic envelope
 // of N samples with 3N plain update passes of its driver chain; a Riemann sum (256 intervals over
 // 1,000 pixels) with as many plain evaluations of its graph's term as it makes. A drag step of a
@@ -65,16 +65,21 @@ void BM_GraphSampling(benchmark::State& state)
     TGFunktion* F = d.Graph(QString::fromLatin1(kTerms[state.range(0)]));
     for (auto _ : state)
         F->UpdateParams();
-    state.counters["samples"] = F->points.Count();
+    state.counters["samples"] = F->SamplesTaken();
+    state.counters["kept"] = F->points.Count();
 }
 
+// As many evaluations as the sampling took (start samples and refinement), spread over its range:
+// constant stretches keep only their ends, so the kept samples are far fewer than the evaluations.
 void BM_PlainTermEvaluations(benchmark::State& state)
 {
     Drawing d;
     TGFunktion* F = d.Graph(QString::fromLatin1(kTerms[state.range(0)]));
     std::vector<double> xs;
-    for (const auto& p : F->points)
-        xs.push_back(p->Z);
+    const int n = F->SamplesTaken();
+    const double lo = d.list->xMin(), hi = d.list->xMax(), m = (hi - lo) / 10;
+    for (int i = 0; i < n; ++i)
+        xs.push_back(lo - m + (hi - lo + 2 * m) * i / std::max(1, n - 1));
     for (auto _ : state)
         for (double x : xs) {
             double y = 0;

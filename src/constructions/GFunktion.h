@@ -73,6 +73,10 @@ public:
     int OwnedTermCount() const override { return 1; }
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &FTerm : nullptr; }
 
+    // How many abscissas the last update evaluated (start samples and refinement), which is more
+    // than the samples kept once constant stretches are cut to their ends.
+    [[nodiscard]] int SamplesTaken() const noexcept { return m_samplesTaken; }
+
 private:
     // Builds the derivative of the present term; FDerivable says whether it compiled.
     void BuildDerivative();
@@ -98,6 +102,7 @@ private:
     int FStepCount = MinGraphSteps;
     double FCurLen = 0.0;
     double m_scale = 1.0;   // horizontal over vertical pixels per world unit of the last update
+    mutable int m_samplesTaken = 0;
 };
 
 } // namespace planora

@@ -19,6 +19,7 @@ constexpr int MaxGraphSamples = 4 * MaxLocusSamples;
 
 TVector3 TGFunktion::GraphSample(double x) const
 {
+    ++m_samplesTaken;
     double y = 0;
     if (!GetFunctionValue(x, y))
         return TVector3(x, 0, x, InvalidVectorTag);
@@ -35,6 +36,7 @@ void TGFunktion::UpdateParams()
     if (ObjList == nullptr || ObjList->IsLoading() || !FTerm.IsOkay())
         return;
     WriteDataValid(true);
+    m_samplesTaken = 0;
     const double xmin = ObjList->xMin(), xmax = ObjList->xMax();
     const double m = (xmax - xmin) / 10;
     const double s = ObjList->e2y() != 0 ? std::abs(ObjList->e1x() / ObjList->e2y()) : 1.0;
@@ -140,8 +142,7 @@ void TGFunktion::CutConstantStretches()
             continue;
         }
         const TVector3 L = *points.GetItem(l);
-        for (int k = l - 1; k > i; --k)
-            points.DeleteItem(k);
+        points.DeleteRange(i + 1, l);
         int added = 0;
         auto add = [this, &added](double x, double y) {
             points.InsertZSorted(x, y, x, 0);

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/DebugLog.h"
 
+#include <algorithm>
 #include <QStringList>
 #include <cmath>
 
@@ -190,6 +191,14 @@ void TVector3List::DeleteItem(int n)
     if (n < 0 || n >= Count())
         return;
     m_items.erase(m_items.begin() + n);
+}
+
+void TVector3List::DeleteRange(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, Count());
+    if (first < last)
+        m_items.erase(m_items.begin() + first, m_items.begin() + last);
 }
 
 TVector3* TVector3List::GetItem(int i) const

@@ -80,6 +80,8 @@ public:
     [[nodiscard]] std::vector<std::unique_ptr<TVector3>> WipeOut();
     // Frees vector n and removes its entry; nothing when n is out of range.
     void DeleteItem(int n);
+    // Deletes the items first to last - 1 (clamped to the list) in one move of the rest.
+    void DeleteRange(int first, int last);
 
     // Vector i; nullptr when i is outside 0..Count-1.
     [[nodiscard]] TVector3* GetItem(int i) const;
