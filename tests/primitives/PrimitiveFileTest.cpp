@@ -324,7 +324,7 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
     pugi::xml_document doc;
     pugi::xml_node elements = doc.append_child("elements");
     EXPECT_EQ(NodeText(A->CreateI2GElementNode(elements)),
-              R"(<point id="A"><euclidian_coordinates><double>1</double><double>0</double></euclidian_coordinates></point>)");
+              R"(<point id="A"><euclidean_coordinates><double>1</double><double>0</double></euclidean_coordinates></point>)");
     const std::string line = NodeText(f->CreateI2GElementNode(elements));
     EXPECT_EQ(line, R"(<line id="f"><homogeneous_coordinates><double>-1</double><double>0</double><double>0</double></homogeneous_coordinates></line>)");
 
@@ -342,8 +342,8 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
                    "</line><point>C</point><line>g</line></line_perpendicular_to_line_through_point>"},
         {par, "<line_parallel_to_line_through_point><line out=\"true\">" + par->Name().toStdString() +
                   "</line><point>C</point><line>g</line></line_parallel_to_line_through_point>"},
-        {lxl, "<point_intersection_of_lines><point out=\"true\">" + lxl->Name().toStdString() +
-                  "</point><line>f</line><line>g</line></point_intersection_of_lines>"},
+        {lxl, "<point_intersection_of_two_lines><point out=\"true\">" + lxl->Name().toStdString() +
+                  "</point><line>f</line><line>g</line></point_intersection_of_two_lines>"},
         {bis, "<line_through_two_points><line out=\"true\">" + bis->Name().toStdString() +
                   "</line><point>A</point><point>C</point></line_through_two_points>"},
     };
