@@ -133,9 +133,8 @@ void ReadValues(const pugi::xml_node& coords, std::vector<Complex>& out, bool& f
             if (QString::fromUtf8(text).trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0)
                 continue;
             double v = 0;
-            if (!ParseNumber(text, v))
-                v = 0;   // a value that does not parse counts as 0, like a missing one
-            finite = finite && std::isfinite(v);
+            // A value that does not parse gives no position, like a non-finite one.
+            finite = finite && ParseNumber(text, v) && std::isfinite(v);
             out.emplace_back(v, 0.0);
         }
         return;
@@ -234,6 +233,7 @@ struct Argument {
     QString id;     // as written
     QString name;   // through the name map
     bool out = false;
+    bool value = false;   // a number given with the constraint, no reference
 };
 
 class TI2GBuilder {
@@ -323,6 +323,8 @@ private:
             arg.id = QString::fromUtf8(a.child_value()).trimmed();
             const auto it = nameMap.find(arg.id);
             arg.name = it == nameMap.end() ? arg.id : it->second;
+            arg.value = std::strcmp(a.name(), "double") == 0 || std::strcmp(a.name(), "complex") == 0 ||
+                        std::strcmp(a.name(), "int") == 0 || std::strcmp(a.name(), "boolean") == 0;
             arg.out = QString::fromUtf8(a.attribute("out").value()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             (arg.out ? outs : ins).push_back(arg);
         }
@@ -351,6 +353,8 @@ private:
     // The object of an input, made free from its element when it is not there yet.
     bool EnsureInput(const Argument& a)
     {
+        if (a.value)
+            return true;
         if (usedIds.contains(a.id) || nameMap.contains(a.id))
             return ObjectOf(a) != nullptr || (Fail(QStringLiteral("Object \"%1\" is missing!").arg(a.id)), false);
         TObjSketch* s = SketchOf(a.id);
