@@ -280,6 +280,12 @@ public:
         Build(QString::fromLatin1(cls), args, n);
     }
 
+    void CopyNames() const
+    {
+        for (const auto& [id, name] : nameMap)
+            report.names.insert(id, name);
+    }
+
     void MakeUnbuilt()
     {
         for (TObjSketch& s : sketches)
@@ -440,13 +446,9 @@ private:
                 return;
             }
             std::unique_ptr<TGeoObj> GO = BuildObject(cls, args, n, pos);
-            if (GO == nullptr) {
-                ++report.failures;
-                return;
-            }
-            TGeoObj* inserted = InsertNamed(std::move(GO), out0);
+            TGeoObj* inserted = GO ? InsertNamed(std::move(GO), out0) : nullptr;
             if (inserted == nullptr)
-                ++report.failures;
+                Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(out0, cls));
             else if (inserted->IsA<TGLocLine>())
                 inserted->AfterLoading(true);
         } catch (const std::bad_alloc&) {
@@ -577,7 +579,7 @@ private:
                 s->build = true;
         }
         if (!ok)
-            ++report.failures;
+            Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(n > 0 ? args[0].id : QString(), cls));
         return true;
     }
 
@@ -590,7 +592,7 @@ private:
         TGeoObj* s1 = count - n >= 2 ? at[static_cast<size_t>(count - 2)] : nullptr;
         TGeoObj* s2 = count - n >= 2 ? at[static_cast<size_t>(count - 1)] : nullptr;
         if (s1 == nullptr || s2 == nullptr || n == 0) {
-            ++report.failures;
+            Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(n > 0 ? args[0].id : QString(), cls));
             return;
         }
         const bool other = count - n >= 3;
@@ -605,7 +607,7 @@ private:
             helper = NewGeoObj<TGDoubleIntersection>(&D, s1, s2, false);
         TGeoObj* H = D.InsertObject(std::move(helper));
         if (H == nullptr) {
-            ++report.failures;
+            Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(args[0].id, cls));
             return;
         }
         H->UpdateParams();
@@ -655,6 +657,7 @@ int BuildI2GDrawing(const pugi::xml_node& construction, std::unique_ptr<TGeoObjL
         if (c.type() == pugi::node_element)
             builder.ProcessConstraint(c);
     builder.MakeUnbuilt();
+    builder.CopyNames();
     if (D->Count() <= before)
         return 1;
     D->UpdateAllObjects();

@@ -4,6 +4,7 @@
 #include "model/GeoObjListe.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -21,6 +22,7 @@ inline constexpr char kI2GPrivateEntryPath[] = "private/org.example.planora/plan
 struct TI2GImportReport {
     QStringList lines;
     int failures = 0;
+    QHash<QString, QString> names;   // element id -> name of the object that stands for it
     bool fromPrivateEntry = false;
 };
 

@@ -3,7 +3,9 @@
 #include "files/IntergeoImport.h"
 
 #include "constructions/GDoubleIntersection.h"
+#include "constructions/GLocLine.h"
 #include "files/FileTestClasses.h"
+#include "support/GlobVars.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
@@ -217,4 +219,150 @@ TEST_F(IntergeoImportTest, BoundPointSitsExactlyOnItsLineAndFollowsIt)
     // Still on the line A B that turned with B.
     EXPECT_NEAR((B->X - A->X) * (P->Y - A->Y) - (B->Y - A->Y) * (P->X - A->X), 0.0, 1e-9);
     EXPECT_GT(P->Y, 0.6);
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The construction XML of a sample: the file itself, or the entry of an archive.
+QByteArray SampleXml(const QString& path)
+{
+    const QByteArray bytes = FileBytes(path);
+    if (!path.endsWith(QLatin1String(".i2g")))
+        return bytes;
+    ZipReader zip;
+    QByteArray xml;
+    if (zip.OpenBytes(bytes))
+        (void)zip.ExtractEntry(zip.FindFirst(QStringLiteral("construction/*.xml")), xml);
+    return xml;
+}
+
+// The point an element stores, read here on its own: Euclidean, or homogeneous divided by w.
+bool StoredPoint(const pugi::xml_node& el, double& x, double& y)
+{
+    std::vector<double> v;
+    pugi::xml_node coords = el.child("euclidean_coordinates");
+    if (!coords)
+        coords = el.child("homogeneous_coordinates");
+    for (pugi::xml_node d = coords.child("double"); d; d = d.next_sibling("double"))
+        v.push_back(QString::fromUtf8(d.child_value()).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    if (v.size() == 2) {
+        x = v[0];
+        y = v[1];
+        return true;
+    }
+    if (v.size() != 3 || v[2] == 0.0)
+        return false;
+    x = v[0] / v[2];
+    y = v[1] / v[2];
+    return true;
+}
+
+bool IsAncestor(const TGeoObj* of, const TGeoObj* GO, int depth = 0)
+{
+    if (GO == nullptr || depth > 64)
+        return false;
+    for (int i = 0; i < GO->Parent.Count(); ++i)
+        if (GO->Parent[i] == of || IsAncestor(of, GO->Parent[i], depth + 1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Every sample is read without a crash; free points come out at their stored coordinates, each
+// built object depends on the inputs its constraint names, and whatever is not built is named
+// in the report. Dragging a free point recomputes what depends on it.
+TEST_F(IntergeoImportTest, SamplesOfOtherSystemsAreReadAndWhatIsLeftOutIsNamed)
+{
+    QStringList table;
+    int files = 0;
+    QDirIterator it(QStringLiteral(PLANORA_FIXTURES_DIR "/i2g"), {QStringLiteral("*.xml"), QStringLiteral("*.i2g")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        ++files;
+        TI2GImportReport report;
+        D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        const int code = path.endsWith(QLatin1String(".i2g")) ? LoadI2GFile(path, D, vt, &report)
+                                                               : ReadI2GConstruction(FileBytes(path), D, &report);
+        EXPECT_LE(code, 1);
+        if (code <= 0) {
+            EXPECT_EQ(report.failures, -code);
+        }
+        table << QStringLiteral("%1: %2 (%3)")
+                     .arg(path.section(QLatin1String("/i2g/"), 1),
+                          code == 0 ? QStringLiteral("whole") : code < 0 ? QStringLiteral("partly") : QStringLiteral("not at all"))
+                     .arg(code);
+        const QString log = report.lines.join(QLatin1Char('\n'));
+
+        pugi::xml_document doc;
+        const QByteArray xml = SampleXml(path);
+        ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+        pugi::xml_node construction = doc.document_element();
+        if (std::strcmp(construction.name(), "construction") != 0)
+            construction = construction.child("construction");
+        const auto object = [&](const QString& id) -> TGeoObj* {
+            return report.names.contains(id) ? D->GetGeoObjByName(report.names.value(id)) : nullptr;
+        };
+        for (pugi::xml_node c = construction.child("constraints").first_child(); c; c = c.next_sibling()) {
+            std::vector<QString> outs, ins;
+            for (pugi::xml_node a = c.first_child(); a; a = a.next_sibling()) {
+                if (std::strcmp(a.name(), "double") != 0)
+                    (QString::fromUtf8(a.attribute("out").value()).toLower() == QLatin1String("true") ? outs : ins)
+                        .push_back(QString::fromUtf8(a.child_value()).trimmed());
+            }
+            // A constraint the reader could not follow is named in the report (its outputs may
+            // still exist as free objects made from their elements).
+            bool named = log.contains(QLatin1Char('"') + QString::fromUtf8(c.name()) + QLatin1Char('"'));
+            for (const QString& id : outs)
+                named = named || log.contains(QLatin1Char('"') + id + QLatin1Char('"'));
+            for (const QString& id : ins)
+                named = named || log.contains(QLatin1Char('"') + id + QLatin1Char('"'));
+            bool built = !outs.empty();
+            for (const QString& id : outs)
+                built = built && object(id) != nullptr;
+            if (named)
+                continue;
+            EXPECT_TRUE(built) << c.name() << " left out without a word:\n" << log.toStdString();
+            if (!built)
+                continue;
+            if (std::strcmp(c.name(), "free_point") == 0) {
+                for (pugi::xml_node el = construction.child("elements").first_child(); el; el = el.next_sibling()) {
+                    double x = 0, y = 0;
+                    if (QString::fromUtf8(el.attribute("id").value()) == outs[0] && StoredPoint(el, x, y)) {
+                        EXPECT_NEAR(object(outs[0])->X, x, 1e-9) << outs[0].toStdString();
+                        EXPECT_NEAR(object(outs[0])->Y, y, 1e-9) << outs[0].toStdString();
+                    }
+                }
+                continue;
+            }
+            // Built by this constraint (not an alias of an input): it depends on every input.
+            for (const QString& out : outs) {
+                const TGeoObj* O = object(out);
+                for (const QString& in : ins) {
+                    const TGeoObj* I = object(in);
+                    // An alias names a part of its input; a locus follows the point on a locus,
+                    // not the locus itself.
+                    if (I == O || I == nullptr || IsAncestor(O, I) || I->IsA<TGLocLine>())
+                        continue;
+                    EXPECT_TRUE(IsAncestor(I, O))
+                            << c.name() << ": " << out.toStdString() << " without parent " << in.toStdString();
+                }
+            }
+        }
+        // Dragging every free point keeps the drawing computable.
+        for (int i = 5; i < D->Count(); ++i)
+            if (TGeoObj* P = D->Items(i); P->IsExactly<TGPoint>() && P->Parent.IsEmpty())
+                MoveFreePoint(*D, *P, P->X + 0.25, P->Y - 0.125);
+    }
+    EXPECT_GE(files, 30);
+    std::printf("%s\n", table.join(QLatin1Char('\n')).toUtf8().constData());
 }
