@@ -1,0 +1,185 @@
+// Drawings of the engine's classes through an Intergeo archive: read back from the private entry
+// they are the same drawing; without it, points and lines (the classes with an Intergeo form)
+// come back with their coordinates and parents, which is what another program sees.
+#include "files/FileIO.h"
+#include "files/FileTestClasses.h"
+#include "files/IntergeoFile.h"
+#include "files/IntergeoImport.h"
+
+#include "mainwin/shared/EngineStartup.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "platform/ZipArchive.h"
+#include "primitives/GLine.h"
+#include "primitives/GPoint.h"
+#include "support/GlobVars.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace planora;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+// Drawings saved by the tests of the classes: together they hold every class family built.
+const char* const kDrawings[] = {"primitives_drawing.geo", "mappings_drawing.geo", "locus_drawing.geo",
+                                 "graphs_areas.geo",       "pictures.geo",         "exercise_check_group.geo",
+                                 "escapes.geo",            "geo_small.geo"};
+
+struct IntergeoRoundTripTest : ::testing::Test {
+    ScriptedUiService ui;
+    std::unique_ptr<UiServiceGuard> guard;
+    void SetUp() override
+    {
+        ResetSettings();
+        GeoClassRegistry().Clear();   // the small classes of the other file tests bear the same names
+        InitEngine();
+        guard = std::make_unique<UiServiceGuard>(ui);
+    }
+    void TearDown() override
+    {
+        GeoClassRegistry().Clear();
+        RegisterGeoClasses();
+    }
+    static std::unique_ptr<TGeoObjListe> ReadGolden(const char* name)
+    {
+        QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r = ReadGeoData(f.readAll(), D, vt);
+        EXPECT_LE(r.Code(), 0) << name << " " << r.error.toStdString();
+        return D;
+    }
+    static QByteArray Xml(TGeoObjListe& D, const TValTabData* vt)
+    {
+        QByteArray out;
+        EXPECT_TRUE(BuildGeoFileBytes(D, vt, false, 0, out, kNow));
+        return out;
+    }
+    static QByteArray Entry(const QByteArray& archive, const QString& name)
+    {
+        ZipReader zip;
+        QByteArray bytes;
+        EXPECT_TRUE(zip.OpenBytes(archive));
+        EXPECT_EQ(zip.ExtractEntry(name, bytes), ZipReader::Extract::Ok) << name.toStdString();
+        return bytes;
+    }
+};
+
+// The archive without its private entry, as another program would write it.
+QByteArray WithoutPrivateEntry(const QByteArray& archive)
+{
+    ZipReader zip;
+    EXPECT_TRUE(zip.OpenBytes(archive));
+    ZipWriter out;
+    for (const QString& name : zip.EntryNames()) {
+        QByteArray bytes;
+        if (name == QLatin1String(kI2GPrivateEntryPath) || zip.ExtractEntry(name, bytes) != ZipReader::Extract::Ok)
+            continue;
+        EXPECT_TRUE(out.Add(name, bytes));
+    }
+    return out.Finish();
+}
+
+} // namespace
+
+TEST_F(IntergeoRoundTripTest, PrivateEntryGivesTheSameDrawingWithItsValueTable)
+{
+    TValTabData vt;
+    vt.vis = true;
+    vt.xmin = QStringLiteral("-2");
+    vt.xmax = QStringLiteral("3,5");
+    vt.dx = QStringLiteral("0.25");
+    vt.rect = TRect(10, 20, 210, 320);
+    for (const char* name : kDrawings) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TGeoObjListe> D = ReadGolden(name);
+        // What a read of the drawing file gives, to compare with (an intersection point counts
+        // its updates, so a read is one more than the drawing in memory).
+        std::unique_ptr<TGeoObjListe> expected = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> expectedVt;
+        ASSERT_LE(ReadGeoData(Xml(*D, &vt), expected, expectedVt).Code(), 0);
+        QByteArray archive;
+        QStringList leftOut;
+        ASSERT_TRUE(BuildI2GArchive(*D, &vt, QByteArray("png"), leftOut, archive));
+        ZipReader zip;
+        ASSERT_TRUE(zip.OpenBytes(archive));
+        EXPECT_EQ(zip.EntryNames(), (QStringList{QStringLiteral("construction/intergeo.xml"),
+                                                 QStringLiteral("construction/preview.png"),
+                                                 QString::fromLatin1(kI2GPrivateEntryPath)}));
+        EXPECT_EQ(Entry(archive, QStringLiteral("construction/preview.png")), QByteArray("png"));
+
+        std::unique_ptr<TGeoObjListe> back = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> backVt;
+        TI2GImportReport report;
+        ASSERT_EQ(LoadI2GData(archive, back, backVt, &report), 0);
+        EXPECT_TRUE(report.fromPrivateEntry);
+        ASSERT_TRUE(backVt);
+        EXPECT_EQ(Xml(*back, backVt.get()), Xml(*expected, expectedVt.get()));
+        // The same drawing gives the same archive.
+        QByteArray again, reference;
+        ASSERT_TRUE(BuildI2GArchive(*back, backVt.get(), QByteArray("png"), leftOut, again));
+        ASSERT_TRUE(BuildI2GArchive(*expected, expectedVt.get(), QByteArray("png"), leftOut, reference));
+        EXPECT_EQ(again, reference);
+    }
+}
+
+TEST_F(IntergeoRoundTripTest, WithoutPrivateEntryPointsAndLinesComeBackWithTheirParents)
+{
+    int compared = 0;
+    for (const char* name : kDrawings) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TGeoObjListe> D = ReadGolden(name);
+        QByteArray archive;
+        QStringList leftOut;
+        ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
+        std::unique_ptr<TGeoObjListe> back = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        TI2GImportReport report;
+        // A free line's constraint has no object of its own (its element makes the line): each
+        // counts as one failure.
+        // A drawing with nothing in Intergeo form gives no object.
+        const QByteArray construction = Entry(archive, QStringLiteral("construction/intergeo.xml"));
+        const int freeLines = static_cast<int>(construction.count("<free_line>"));
+        const bool empty = construction.contains("<elements />");
+        ASSERT_EQ(LoadI2GData(WithoutPrivateEntry(archive), back, vt, &report), empty ? 1 : -freeLines)
+            << report.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(report.fromPrivateEntry);
+        const auto counterpart = [&](const TGeoObj* GO) -> const TGeoObj* {
+            const QString id = I2GIdOf(GO->Name());
+            return report.names.contains(id) ? back->GetGeoObjByName(report.names.value(id)) : nullptr;
+        };
+        for (int i = 5; i <= D->LastValidObjIndex; ++i) {
+            const TGeoObj* GO = D->Items(i);
+            if (!dynamic_cast<const TI2GWriter*>(GO) || leftOut.contains(GO->Name()))
+                continue;
+            pugi::xml_document probe;
+            pugi::xml_node elements = probe.append_child("elements");
+            if (!dynamic_cast<const TI2GWriter*>(GO)->CreateI2GElementNode(elements))
+                continue;
+            SCOPED_TRACE(GO->Name().toStdString());
+            const TGeoObj* B = counterpart(GO);
+            ASSERT_NE(B, nullptr);
+            ++compared;
+            EXPECT_EQ(B->IsA<TGPoint>(), GO->IsA<TGPoint>());
+            if (GO->IsA<TGPoint>()) {
+                EXPECT_NEAR(B->X, GO->X, 1e-9);
+                EXPECT_NEAR(B->Y, GO->Y, 1e-9);
+            } else {
+                const TVector3 g = static_cast<const TGStraightLine*>(GO)->HesseEq();
+                const TVector3 h = static_cast<const TGStraightLine*>(B)->HesseEq();
+                const double s = g.X * h.X + g.Y * h.Y < 0 ? -1.0 : 1.0;
+                EXPECT_NEAR(h.X * s, g.X, 1e-9);
+                EXPECT_NEAR(h.Y * s, g.Y, 1e-9);
+                EXPECT_NEAR(h.Z * s, g.Z, 1e-9);
+            }
+            ASSERT_EQ(B->Parent.Count(), GO->IsA<TGPoint>() || GO->Parent.Count() >= 2 ? GO->Parent.Count() : 0);
+            for (int k = 0; k < B->Parent.Count(); ++k)
+                EXPECT_TRUE(B->Parent.Contains(const_cast<TGeoObj*>(counterpart(GO->Parent[k]))));
+        }
+    }
+    EXPECT_GT(compared, 10);
+}
