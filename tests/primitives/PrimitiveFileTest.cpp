@@ -314,12 +314,14 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
     auto* lxl = Add<TGLxLPt>(g, f, true);
     auto* k = Add<TGCircle>(A, B, true);
     auto* bis = Add<TGMSenkr>(A, C, true);
+    auto* angle = Add<TGWHalb>(A, B, C, true);
     A->PatchName(QStringLiteral("A"));
     B->PatchName(QStringLiteral("B"));
     C->PatchName(QStringLiteral("C"));
     g->PatchName(QStringLiteral("g"));
     f->PatchName(QStringLiteral("f"));
-    const QStringList all{"A", "B", "C", "g", "f", onG->Name(), perp->Name(), par->Name(), lxl->Name(), bis->Name()};
+    const QStringList all{"A", "B", "C", "g", "f", onG->Name(), perp->Name(), par->Name(), lxl->Name(), bis->Name(),
+                          angle->Name()};
 
     pugi::xml_document doc;
     pugi::xml_node elements = doc.append_child("elements");
@@ -344,8 +346,10 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
                   "</line><point>C</point><line>g</line></line_parallel_to_line_through_point>"},
         {lxl, "<point_intersection_of_two_lines><point out=\"true\">" + lxl->Name().toStdString() +
                   "</point><line>f</line><line>g</line></point_intersection_of_two_lines>"},
-        {bis, "<line_through_two_points><line out=\"true\">" + bis->Name().toStdString() +
-                  "</line><point>A</point><point>C</point></line_through_two_points>"},
+        // The perpendicular bisector of A and C is no line through A and C: it has no constraint.
+        {bis, ""},
+        {angle, "<line_angular_bisector_of_three_points><line out=\"true\">" + angle->Name().toStdString() +
+                    "</line><point>A</point><point>B</point><point>C</point></line_angular_bisector_of_three_points>"},
     };
     for (const Case& c : cases) {
         pugi::xml_node constraints = doc.append_child("constraints");
