@@ -231,7 +231,6 @@ std::array<double, 9> SketchMatrix(const TObjSketch& s)
 
 struct Argument {
     QString id;     // as written
-    QString name;   // through the name map
     bool out = false;
     bool value = false;   // a number given with the constraint, no reference
 };
@@ -282,8 +281,8 @@ public:
 
     void CopyNames() const
     {
-        for (const auto& [id, name] : nameMap)
-            report.names.insert(id, name);
+        for (const auto& [id, GO] : objects)
+            report.names.insert(id, GO->Name());
     }
 
     void MakeUnbuilt()
@@ -299,8 +298,11 @@ private:
     TI2GImportReport& report;
     std::vector<TObjSketch> sketches;
     std::unordered_map<QString, size_t> sketchIndex;
-    std::unordered_map<QString, QString> nameMap;   // id -> name of its object in the new drawing
-    std::unordered_set<QString> usedIds;            // ids that stand for an object already
+    // id -> the object that stands for it. Objects are found through this map, never by name: a
+    // name lookup reads only up to a blank and could find another object.
+    std::unordered_map<QString, TGeoObj*> objects;
+    std::unordered_set<QString> usedIds;   // ids that stand for an object already
+    std::unordered_set<QString> names;     // names of the new drawing's objects
 
     void Log(const QString& line)
     {
@@ -311,6 +313,21 @@ private:
     {
         ++report.failures;
         Log(line);
+    }
+
+    // The id itself, unless it is taken or holds a character that ends a name here.
+    QString NameFor(const QString& id)
+    {
+        if (names.empty())
+            for (int i = 0; i < D.Count(); ++i)
+                names.insert(D.Items(i)->Name());
+        QString name = id;
+        for (QChar& c : name)
+            if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char(';'))
+                c = QLatin1Char('_');
+        while (name.isEmpty() || names.contains(name))
+            name = D.GetUniqueName(name.isEmpty() ? QStringLiteral("I") : name);
+        return name;
     }
 
     TObjSketch* SketchOf(const QString& id)
@@ -327,8 +344,6 @@ private:
                 continue;
             Argument arg;
             arg.id = QString::fromUtf8(a.child_value()).trimmed();
-            const auto it = nameMap.find(arg.id);
-            arg.name = it == nameMap.end() ? arg.id : it->second;
             arg.value = std::strcmp(a.name(), "double") == 0 || std::strcmp(a.name(), "complex") == 0 ||
                         std::strcmp(a.name(), "int") == 0 || std::strcmp(a.name(), "boolean") == 0;
             arg.out = QString::fromUtf8(a.attribute("out").value()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -361,7 +376,7 @@ private:
     {
         if (a.value)
             return true;
-        if (usedIds.contains(a.id) || nameMap.contains(a.id))
+        if (usedIds.contains(a.id))
             return ObjectOf(a) != nullptr || (Fail(QStringLiteral("Object \"%1\" is missing!").arg(a.id)), false);
         TObjSketch* s = SketchOf(a.id);
         if (s == nullptr || InsertFree(*s) == nullptr) {
@@ -373,8 +388,8 @@ private:
 
     TGeoObj* ObjectOf(const Argument& a) const
     {
-        const auto it = nameMap.find(a.id);
-        return it == nameMap.end() ? nullptr : D.GetGeoObjByName(it->second);
+        const auto it = objects.find(a.id);
+        return it == objects.end() ? nullptr : it->second;
     }
 
     // Inserts GO named by id (a unique name when the id names an object already) and records it.
@@ -382,15 +397,14 @@ private:
     {
         if (!GO)
             return nullptr;
-        QString name = id.isEmpty() ? GO->Name() : id;
-        if (D.GetGeoObjByName(name) != nullptr)
-            name = D.GetUniqueName(name);
-        GO->PatchName(name);
+        if (!id.isEmpty())
+            GO->PatchName(NameFor(id));
         TGeoObj* inserted = D.InsertObject(std::move(GO));
         if (inserted == nullptr)
             return nullptr;
+        names.insert(inserted->Name());
         if (!id.isEmpty()) {
-            nameMap[id] = inserted->Name();
+            objects[id] = inserted;
             usedIds.insert(id);
             if (TObjSketch* s = SketchOf(id))
                 s->build = true;
@@ -573,7 +587,7 @@ private:
             }
             const TGeoObj* target = al.parent < 0 ? source : source->Parent[al.parent];
             const QString& id = args[static_cast<size_t>(al.output)].id;
-            nameMap[id] = target->Name();
+            objects[id] = const_cast<TGeoObj*>(target);
             usedIds.insert(id);
             if (TObjSketch* s = SketchOf(id))
                 s->build = true;

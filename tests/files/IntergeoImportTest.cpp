@@ -138,6 +138,9 @@ TEST_F(IntergeoImportTest, EdgeCasesGiveTheirObjectsCodesAndLogLines)
              R"(<line_through_two_points><line out="true">g</line><point>C</point><point>E</point></line_through_two_points>)"
              R"(<point_intersection_of_lines><point out="true">S</point><line>f</line><line>g</line></point_intersection_of_lines>)"),
          0, {{"A", 0, 0}, {"S", 1, 1}}, {}, nullptr},
+        {"id with a blank finds its own object", Doc(Pt("P", 5, 5) + Pt("P 1", 1, 1) + Pt("Q", 3, 1) + Pt("M", 0, 0),
+             R"(<midpoint_of_two_points><point out="true">M</point><point>P 1</point><point>Q</point></midpoint_of_two_points>)"),
+         0, {{"M", 2, 1}, {"P", 5, 5}}, {}, nullptr},
         {"id given twice", Doc(Pt("A", 1, 1) + Pt("A", 5, 5), ""), -1, {{"A", 1, 1}}, {}, "\"A\""},
         {"output is its own input", Doc(Pt("A", 1, 1) + Pt("B", 2, 2),
              R"(<midpoint_of_two_points><point out="true">A</point><point>A</point><point>B</point></midpoint_of_two_points>)"),

@@ -11,10 +11,13 @@
 #include "platform/UiService.h"
 #include "platform/ZipArchive.h"
 #include "primitives/GLine.h"
+#include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "support/GlobVars.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace planora;
@@ -68,6 +71,15 @@ struct IntergeoRoundTripTest : ::testing::Test {
         return bytes;
     }
 };
+
+// A name lookup of the drawing stops at a blank; these names hold blanks.
+const TGeoObj* ExactlyNamed(const TGeoObjListe& D, const QString& name)
+{
+    for (int i = 0; i < D.Count(); ++i)
+        if (D.Items(i)->Name() == name)
+            return D.Items(i);
+    return nullptr;
+}
 
 // The archive without its private entry, as another program would write it.
 QByteArray WithoutPrivateEntry(const QByteArray& archive)
@@ -182,4 +194,83 @@ TEST_F(IntergeoRoundTripTest, WithoutPrivateEntryPointsAndLinesComeBackWithTheir
         }
     }
     EXPECT_GT(compared, 10);
+}
+
+// Names that are no XML names become ids other readers take (unique, readable); this program
+// gets the names back from its private entry.
+TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivateEntry)
+{
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    D->InitCoordSys(300, 200, TRect(0, 0, 600, 400), -1, true);
+    const QString names[] = {QStringLiteral("P 1"), QStringLiteral("P_1"), QStringLiteral("it's"),
+                             QStringLiteral("1A"), QStringLiteral("Ä<b>")};
+    std::vector<TGeoObj*> points;
+    for (int i = 0; i < 5; ++i) {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(D.get(), i * 0.75, 1.0 - i, true);
+        P->PatchName(names[i]);
+        points.push_back(D->InsertObject(std::move(P)));
+    }
+    TGeoObj* g = D->InsertObject(NewGeoObj<planora::TGLongLine>(D.get(), points[0], points[2], true));
+    g->PatchName(QStringLiteral("g (A)"));
+    QByteArray archive;
+    QStringList leftOut;
+    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
+    EXPECT_TRUE(leftOut.isEmpty());
+
+    pugi::xml_document doc;
+    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+    QStringList ids;
+    for (pugi::xml_node el : doc.child("construction").child("elements").children())
+        ids << QString::fromUtf8(el.attribute("id").value());
+    ASSERT_EQ(ids.size(), 6);
+    const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9._-]*$"));
+    for (const QString& id : ids)
+        EXPECT_TRUE(xmlName.match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    // References in the constraints are ids too.
+    for (pugi::xml_node c : doc.child("construction").child("constraints").children())
+        for (pugi::xml_node a : c.children())
+            EXPECT_TRUE(ids.contains(QString::fromUtf8(a.child_value()))) << a.child_value();
+
+    std::unique_ptr<TValTabData> vt;
+    std::unique_ptr<TGeoObjListe> own = filetest::NewTestDrawing();
+    ASSERT_EQ(LoadI2GData(archive, own, vt), 0);
+    std::unique_ptr<TGeoObjListe> other = filetest::NewTestDrawing();
+    TI2GImportReport report;
+    ASSERT_EQ(LoadI2GData(WithoutPrivateEntry(archive), other, vt, &report), 0);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const TGeoObj* mine = ExactlyNamed(*own, names[i]);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_DOUBLE_EQ(mine->Y, 1.0 - i);
+        const TGeoObj* theirs = other->GetGeoObjByName(report.names.value(ids[i]));
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_DOUBLE_EQ(theirs->X, i * 0.75);
+    }
+    const TGeoObj* line = other->GetGeoObjByName(report.names.value(ids[5]));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->Parent.Count(), 2);
+    EXPECT_DOUBLE_EQ(line->Parent[1]->X, 1.5);
+}
+
+// Archives that cannot be read give 4 and keep the drawing.
+TEST_F(IntergeoRoundTripTest, UnreadableArchivesGiveFourAndKeepTheDrawing)
+{
+    ZipWriter big;
+    ASSERT_TRUE(big.Add(QStringLiteral("construction/intergeo.xml"),
+                        QByteArray("<construction>") + QByteArray(kMaxZipEntrySize + 1, ' ') + "</construction>"));
+    ZipWriter noConstruction;
+    ASSERT_TRUE(noConstruction.Add(QStringLiteral("readme.txt"), "no construction"));
+    ZipWriter badXml;
+    ASSERT_TRUE(badXml.Add(QStringLiteral("construction/a.xml"), "<construction><elements>"));
+    const QByteArray inputs[] = {big.Finish(), noConstruction.Finish(), badXml.Finish(), QByteArray("not a zip")};
+    for (const QByteArray& bytes : inputs) {
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        const TGeoObjListe* before = D.get();
+        std::unique_ptr<TValTabData> vt;
+        EXPECT_EQ(LoadI2GData(bytes, D, vt), 4);
+        EXPECT_EQ(D.get(), before);
+    }
 }
