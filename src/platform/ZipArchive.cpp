@@ -216,7 +216,9 @@ bool ZipWriter::Add(const QString& name, const QByteArray& bytes)
     constexpr zip_uint16_t dosTime = 0;
     constexpr zip_uint16_t dosDate = (1 << 5) | 1;
     const auto i = static_cast<zip_uint64_t>(index);
-    d->ok = zip_file_set_dostime(d->archive, i, dosTime, dosDate, 0) == 0 &&
+    // The fastest deflate level: these entries are text that packs well at any level.
+    d->ok = zip_set_file_compression(d->archive, i, ZIP_CM_DEFLATE, 1) == 0 &&
+            zip_file_set_dostime(d->archive, i, dosTime, dosDate, 0) == 0 &&
             zip_file_set_external_attributes(d->archive, i, 0, ZIP_OPSYS_DOS, 0x20) == 0;
     return d->ok;
 }
