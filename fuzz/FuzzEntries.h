@@ -18,9 +18,9 @@ int FormatEdit(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as the data of a picture element, decoded and read under the picture caps.
 int PictureData(const std::uint8_t* data, std::size_t size);
 // Arbitrary bytes as an Intergeo archive, read through the zip wrapper and its caps.
-int LoadI2GFile(const std::uint8_t* data, std::size_t size);
+int IntergeoArchive(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as an Intergeo construction document, so that the constraints are reached
 // without the zip framing.
-int I2GConstruction(const std::uint8_t* data, std::size_t size);
+int IntergeoConstruction(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -1,4 +1,4 @@
-// fuzz-entry: I2GConstruction
+// fuzz-entry: IntergeoConstruction
 // Reads arbitrary text as an Intergeo construction document: elements, coordinates and every
 // constraint of the table, with the faults of hand-written files (cycles, ids given twice,
 // missing inputs). Each input ends in a result code with sound links.
@@ -9,7 +9,7 @@
 
 namespace planora::fuzz {
 
-int I2GConstruction(const std::uint8_t* data, std::size_t size)
+int IntergeoConstruction(const std::uint8_t* data, std::size_t size)
 {
     StartEngineOnce();
     return CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {

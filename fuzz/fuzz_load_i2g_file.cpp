@@ -1,4 +1,4 @@
-// fuzz-entry: LoadI2GFile
+// fuzz-entry: IntergeoArchive
 // Reads arbitrary bytes as an Intergeo archive: the zip wrapper with its entry caps, then the
 // private entry or the construction. Each input ends in a result code with sound links.
 #include "FuzzEngine.h"
@@ -8,7 +8,7 @@
 
 namespace planora::fuzz {
 
-int LoadI2GFile(const std::uint8_t* data, std::size_t size)
+int IntergeoArchive(const std::uint8_t* data, std::size_t size)
 {
     StartEngineOnce();
     return CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {

@@ -279,6 +279,8 @@ public:
         Build(QString::fromLatin1(cls), args, n);
     }
 
+    [[nodiscard]] std::size_t SketchCount() const { return sketches.size(); }
+
     void CopyNames() const
     {
         for (const auto& [id, GO] : objects)
@@ -392,6 +394,15 @@ private:
         return it == objects.end() ? nullptr : it->second;
     }
 
+    // Inserts without drawing: the drawing is shown once it is complete.
+    TGeoObj* Insert(std::unique_ptr<TGeoObj> GO)
+    {
+        D.WriteIsLoading(true);
+        TGeoObj* inserted = D.InsertObject(std::move(GO));
+        D.WriteIsLoading(false);
+        return inserted;
+    }
+
     // Inserts GO named by id (a unique name when the id names an object already) and records it.
     TGeoObj* InsertNamed(std::unique_ptr<TGeoObj> GO, const QString& id)
     {
@@ -399,7 +410,7 @@ private:
             return nullptr;
         if (!id.isEmpty())
             GO->PatchName(NameFor(id));
-        TGeoObj* inserted = D.InsertObject(std::move(GO));
+        TGeoObj* inserted = Insert(std::move(GO));
         if (inserted == nullptr)
             return nullptr;
         names.insert(inserted->Name());
@@ -619,7 +630,7 @@ private:
             helper = NewGeoObj<TGQuadIntersection>(&D, s1, s2, false);
         else
             helper = NewGeoObj<TGDoubleIntersection>(&D, s1, s2, false);
-        TGeoObj* H = D.InsertObject(std::move(helper));
+        TGeoObj* H = Insert(std::move(helper));
         if (H == nullptr) {
             Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(args[0].id, cls));
             return;
@@ -667,6 +678,8 @@ int BuildI2GDrawing(const pugi::xml_node& construction, std::unique_ptr<TGeoObjL
     TI2GBuilder builder(*D, report);
     // A missing part reads as an empty one.
     builder.ReadElements(construction.child("elements"));
+    // About one object per element, and intersection helpers besides.
+    D->ReserveObjects(static_cast<int>(std::min<std::size_t>(builder.SketchCount() * 2, 1u << 20)));
     for (pugi::xml_node c = construction.child("constraints").first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element)
             builder.ProcessConstraint(c);

@@ -22,8 +22,8 @@ const Target kTargets[] = {
     {"fuzz_format_text", planora::fuzz::FormatText},
     {"fuzz_picture_data", planora::fuzz::PictureData},
     {"fuzz_format_edit", planora::fuzz::FormatEdit},
-    {"fuzz_load_i2g_file", planora::fuzz::LoadI2GFile},
-    {"fuzz_i2g_construction", planora::fuzz::I2GConstruction},
+    {"fuzz_load_i2g_file", planora::fuzz::IntergeoArchive},
+    {"fuzz_i2g_construction", planora::fuzz::IntergeoConstruction},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
