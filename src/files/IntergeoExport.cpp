@@ -29,8 +29,12 @@ void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& le
     for (int i = 5; i <= D.LastValidObjIndex && i < D.Count(); ++i) {
         const TGeoObj* GO = D.Items(i);
         const auto* writer = dynamic_cast<const TI2GWriter*>(GO);
-        if (writer == nullptr)
+        if (writer == nullptr) {
+            // Without an Intergeo form a visible object is missing for every other program.
+            if (GO->ShowsAlways())
+                leftOut << GO->Name();
             continue;
+        }
         if (pugi::xml_node el = writer->CreateI2GElementNode(elements)) {
             written.push_back({GO, writer, el});
             names << GO->Name();

@@ -378,7 +378,9 @@ TEST_F(PrimitiveFileTest, IntergeoDocumentLeavesOutWhatHasNoConstraint)
     pugi::xml_document doc;
     QStringList leftOut;
     CreateI2GDocument(*list, doc, leftOut);
-    EXPECT_EQ(leftOut, (QStringList{onK->Name(), h->Name()}));
+    // The circle has no Intergeo form at all; the point on it and the line through that point have none
+    // once it is missing.
+    EXPECT_EQ(leftOut, (QStringList{k->Name(), onK->Name(), h->Name()}));
     const pugi::xml_node construction = doc.child("construction");
     int elements = 0, constraints = 0;
     for ([[maybe_unused]] pugi::xml_node n : construction.child("elements").children())
