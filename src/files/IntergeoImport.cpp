@@ -731,6 +731,14 @@ int LoadFromReader(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
     return ReadConstructionBytes(bytes, Drawing, report);
 }
 
+int LoadOpened(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
+               std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    TI2GImportReport local;
+    return LoadFromReader(zip, Drawing, ValTabData, report ? *report : local);
+}
+
 } // namespace
 
 int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Drawing, TI2GImportReport* report)
@@ -743,21 +751,17 @@ int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Dr
 int LoadI2GData(const QByteArray& archive, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
 {
-    DecimalSeparatorGuard numbers(QLatin1Char('.'));
-    TI2GImportReport local;
     ZipReader zip;
     zip.OpenBytes(archive);
-    return LoadFromReader(zip, Drawing, ValTabData, report ? *report : local);
+    return LoadOpened(zip, Drawing, ValTabData, report);
 }
 
 int LoadI2GFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
 {
-    DecimalSeparatorGuard numbers(QLatin1Char('.'));
-    TI2GImportReport local;
     ZipReader zip;
     zip.OpenFile(FileName);
-    return LoadFromReader(zip, Drawing, ValTabData, report ? *report : local);
+    return LoadOpened(zip, Drawing, ValTabData, report);
 }
 
 } // namespace planora

@@ -4,6 +4,7 @@
 
 #include "constructions/GDoubleIntersection.h"
 #include "constructions/GLocLine.h"
+#include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
 #include "support/GlobVars.h"
 #include "mainwin/shared/EngineStartup.h"
@@ -21,21 +22,7 @@ using namespace planora;
 
 namespace {
 
-struct IntergeoImportTest : ::testing::Test {
-    ScriptedUiService ui;
-    std::unique_ptr<UiServiceGuard> guard;
-    void SetUp() override
-    {
-        ResetSettings();
-        GeoClassRegistry().Clear();   // the small classes of the other file tests bear the same names
-        InitEngine();
-        guard = std::make_unique<UiServiceGuard>(ui);
-    }
-    void TearDown() override
-    {
-        GeoClassRegistry().Clear();
-        RegisterGeoClasses();
-    }
+struct IntergeoImportTest : filetest::EngineFileTest {
     int Read(const std::string& xml, TI2GImportReport* report = nullptr)
     {
         D = filetest::NewTestDrawing();

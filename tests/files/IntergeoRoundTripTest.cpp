@@ -2,6 +2,7 @@
 // they are the same drawing; without it, points and lines (the classes with an Intergeo form)
 // come back with their coordinates and parents, which is what another program sees.
 #include "files/FileIO.h"
+#include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
 #include "files/IntergeoFile.h"
 #include "files/IntergeoImport.h"
@@ -31,21 +32,7 @@ const char* const kDrawings[] = {"primitives_drawing.geo", "mappings_drawing.geo
                                  "graphs_areas.geo",       "pictures.geo",         "exercise_check_group.geo",
                                  "escapes.geo",            "geo_small.geo"};
 
-struct IntergeoRoundTripTest : ::testing::Test {
-    ScriptedUiService ui;
-    std::unique_ptr<UiServiceGuard> guard;
-    void SetUp() override
-    {
-        ResetSettings();
-        GeoClassRegistry().Clear();   // the small classes of the other file tests bear the same names
-        InitEngine();
-        guard = std::make_unique<UiServiceGuard>(ui);
-    }
-    void TearDown() override
-    {
-        GeoClassRegistry().Clear();
-        RegisterGeoClasses();
-    }
+struct IntergeoRoundTripTest : filetest::EngineFileTest {
     static std::unique_ptr<TGeoObjListe> ReadGolden(const char* name)
     {
         QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
