@@ -17,6 +17,9 @@
 #include "support/GlobVars.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -83,6 +86,29 @@ QByteArray WithoutPrivateEntry(const QByteArray& archive)
     return out.Finish();
 }
 
+// Another zip reader, when the system has one, lists the three entries in their order.
+void ExpectUnzipListsInOrder(const QByteArray& archive)
+{
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.i2g"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(archive);
+    f.close();
+    QProcess p;
+    p.start(unzip, {QStringLiteral("-l"), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString listing = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype a = listing.indexOf(QLatin1String("construction/intergeo.xml"));
+    const qsizetype b = listing.indexOf(QLatin1String("construction/preview.png"));
+    const qsizetype c = listing.indexOf(QLatin1String(kI2GPrivateEntryPath));
+    EXPECT_TRUE(a >= 0 && a < b && b < c) << listing.toStdString();
+}
+
 } // namespace
 
 TEST_F(IntergeoRoundTripTest, PrivateEntryGivesTheSameDrawingWithItsValueTable)
@@ -110,6 +136,7 @@ TEST_F(IntergeoRoundTripTest, PrivateEntryGivesTheSameDrawingWithItsValueTable)
                                                  QStringLiteral("construction/preview.png"),
                                                  QString::fromLatin1(kI2GPrivateEntryPath)}));
         EXPECT_EQ(Entry(archive, QStringLiteral("construction/preview.png")), QByteArray("png"));
+        ExpectUnzipListsInOrder(archive);
 
         std::unique_ptr<TGeoObjListe> back = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> backVt;
