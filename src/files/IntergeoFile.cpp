@@ -54,6 +54,16 @@ QString I2GIdOf(const QString& name)
 void MangleI2GIds(pugi::xml_document& doc)
 {
     const pugi::xml_node construction = doc.child("construction");
+    // The names of a drawing are unique: when all of them are XML names already, they are the ids.
+    bool allValid = true;
+    for (pugi::xml_node el = construction.child("elements").first_child(); el && allValid; el = el.next_sibling()) {
+        const char* id = el.attribute("id").value();
+        allValid = *id != '\0' && IsNameStart(QLatin1Char(*id));
+        for (const char* c = id; *c && allValid; ++c)
+            allValid = IsNameChar(QLatin1Char(*c));
+    }
+    if (allValid)
+        return;
     std::unordered_map<QString, QString> ids;   // name -> id
     QSet<QString> taken;
     for (pugi::xml_node el = construction.child("elements").first_child(); el; el = el.next_sibling()) {

@@ -283,6 +283,9 @@ public:
 
     void CopyNames() const
     {
+        if (!report.collectNames)
+            return;
+        report.names.reserve(static_cast<qsizetype>(objects.size()));
         for (const auto& [id, GO] : objects)
             report.names.insert(id, GO->Name());
     }
@@ -736,6 +739,7 @@ int LoadOpened(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
 {
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     TI2GImportReport local;
+    local.collectNames = false;
     return LoadFromReader(zip, Drawing, ValTabData, report ? *report : local);
 }
 
@@ -745,6 +749,7 @@ int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Dr
 {
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     TI2GImportReport local;
+    local.collectNames = false;
     return ReadConstructionBytes(xml, Drawing, report ? *report : local);
 }
 

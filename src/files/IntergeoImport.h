@@ -23,6 +23,7 @@ struct TI2GImportReport {
     QStringList lines;
     int failures = 0;
     QHash<QString, QString> names;   // element id -> name of the object that stands for it
+    bool collectNames = true;        // names is filled only when asked
     bool fromPrivateEntry = false;
 };
 
