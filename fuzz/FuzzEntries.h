@@ -22,5 +22,10 @@ int PictureData(const std::uint8_t* data, std::size_t size);
 int HtmlPageScan(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as menu-configuration data: applied, written as stored lines and read back.
 int MenuConfigData(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as an Intergeo archive, read through the zip wrapper and its caps.
+int IntergeoArchive(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as an Intergeo construction document, so that the constraints are reached
+// without the zip framing.
+int IntergeoConstruction(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "primitives/GPoint.h"
 
+#include <QSet>
 #include <vector>
 
 namespace planora {
@@ -28,19 +29,31 @@ void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& le
     for (int i = 5; i <= D.LastValidObjIndex && i < D.Count(); ++i) {
         const TGeoObj* GO = D.Items(i);
         const auto* writer = dynamic_cast<const TI2GWriter*>(GO);
-        if (writer == nullptr)
+        if (writer == nullptr) {
+            // Without an Intergeo form a visible object is missing for every other program.
+            if (GO->ShowsAlways())
+                leftOut << GO->Name();
             continue;
+        }
         if (pugi::xml_node el = writer->CreateI2GElementNode(elements)) {
             written.push_back({GO, writer, el});
             names << GO->Name();
         }
     }
     // The list is in construction order, so an object left out takes its dependants with it:
-    // their parents are no longer among the names.
+    // their parents are no longer among the names. Each object is handed only the names of its
+    // own parents that are exported, which answers its check as the whole list would, without
+    // searching the whole list for every parent.
+    QSet<QString> exported(names.begin(), names.end());
+    QStringList parentNames;
     for (const Written& w : written) {
-        if (w.writer->CreateI2GConstraintNode(constraints, names))
+        parentNames.clear();
+        for (int k = 0; k < w.obj->Parent.Count(); ++k)
+            if (const TGeoObj* P = w.obj->Parent[k]; P && exported.contains(P->Name()))
+                parentNames << P->Name();
+        if (w.writer->CreateI2GConstraintNode(constraints, parentNames))
             continue;
-        names.removeOne(w.obj->Name());
+        exported.remove(w.obj->Name());
         elements.remove_child(w.element);
         leftOut << w.obj->Name();
     }

@@ -4,7 +4,8 @@
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/IntergeoFile.h"
+#include "files/IntergeoFile.h"
+#include "files/IntergeoImport.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/ToolPages.h"
 #include "figures/CoordSys.h"
@@ -159,6 +160,10 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 const TGeoReadResult result = ReadGeoFileResult(fileName, loaded, valTab);
                 code = result.Code();
                 readerMessage = ReadFaultMessage(result, fileName);
+            } else if (ext == QStringLiteral(".I2G") || ext == QStringLiteral(".ZIP")) {
+                std::unique_ptr<TValTabData> valTab;
+                loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+                code = LoadI2GFile(fileName, loaded, valTab);
             }
             if (code <= 0 && loaded) {
                 m_paintBox->SetDrawing(nullptr);
@@ -229,9 +234,12 @@ int THauptfenster::DoSaveGeoFile(const QString& fileName)
     if (ext != QStringLiteral(".I2G") && ext != QStringLiteral(".ZIP"))
         return 4;   // never a drawing in some other format under a name that promises one
     QStringList leftOut;
-    const int code = SaveI2GFile(fileName, *m_drawing, DrawingPreviewPng(), leftOut);
-    if (!leftOut.isEmpty())
+    const int code = SaveI2GFile(fileName, *m_drawing, nullptr, DrawingPreviewPng(), leftOut);
+    if (!leftOut.isEmpty()) {
         DebugLog("Intergeo export left out %s", leftOut.join(QLatin1Char(' ')));
+        if (code == i2gWritten)
+            Ui().ShowInfo(I2GLeftOutMessage(leftOut));
+    }
     return code;
 }
 

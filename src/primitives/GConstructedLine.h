@@ -44,6 +44,8 @@ public:
     bool GetCoordsFromParam(double param, double& px, double& py) const override;
     bool GetParamFromCoords(double px, double py, double& param) const override;
     TGPoint* GetParentPointOnSelf(int nr) const override;
+    // "line_angular_bisector_of_three_points" of the line and its three points.
+    pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode, const QStringList& ObjNames) const override;
 
 private:
     // Steps shared by the update and the after-loading pass: validity, vertex, unit arms.

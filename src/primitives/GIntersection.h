@@ -43,7 +43,7 @@ public:
     void UpdateParams() override;
     QString GetInfo() const override;
     bool IsIncidentWith(const TGLine* line) const override;
-    // "point_intersection_of_lines" of the point and its two lines.
+    // "point_intersection_of_two_lines" of the point and its two lines.
     pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
                                            const QStringList& ObjNames) const override;
 };

@@ -121,6 +121,10 @@ pugi::xml_node TGLongLine::CreateI2GElementNode(pugi::xml_node& ElementsNode) co
 
 pugi::xml_node TGLongLine::CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode, const QStringList& ObjNames) const
 {
+    // Only the line through its two points is that line: a kind built otherwise from its parents
+    // (a tangent, a mapped line) has no constraint rather than one that puts it elsewhere.
+    if (!IsExactly<TGLongLine>())
+        return {};
     return LineConstraint(*this, ConstraintsNode, ObjNames, "line_through_two_points", "point", "point");
 }
 
@@ -137,6 +141,17 @@ pugi::xml_node TGSenkr::CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
 {
     return LineConstraint(*this, ConstraintsNode, ObjNames, "line_perpendicular_to_line_through_point", "point",
                           "line");
+}
+
+pugi::xml_node TGWHalb::CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode, const QStringList& ObjNames) const
+{
+    if (Parent.Count() < 3 || !AllParentsNamedIn(ObjNames))
+        return {};
+    pugi::xml_node node = ConstraintsNode.append_child("line_angular_bisector_of_three_points");
+    AppendI2GChild(node, "line", Name(), true);
+    for (int i = 0; i < 3; ++i)
+        AppendI2GChild(node, "point", Parent[i]->Name());
+    return node;
 }
 
 pugi::xml_node TGParall::CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode, const QStringList& ObjNames) const

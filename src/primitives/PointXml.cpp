@@ -79,7 +79,7 @@ pugi::xml_node TGPoint::CreateI2GElementNode(pugi::xml_node& ElementsNode) const
 {
     pugi::xml_node node = ElementsNode.append_child("point");
     xml::SetAttr(node, "id", Name());
-    pugi::xml_node coords = node.append_child("euclidian_coordinates");
+    pugi::xml_node coords = node.append_child("euclidean_coordinates");
     AppendI2GChild(coords, "double", FloatToStr(X, u'.'));
     AppendI2GChild(coords, "double", FloatToStr(Y, u'.'));
     return node;
@@ -110,7 +110,7 @@ pugi::xml_node TGLxLPt::CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
 {
     if (Parent.Count() < 2 || !AllParentsNamedIn(ObjNames))
         return {};
-    pugi::xml_node node = ConstraintsNode.append_child("point_intersection_of_lines");
+    pugi::xml_node node = ConstraintsNode.append_child("point_intersection_of_two_lines");
     AppendI2GChild(node, "point", Name(), true);
     AppendI2GChild(node, "line", Parent[0]->Name());
     AppendI2GChild(node, "line", Parent[1]->Name());

@@ -2,6 +2,7 @@
 // literally ("&amp;lt;") in names, text boxes, term objects and groups, and the orientation of a
 // three-point circle, come back as they were and are saved again to the same bytes.
 #include "files/FileIO.h"
+#include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
 
 #include "mainwin/shared/EngineStartup.h"
@@ -25,21 +26,7 @@ const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
 const QString kTexts[] = {QStringLiteral("&"), QStringLiteral("&amp;"), QStringLiteral("&lt;"),
                           QStringLiteral("&amp;lt;")};
 
-struct RoundTripTest : ::testing::Test {
-    ScriptedUiService ui;
-    std::unique_ptr<UiServiceGuard> guard;
-    void SetUp() override
-    {
-        ResetSettings();
-        GeoClassRegistry().Clear();   // the small classes of the other file tests bear the same names
-        InitEngine();
-        guard = std::make_unique<UiServiceGuard>(ui);
-    }
-    void TearDown() override
-    {
-        GeoClassRegistry().Clear();
-        RegisterGeoClasses();
-    }
+struct RoundTripTest : filetest::EngineFileTest {
     static QByteArray Bytes(TGeoObjListe& D)
     {
         QByteArray out;

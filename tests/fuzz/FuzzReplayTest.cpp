@@ -24,6 +24,8 @@ const Target kTargets[] = {
     {"fuzz_format_edit", planora::fuzz::FormatEdit},
     {"fuzz_html_page_scan", planora::fuzz::HtmlPageScan},
     {"fuzz_menu_config", planora::fuzz::MenuConfigData},
+    {"fuzz_load_i2g_file", planora::fuzz::IntergeoArchive},
+    {"fuzz_i2g_construction", planora::fuzz::IntergeoConstruction},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }

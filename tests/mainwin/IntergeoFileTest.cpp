@@ -1,6 +1,6 @@
 // Intergeo archives: a save that cannot be completed (a file size limit, a full disk) says so and
 // leaves the old archive as it was.
-#include "mainwin/IntergeoFile.h"
+#include "files/IntergeoFile.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/FileFaults.h"
 #include "platform/Settings.h"
@@ -33,7 +33,7 @@ struct IntergeoFileTest : ::testing::Test {
     static int Save(const QString& path, TGeoObjListe& D, const QByteArray& preview)
     {
         QStringList leftOut;
-        return SaveI2GFile(path, D, preview, leftOut);
+        return SaveI2GFile(path, D, nullptr, preview, leftOut);
     }
     std::vector<SaveCase> Cases()
     {
@@ -65,6 +65,6 @@ TEST_F(IntergeoFileTest, ArchiveHoldsBothEntries)
     const QString path = dir.filePath(QStringLiteral("a.i2g"));
     ASSERT_EQ(Save(path, *large, QByteArray("png bytes")), i2gWritten);
     EXPECT_TRUE(ReadI2GEntry(path, "construction/intergeo.xml").contains("construction"));
-    EXPECT_EQ(ReadI2GEntry(path, "preview.png"), QByteArray("png bytes"));
+    EXPECT_EQ(ReadI2GEntry(path, "construction/preview.png"), QByteArray("png bytes"));
     EXPECT_EQ(Save(dir.filePath(QStringLiteral("fehlt/b.i2g")), *large, QByteArray()), i2gWriteFailed);
 }

@@ -4,7 +4,7 @@
 #include "MainWinTestEnv.h"
 
 #include "mainwin/DrawingArea.h"
-#include "mainwin/IntergeoFile.h"
+#include "files/IntergeoFile.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
@@ -195,7 +195,7 @@ TEST_F(MainWinFilesTest, ExtensionChoosesTheWriterAndAnyOtherIsUnknown)
         ASSERT_EQ(w.DoSaveGeoFile(file), 0);
         EXPECT_TRUE(Bytes(file).startsWith("PK"));
         EXPECT_TRUE(ReadI2GEntry(file, "construction/intergeo.xml").contains("construction"));
-        const QImage preview = QImage::fromData(ReadI2GEntry(file, "preview.png"), "PNG");
+        const QImage preview = QImage::fromData(ReadI2GEntry(file, "construction/preview.png"), "PNG");
         ASSERT_FALSE(preview.isNull());
         EXPECT_EQ(preview.size(), QSize(w.PaintBox1().width() - 1, w.PaintBox1().height() - 1));
     }

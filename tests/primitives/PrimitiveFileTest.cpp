@@ -314,17 +314,19 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
     auto* lxl = Add<TGLxLPt>(g, f, true);
     auto* k = Add<TGCircle>(A, B, true);
     auto* bis = Add<TGMSenkr>(A, C, true);
+    auto* angle = Add<TGWHalb>(A, B, C, true);
     A->PatchName(QStringLiteral("A"));
     B->PatchName(QStringLiteral("B"));
     C->PatchName(QStringLiteral("C"));
     g->PatchName(QStringLiteral("g"));
     f->PatchName(QStringLiteral("f"));
-    const QStringList all{"A", "B", "C", "g", "f", onG->Name(), perp->Name(), par->Name(), lxl->Name(), bis->Name()};
+    const QStringList all{"A", "B", "C", "g", "f", onG->Name(), perp->Name(), par->Name(), lxl->Name(), bis->Name(),
+                          angle->Name()};
 
     pugi::xml_document doc;
     pugi::xml_node elements = doc.append_child("elements");
     EXPECT_EQ(NodeText(A->CreateI2GElementNode(elements)),
-              R"(<point id="A"><euclidian_coordinates><double>1</double><double>0</double></euclidian_coordinates></point>)");
+              R"(<point id="A"><euclidean_coordinates><double>1</double><double>0</double></euclidean_coordinates></point>)");
     const std::string line = NodeText(f->CreateI2GElementNode(elements));
     EXPECT_EQ(line, R"(<line id="f"><homogeneous_coordinates><double>-1</double><double>0</double><double>0</double></homogeneous_coordinates></line>)");
 
@@ -342,10 +344,12 @@ TEST_F(PrimitiveFileTest, IntergeoElementsAndConstraints)
                    "</line><point>C</point><line>g</line></line_perpendicular_to_line_through_point>"},
         {par, "<line_parallel_to_line_through_point><line out=\"true\">" + par->Name().toStdString() +
                   "</line><point>C</point><line>g</line></line_parallel_to_line_through_point>"},
-        {lxl, "<point_intersection_of_lines><point out=\"true\">" + lxl->Name().toStdString() +
-                  "</point><line>f</line><line>g</line></point_intersection_of_lines>"},
-        {bis, "<line_through_two_points><line out=\"true\">" + bis->Name().toStdString() +
-                  "</line><point>A</point><point>C</point></line_through_two_points>"},
+        {lxl, "<point_intersection_of_two_lines><point out=\"true\">" + lxl->Name().toStdString() +
+                  "</point><line>f</line><line>g</line></point_intersection_of_two_lines>"},
+        // The perpendicular bisector of A and C is no line through A and C: it has no constraint.
+        {bis, ""},
+        {angle, "<line_angular_bisector_of_three_points><line out=\"true\">" + angle->Name().toStdString() +
+                    "</line><point>A</point><point>B</point><point>C</point></line_angular_bisector_of_three_points>"},
     };
     for (const Case& c : cases) {
         pugi::xml_node constraints = doc.append_child("constraints");
@@ -374,7 +378,9 @@ TEST_F(PrimitiveFileTest, IntergeoDocumentLeavesOutWhatHasNoConstraint)
     pugi::xml_document doc;
     QStringList leftOut;
     CreateI2GDocument(*list, doc, leftOut);
-    EXPECT_EQ(leftOut, (QStringList{onK->Name(), h->Name()}));
+    // The circle has no Intergeo form at all; the point on it and the line through that point have none
+    // once it is missing.
+    EXPECT_EQ(leftOut, (QStringList{k->Name(), onK->Name(), h->Name()}));
     const pugi::xml_node construction = doc.child("construction");
     int elements = 0, constraints = 0;
     for ([[maybe_unused]] pugi::xml_node n : construction.child("elements").children())

@@ -1,0 +1,151 @@
+// Intergeo archives written by the editor.
+#include "files/IntergeoFile.h"
+
+#include "files/FileIO.h"
+#include "files/IntergeoExport.h"
+#include "files/IntergeoImport.h"
+#include "platform/ResourceStrings.h"
+#include "platform/SafeFile.h"
+#include "platform/ZipArchive.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <sstream>
+#include <unordered_map>
+
+namespace planora {
+
+namespace {
+
+bool IsNameStart(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           c == QLatin1Char('_');
+}
+
+bool IsNameChar(QChar c)
+{
+    return IsNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+           c == QLatin1Char('.');
+}
+
+constexpr int kLeftOutText = 64700;
+constexpr ResourceText intergeoTexts[] = {
+    {kLeftOutText, u"Die Datei wurde gespeichert. Andere Geometrieprogramme sehen darin aber die folgenden "
+                   u"Objekte nicht, weil es für sie keine Intergeo-Form gibt:\r\n%s"},
+};
+
+QString Text(const pugi::xml_node& node) { return QString::fromUtf8(node.child_value()).trimmed(); }
+
+} // namespace
+
+QString I2GIdOf(const QString& name)
+{
+    // ASCII only: every XML reader takes these, whatever it makes of other letters.
+    QString id;
+    id.reserve(name.size() + 1);
+    for (const QChar c : name)
+        id += IsNameChar(c) ? c : QLatin1Char('_');
+    if (id.isEmpty() || !IsNameStart(id[0]))
+        id.prepend(QLatin1Char('_'));
+    return id;
+}
+
+void MangleI2GIds(pugi::xml_document& doc)
+{
+    const pugi::xml_node construction = doc.child("construction");
+    // The names of a drawing are unique: when all of them are XML names already, they are the ids.
+    bool allValid = true;
+    for (pugi::xml_node el = construction.child("elements").first_child(); el && allValid; el = el.next_sibling()) {
+        const char* id = el.attribute("id").value();
+        allValid = *id != '\0' && IsNameStart(QLatin1Char(*id));
+        for (const char* c = id; *c && allValid; ++c)
+            allValid = IsNameChar(QLatin1Char(*c));
+    }
+    if (allValid)
+        return;
+    std::unordered_map<QString, QString> ids;   // name -> id
+    QSet<QString> taken;
+    for (pugi::xml_node el = construction.child("elements").first_child(); el; el = el.next_sibling()) {
+        const QString name = QString::fromUtf8(el.attribute("id").value());
+        QString id = I2GIdOf(name);
+        for (int k = 2; taken.contains(id); ++k)
+            id = I2GIdOf(name) + QLatin1Char('_') + QString::number(k);
+        taken.insert(id);
+        ids[name] = id;
+        el.attribute("id").set_value(id.toUtf8().constData());
+    }
+    for (pugi::xml_node c = construction.child("constraints").first_child(); c; c = c.next_sibling())
+        for (pugi::xml_node a = c.first_child(); a; a = a.next_sibling()) {
+            const auto it = ids.find(Text(a));
+            if (it != ids.end())
+                a.text().set(it->second.toUtf8().constData());
+        }
+}
+
+bool BuildI2GArchive(TGeoObjListe& Drawing, const TValTabData* ValTabData, const QByteArray& previewPng,
+                     QStringList& leftOut, QByteArray& out)
+{
+    out.clear();
+    pugi::xml_document doc;
+    CreateI2GDocument(Drawing, doc, leftOut);
+    MangleI2GIds(doc);
+    std::ostringstream text;
+    doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string xml = text.str();
+    QByteArray own;
+    // A fixed date: the same drawing gives the same archive.
+    if (!BuildGeoFileBytes(Drawing, ValTabData, false, 0, own, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)))
+        return false;
+    ZipWriter zip;
+    const bool ok = zip.Add(QStringLiteral("construction/intergeo.xml"),
+                            QByteArray(xml.data(), static_cast<qsizetype>(xml.size()))) &&
+                    zip.Add(QStringLiteral("construction/preview.png"), previewPng) &&
+                    zip.Add(QString::fromLatin1(kI2GPrivateEntryPath), own);
+    if (!ok)
+        return false;
+    out = zip.Finish();
+    return !out.isEmpty();
+}
+
+int SaveI2GFile(const QString& fileName, TGeoObjListe& Drawing, const TValTabData* ValTabData,
+                const QByteArray& previewPng, QStringList& leftOut)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isWritable())
+        return i2gNotWritable;
+    QByteArray bytes;
+    try {
+        if (!BuildI2GArchive(Drawing, ValTabData, previewPng, leftOut, bytes))
+            return i2gBuildFailed;
+    } catch (const std::bad_alloc&) {
+        return i2gWriteFailed;
+    } catch (const std::exception&) {
+        return i2gBuildFailed;
+    }
+    // The whole archive replaces the file in one step, so a failed write leaves an old file.
+    return WriteFileSafely(fileName, bytes) ? i2gWritten : i2gWriteFailed;
+}
+
+QString I2GLeftOutMessage(const QStringList& leftOut)
+{
+    static const bool registered = (ResourceStrings::RegisterDefaults(intergeoTexts), true);
+    (void)registered;
+    if (leftOut.isEmpty())
+        return {};
+    return ResStr(kLeftOutText).replace(QStringLiteral("%s"), leftOut.join(QStringLiteral(", ")));
+}
+
+QByteArray ReadI2GEntry(const QString& fileName, const char* entry)
+{
+    ZipReader zip;
+    if (!zip.OpenFile(fileName))
+        return {};
+    QByteArray bytes;
+    const QString stored = zip.FindFirst(QString::fromLatin1(entry));
+    if (stored.isEmpty() || zip.ExtractEntry(stored, bytes) != ZipReader::Extract::Ok)
+        return {};
+    return bytes;
+}
+
+} // namespace planora

@@ -1,0 +1,772 @@
+// Reading Intergeo archives.
+#include "files/IntergeoImport.h"
+
+#include "constructions/GConic.h"
+#include "constructions/GDoubleIntersection.h"
+#include "constructions/GLocLine.h"
+#include "files/FileIO.h"
+#include "math/MathBasics.h"
+#include "model/GeoObjListeI2G.h"
+#include "platform/DebugLog.h"
+#include "platform/NumberText.h"
+#include "platform/ZipArchive.h"
+#include "primitives/GCircle.h"
+#include "primitives/GCircle3P.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GIntersection.h"
+#include "primitives/GLongLine.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+#include "primitives/GTermPoint.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <complex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace planora {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Coordinate kinds of an element sketch.
+enum CoordKind { coNone = 0, coEuclidean = 1, coHomogeneous = 2, coPolar = 3, coMatrix = 4 };
+
+struct TObjSketch {
+    QString FId;
+    QString FType;
+    int coCnt = 0;
+    int coTyp = coNone;
+    std::vector<Complex> coord;
+    bool build = false;
+
+    [[nodiscard]] bool Valid() const { return coTyp >= 1 && !FType.isEmpty(); }
+    [[nodiscard]] double Real(int i) const { return i < static_cast<int>(coord.size()) ? coord[i].real() : 0.0; }
+};
+
+struct NamePair {
+    const char* xml;
+    const char* cls;
+};
+
+constexpr NamePair kElementClasses[] = {
+    {"point", "TGPoint"},         {"line", "TGStraightLine"}, {"line_segment", "TGShortLine"},
+    {"directed_line_segment", "TGShortLine"}, {"ray", "TGHalfLine"}, {"vector", "TGVector"},
+    {"circle", "TGCircle"},       {"conic", "TGConic"},       {"locus", "TGLocLine"},
+};
+
+// An empty class: the constraint is known but has no object here. The last row is the name that
+// earlier exports of this program wrote.
+constexpr NamePair kConstraintClasses[] = {
+    {"free_point", "TGPoint"},
+    {"free_line", ""},
+    {"point_on_line", "TGPoint"},
+    {"point_on_line_segment", "TGPoint"},
+    {"point_on_circle", "TGPoint"},
+    {"line_through_point", ""},
+    {"line_through_two_points", "TGLongLine"},
+    {"line_angular_bisector_of_three_points", "TGWHalb"},
+    {"line_angular_bisector_of_two_lines", ""},
+    {"line_segment_by_points", "TGShortLine"},
+    {"directed_line_segment_by_points", "TGShortLine"},
+    {"ray_from_point_and_vector", ""},
+    {"ray_from_point_through_point", "TGHalfLine"},
+    {"line_parallel_to_line_through_point", "TGParall"},
+    {"line_perpendicular_to_line_through_point", "TGSenkr"},
+    {"point_intersection_of_two_lines", "TGLxLPt"},
+    {"midpoint_of_two_points", "TGMiddlePt"},
+    {"midpoint_of_line_segment", "TGMiddlePt"},
+    {"center_of_circle", "TGMiddlePt"},
+    {"circle_by_center_and_radius", "TGXCircle"},
+    {"circle_by_center_and_point", "TGCircle"},
+    {"circle_by_three_points", "TGCircle3P"},
+    {"intersection_points_of_two_circles", "TGDoubleIntersection"},
+    {"intersection_points_of_circle_and_line", "TGDoubleIntersection"},
+    {"intersection_points_of_two_conics", "TGQuadIntersection"},
+    {"intersection_points_of_conic_and_line", "TGDoubleIntersection"},
+    {"other_intersection_point_of_two_circles", "TGDoubleIntersection"},
+    {"other_intersection_point_of_circle_and_line", "TGDoubleIntersection"},
+    {"other_intersection_point_of_conic_and_line", "TGDoubleIntersection"},
+    {"locus_defined_by_point_on_line", "TGLocLine"},
+    {"locus_defined_by_point_on_line_segment", "TGLocLine"},
+    {"locus_defined_by_point_on_circle", "TGLocLine"},
+    {"locus_defined_by_point_on_locus", "TGLocLine"},
+    {"endpoints_of_line_segment", "EndPointsOfSegment"},
+    {"starting_point_of_directed_line_segment", "StartPointOfSegment"},
+    {"end_point_of_directed_line_segment", "EndPointOfSegment"},
+    {"starting_point_of_ray", "StartPointOfRay"},
+    {"vector_of_ray", "VectorOfRay"},
+    {"line_segment_of_directed_line_segment", "SegmentOfDirectedSegment"},
+    {"point_intersection_of_lines", "TGLxLPt"},
+};
+
+// nullptr when the name is not in the table.
+template <std::size_t N>
+const char* ClassOf(const NamePair (&table)[N], const char* name)
+{
+    for (const NamePair& p : table)
+        if (std::strcmp(p.xml, name) == 0)
+            return p.cls;
+    return nullptr;
+}
+
+bool ParseNumber(const char* text, double& v)
+{
+    try {
+        v = StrToFloatAnySep(QString::fromUtf8(text).trimmed());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The values of a coordinates element: "double" children, else "complex" children.
+void ReadValues(const pugi::xml_node& coords, std::vector<Complex>& out, bool& finite)
+{
+    if (pugi::xml_node d = coords.child("double")) {
+        for (; d; d = d.next_sibling()) {
+            const char* text = d.child_value();
+            if (QString::fromUtf8(text).trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0)
+                continue;
+            double v = 0;
+            // A value that does not parse gives no position, like a non-finite one.
+            finite = finite && ParseNumber(text, v) && std::isfinite(v);
+            out.emplace_back(v, 0.0);
+        }
+        return;
+    }
+    for (pugi::xml_node c = coords.child("complex"); c; c = c.next_sibling()) {
+        const pugi::xml_node re = c.child("double");
+        const pugi::xml_node im = re.next_sibling();
+        double a = 0, b = 0;
+        if (!re || !im || !ParseNumber(re.child_value(), a) || !ParseNumber(im.child_value(), b))
+            continue;
+        finite = finite && std::isfinite(a) && std::isfinite(b);
+        out.emplace_back(a, b);
+    }
+}
+
+TObjSketch ReadSketch(const pugi::xml_node& el)
+{
+    TObjSketch s;
+    s.FId = QString::fromUtf8(el.attribute("id").value());
+    if (const char* cls = ClassOf(kElementClasses, el.name()))
+        s.FType = QString::fromLatin1(cls);
+    s.coTyp = s.FType == QLatin1String("TGLocLine") ? coEuclidean : coNone;
+    struct Kind {
+        const char* tag;
+        int kind;
+        int count;
+    };
+    static constexpr Kind kinds[] = {{"euclidean_coordinates", coEuclidean, 2},
+                                     {"euclidian_coordinates", coEuclidean, 2},
+                                     {"homogeneous_coordinates", coHomogeneous, 3},
+                                     {"polar_coordinates", coPolar, 2},
+                                     {"matrix", coMatrix, 9}};
+    for (const Kind& k : kinds) {
+        const pugi::xml_node coords = el.child(k.tag);
+        if (!coords)
+            continue;
+        bool finite = true;
+        ReadValues(coords, s.coord, finite);
+        s.coCnt = static_cast<int>(s.coord.size());
+        // Non-finite values give no position: the element stays invalid.
+        s.coTyp = finite && s.coCnt == k.count ? k.kind : coNone;
+        break;
+    }
+    return s;
+}
+
+bool IsReal(const Complex& z)
+{
+    return std::abs(z.imag()) <= Eps * std::max(1.0, std::abs(z.real()));
+}
+
+// The point of a sketch in world coordinates; false when it has none.
+bool SketchPoint(const TObjSketch& s, double& x, double& y)
+{
+    if (!s.Valid() || s.coord.size() < 2)
+        return false;
+    const Complex a = s.coord[0], b = s.coord[1];
+    switch (s.coTyp) {
+    case coEuclidean:
+        if (!IsReal(a) || !IsReal(b))
+            return false;
+        x = a.real();
+        y = b.real();
+        return true;
+    case coHomogeneous: {
+        const Complex z = s.coord[2];
+        if (std::abs(z) <= 0.0)
+            return false;
+        const Complex qx = a / z, qy = b / z;
+        if (!IsReal(qx) || !IsReal(qy))
+            return false;
+        x = qx.real();
+        y = qy.real();
+        return std::isfinite(x) && std::isfinite(y);
+    }
+    case coPolar:
+        if (!IsReal(a) || !IsReal(b))
+            return false;
+        x = a.real() * std::cos(b.real());
+        y = a.real() * std::sin(b.real());
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::array<double, 9> SketchMatrix(const TObjSketch& s)
+{
+    std::array<double, 9> m{};
+    for (int i = 0; i < 9; ++i)
+        m[static_cast<size_t>(i)] = s.Real(i);
+    return m;
+}
+
+struct Argument {
+    QString id;     // as written
+    bool out = false;
+    bool value = false;   // a number given with the constraint, no reference
+};
+
+class TI2GBuilder {
+public:
+    TI2GBuilder(TGeoObjListe& D, TI2GImportReport& report) : D(D), report(report) {}
+
+    void ReadElements(const pugi::xml_node& elements)
+    {
+        for (pugi::xml_node el = elements.first_child(); el; el = el.next_sibling()) {
+            if (el.type() != pugi::node_element)
+                continue;
+            TObjSketch s = ReadSketch(el);
+            if (!s.Valid()) {
+                Log(QStringLiteral("Element \"%1\" (%2) has no usable coordinates!")
+                        .arg(s.FId, QString::fromUtf8(el.name())));
+                continue;
+            }
+            if (sketchIndex.contains(s.FId)) {
+                // Two elements of one id: a reference could not tell them apart.
+                Fail(QStringLiteral("Element id \"%1\" is given twice!").arg(s.FId));
+                continue;
+            }
+            sketchIndex.emplace(s.FId, sketches.size());
+            sketches.push_back(std::move(s));
+        }
+    }
+
+    void ProcessConstraint(const pugi::xml_node& c)
+    {
+        const char* cls = ClassOf(kConstraintClasses, c.name());
+        if (cls == nullptr || *cls == '\0') {
+            Fail(QStringLiteral("Failed to process the constraint \"%1\"!").arg(QString::fromUtf8(c.name())));
+            return;
+        }
+        std::vector<Argument> args = Arguments(c);
+        int n = 0;
+        while (n < static_cast<int>(args.size()) && args[static_cast<size_t>(n)].out)
+            ++n;
+        if (!OutputsAreNew(args, n))
+            return;
+        for (size_t i = static_cast<size_t>(n); i < args.size(); ++i)
+            if (!EnsureInput(args[i]))
+                return;
+        Build(QString::fromLatin1(cls), args, n);
+    }
+
+    [[nodiscard]] std::size_t SketchCount() const { return sketches.size(); }
+
+    void CopyNames() const
+    {
+        if (!report.collectNames)
+            return;
+        report.names.reserve(static_cast<qsizetype>(objects.size()));
+        for (const auto& [id, GO] : objects)
+            report.names.insert(id, GO->Name());
+    }
+
+    void MakeUnbuilt()
+    {
+        for (TObjSketch& s : sketches)
+            if (!s.build && !usedIds.contains(s.FId))
+                if (TGeoObj* GO = InsertFree(s))
+                    (void)GO;
+    }
+
+private:
+    TGeoObjListe& D;
+    TI2GImportReport& report;
+    std::vector<TObjSketch> sketches;
+    std::unordered_map<QString, size_t> sketchIndex;
+    // id -> the object that stands for it. Objects are found through this map, never by name: a
+    // name lookup reads only up to a blank and could find another object.
+    std::unordered_map<QString, TGeoObj*> objects;
+    std::unordered_set<QString> usedIds;   // ids that stand for an object already
+    std::unordered_set<QString> names;     // names of the new drawing's objects
+
+    void Log(const QString& line)
+    {
+        report.lines << line;
+        DebugLog("%s", line);
+    }
+    void Fail(const QString& line)
+    {
+        ++report.failures;
+        Log(line);
+    }
+
+    // The id itself, unless it is taken or holds a character that ends a name here.
+    QString NameFor(const QString& id)
+    {
+        if (names.empty())
+            for (int i = 0; i < D.Count(); ++i)
+                names.insert(D.Items(i)->Name());
+        QString name = id;
+        for (QChar& c : name)
+            if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char(';'))
+                c = QLatin1Char('_');
+        while (name.isEmpty() || names.contains(name))
+            name = D.GetUniqueName(name.isEmpty() ? QStringLiteral("I") : name);
+        return name;
+    }
+
+    TObjSketch* SketchOf(const QString& id)
+    {
+        const auto it = sketchIndex.find(id);
+        return it == sketchIndex.end() ? nullptr : &sketches[it->second];
+    }
+
+    std::vector<Argument> Arguments(const pugi::xml_node& c)
+    {
+        std::vector<Argument> outs, ins;
+        for (pugi::xml_node a = c.first_child(); a; a = a.next_sibling()) {
+            if (a.type() != pugi::node_element)
+                continue;
+            Argument arg;
+            arg.id = QString::fromUtf8(a.child_value()).trimmed();
+            arg.value = std::strcmp(a.name(), "double") == 0 || std::strcmp(a.name(), "complex") == 0 ||
+                        std::strcmp(a.name(), "int") == 0 || std::strcmp(a.name(), "boolean") == 0;
+            arg.out = QString::fromUtf8(a.attribute("out").value()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            (arg.out ? outs : ins).push_back(arg);
+        }
+        outs.insert(outs.end(), ins.begin(), ins.end());
+        return outs;
+    }
+
+    // An output that already stands for an object (given twice, or its own input through a
+    // cycle) would make an object its own ancestor or hide another: the constraint fails.
+    bool OutputsAreNew(const std::vector<Argument>& args, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const QString& id = args[static_cast<size_t>(i)].id;
+            bool input = false;
+            for (size_t k = static_cast<size_t>(n); k < args.size(); ++k)
+                input = input || args[k].id == id;
+            if (usedIds.contains(id) || input) {
+                Fail(QStringLiteral("Output \"%1\" of \"%2\" is already defined!").arg(id, ConstraintName(args)));
+                return false;
+            }
+        }
+        return true;
+    }
+    static QString ConstraintName(const std::vector<Argument>&) { return QStringLiteral("constraint"); }
+
+    // The object of an input, made free from its element when it is not there yet.
+    bool EnsureInput(const Argument& a)
+    {
+        if (a.value)
+            return true;
+        if (usedIds.contains(a.id))
+            return ObjectOf(a) != nullptr || (Fail(QStringLiteral("Object \"%1\" is missing!").arg(a.id)), false);
+        TObjSketch* s = SketchOf(a.id);
+        if (s == nullptr || InsertFree(*s) == nullptr) {
+            Fail(QStringLiteral("Object \"%1\" is missing!").arg(a.id));
+            return false;
+        }
+        return true;
+    }
+
+    TGeoObj* ObjectOf(const Argument& a) const
+    {
+        const auto it = objects.find(a.id);
+        return it == objects.end() ? nullptr : it->second;
+    }
+
+    // Inserts without drawing: the drawing is shown once it is complete.
+    TGeoObj* Insert(std::unique_ptr<TGeoObj> GO)
+    {
+        D.WriteIsLoading(true);
+        TGeoObj* inserted = D.InsertObject(std::move(GO));
+        D.WriteIsLoading(false);
+        return inserted;
+    }
+
+    // Inserts GO named by id (a unique name when the id names an object already) and records it.
+    TGeoObj* InsertNamed(std::unique_ptr<TGeoObj> GO, const QString& id)
+    {
+        if (!GO)
+            return nullptr;
+        if (!id.isEmpty())
+            GO->PatchName(NameFor(id));
+        TGeoObj* inserted = Insert(std::move(GO));
+        if (inserted == nullptr)
+            return nullptr;
+        names.insert(inserted->Name());
+        if (!id.isEmpty()) {
+            objects[id] = inserted;
+            usedIds.insert(id);
+            if (TObjSketch* s = SketchOf(id))
+                s->build = true;
+        }
+        return inserted;
+    }
+
+    std::unique_ptr<TGeoObj> MakeFree(const TObjSketch& s)
+    {
+        try {
+            if (s.FType == QLatin1String("TGPoint")) {
+                double x = 0, y = 0;
+                if (!SketchPoint(s, x, y))
+                    return nullptr;
+                auto P = std::make_unique<TGPoint>();
+                P->InitAtWorld(&D, x, y, true);
+                return P;
+            }
+            if (s.FType == QLatin1String("TGStraightLine")) {
+                auto L = std::make_unique<TGBaseLine>();
+                L->InitFromHesseEq(&D, s.Real(0), s.Real(1), s.Real(2), true);
+                return L;
+            }
+            if (s.FType == QLatin1String("TGCircle")) {
+                auto C = std::make_unique<TGBaseCircle>();
+                C->InitFromMat(&D, SketchMatrix(s), true);
+                return C;
+            }
+            if (s.FType == QLatin1String("TGConic")) {
+                auto C = std::make_unique<TGConic>();
+                C->InitFromMat(&D, SketchMatrix(s), true);
+                return C;
+            }
+        } catch (const std::exception&) {
+        }
+        return nullptr;
+    }
+
+    TGeoObj* InsertFree(const TObjSketch& s) { return InsertNamed(MakeFree(s), s.FId); }
+
+    void Build(const QString& cls, const std::vector<Argument>& args, int n)
+    {
+        std::vector<TGeoObj*> at(args.size(), nullptr);
+        for (size_t i = static_cast<size_t>(n); i < args.size(); ++i)
+            at[i] = ObjectOf(args[i]);
+        const auto pos = [&](int k) { return k < static_cast<int>(at.size()) ? at[static_cast<size_t>(k)] : nullptr; };
+        const QString out0 = n > 0 ? args[0].id : QString();
+        try {
+            if (BuildPseudo(cls, args, n, pos))
+                return;
+            if (cls == QLatin1String("TGDoubleIntersection") || cls == QLatin1String("TGQuadIntersection")) {
+                BuildIntersection(cls, args, n, at);
+                return;
+            }
+            std::unique_ptr<TGeoObj> GO = BuildObject(cls, args, n, pos);
+            TGeoObj* inserted = GO ? InsertNamed(std::move(GO), out0) : nullptr;
+            if (inserted == nullptr)
+                Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(out0, cls));
+            else if (inserted->IsA<TGLocLine>())
+                inserted->AfterLoading(true);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            Fail(QStringLiteral("Error while processing \"%1\" command!").arg(cls));
+        }
+    }
+
+    template <class Pos>
+    std::unique_ptr<TGeoObj> BuildObject(const QString& cls, const std::vector<Argument>& args, int n, const Pos& pos)
+    {
+        const int inputs = static_cast<int>(args.size()) - n;
+        if (cls == QLatin1String("TGPoint"))
+            return BuildPoint(args, n);
+        // An object that a position names must exist.
+        const auto need = [&](int count) {
+            for (int k = 1; k <= count; ++k)
+                if (pos(n + k - 1) == nullptr)
+                    return false;
+            return true;
+        };
+        TGeoObj* a = pos(n);
+        TGeoObj* b = pos(n + 1);
+        TGeoObj* c = pos(n + 2);
+        if (cls == QLatin1String("TGLxLPt"))
+            return need(2) ? NewGeoObj<TGLxLPt>(&D, a, b, true) : nullptr;
+        if (cls == QLatin1String("TGMiddlePt")) {
+            if (inputs == 1)
+                return need(1) ? NewGeoObj<TGMiddlePt>(&D, a, nullptr, true) : nullptr;
+            return need(2) ? NewGeoObj<TGMiddlePt>(&D, a, b, true) : nullptr;
+        }
+        if (cls == QLatin1String("TGShortLine"))
+            return need(2) ? NewGeoObj<TGShortLine>(&D, a, b, true) : nullptr;
+        if (cls == QLatin1String("TGHalfLine"))
+            return need(2) ? NewGeoObj<TGHalfLine>(&D, a, b, true) : nullptr;
+        if (cls == QLatin1String("TGLongLine"))
+            return need(2) ? NewGeoObj<TGLongLine>(&D, a, b, true) : nullptr;
+        if (cls == QLatin1String("TGSenkr") || cls == QLatin1String("TGParall")) {
+            if (!need(2))
+                return nullptr;
+            // The point goes first, whatever order the file gives.
+            if (!a->IsA<TGPoint>())
+                std::swap(a, b);
+            if (!a->IsA<TGPoint>() || !b->IsA<TGLine>())
+                return nullptr;
+            if (cls == QLatin1String("TGSenkr"))
+                return NewGeoObj<TGSenkr>(&D, a, b, true);
+            return NewGeoObj<TGParall>(&D, a, b, true);
+        }
+        if (cls == QLatin1String("TGWHalb"))
+            return need(3) ? NewGeoObj<TGWHalb>(&D, a, b, c, true) : nullptr;
+        if (cls == QLatin1String("TGCircle"))
+            return need(2) ? NewGeoObj<TGCircle>(&D, a, b, true) : nullptr;
+        if (cls == QLatin1String("TGCircle3P"))
+            return need(3) ? NewGeoObj<TGCircle3P>(&D, a, b, c, true) : nullptr;
+        if (cls == QLatin1String("TGLocLine")) {
+            if (!need(2))
+                return nullptr;
+            if (c && c->IsA<TGLocLine>() && !c->Parent.IsEmpty() && c->Parent[c->Parent.Count() - 1] == b)
+                b = c->Parent[0];
+            auto L = std::make_unique<TGLocLine>();
+            L->InitFromI2G(&D, a, b, true);
+            return L;
+        }
+        if (cls == QLatin1String("VectorOfRay")) {
+            if (!need(1) || a->Parent.Count() < 2)
+                return nullptr;
+            return NewGeoObj<TGVector>(&D, a->Parent[0], a->Parent[1], true);
+        }
+        Log(QStringLiteral("Unknown GeoTypeName \"%1\"!").arg(cls));
+        return nullptr;
+    }
+
+    // A point at the exact coordinates of its element; bound to the line an input names.
+    std::unique_ptr<TGeoObj> BuildPoint(const std::vector<Argument>& args, int n)
+    {
+        const TObjSketch* s = n > 0 ? SketchOf(args[0].id) : nullptr;
+        double x = 0, y = 0;
+        if (s == nullptr || s->FType != QLatin1String("TGPoint") || !SketchPoint(*s, x, y))
+            return nullptr;
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(&D, x, y, true);
+        TGeoObj* carrier = static_cast<int>(args.size()) > n ? ObjectOf(args[static_cast<size_t>(n)]) : nullptr;
+        if (carrier && carrier->IsA<TGLine>()) {
+            double t = 0;
+            P->BecomesChildOf(carrier);
+            if (static_cast<TGLine*>(carrier)->GetParamFromCoords(x, y, t))
+                P->SetBoundParam(t);
+            P->UpdateParams();
+        }
+        return P;
+    }
+
+    // The pseudo-commands give no object: later references to the output go to an object that
+    // exists. False when cls is none of them.
+    template <class Pos>
+    bool BuildPseudo(const QString& cls, const std::vector<Argument>& args, int n, const Pos& pos)
+    {
+        struct Alias {
+            int output;
+            int parent;
+        };
+        std::vector<Alias> aliases;
+        TGeoObj* source = pos(n);
+        if (cls == QLatin1String("StartPointOfSegment") || cls == QLatin1String("StartPointOfRay"))
+            aliases = {{0, 0}};
+        else if (cls == QLatin1String("EndPointOfSegment"))
+            aliases = {{0, 1}};
+        else if (cls == QLatin1String("EndPointsOfSegment")) {
+            aliases = {{0, 0}, {1, 1}};
+            source = pos(2);
+        } else if (cls == QLatin1String("SegmentOfDirectedSegment"))
+            aliases = {{0, -1}};
+        else
+            return false;
+        bool ok = source != nullptr;
+        for (const Alias& al : aliases) {
+            if (!ok || al.output >= n || (al.parent >= 0 && source->Parent.Count() <= al.parent)) {
+                ok = false;
+                break;
+            }
+            const TGeoObj* target = al.parent < 0 ? source : source->Parent[al.parent];
+            const QString& id = args[static_cast<size_t>(al.output)].id;
+            objects[id] = const_cast<TGeoObj*>(target);
+            usedIds.insert(id);
+            if (TObjSketch* s = SketchOf(id))
+                s->build = true;
+        }
+        if (!ok)
+            Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(n > 0 ? args[0].id : QString(), cls));
+        return true;
+    }
+
+    // The helper of the last two inputs and one intersection point for each output; the other
+    // intersection takes the point that differs from the known one.
+    void BuildIntersection(const QString& cls, const std::vector<Argument>& args, int n,
+                           const std::vector<TGeoObj*>& at)
+    {
+        const int count = static_cast<int>(at.size());
+        TGeoObj* s1 = count - n >= 2 ? at[static_cast<size_t>(count - 2)] : nullptr;
+        TGeoObj* s2 = count - n >= 2 ? at[static_cast<size_t>(count - 1)] : nullptr;
+        if (s1 == nullptr || s2 == nullptr || n == 0) {
+            Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(n > 0 ? args[0].id : QString(), cls));
+            return;
+        }
+        const bool other = count - n >= 3;
+        const TGeoObj* known = other ? at[static_cast<size_t>(n)] : nullptr;
+        // A line goes first, the circle second, as the intersection command makes them.
+        if (s1->IsA<TGCircle>() && !s2->IsA<TGCircle>())
+            std::swap(s1, s2);
+        std::unique_ptr<TGeoObj> helper;
+        if (cls == QLatin1String("TGQuadIntersection"))
+            helper = NewGeoObj<TGQuadIntersection>(&D, s1, s2, false);
+        else
+            helper = NewGeoObj<TGDoubleIntersection>(&D, s1, s2, false);
+        TGeoObj* H = Insert(std::move(helper));
+        if (H == nullptr) {
+            Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(args[0].id, cls));
+            return;
+        }
+        H->UpdateParams();
+        if (other) {
+            InsertNamed(NewGeoObj<TGIntersectPt>(&D, H, OtherIndex(H, known), true), args[0].id);
+            return;
+        }
+        for (int j = 0; j < n; ++j)
+            InsertNamed(NewGeoObj<TGIntersectPt>(&D, H, j, true), args[static_cast<size_t>(j)].id);
+    }
+
+    // The index of the helper's point farther from the known point.
+    static int OtherIndex(const TGeoObj* H, const TGeoObj* known)
+    {
+        const auto* src = dynamic_cast<const IIntersectionSource*>(H);
+        if (known == nullptr || src == nullptr)
+            return 0;
+        double d[2] = {-1.0, -1.0};
+        for (int j = 0; j < 2; ++j) {
+            TFloatPoint p{0.0, 0.0};
+            if (src->IsPointValid(j)) {
+                src->GetPoint(j, p);
+                d[j] = std::hypot(p.x - known->X, p.y - known->Y);
+            }
+        }
+        return d[1] > d[0] ? 1 : 0;
+    }
+};
+
+pugi::xml_node ConstructionOf(const pugi::xml_document& doc)
+{
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "construction") == 0)
+        return root;
+    return root.child("construction");
+}
+
+int BuildI2GDrawing(const pugi::xml_node& construction, std::unique_ptr<TGeoObjListe>& Drawing,
+                    TI2GImportReport& report)
+{
+    std::unique_ptr<TGeoObjListe> D = CreateFromI2GData(Drawing.get());
+    const int before = D->Count();
+    TI2GBuilder builder(*D, report);
+    // A missing part reads as an empty one.
+    builder.ReadElements(construction.child("elements"));
+    // About one object per element, and intersection helpers besides.
+    D->ReserveObjects(static_cast<int>(std::min<std::size_t>(builder.SketchCount() * 2, 1u << 20)));
+    for (pugi::xml_node c = construction.child("constraints").first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            builder.ProcessConstraint(c);
+    builder.MakeUnbuilt();
+    builder.CopyNames();
+    if (D->Count() <= before)
+        return 1;
+    D->UpdateAllObjects();
+    D->IsDirty = false;
+    Drawing = std::move(D);
+    return -report.failures;
+}
+
+int ReadConstructionBytes(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Drawing, TI2GImportReport& report)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())))
+        return 4;
+    const pugi::xml_node construction = ConstructionOf(doc);
+    if (!construction)
+        return 4;
+    return BuildI2GDrawing(construction, Drawing, report);
+}
+
+int LoadFromReader(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
+                   std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport& report)
+{
+    if (!zip.IsOpen())
+        return 4;
+    QByteArray bytes;
+    const QString own = zip.FindFirst(QString::fromLatin1(kI2GPrivateEntryPath));
+    if (!own.isEmpty()) {
+        if (zip.ExtractEntry(own, bytes) != ZipReader::Extract::Ok)
+            return 4;
+        std::unique_ptr<TGeoObjListe> D;
+        if (Drawing)
+            D = CreateFromI2GData(Drawing.get());
+        const TGeoReadResult r = ReadGeoData(bytes, D, ValTabData);
+        if (r.Succeeded() && D) {
+            Drawing = std::move(D);
+            report.fromPrivateEntry = true;
+            return 0;
+        }
+        return 4;
+    }
+    const QString entry = zip.FindFirst(QStringLiteral("construction/*.xml"));
+    if (entry.isEmpty() || zip.ExtractEntry(entry, bytes) != ZipReader::Extract::Ok)
+        return 4;
+    return ReadConstructionBytes(bytes, Drawing, report);
+}
+
+int LoadOpened(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
+               std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    TI2GImportReport local;
+    local.collectNames = false;
+    return LoadFromReader(zip, Drawing, ValTabData, report ? *report : local);
+}
+
+} // namespace
+
+int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Drawing, TI2GImportReport* report)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    TI2GImportReport local;
+    local.collectNames = false;
+    return ReadConstructionBytes(xml, Drawing, report ? *report : local);
+}
+
+int LoadI2GData(const QByteArray& archive, std::unique_ptr<TGeoObjListe>& Drawing,
+                std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
+{
+    ZipReader zip;
+    zip.OpenBytes(archive);
+    return LoadOpened(zip, Drawing, ValTabData, report);
+}
+
+int LoadI2GFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
+                std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
+{
+    ZipReader zip;
+    zip.OpenFile(FileName);
+    return LoadOpened(zip, Drawing, ValTabData, report);
+}
+
+} // namespace planora
