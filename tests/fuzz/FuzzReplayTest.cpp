@@ -22,6 +22,7 @@ const Target kTargets[] = {
     {"fuzz_format_text", planora::fuzz::FormatText},
     {"fuzz_picture_data", planora::fuzz::PictureData},
     {"fuzz_format_edit", planora::fuzz::FormatEdit},
+    {"fuzz_combine_url", planora::fuzz::CombineURL},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
