@@ -142,7 +142,8 @@ void TPlanoraX::Set_DataFile(const QString& v)
 
 void TPlanoraX::AboutBox()
 {
-    // The about box itself comes with the small windows of the control.
+    const QPoint centre = mapToGlobal(QPoint(width() / 2, height() / 2));
+    ShowAboutBox(centre.x(), centre.y(), PlanoraXVersion, RunAboutBox);
 }
 
 void TPlanoraX::LoadPropertyBag(const QList<std::pair<QString, QString>>& bag)

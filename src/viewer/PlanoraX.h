@@ -5,6 +5,7 @@
 #include "platform/Color.h"
 #include "platform/HostMessages.h"
 #include "viewer/CmdExecuter.h"
+#include "viewer/ViewerWindows.h"
 
 #include <QFont>
 #include <QFrame>
@@ -109,6 +110,9 @@ public:
     [[nodiscard]] const QString& Version() const noexcept { return PlanoraXVersion; }
     [[nodiscard]] const TPlanoraXSite& Site() const noexcept { return FSite; }
     [[nodiscard]] HostWindow* HostWin() { return &FHostWin; }
+    // Runs the about box (tests replace it).
+    TModalRunner RunAboutBox = ExecRunner();
+
     // The key the control went on with after the last key press (after the sink).
     [[nodiscard]] char16_t LastKey() const noexcept { return FLastKey; }
 

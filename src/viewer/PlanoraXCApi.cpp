@@ -9,6 +9,7 @@
 #include "viewer/PlanoraX.h"
 #include "viewer/PlanoraXRegistration.h"
 #include "viewer/PlanoraXTypeLib.h"
+#include "viewer/ViewerWindows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -65,12 +66,18 @@ struct PXControl {
     PXSite site{};
 };
 
+struct PXPropPage {
+    QPointer<TQVXPropPage1> page;
+    PXControl* control = nullptr;
+};
+
 namespace {
 
 // The handles this library handed out and that are still alive.
 struct TLiveHandles {
     std::set<PXControl*> controls;
     std::set<PXFactory*> factories;
+    std::set<PXPropPage*> pages;
 };
 TLiveHandles& Live()
 {
@@ -255,7 +262,7 @@ PXHRESULT DllUnregisterServer(void)
 PXHRESULT DllCanUnloadNow(void)
 {
     const TLiveHandles& live = Live();
-    return live.controls.empty() && live.factories.empty() ? PX_S_OK : PX_S_FALSE;
+    return live.controls.empty() && live.factories.empty() && live.pages.empty() ? PX_S_OK : PX_S_FALSE;
 }
 
 PXHRESULT DllGetClassObject(const char* classId, PXFactory** factory)
@@ -463,6 +470,54 @@ PXHRESULT PXGetWidget(PXControl* control, void** widget)
     TPlanoraX* x = ControlOf(control);
     *widget = x;
     return x ? PX_S_OK : PX_E_HANDLE;
+}
+
+PXHRESULT PXFactoryCreatePropertyPage(PXFactory* factory, PXControl* control, void* parentWidget,
+                                      PXPropPage** page, void** widget)
+{
+    return Guarded([&] {
+        if (!page)
+            return PX_E_POINTER;
+        *page = nullptr;
+        if (!factory || !Live().factories.count(factory))
+            return PX_E_HANDLE;
+        if (!factory->propertyPage)
+            return PX_E_NOINTERFACE;
+        TPlanoraX* x = ControlOf(control);
+        if (!x)
+            return PX_E_HANDLE;
+        auto handle = std::make_unique<PXPropPage>();
+        handle->control = control;
+        handle->page = new TQVXPropPage1(x, static_cast<QWidget*>(parentWidget));
+        handle->page->UpdatePropertyPage();
+        if (widget)
+            *widget = handle->page.data();
+        Live().pages.insert(handle.get());
+        *page = handle.release();
+        return PX_S_OK;
+    });
+}
+
+PXHRESULT PXPropPageApply(PXPropPage* page)
+{
+    return Guarded([&] {
+        if (!page || !Live().pages.count(page))
+            return PX_E_HANDLE;
+        if (!page->page || !ControlOf(page->control))
+            return PX_E_FAIL;
+        return page->page->UpdateObject() ? PX_S_OK : PX_E_FAIL;
+    });
+}
+
+PXHRESULT PXPropPageDestroy(PXPropPage* page)
+{
+    return Guarded([&] {
+        if (!page || !Live().pages.erase(page))
+            return PX_E_HANDLE;
+        std::unique_ptr<PXPropPage> owned(page);
+        delete owned->page.data();
+        return PX_S_OK;
+    });
 }
 
 PXHRESULT PXProcessEvents(void)

@@ -59,6 +59,7 @@ PX_EXPORT void PXValueClear(PXValue* value);
 
 typedef struct PXControl PXControl;
 typedef struct PXFactory PXFactory;
+typedef struct PXPropPage PXPropPage;
 
 /* What the hosting page offers the control; every function may be null. */
 typedef struct PXSite {
@@ -93,7 +94,7 @@ typedef struct PXEventSink {
 PX_EXPORT PXHRESULT DllRegisterServer(void);
 /* Removes the manifest when it names this library; another library's manifest stays. */
 PX_EXPORT PXHRESULT DllUnregisterServer(void);
-/* PX_S_OK when no control or factory is alive, else PX_S_FALSE. */
+/* PX_S_OK when no control, factory or property page is alive, else PX_S_FALSE. */
 PX_EXPORT PXHRESULT DllCanUnloadNow(void);
 /* The factory of the control's or the property page's class identifier ("{...}"). */
 PX_EXPORT PXHRESULT DllGetClassObject(const char* classId, PXFactory** factory);
@@ -130,6 +131,15 @@ PX_EXPORT PXHRESULT PXInitNew(PXControl* control);
 PX_EXPORT PXHRESULT PXGetPropertyPages(PXControl* control, const char** pageClassId);
 /* The control's QWidget*. */
 PX_EXPORT PXHRESULT PXGetWidget(PXControl* control, void** widget);
+
+/* --- the property page of a control --- */
+/* A page for control as a child of parentWidget (may be null), showing its DataFile; widget gets
+ * the page's QWidget* (may be null). */
+PX_EXPORT PXHRESULT PXFactoryCreatePropertyPage(PXFactory* factory, PXControl* control, void* parentWidget,
+                                                PXPropPage** page, void** widget);
+/* Writes the page's text into its control's DataFile. */
+PX_EXPORT PXHRESULT PXPropPageApply(PXPropPage* page);
+PX_EXPORT PXHRESULT PXPropPageDestroy(PXPropPage* page);
 
 /* Runs the pending events and posted messages of the GUI thread once. */
 PX_EXPORT PXHRESULT PXProcessEvents(void);
