@@ -164,6 +164,15 @@ void TCmdExecuter::ClearInpList()
     NextIObjIndex = -1;
 }
 
+void TCmdExecuter::SetInputKinds(const std::vector<int>& kinds)
+{
+    ClearInpList();
+    for (int kind : kinds)
+        AddInput(kind);
+    if (!InpList.empty())
+        NextIObjIndex = 0;
+}
+
 void TCmdExecuter::InitInputList(int Cmd)
 {
     ClearInpList();
@@ -203,8 +212,11 @@ void TCmdExecuter::AddCheckInputs()
 
 TGeoObj* TCmdExecuter::GetMousedObject(int x, int y, int kind)
 {
+    // While a modal window runs, the candidates it was opened for stay as they are.
+    if (!FGeoListe || Wait)
+        return nullptr;
     SelObjList.clear();
-    if (!FGeoListe || Wait || !(FGeoListe->e1x() > 0))
+    if (!(FGeoListe->e1x() > 0))
         return nullptr;
     TGeoObjListe& D = *FGeoListe;
     double lx = 0;

@@ -88,6 +88,8 @@ public:
     void ChooseSelected(int x, int y);
     void InitInputList(int Cmd);
     void ClearInpList();
+    // An input list whose kinds do not come from the table (a macro's next start object).
+    void SetInputKinds(const std::vector<int>& kinds);
     void TakeInput(int x, int y);
     void ProcessPopupObj(TGeoObj* O, int A);
 
