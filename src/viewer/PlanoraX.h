@@ -110,6 +110,10 @@ public:
     [[nodiscard]] const QString& Version() const noexcept { return PlanoraXVersion; }
     [[nodiscard]] const TPlanoraXSite& Site() const noexcept { return FSite; }
     [[nodiscard]] HostWindow* HostWin() { return &FHostWin; }
+    // The object whose context menu is open; null once it is erased or the drawing is replaced.
+    [[nodiscard]] TGeoObj* MousedObject() const { return CmdEx ? CmdEx->Resolve(MousedObj) : nullptr; }
+    void SetMousedObject(TGeoObj* GO) { MousedObj = CmdEx ? CmdEx->HandleOf(GO) : TObjHandle{}; }
+
     // Runs the about box (tests replace it).
     TModalRunner RunAboutBox = ExecRunner();
 
@@ -171,6 +175,7 @@ private:
     QString PlanoraXVersion;
     QString PlanoraXTitle;
     QString ErrorMsg;
+    TObjHandle MousedObj;
     std::unique_ptr<TCmdExecuter> CmdEx;
     TPlanoraXEventSink* FEvents = nullptr;
     bool FClosing = false;

@@ -273,7 +273,7 @@ PXHRESULT DllGetClassObject(const char* classId, PXFactory** factory)
         *factory = nullptr;
         const QString id = QString::fromUtf8(classId);
         const bool control = id.compare(QString::fromUtf16(ViewerClassId), Qt::CaseInsensitive) == 0;
-        const bool page = id.compare(QString::fromLatin1(ViewerPropPageClassId), Qt::CaseInsensitive) == 0;
+        const bool page = id.compare(QString::fromUtf16(ViewerPropPageClassId), Qt::CaseInsensitive) == 0;
         if (!control && !page)
             return PX_CLASS_E_CLASSNOTAVAILABLE;
         EnsureRuntime();
@@ -299,7 +299,11 @@ const char* PXControlClassId(void)
     return id.constData();
 }
 
-const char* PXPropPageClassId(void) { return ViewerPropPageClassId; }
+const char* PXPropPageClassId(void)
+{
+    static const QByteArray id = QString::fromUtf16(ViewerPropPageClassId).toLatin1();
+    return id.constData();
+}
 
 PXHRESULT PXFactoryCreateControl(PXFactory* factory, void* parentWidget, uintptr_t nativeParent,
                                  const PXSite* site, PXControl** control)
@@ -459,7 +463,7 @@ PXHRESULT PXGetPropertyPages(PXControl* control, const char** pageClassId)
         return PX_E_POINTER;
     if (!ControlOf(control))
         return PX_E_HANDLE;
-    *pageClassId = ViewerPropPageClassId;
+    *pageClassId = PXPropPageClassId();
     return PX_S_OK;
 }
 

@@ -33,7 +33,7 @@ QJsonObject ViewerManifest(const QString& libraryPath, const QString& version)
     m.insert(QStringLiteral("path"), libraryPath);
     m.insert(QStringLiteral("version"), version);
     m.insert(QStringLiteral("progid"), QString::fromLatin1(ViewerProgId));
-    m.insert(QStringLiteral("propertyPage"), QString::fromLatin1(ViewerPropPageClassId));
+    m.insert(QStringLiteral("propertyPage"), QString::fromUtf16(ViewerPropPageClassId));
     m.insert(QStringLiteral("typeLibrary"), QStringLiteral("%1.%2").arg(PlanoraXTypeLib.majorVersion)
                                                 .arg(PlanoraXTypeLib.minorVersion));
     m.insert(QStringLiteral("miscStatus"), QStringLiteral("0x%1").arg(ViewerMiscStatus, 0, 16));

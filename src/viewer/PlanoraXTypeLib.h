@@ -9,7 +9,6 @@
 
 namespace planora {
 
-inline constexpr char ViewerPropPageClassId[] = "{8B0D4C37-2E61-4F5A-A9C8-3D71E5B2F094}";
 inline constexpr char ViewerProgId[] = "PlanoraX3.PlanoraX";
 inline constexpr std::uint32_t ViewerMiscStatus = 0x12000;   // simple frame, acts like a label
 inline constexpr char ViewerThreadingModel[] = "Apartment";  // single threading: the GUI thread

@@ -2,6 +2,7 @@
 // properties, title and version, the deferred load of DataFile with the timer stepped, events
 // only with a sink, and what a destroyed control releases.
 #include "platform/Settings.h"
+#include "primitives/GPoint.h"
 #include "viewer/PlanoraX.h"
 #include "viewer/PlanoraXTypeLib.h"
 #include "viewer/planorax3.h"
@@ -194,4 +195,19 @@ TEST_F(PlanoraXSurface, FormSidePropertiesAct)
     EXPECT_EQ(control.cursor().shape(), Qt::BitmapCursor);
     control.Set_Enabled(false);
     EXPECT_FALSE(control.isEnabled());
+}
+
+TEST_F(PlanoraXSurface, TheContextMenusObjectLapsesWithItsDrawing)
+{
+    TPlanoraX control;
+    TCmdExecuter& ex = *control.CommandExecuter();
+    auto drawing = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 100, 100});
+    auto P = std::make_unique<TGPoint>();
+    P->Init(drawing.get(), 10, 10, true);
+    TGeoObj* point = drawing->InsertObject(std::move(P));
+    ex.SetGeoListe(std::move(drawing));
+    control.SetMousedObject(point);
+    EXPECT_EQ(control.MousedObject(), point);
+    ex.SetGeoListe(std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 100, 100}));
+    EXPECT_EQ(control.MousedObject(), nullptr);
 }
