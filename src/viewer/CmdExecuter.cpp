@@ -563,15 +563,21 @@ void TCmdExecuter::ExecuteCommand(int x, int y)
         Reset2DragMode();
 }
 
+ModalResult TCmdExecuter::ShowMessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext)
+{
+    WaitGuard wait(Wait);
+    return Ui().MessageDlg(text, type, buttons, helpContext);
+}
+
 void TCmdExecuter::ReportInsertResult(int code)
 {
     switch (code) {
-    case ioExists: Ui().ShowInfo(InsertResultText(IR_ObjectExists)); break;
-    case 3: Ui().ShowError(InsertResultText(IR_WrongObjectType)); break;
-    case ioShown: Ui().ShowInfo(InsertResultText(IR_HiddenObjectShown)); break;
+    case ioExists: ShowMessageDlg(InsertResultText(IR_ObjectExists), MsgDlgType::Information, MbOK); break;
+    case 3: ShowMessageDlg(InsertResultText(IR_WrongObjectType), MsgDlgType::Error, MbOK); break;
+    case ioShown: ShowMessageDlg(InsertResultText(IR_HiddenObjectShown), MsgDlgType::Information, MbOK); break;
     default:
         if (code > ioRestored)
-            Ui().ShowError(InsertResultText(IR_UnknownError));
+            ShowMessageDlg(InsertResultText(IR_UnknownError), MsgDlgType::Error, MbOK);
         break;
     }
 }

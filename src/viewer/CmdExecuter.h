@@ -8,6 +8,7 @@
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/GeoTimer.h"
 #include "model/GeoObjListe.h"
+#include "platform/UiService.h"
 
 #include <QObject>
 #include <QPoint>
@@ -108,7 +109,9 @@ public:
     // mode stays.
     void ExecuteCommand(int x, int y);
     // The report of an insertion result: 2, 3, 4 as in the editor, above 5 the unknown error.
-    static void ReportInsertResult(int code);
+    void ReportInsertResult(int code);
+    // A message box; mouse input waits while it is open.
+    ModalResult ShowMessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
 
     // --- what the commands and the control use ---
     [[nodiscard]] TGeoObj* Selected() const { return Resolve(FSelected); }

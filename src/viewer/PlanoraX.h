@@ -20,7 +20,8 @@ namespace planora {
 struct TPlanoraXSite {
     std::function<QString()> pageUrl;
     std::function<void(const QString& url, const QString& target)> navigate;
-    // Starts a download of url; done gets the local file ("" on failure). False: not started.
+    // Starts a download of url; done gets the local file ("" on failure), possibly after the
+    // control is gone (the caller guards). False: not started.
     std::function<bool(const QString& url, std::function<void(const QString&)> done)> download;
 };
 

@@ -330,7 +330,23 @@ PXHRESULT PXFactoryCreateControl(PXFactory* factory, void* parentWidget, uintptr
             s.navigate = [h](const QString& url, const QString& target) {
                 h->site.navigate(h->site.context, url.toUtf8().constData(), target.toUtf8().constData());
             };
-        // A download's completion is not wired before the load pipeline asks for it.
+        if (h->site.download)
+            s.download = [h](const QString& url, std::function<void(const QString&)> done) {
+                // The completion travels through the host as its context and is freed once called.
+                auto* holder = new std::function<void(const QString&)>(std::move(done));
+                auto finished = [](void* context, const char* path) {
+                    std::unique_ptr<std::function<void(const QString&)>> f(
+                        static_cast<std::function<void(const QString&)>*>(context));
+                    try {
+                        (*f)(QString::fromUtf8(path ? path : ""));
+                    } catch (...) {
+                    }
+                };
+                if (h->site.download(h->site.context, url.toUtf8().constData(), finished, holder))
+                    return true;
+                delete holder;
+                return false;
+            };
         auto* widget = new TPlanoraX(static_cast<QWidget*>(parentWidget), std::move(s));
         handle->widget = widget;
         if (!parentWidget && nativeParent) {

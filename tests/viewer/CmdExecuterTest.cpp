@@ -403,7 +403,7 @@ TEST_F(CmdExecuterTest, ExecuteWithoutAnEntryReturnsToDragModeAndResultsReport)
         if (c.text)
             ui.ExpectMessage(ModalResult::OK);
         const std::size_t before = ui.Messages().size();
-        TCmdExecuter::ReportInsertResult(c.code);
+        ex.ReportInsertResult(c.code);
         const auto messages = ui.Messages();
         ASSERT_EQ(messages.size(), before + (c.text ? 1 : 0)) << c.code;
         if (c.text) {
