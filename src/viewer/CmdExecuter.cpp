@@ -7,6 +7,7 @@
 #include "mainwin/shared/InsertResultTexts.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GComment.h"
+#include "model/GNumber.h"
 #include "model/GeoConstants.h"
 #include "model/GParentObj.h"
 #include "model/GTermObj.h"
@@ -71,6 +72,12 @@ constexpr std::array<int, 12> ViewerKeepModeCmds{0, 65, 66, 67, 74, 79, 129, 131
 } // namespace
 
 std::span<const TViewerCommand> ViewerCommands() { return {}; }
+
+bool TExecNumberStepper::AdjustValue()
+{
+    TGeoObj* GO = m_ex.Resolve(number);
+    return GO && GO->IsA<TGNumberObj>() && static_cast<TGNumberObj*>(GO)->AdjustValue();
+}
 
 bool IsViewerKeepModeCmd(int cmd)
 {
@@ -402,7 +409,11 @@ void TCmdExecuter::DragModeDown(Qt::KeyboardModifiers shift, int x, int y)
     TGeoObjListe& D = *FGeoListe;
     D.WriteLastMousePos(TPoint{x, y});
     D.FillDragList(sel);
-    if (auto* comment = dynamic_cast<TGComment*>(sel)) {
+    if (sel->IsA<TGNumberObj>()) {
+        FNumberStepper.number = HandleOf(sel);
+        if (FGeoTimer->InitNumberAdjust(&FNumberStepper))
+            FHost.RepaintDrawing();
+    } else if (auto* comment = dynamic_cast<TGComment*>(sel)) {
         const int tag = comment->GetLinkTagFromWinPos(D.LastMousePos());
         if (tag == 0)
             comment->InitMoving(x, y);

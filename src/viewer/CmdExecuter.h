@@ -64,6 +64,18 @@ struct TViewerCommand {
 // The only command in which several candidates under the mouse open the choice window.
 inline constexpr int ViewerPickDialogCmd = 152;
 
+class TCmdExecuter;
+// The number object the timer steps while the mouse is held on it, looked up at every step.
+class TExecNumberStepper : public TGeoTimerNumber {
+public:
+    explicit TExecNumberStepper(const TCmdExecuter& ex) : m_ex(ex) {}
+    bool AdjustValue() override;
+    TObjHandle number;
+
+private:
+    const TCmdExecuter& m_ex;
+};
+
 class TCmdExecuter : public QObject {
 public:
     // The timer is bound to winHandle (the control's messages) and starts without a drawing.
@@ -165,6 +177,7 @@ private:
     bool Wait = false;
     int FCursor = 0;
     TGeoTimer* FGeoTimer = nullptr;   // owned through QObject parenthood
+    TExecNumberStepper FNumberStepper{*this};
     TObjHandle FLastMapping;
 };
 

@@ -7,6 +7,7 @@
 #include "mainwin/shared/EngineStartup.h"
 #include "mainwin/shared/InsertResultTexts.h"
 #include "mainwin/shared/Messages.h"
+#include "model/GNumber.h"
 #include "model/GeoConstants.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
@@ -410,4 +411,29 @@ TEST_F(CmdExecuterTest, ExecuteWithoutAnEntryReturnsToDragModeAndResultsReport)
             EXPECT_EQ(messages.back().text, QString::fromUtf8(c.text)) << c.code;
         }
     }
+}
+
+TEST_F(CmdExecuterTest, PressingANumberObjectStepsItUntilTheMouseIsUp)
+{
+    auto number = std::make_unique<TGNumberObj>();
+    number->Init(src.get(), 250, 0.0, 1.0, 5.0, true);
+    TGeoObj* N = src->InsertObject(std::move(number));
+    Load();
+    // A pixel where the number object is the first candidate.
+    QPoint at(-1, -1);
+    for (int y = 0; y < 300 && at.x() < 0; y += 2)
+        for (int x = 0; x < 400 && at.x() < 0; x += 2)
+            if (ex.GetMousedObject(x, y, CG_DRAGGABLE) == Read(N))
+                at = QPoint(x, y);
+    ASSERT_GE(at.x(), 0);
+    Press(at);
+    EXPECT_EQ(ex.GeoTimer().Status(), TGeoTimer::tsNumberAdjust);
+    ex.MouseUpProc(Qt::LeftButton, {}, at.x(), at.y());
+    EXPECT_EQ(ex.GeoTimer().Status(), TGeoTimer::tsIdle);
+    // Erased while the timer steps it: the step looks it up and finds nothing (the sanitizer
+    // build would catch a freed object reached).
+    Press(at);
+    D().FreeObject(Read(N));
+    ex.GeoTimer().TimerEventProc();
+    EXPECT_EQ(ex.Selected(), nullptr);
 }
