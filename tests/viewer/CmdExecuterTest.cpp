@@ -437,3 +437,26 @@ TEST_F(CmdExecuterTest, PressingANumberObjectStepsItUntilTheMouseIsUp)
     ex.GeoTimer().TimerEventProc();
     EXPECT_EQ(ex.Selected(), nullptr);
 }
+
+TEST_F(CmdExecuterTest, TheDragThatRecordsALocusEndsItWithTheDrawingsLocusOptions)
+{
+    TGeoObj* P = AddPoint(1, 1);
+    Load();
+    for (const int status : {0, 2}) {
+        auto locus = std::make_unique<TGLocLine>();
+        locus->Init(&D(), Read(P));
+        auto* L = static_cast<TGLocLine*>(D().InsertObject(std::move(locus)));
+        ASSERT_NE(L, nullptr);
+        D().WriteNewLocLineStatus(status);
+        Settings().LocusRecState = 3;   // the locus waits for its driving drag
+        const QPoint at = Screen(Read(P)->X, Read(P)->Y);
+        Press(at);
+        EXPECT_EQ(Settings().LocusRecState, 4);
+        ex.MouseMoveProc(Qt::LeftButton, {}, at.x() + 10, at.y());
+        ex.MouseUpProc(Qt::LeftButton, {}, at.x() + 10, at.y());
+        EXPECT_EQ(Settings().LocusRecState, 0);
+        EXPECT_EQ(L->ReadIsSpline(), status == 2) << status;
+        EXPECT_FALSE(L->ReadIsDynamic()) << status;   // a free generator is bound to no line
+        EXPECT_EQ(ex.Selected(), nullptr);
+    }
+}
