@@ -176,16 +176,33 @@ TSelectWin::TSelectWin(QWidget* parent) : QDialog(parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    m_list->installEventFilter(this);
     m_list->setFocus();
+}
+
+bool TSelectWin::FormKeyDown(const QKeyEvent& e)
+{
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+        accept();
+        return true;
+    }
+    if (e.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool TSelectWin::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress)
+        FormKeyDown(static_cast<const QKeyEvent&>(*e));
+    return QDialog::eventFilter(watched, e);
 }
 
 void TSelectWin::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        accept();
-    else if (e->key() == Qt::Key_Escape)
-        reject();
-    else
+    if (!FormKeyDown(*e))
         QDialog::keyPressEvent(e);
 }
 

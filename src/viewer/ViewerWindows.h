@@ -65,9 +65,13 @@ public:
     [[nodiscard]] QPushButton* Button2() const noexcept { return m_cancel; }
 
 protected:
+    // The window sees the keys of its controls first: Enter accepts, Escape cancels.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    bool FormKeyDown(const QKeyEvent& e);
+
     QListWidget* m_list = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -74,8 +74,9 @@ TEST(ViewerWindows, ChoiceWindowAcceptsAndCancels)
 {
     struct Case { const char* what; std::function<void(TSelectWin&)> act; int result; };
     const Case cases[] = {
-        {"Enter", [](TSelectWin& w) { QTest::keyClick(&w, Qt::Key_Return); }, QDialog::Accepted},
-        {"Escape", [](TSelectWin& w) { QTest::keyClick(&w, Qt::Key_Escape); }, QDialog::Rejected},
+        {"Enter", [](TSelectWin& w) { QTest::keyClick(w.ListBox(), Qt::Key_Return); }, QDialog::Accepted},
+        {"Escape", [](TSelectWin& w) { QTest::keyClick(w.ListBox(), Qt::Key_Escape); }, QDialog::Rejected},
+        {"Enter on the window", [](TSelectWin& w) { QTest::keyClick(&w, Qt::Key_Enter); }, QDialog::Accepted},
         {"Okay", [](TSelectWin& w) { w.Button1()->click(); }, QDialog::Accepted},
         {"Abbrechen", [](TSelectWin& w) { w.Button2()->click(); }, QDialog::Rejected},
     };
@@ -87,8 +88,10 @@ TEST(ViewerWindows, ChoiceWindowAcceptsAndCancels)
     }
     // Another key leaves the window open.
     FilledSelectWin other;
-    QTest::keyClick(&other.win, Qt::Key_X);
+    QTest::keyClick(other.win.ListBox(), Qt::Key_X);
+    QTest::keyClick(other.win.ListBox(), Qt::Key_Down);
     EXPECT_TRUE(other.win.isVisible());
+    EXPECT_EQ(other.win.ListBox()->currentRow(), 1);   // the list still gets its keys
 }
 
 TEST(ViewerWindows, ChoiceWindowDoubleClickAcceptsTheLineUnderTheMouse)
