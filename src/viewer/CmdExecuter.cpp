@@ -563,13 +563,17 @@ void TCmdExecuter::Break2DragMode()
 
 void TCmdExecuter::ExecuteCommand(int x, int y)
 {
-    int R = 0;
-    for (const TViewerCommand& c : ViewerCommands())
-        if (c.cmd == FModus) {
-            R = c.run(*this, x, y);
-            break;
-        }
-    ReportInsertResult(R);
+    const auto commands = ViewerCommands();
+    const auto entry = std::find_if(commands.begin(), commands.end(), [this](const TViewerCommand& c) {
+        return c.cmd == FModus;
+    });
+    if (entry == commands.end()) {
+        // Nothing to execute: back to drag mode (drag mode itself stays as it is).
+        if (FModus != 0)
+            Reset2DragMode();
+        return;
+    }
+    ReportInsertResult(entry->run(*this, x, y));
     if (!IsViewerKeepModeCmd(FModus))
         Reset2DragMode();
 }

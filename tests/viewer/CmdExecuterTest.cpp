@@ -26,6 +26,8 @@ using namespace planora;
 
 namespace {
 
+constexpr int CMD_EDIT_TERM_MODE = 74;
+
 class FakeHost : public TCmdExecuterHost {
 public:
     bool Closing() const override { return false; }
@@ -387,9 +389,13 @@ TEST_F(CmdExecuterTest, ExecuteWithoutAnEntryReturnsToDragModeAndResultsReport)
     ex.SetModus(88);
     ex.ExecuteCommand(0, 0);
     EXPECT_EQ(ex.Modus(), 0);
-    ex.SetModus(CMD_ANGLE_LINE);
+    // Even a mode that would stay after its command returns when it has nothing to execute.
+    ex.SetModus(CMD_EDIT_TERM_MODE);
     ex.ExecuteCommand(0, 0);
-    EXPECT_EQ(ex.Modus(), CMD_ANGLE_LINE);   // stays: its dialog returns to drag mode itself
+    EXPECT_EQ(ex.Modus(), 0);
+    const int aniMessages = win.Count(MSG_VIEWER_ANI_BUTTONS);
+    ex.ExecuteCommand(0, 0);   // drag mode: nothing at all
+    EXPECT_EQ(win.Count(MSG_VIEWER_ANI_BUTTONS), aniMessages);
 
     struct Case { int code; const char* text; };
     const Case cases[] = {
