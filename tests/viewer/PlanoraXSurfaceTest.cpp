@@ -7,6 +7,7 @@
 #include "viewer/PlanoraXTypeLib.h"
 #include "viewer/planorax3.h"
 
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
@@ -210,4 +211,47 @@ TEST_F(PlanoraXSurface, TheContextMenusObjectLapsesWithItsDrawing)
     EXPECT_EQ(control.MousedObject(), point);
     ex.SetGeoListe(std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 100, 100}));
     EXPECT_EQ(control.MousedObject(), nullptr);
+}
+
+TEST_F(PlanoraXSurface, PropertyPageFactoryEditsTheControlsDataFile)
+{
+    PXFactory* controls = nullptr;
+    PXFactory* pages = nullptr;
+    ASSERT_EQ(DllGetClassObject(PXControlClassId(), &controls), PX_S_OK);
+    ASSERT_EQ(DllGetClassObject(PXPropPageClassId(), &pages), PX_S_OK);
+    PXControl* control = nullptr;
+    ASSERT_EQ(PXFactoryCreateControl(controls, nullptr, 0, nullptr, &control), PX_S_OK);
+    const char* pageId = nullptr;
+    ASSERT_EQ(PXGetPropertyPages(control, &pageId), PX_S_OK);
+    EXPECT_STREQ(pageId, PXPropPageClassId());
+
+    // Each factory makes its own kind only.
+    PXControl* wrongControl = nullptr;
+    PXPropPage* page = nullptr;
+    void* widget = nullptr;
+    EXPECT_EQ(PXFactoryCreateControl(pages, nullptr, 0, nullptr, &wrongControl), PX_E_NOINTERFACE);
+    EXPECT_EQ(PXFactoryCreatePropertyPage(controls, control, nullptr, &page, &widget), PX_E_NOINTERFACE);
+
+    char name[] = "http://h/a/bild.geox";
+    const PXValue value{PX_VT_BSTR, 0, name};
+    ASSERT_EQ(PXPutProperty(control, "DataFile", &value), PX_S_OK);
+    ASSERT_EQ(PXFactoryCreatePropertyPage(pages, control, nullptr, &page, &widget), PX_S_OK);
+    auto* pageWidget = static_cast<TQVXPropPage1*>(widget);
+    EXPECT_EQ(pageWidget->Ed_DataFile()->text(), QStringLiteral("http://h/a/bild.geox"));
+    pageWidget->Ed_DataFile()->setText(QStringLiteral("neu.geox"));
+    EXPECT_EQ(PXPropPageApply(page), PX_S_OK);
+    PXValue back{};
+    ASSERT_EQ(PXGetPropertyById(control, 15, &back), PX_S_OK);
+    EXPECT_STREQ(back.s, "neu.geox");
+    PXValueClear(&back);
+
+    // A page outlives its control only as a refusing handle.
+    EXPECT_EQ(PXControlDestroy(control), PX_S_OK);
+    EXPECT_EQ(PXPropPageApply(page), PX_E_FAIL);
+    EXPECT_EQ(PXPropPageDestroy(page), PX_S_OK);
+    EXPECT_EQ(PXPropPageDestroy(page), PX_E_HANDLE);
+    EXPECT_EQ(PXFactoryRelease(controls), PX_S_OK);
+    EXPECT_EQ(DllCanUnloadNow(), PX_S_FALSE);
+    EXPECT_EQ(PXFactoryRelease(pages), PX_S_OK);
+    EXPECT_EQ(DllCanUnloadNow(), PX_S_OK);
 }
