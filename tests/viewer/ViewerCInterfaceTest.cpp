@@ -69,6 +69,16 @@ TEST_F(ViewerCInterface, AHostInCRegistersDrivesAndUnregistersTheLibrary)
     EXPECT_FALSE(QFile::exists(Manifest()));
 }
 
+TEST_F(ViewerCInterface, TheLibraryBesideTheEditorNamesItsVersion)
+{
+    // The build puts it at <editor folder>/Viewer/ with its version beside it.
+    const QString editorDir = QFileInfo(library).dir().absolutePath() + QStringLiteral("/..");
+    GetViewerControlInfo({Folder()}, editorDir);
+    EXPECT_EQ(QFileInfo(Settings().LocalViewerPath).canonicalFilePath(), QFileInfo(library).canonicalFilePath());
+    EXPECT_EQ(Settings().LocalViewerVersion, PackVersionNumber(ProgramVersion()));
+    EXPECT_TRUE(Settings().RegisteredViewerPath.isEmpty());
+}
+
 TEST_F(ViewerCInterface, UnregisteringLeavesAnotherLibrarysManifest)
 {
     ASSERT_TRUE(RegisterViewer(Folder(), QStringLiteral("/opt/other/libplanorax3.so"), QStringLiteral("3.9.0.0")));
