@@ -2,6 +2,7 @@
 // window, inputs by the command table, dragging and sliding, animation keys, a locus abandoned by
 // Esc, the frame of ExecuteCommand, and handles that lapse when objects or drawings go away.
 #include "constructions/GLocLine.h"
+#include "figures/GAngle.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/EngineStartup.h"
@@ -465,4 +466,31 @@ TEST_F(CmdExecuterTest, TheDragThatRecordsALocusEndsItWithTheDrawingsLocusOption
         EXPECT_FALSE(L->ReadIsDynamic()) << status;   // a free generator is bound to no line
         EXPECT_EQ(ex.Selected(), nullptr);
     }
+}
+
+TEST_F(CmdExecuterTest, AnAngleGivesItsThreePointsOnlyIntoThreeInputs)
+{
+    TGeoObj* A = AddPoint(3, 0);
+    TGeoObj* S = AddPoint(0, 0);
+    TGeoObj* C = AddPoint(0, 3);
+    TGeoObj* W = Add<TGAngle>(A, S, C);
+    Load();
+    QPoint at(-1, -1);
+    for (int y = 0; y < 300 && at.x() < 0; y += 2)
+        for (int x = 0; x < 400 && at.x() < 0; x += 2)
+            if (ex.GetMousedObject(x, y, CG_ANY) == Read(W))
+                at = QPoint(x, y);
+    ASSERT_GE(at.x(), 0);
+    ex.SetModus(CMD_MIDPOINT);
+    ex.SetInputKinds({CG_ANGLE_OR_POINT, CG_POINT, CG_POINT});
+    TakeAt(at);
+    EXPECT_EQ(ex.NextInputIndex(), 3);
+    EXPECT_EQ((std::vector<TGeoObj*>{ex.GetInputObj(0), ex.GetInputObj(1), ex.GetInputObj(2)}),
+              (std::vector<TGeoObj*>{Read(A), Read(S), Read(C)}));
+    // Two slots left: the angle is not taken.
+    ex.SetInputKinds({CG_POINT, CG_ANGLE_OR_POINT, CG_POINT});
+    TakeAt(Screen(3, 0));
+    TakeAt(at);
+    EXPECT_EQ(ex.NextInputIndex(), 1);
+    EXPECT_EQ(ex.GetInputObj(1), nullptr);
 }
