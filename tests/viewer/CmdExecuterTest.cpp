@@ -1,6 +1,7 @@
 // The viewer's executor on drawings read from files: candidates under the mouse, the choice
 // window, inputs by the command table, dragging and sliding, animation keys, a locus abandoned by
 // Esc, the frame of ExecuteCommand, and handles that lapse when objects or drawings go away.
+#include "constructions/GCheckControl.h"
 #include "constructions/GLocLine.h"
 #include "figures/GAngle.h"
 #include "files/FileIO.h"
@@ -18,6 +19,7 @@
 #include "primitives/GSegment.h"
 #include "primitives/GTermPoint.h"
 #include "support/GlobVars.h"
+#include "support/TextHelpers.h"
 #include "viewer/CmdExecuter.h"
 
 #include <QTemporaryDir>
@@ -493,4 +495,17 @@ TEST_F(CmdExecuterTest, AnAngleGivesItsThreePointsOnlyIntoThreeInputs)
     TakeAt(at);
     EXPECT_EQ(ex.NextInputIndex(), 1);
     EXPECT_EQ(ex.GetInputObj(1), nullptr);
+}
+
+TEST_F(CmdExecuterTest, TheExerciseCheckAsksForItsVariablesOfKnownKinds)
+{
+    AddPoint(1, 1);
+    src->InsertObject(NewGeoObj<TGCheckControl>(src.get(), QStringLiteral("1"),
+                                                QStringLiteral("P=Punkt\r\nx=Zahl\r\ng=Gerade\r\nk=Kreis"), QString()));
+    Load();
+    ex.SetModus(CMD_CHECK_SOLUTION);
+    ASSERT_EQ(ex.InputCount(), 3);
+    EXPECT_EQ(ex.GetNextExpType(), CG_POINT);
+    TakeAt(Screen(1, 1));
+    EXPECT_EQ(ex.GetNextExpType(), CheckVarTypeCode(QStringLiteral("Gerade")));
 }
