@@ -27,5 +27,7 @@ int IntergeoArchive(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as an Intergeo construction document, so that the constraints are reached
 // without the zip framing.
 int IntergeoConstruction(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as a folder URL (first line) and a relative link (the rest), joined.
+int CombineURL(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -10,6 +10,7 @@
 #include "support/FormatText.h"
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
+#include "support/URLRoutines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,6 @@ constexpr int HelpContextName = 113;
 constexpr int MinFontSize = 6;
 constexpr int MaxFontSize = 99;
 constexpr int StartFontSize = 10;
-constexpr int WorkAreaMargin = 5;
 
 QString T(int id) { return ResStr(id); }
 
@@ -468,17 +468,8 @@ void TObjNameDlg::SetPosCenteredTo(QPoint P)
     const QScreen* screen = QGuiApplication::screenAt(P);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect work = screen->availableGeometry();
-        if (work.left() > left)
-            left = work.left() + WorkAreaMargin;
-        if (work.left() + work.width() - width() < left)
-            left = work.left() + work.width() - width() - WorkAreaMargin;
-        if (work.top() > top)
-            top = work.top() + WorkAreaMargin;
-        if (work.top() + work.height() - height() < top)
-            top = work.top() + work.height() - height() - WorkAreaMargin;
-    }
+    if (screen)
+        KeepInWorkArea(width(), height(), left, top, screen->availableGeometry());
     move(left, top);
 }
 

@@ -1,6 +1,7 @@
 // German texts of the command executor and its point commands (resource ids 23100-23109).
 #include "mainwin/CommandExecutor.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/shared/InsertResultTexts.h"
 
 #include "platform/ResourceStrings.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr ResourceText executorTexts[] = {
     {EX_NotAvailable, u"Dieser Befehl ist leider noch nicht verfügbar."},
-    {EX_ObjectExists, u"Ein solches Objekt existiert schon und wird daher nicht nochmals erzeugt."},
-    {EX_HiddenObjectShown,
-     u"Ein solches Objekt existierte schon als verborgenes Objekt;\r\nes wurde wieder sichtbar gemacht."},
-    {EX_WrongObjectType, u"Falscher Objekt-Typ!"},
     {EX_ManyLinesCross,
      u"An dieser Stelle kreuzen sich %d Linien.\r\n\nWenn Sie einen Schnittpunkt erzeugen wollen, verwenden "
      u"Sie bitte den\r\nBefehl \"Schnittpunkt erzeugen\" und geben Sie die beiden Linien an,\r\ndie geschnitten "
@@ -38,6 +35,10 @@ constexpr ResourceText executorTexts[] = {
      u"zirkuläre\r\nVerwandtschaftsbeziehung entstehen würde."},
 };
 
+// The insertion reports live with the viewer's executor, under these ids.
+static_assert(int(EX_ObjectExists) == int(IR_ObjectExists) && int(EX_HiddenObjectShown) == int(IR_HiddenObjectShown) &&
+              int(EX_WrongObjectType) == int(IR_WrongObjectType));
+
 } // namespace
 
 void RegisterCommandExecutorTexts()
@@ -47,6 +48,7 @@ void RegisterCommandExecutorTexts()
         return;
     registered = true;
     ResourceStrings::RegisterDefaults(executorTexts);
+    RegisterInsertResultTexts();
     // The file results share the window's save texts.
     RegisterMainWinTexts();
     RegisterLineCircleCommandTexts();

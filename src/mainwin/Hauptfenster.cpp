@@ -5,7 +5,7 @@
 #include "dialogs/QtUiService.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/OptionsWiring.h"
 #include "mainwin/Picking.h"

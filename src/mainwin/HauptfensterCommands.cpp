@@ -4,7 +4,7 @@
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/HelpPages.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/TermDialogs.h"
 #include "mainwin/ToolPages.h"

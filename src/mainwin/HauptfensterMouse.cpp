@@ -4,7 +4,7 @@
 #include "constructions/GDoubleIntersection.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "mainwin/Picking.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"

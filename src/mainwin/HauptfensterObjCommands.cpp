@@ -4,7 +4,7 @@
 // state and the Delete key.
 #include "dialogs/ObjNameDlg.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "mainwin/Picking.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"

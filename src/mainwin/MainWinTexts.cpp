@@ -1,4 +1,5 @@
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/shared/InsertResultTexts.h"
 
 #include "platform/ResourceStrings.h"
 
@@ -71,7 +72,6 @@ constexpr ResourceText mainWinTexts[] = {
                       u"die gewünschte Auflösung zu reduzieren."},
     {MW_SaveUnknownType, u"Der Typ der Datei \"%s\"\r\nist unbekannt.\r\n\nPlanora kann keine Dateien "
                          u"dieses Typs schreiben."},
-    {MW_SaveUnknownError, u"Es ist ein unbekannter Fehler aufgetreten."},
     {MW_GeoxReadOnly, u"TARVIK Planora kann Dateien im veralteten GEOX-Format\r\nnur noch einlesen, aber "
                       u"nicht mehr schreiben.\r\n\nBitte speichern Sie die Zeichnung unter einem neuen "
                       u"Namen\r\nmit der Datei-Kennung \".geo\" ab!"},
@@ -98,6 +98,9 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_Preselected, u" (%s vorselektiert)"},
 };
 
+// The unknown-error report lives with the shared insertion reports, under this id.
+static_assert(int(MW_SaveUnknownError) == int(IR_UnknownError));
+
 } // namespace
 
 void RegisterMainWinTexts()
@@ -107,6 +110,7 @@ void RegisterMainWinTexts()
         return;
     registered = true;
     ResourceStrings::RegisterDefaults(mainWinTexts);
+    RegisterInsertResultTexts();
 }
 
 QString MainWinText(TMainWinText id)

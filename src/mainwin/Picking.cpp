@@ -2,7 +2,7 @@
 #include "mainwin/Picking.h"
 
 #include "mainwin/CommandMode.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "figures/GAngle.h"
 #include "figures/GArea.h"
 #include "model/GeoConstants.h"

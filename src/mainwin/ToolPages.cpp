@@ -1,6 +1,6 @@
 #include "mainwin/ToolPages.h"
 
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "mainwin/MainMenu.h"
 
 #include <QApplication>

@@ -89,6 +89,8 @@ UiService& Ui()
 
 void SetUi(UiService* service) { currentUi() = service; }
 
+bool UiInstalled() { return currentUi() != nullptr; }
+
 UiServiceGuard::UiServiceGuard(UiService& service) : m_previous(currentUi()) { currentUi() = &service; }
 
 UiServiceGuard::~UiServiceGuard() { currentUi() = m_previous; }

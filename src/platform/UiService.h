@@ -135,6 +135,8 @@ public:
 [[nodiscard]] UiService& Ui();
 // Installs service (not owned; nullptr restores the default).
 void SetUi(UiService* service);
+// Whether a service was installed (SetUi or a guard), so a library can keep its host's service.
+[[nodiscard]] bool UiInstalled();
 
 // Installs a service for one scope and restores the previous one.
 class UiServiceGuard {

@@ -187,6 +187,8 @@ void InitPlatformLimits();
 
 // The viewer control's class identifier (also written into exported pages).
 inline constexpr char16_t ViewerClassId[] = u"{3F2E8A61-5C7D-4B19-9E0A-7D4C1B2A6F58}";
+// The class identifier of the control's property page.
+inline constexpr char16_t ViewerPropPageClassId[] = u"{8B0D4C37-2E61-4F5A-A9C8-3D71E5B2F094}";
 // The registration manifest of the control: "<class id without braces, lower case>.json" with
 // {"clsid": "{...}", "path": "/abs/libplanorax3.so", "version": "3.8.0.0"}.
 [[nodiscard]] QString ViewerManifestName();

@@ -26,6 +26,7 @@ const Target kTargets[] = {
     {"fuzz_menu_config", planora::fuzz::MenuConfigData},
     {"fuzz_load_i2g_file", planora::fuzz::IntergeoArchive},
     {"fuzz_i2g_construction", planora::fuzz::IntergeoConstruction},
+    {"fuzz_combine_url", planora::fuzz::CombineURL},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }

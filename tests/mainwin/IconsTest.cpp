@@ -1,4 +1,4 @@
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 
 #include <QImage>
 #include <QSet>

@@ -2,7 +2,7 @@
 // command, unknown keys beep unless Alt is held, and Ctrl+X rescales once per press.
 #include "MainWinTestEnv.h"
 
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 
 #include "mainwin/shared/CommandTable.h"
 #include "model/GeoConstants.h"

@@ -4,7 +4,7 @@
 #include "MainWinTestEnv.h"
 
 #include "mainwin/DrawingArea.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "platform/PopupMenu.h"
 #include "mainwin/shared/CommandTable.h"
 #include "model/GeoConstants.h"

@@ -1,0 +1,200 @@
+#pragma once
+// The viewer control: one drawing shown in a host page or container. Its automation members are Qt
+// properties (reached by name, as late binding does), its events are signals that fire only while
+// a sink is connected. Loading, the display, the menus and the tool bar plug into this frame.
+#include "platform/Color.h"
+#include "platform/HostMessages.h"
+#include "viewer/CmdExecuter.h"
+#include "viewer/ViewerWindows.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace planora {
+
+// The page around the control (all optional).
+struct TPlanoraXSite {
+    std::function<QString()> pageUrl;
+    std::function<void(const QString& url, const QString& target)> navigate;
+    // Starts a download of url; done gets the local file ("" on failure), possibly after the
+    // control is gone (the caller guards). False: not started.
+    std::function<bool(const QString& url, std::function<void(const QString&)> done)> download;
+};
+
+// The connected event sink of a host; the control calls it through its signals.
+class TPlanoraXEventSink {
+public:
+    virtual ~TPlanoraXEventSink() = default;
+};
+
+class TPlanoraX : public QFrame, public HostMessageHandler, public TCmdExecuterHost {
+    Q_OBJECT
+    Q_PROPERTY(bool Visible READ Get_Visible WRITE Set_Visible)
+    Q_PROPERTY(bool AutoScroll READ Get_AutoScroll WRITE Set_AutoScroll)
+    Q_PROPERTY(bool AutoSize READ Get_AutoSize WRITE Set_AutoSize)
+    Q_PROPERTY(int AxBorderStyle READ Get_AxBorderStyle WRITE Set_AxBorderStyle)
+    Q_PROPERTY(QString Caption READ Get_Caption WRITE Set_Caption)
+    Q_PROPERTY(uint Color READ Get_Color WRITE Set_Color)
+    Q_PROPERTY(QFont Font READ Get_Font WRITE Set_Font)
+    Q_PROPERTY(bool KeyPreview READ Get_KeyPreview WRITE Set_KeyPreview)
+    Q_PROPERTY(int PixelsPerInch READ Get_PixelsPerInch WRITE Set_PixelsPerInch)
+    Q_PROPERTY(int PrintScale READ Get_PrintScale WRITE Set_PrintScale)
+    Q_PROPERTY(bool Scaled READ Get_Scaled WRITE Set_Scaled)
+    Q_PROPERTY(bool Active READ Get_Active)
+    Q_PROPERTY(bool DropTarget READ Get_DropTarget WRITE Set_DropTarget)
+    Q_PROPERTY(QString HelpFile READ Get_HelpFile WRITE Set_HelpFile)
+    Q_PROPERTY(bool DoubleBuffered READ Get_DoubleBuffered WRITE Set_DoubleBuffered)
+    Q_PROPERTY(int VisibleDockClientCount READ Get_VisibleDockClientCount)
+    Q_PROPERTY(bool Enabled READ Get_Enabled WRITE Set_Enabled)
+    Q_PROPERTY(short Cursor READ Get_Cursor WRITE Set_Cursor)
+    Q_PROPERTY(QString DataFile READ Get_DataFile WRITE Set_DataFile)
+
+public:
+    explicit TPlanoraX(QWidget* parent = nullptr, TPlanoraXSite site = {});
+    ~TPlanoraX() override;
+
+    bool Get_Visible() const { return FVisible; }
+    void Set_Visible(bool v);
+    bool Get_AutoScroll() const { return FAutoScroll; }
+    void Set_AutoScroll(bool v) { FAutoScroll = v; }
+    bool Get_AutoSize() const { return FAutoSize; }
+    void Set_AutoSize(bool v);
+    int Get_AxBorderStyle() const { return FAxBorderStyle; }
+    void Set_AxBorderStyle(int v);
+    QString Get_Caption() const { return windowTitle(); }
+    void Set_Caption(const QString& v) { setWindowTitle(v); }
+    uint Get_Color() const { return FColor; }
+    void Set_Color(uint v);
+    QFont Get_Font() const { return font(); }
+    void Set_Font(const QFont& v) { setFont(v); }
+    bool Get_KeyPreview() const { return FKeyPreview; }
+    void Set_KeyPreview(bool v) { FKeyPreview = v; }
+    int Get_PixelsPerInch() const { return FPixelsPerInch; }
+    void Set_PixelsPerInch(int v) { FPixelsPerInch = v; }
+    int Get_PrintScale() const { return FPrintScale; }
+    void Set_PrintScale(int v) { FPrintScale = v; }
+    bool Get_Scaled() const { return FScaled; }
+    void Set_Scaled(bool v) { FScaled = v; }
+    bool Get_Active() const { return isActiveWindow(); }
+    bool Get_DropTarget() const { return FDropTarget; }
+    void Set_DropTarget(bool v) { FDropTarget = v; }
+    QString Get_HelpFile() const { return FHelpFile; }
+    void Set_HelpFile(const QString& v) { FHelpFile = v; }
+    bool Get_DoubleBuffered() const { return FDoubleBuffered; }
+    void Set_DoubleBuffered(bool v) { FDoubleBuffered = v; }
+    int Get_VisibleDockClientCount() const { return 0; }
+    bool Get_Enabled() const { return isEnabled(); }
+    void Set_Enabled(bool v) { setEnabled(v); }
+    short Get_Cursor() const { return FCursor; }
+    void Set_Cursor(short v);
+    QString Get_DataFile() const { return DataFileName; }
+    // A changed name arms the deferred load; the same name again does nothing.
+    void Set_DataFile(const QString& v);
+
+    Q_INVOKABLE void AboutBox();
+
+    // The host's sink comes and goes (null: none); events fire only while one is connected.
+    void EventSinkChanged(TPlanoraXEventSink* sink) { FEvents = sink; }
+    // The property bag of the page: reads DataFile and marks the control as page-hosted.
+    void LoadPropertyBag(const QList<std::pair<QString, QString>>& bag);
+    void InitNew() {}
+
+    // The deferred loads that reached the control (the timer's loading message).
+    [[nodiscard]] int LoadsStarted() const noexcept { return FLoadsStarted; }
+    [[nodiscard]] bool IsInsideIE() const noexcept { return InsideIE; }
+    [[nodiscard]] TCmdExecuter* CommandExecuter() const noexcept { return CmdEx.get(); }
+    [[nodiscard]] const QString& Title() const noexcept { return PlanoraXTitle; }
+    [[nodiscard]] const QString& Version() const noexcept { return PlanoraXVersion; }
+    [[nodiscard]] const TPlanoraXSite& Site() const noexcept { return FSite; }
+    [[nodiscard]] HostWindow* HostWin() { return &FHostWin; }
+    // The object whose context menu is open; null once it is erased or the drawing is replaced.
+    [[nodiscard]] TGeoObj* MousedObject() const { return CmdEx ? CmdEx->Resolve(MousedObj) : nullptr; }
+    void SetMousedObject(TGeoObj* GO) { MousedObj = CmdEx ? CmdEx->HandleOf(GO) : TObjHandle{}; }
+
+    // Runs the about box (tests replace it).
+    TModalRunner RunAboutBox = ExecRunner();
+
+    // The key the control went on with after the last key press (after the sink).
+    [[nodiscard]] char16_t LastKey() const noexcept { return FLastKey; }
+
+    MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
+    [[nodiscard]] bool Closing() const override { return FClosing; }
+
+Q_SIGNALS:
+    void OnActivate();
+    void OnClick();
+    void OnCreate();
+    void OnDblClick();
+    void OnDestroy();
+    void OnDeactivate();
+    void OnKeyPress(qint16& key);
+    void OnPaint();
+    void OnResize();
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void InitTitleAndVersion();
+    void ActiveFormDestroy();
+    void DestroyEvent();
+    void WMLoadDataFile();
+
+    QtHostWindow FHostWin;
+    TPlanoraXSite FSite;
+    bool FVisible = true;
+    bool FAutoScroll = false;
+    bool FAutoSize = false;
+    int FAxBorderStyle = 0;
+    TColor FColor = clWhite;
+    bool FKeyPreview = false;
+    int FPixelsPerInch = 96;
+    int FPrintScale = 1;
+    bool FScaled = false;
+    bool FDropTarget = false;
+    QString FHelpFile;
+    bool FDoubleBuffered = false;
+    short FCursor = 0;
+
+    bool Sized = false;
+    bool InsideIE = false;
+    bool FShowToolbar = false;
+    bool FShowLogo = false;
+    int err_code = 0;
+    QString DataFileName;
+    QString ExportFileName;
+    QString HTMLPageName;
+    QString PlanoraXVersion;
+    QString PlanoraXTitle;
+    QString ErrorMsg;
+    TObjHandle MousedObj;
+    std::unique_ptr<TCmdExecuter> CmdEx;
+    TPlanoraXEventSink* FEvents = nullptr;
+    bool FClosing = false;
+    int FLoadsStarted = 0;
+    char16_t FLastKey = 0;
+};
+
+// The title and version texts of a control whose registered library has this version text (empty
+// when none is registered): "PlanoraX  " with major and minor appended when the text has a second
+// ".", and the version "2.6.0.142" without a registration.
+struct TTitleAndVersion {
+    QString title;
+    QString version;
+};
+[[nodiscard]] TTitleAndVersion TitleAndVersionOf(const QString& registeredVersion);
+
+// The Qt cursor shape of a class-library cursor id (0 default, negative system cursors); the ids
+// 1 to 5 are the editor's drawn cursors.
+[[nodiscard]] QCursor ControlCursor(short id);
+
+} // namespace planora

@@ -1,0 +1,152 @@
+// The viewer's small windows: where the about box goes, how the choice window closes, what the
+// property page reads and writes, and how the three look.
+#include "support_main/GoldenImage.h"
+
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+#include "viewer/PlanoraX.h"
+#include "viewer/ViewerWindows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace planora;
+
+namespace {
+
+// DejaVu Sans for one screenshot, the previous application font afterwards.
+class AppFontGuard {
+public:
+    AppFontGuard() : m_old(QApplication::font()) { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8)); }
+    ~AppFontGuard() { QApplication::setFont(m_old); }
+
+private:
+    QFont m_old;
+};
+
+struct FilledSelectWin {
+    FilledSelectWin()
+    {
+        win.ListBox()->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        win.ListBox()->setCurrentRow(0);
+        win.show();
+    }
+    TSelectWin win;
+};
+
+} // namespace
+
+TEST(ViewerWindows, AboutBoxIsCentredAndKeptTenPixelsInside)
+{
+    struct Case { int x, y, w, h; QPoint expected; };
+    const QRect desk(0, 0, 1000, 800);
+    const Case cases[] = {
+        {500, 400, 426, 178, {287, 311}},    // centred
+        {501, 401, 427, 179, {288, 312}},    // odd sizes: halves toward zero
+        {5, 5, 426, 178, {10, 10}},          // near the left and top edges
+        {990, 790, 426, 178, {564, 612}},    // near the right and bottom edges
+        {500, 400, 1200, 900, {-210, -110}}, // larger than the desktop: the far edges win
+        {500, 400, 980, 780, {10, 10}},      // exactly as large as the desktop less 20
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AboutBoxPlacement(c.x, c.y, c.w, c.h, desk), c.expected) << c.x << "," << c.y << " " << c.w;
+}
+
+TEST(ViewerWindows, AboutBoxShowsTheControlsVersion)
+{
+    TPlanoraX control;
+    QString shown;
+    control.RunAboutBox = [&](QDialog& box) {
+        shown = static_cast<TPlanoraXAbout&>(box).Label1()->text();
+        return int(QDialog::Accepted);
+    };
+    control.AboutBox();
+    EXPECT_EQ(shown, QStringLiteral("Version 2.6.0.142"));
+    ResetSettings();
+}
+
+TEST(ViewerWindows, ChoiceWindowAcceptsAndCancels)
+{
+    struct Case { const char* what; std::function<void(TSelectWin&)> act; int result; };
+    const Case cases[] = {
+        {"Enter", [](TSelectWin& w) { QTest::keyClick(w.ListBox(), Qt::Key_Return); }, QDialog::Accepted},
+        {"Escape", [](TSelectWin& w) { QTest::keyClick(w.ListBox(), Qt::Key_Escape); }, QDialog::Rejected},
+        {"Enter on the window", [](TSelectWin& w) { QTest::keyClick(&w, Qt::Key_Enter); }, QDialog::Accepted},
+        {"Okay", [](TSelectWin& w) { w.Button1()->click(); }, QDialog::Accepted},
+        {"Abbrechen", [](TSelectWin& w) { w.Button2()->click(); }, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        FilledSelectWin f;
+        c.act(f.win);
+        EXPECT_FALSE(f.win.isVisible()) << c.what;
+        EXPECT_EQ(f.win.result(), c.result) << c.what;
+    }
+    // Another key leaves the window open.
+    FilledSelectWin other;
+    QTest::keyClick(other.win.ListBox(), Qt::Key_X);
+    QTest::keyClick(other.win.ListBox(), Qt::Key_Down);
+    EXPECT_TRUE(other.win.isVisible());
+    EXPECT_EQ(other.win.ListBox()->currentRow(), 1);   // the list still gets its keys
+}
+
+TEST(ViewerWindows, ChoiceWindowDoubleClickAcceptsTheLineUnderTheMouse)
+{
+    FilledSelectWin f;
+    QListWidget* list = f.win.ListBox();
+    const QPoint at = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(f.win.result(), QDialog::Accepted);
+    EXPECT_EQ(list->currentRow(), 2);
+}
+
+TEST(ViewerWindows, PropertyPageKeepsTheTextExactly)
+{
+    ScriptedUiService ui;
+    UiServiceGuard guard(ui);
+    TPlanoraX control;
+    const QString url = QStringLiteral("  http://h/a b/bild.geox ");
+    control.Set_DataFile(url);
+    TQVXPropPage1 page(&control);
+    page.UpdatePropertyPage();
+    EXPECT_EQ(page.Ed_DataFile()->text(), url);
+
+    page.Ed_DataFile()->setText(QStringLiteral(" /fehlt/gar nicht.geo"));
+    EXPECT_TRUE(page.UpdateObject());
+    EXPECT_EQ(control.Get_DataFile(), QStringLiteral(" /fehlt/gar nicht.geo"));
+
+    ui.ExpectFileDialogCancel();
+    page.Btn_Browse()->click();
+    EXPECT_EQ(page.Ed_DataFile()->text(), QStringLiteral(" /fehlt/gar nicht.geo"));
+    ui.ExpectOpenFile(QStringLiteral("/daten/neu.geox"));
+    page.Btn_Browse()->click();
+    EXPECT_EQ(page.Ed_DataFile()->text(), QStringLiteral("/daten/neu.geox"));
+    const auto opens = ui.CallsOf(ScriptedUiService::CallKind::OpenFile);
+    ASSERT_EQ(opens.size(), 2u);
+    EXPECT_EQ(opens[0].file.filter, QStringLiteral("Planora-Dateien|*.geox;*.geo"));
+    EXPECT_TRUE(opens[0].file.options.testFlag(FileDialogOption::FileMustExist));
+    EXPECT_EQ(ui.PendingAnswers(), 0);
+    ResetSettings();
+}
+
+TEST(ViewerWindows, ScreenshotsOfTheThreeWindows)
+{
+    AppFontGuard font;
+    TPlanoraXAbout about;
+    about.Label1()->setText(QStringLiteral("Version 2.6.0.142"));
+    ExpectMatchesGoldenImage(about.grab().toImage(), "viewer/about_box.png", 0.02);
+
+    TSelectWin choice;
+    choice.ListBox()->addItems({QStringLiteral("P1"), QStringLiteral("Q")});
+    choice.ListBox()->setCurrentRow(0);
+    ExpectMatchesGoldenImage(choice.grab().toImage(), "viewer/select_win.png", 0.02);
+
+    TQVXPropPage1 page(nullptr);
+    page.Ed_DataFile()->setText(QStringLiteral("http://h/a/bild.geox"));
+    ExpectMatchesGoldenImage(page.grab().toImage(), "viewer/property_page.png", 0.02);
+}
