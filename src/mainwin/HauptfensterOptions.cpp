@@ -1,7 +1,7 @@
 // The options dialog in the main window: its creation with the window's dialogs, the settings
 // command and the window services the dialog uses.
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/Icons.h"
+#include "mainwin/shared/Icons.h"
 #include "mainwin/OptionsWiring.h"
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
