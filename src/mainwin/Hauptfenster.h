@@ -4,7 +4,9 @@
 // command modes; it shows the tool pages, the style buttons, the menu and the three-panel status
 // bar, opens a file named on the command line at the first paint, checks the settings at the
 // first idle moment and stores them when it closes.
+#include "dialogs/MakHelp.h"
 #include "dialogs/MyIniFile.h"
+#include "mainwin/DialogWindows.h"
 #include "mainwin/CommandExecutor.h"
 #include "mainwin/CommandMode.h"
 #include "mainwin/MacroExportOffer.h"
@@ -52,7 +54,8 @@ class THauptfenster : public QMainWindow,
                       public HostMessageHandler,
                       public TCommandModeHost,
                       public TCommandExecutorHost,
-                      public TGeoTimerDrawing {
+                      public TGeoTimerDrawing,
+                      public TMakHelpHost {
 public:
     // Runs the whole creation (settings, drawing, timer, tool pages, menus, the first empty
     // drawing). When the global settings file can be neither found nor created, StartFailed()
@@ -243,6 +246,18 @@ public:
     void Repaint() override { RepaintDrawing(); }
     void PaintWithBackground() override { RepaintDrawing(); }
 
+    // --- the small windows (HauptfensterDialogs.cpp) ---
+    [[nodiscard]] const TDialogWindows& Windows() const noexcept { return m_windows; }
+    // --- TMakHelpHost (the macro windows and the done button) ---
+    [[nodiscard]] int MakLocusRecState() const override;
+    [[nodiscard]] int MakMacroState() const override;
+    void MakRecordTraceClick() override;
+    void MakSetNewMakroMode(int state) override;
+    void MakFormKeyDown(int key, int shiftState) override { FormKeyDown(key, shiftState); }
+    [[nodiscard]] QString MakCurrentMacroName() const override;
+    [[nodiscard]] QString MakCurrentMacroHelpText() const override;
+    [[nodiscard]] QPoint MakWindowTopLeft() const override { return frameGeometry().topLeft(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -405,6 +420,8 @@ private:
     bool m_useFatCursors = false;
     bool m_closeAfterAnimation = false;
     bool m_closed = false;
+    TDialogWindows m_windows;
+    void CreateDialogWindows();
 };
 
 // The shift state of a mouse or key event (Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32,
