@@ -5,11 +5,13 @@
 namespace planora {
 
 class TOkayButton;
+class TPrinterCfgDlg;
 class TMakHelpDlg;
 class TMakHelpWin;
 
 struct TDialogWindows {
     TOkayButton* OkayButton = nullptr;
+    TPrinterCfgDlg* PrinterCfgDlg = nullptr;
     TMakHelpDlg* MakHelpDlg = nullptr;
     TMakHelpWin* MakHelpWin = nullptr;
 };

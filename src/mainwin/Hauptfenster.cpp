@@ -119,7 +119,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
-    CreateDialogWindows();
+    CreateDialogWindows(setup);
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);
         if (const QStringList recent = RecentFiles(); !recent.isEmpty())

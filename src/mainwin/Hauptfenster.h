@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 
 namespace planora {
@@ -48,6 +49,9 @@ using TContextMenuItems = std::vector<TPopupMenuItem>;
 struct TMainWindowSetup {
     QStringList Arguments;          // the command line without the program name
     TMyIniPlaces Places = TMyIniPlaces::Default();
+    // The printers offered (default: the system's) and the file printed to when there is none.
+    std::optional<QStringList> Printers;
+    QString PrintFile;
 };
 
 class THauptfenster : public QMainWindow,
@@ -248,6 +252,13 @@ public:
 
     // --- the small windows (HauptfensterDialogs.cpp) ---
     [[nodiscard]] const TDialogWindows& Windows() const noexcept { return m_windows; }
+    // The commands of the small windows: printer options 105, print preview 205, coordinate
+    // system 241, file properties 108, about 169.
+    void RunDialogCommand(int cmd);
+    void Druckeroptionen1Click();
+    void DruckbildVorschau1Click();
+    // Shows a modal window and answers its result (tests may replace it to act on the window).
+    std::function<int(QDialog&)> RunModal;
     // --- TMakHelpHost (the macro windows and the done button) ---
     [[nodiscard]] int MakLocusRecState() const override;
     [[nodiscard]] int MakMacroState() const override;
@@ -421,7 +432,7 @@ private:
     bool m_closeAfterAnimation = false;
     bool m_closed = false;
     TDialogWindows m_windows;
-    void CreateDialogWindows();
+    void CreateDialogWindows(const TMainWindowSetup& setup);
 };
 
 // The shift state of a mouse or key event (Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32,

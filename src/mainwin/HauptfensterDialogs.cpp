@@ -1,16 +1,67 @@
-// The main window's small windows: their creation and what the macro windows ask of the window.
+// The main window's small windows: their creation, their commands and what the macro windows ask
+// of the window.
 #include "mainwin/Hauptfenster.h"
 
 #include "dialogs/MakHelp.h"
+#include "dialogs/PrintPage.h"
+#include "dialogs/PrintPreview.h"
+#include "dialogs/PrinterCfgDlg.h"
+#include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 
 namespace planora {
 
-void THauptfenster::CreateDialogWindows()
+void THauptfenster::CreateDialogWindows(const TMainWindowSetup& setup)
 {
     m_windows.OkayButton = new TOkayButton(*this, this);
+    m_windows.PrinterCfgDlg = new TPrinterCfgDlg(this, setup.Printers, setup.PrintFile);
     m_windows.MakHelpDlg = new TMakHelpDlg(this);
     m_windows.MakHelpWin = new TMakHelpWin(*this, this);
+    m_windows.PrinterCfgDlg->RunPreview = [this](QDialog& preview) { RunModal ? RunModal(preview) : preview.exec(); };
+}
+
+void THauptfenster::RunDialogCommand(int cmd)
+{
+    switch (cmd) {
+    case 105:
+        Druckeroptionen1Click();
+        return;
+    case 205:
+        DruckbildVorschau1Click();
+        return;
+    default:
+        return;
+    }
+}
+
+void THauptfenster::Druckeroptionen1Click()
+{
+    if (!m_mode.MayLeaveActCommand(105))
+        return;
+    m_mode.EnterPlainMode(105);
+    TPrinterCfgDlg& dialog = *m_windows.PrinterCfgDlg;
+    dialog.SetDrawing(m_drawing.get());
+    const int result = RunModal ? RunModal(dialog) : dialog.exec();
+    if (result == int(ModalResult::Yes) && m_drawing) {
+        m_mode.Reset2DragMode();
+        const GlobalSettings& set = Settings();
+        PrintDrawing(*m_drawing, dialog.Printer(), set.PrinterBorderWidth, set.PrintFormat, set.PrinterScale,
+                     TOutputStatus::outPrinter);
+        RepaintDrawing();
+    }
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::DruckbildVorschau1Click()
+{
+    if (!m_mode.MayLeaveActCommand(205))
+        return;
+    m_mode.EnterPlainMode(205);
+    const GlobalSettings& set = Settings();
+    const auto preview = TPrintPreview::CreateWithParams(this, set.PrinterBorderWidth, set.PrinterScale,
+                                                         m_drawing.get(), m_windows.PrinterCfgDlg->Printer());
+    RunModal ? RunModal(*preview) : preview->exec();
+    m_mode.Reset2DragMode();
 }
 
 int THauptfenster::MakLocusRecState() const { return Settings().LocusRecState; }

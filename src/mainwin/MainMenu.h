@@ -30,6 +30,7 @@ enum class TMenuAction : int {
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
+    SmallDialog,     // a window of its own (printer, preview, coordinate system, file, about)
 };
 
 struct TMenuDef {

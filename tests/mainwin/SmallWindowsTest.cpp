@@ -1,0 +1,207 @@
+// The small windows of the main window, driven through its menu with scripted answers: printer
+// settings, print preview, coordinate system, file properties, about box and memory window.
+#include "MainWinTestEnv.h"
+
+#include "dialogs/PrintPreview.h"
+#include "dialogs/PrinterCfgDlg.h"
+#include "model/GeoObjListe.h"
+#include "platform/NumberText.h"
+#include "primitives/GPoint.h"
+
+#include "../support_main/GoldenImage.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace mainwintest {
+
+class SmallWindowsTest : public MainWinTest {
+protected:
+    THauptfenster& StartWith(const QStringList& printers)
+    {
+        TMainWindowSetup setup;
+        setup.Places = m_places;
+        setup.Printers = printers;
+        setup.PrintFile = Path(QStringLiteral("druck.pdf"));
+        window = std::make_unique<THauptfenster>(setup);
+        window->OnTerminate = [] {};
+        window->resize(640, 480);
+        window->show();
+        QApplication::processEvents();
+        return *window;
+    }
+    // Triggers the menu item of cmd; act runs on the modal window it shows (shown, not executed).
+    template <class Dialog>
+    int RunFromMenu(int cmd, const std::function<void(Dialog&)>& act)
+    {
+        int shown = 0;
+        window->RunModal = [&](QDialog& d) {
+            ++shown;
+            d.show();
+            auto* dialog = dynamic_cast<Dialog*>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog)
+                act(*dialog);
+            return d.result();
+        };
+        QAction* item = window->Menu().ActionOf(cmd);
+        EXPECT_TRUE(item && item->isEnabled()) << cmd;
+        if (item)
+            item->trigger();
+        window->RunModal = nullptr;
+        return shown;
+    }
+    void AddPoint(double x, double y)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(window->Drawing(), x, y, true);
+        window->Drawing()->InsertObject(std::move(P));
+    }
+    static void Enter(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+    }
+    DecimalSeparatorGuard point{QLatin1Char('.')};
+};
+
+using PrinterCfg = SmallWindowsTest;
+using PrintPreview = SmallWindowsTest;
+
+TEST_F(PrinterCfg, CancelRestoresLayoutScaleMarginPrinterAndOrientation)
+{
+    StartWith({QStringLiteral("Laser1"), QStringLiteral("Laser2")});
+    GlobalSettings& set = Settings();
+    set.PrintFormat = 1;
+    set.PrinterScale = 1.0;
+    set.PrinterBorderWidth = 0.0;
+    ui.ExpectMessage(ModalResult::OK);
+    ui.ExpectPrinterSetup(1, true);
+    const int shown = RunFromMenu<TPrinterCfgDlg>(105, [&](TPrinterCfgDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Drucker-Einstellungen"));
+        EXPECT_TRUE(d.PaperOutFormat(1)->isChecked());
+        EXPECT_EQ(d.SkalFaktor()->text(), QStringLiteral("1.000"));
+        EXPECT_EQ(d.ActPrinter()->text(), QStringLiteral("Laser1"));
+        d.PaperOutFormat(0)->click();
+        EXPECT_EQ(set.PrintFormat, 0);
+        EXPECT_FALSE(d.Landscape());
+        Enter(d.SkalFaktor(), QStringLiteral("0.05"));
+        EXPECT_EQ(d.SkalFaktor()->text(), QStringLiteral("1.000"));   // the old value back
+        EXPECT_EQ(set.PrinterScale, 1.0);
+        Enter(d.SkalFaktor(), QStringLiteral("2.5"));
+        EXPECT_EQ(set.PrinterScale, 2.5);
+        Enter(d.RandBreite(), QStringLiteral("10"));
+        EXPECT_EQ(set.PrinterBorderWidth, 10.0);
+        d.BtnEditPrinter()->click();   // the set-up dialog answers Laser2, landscape
+        EXPECT_TRUE(d.PaperOutFormat(2)->isChecked());
+        EXPECT_EQ(set.PrintFormat, 2);
+        EXPECT_TRUE(d.Landscape());
+        EXPECT_EQ(d.ActPrinter()->text(), QStringLiteral("Laser2"));
+        d.BtnCancel()->click();
+        EXPECT_EQ(d.PrinterIndex(), 0);
+        EXPECT_FALSE(d.Landscape());
+    });
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_EQ(MessageTexts()[0], QStringLiteral(" 0.050 liegt nicht im Bereich 0,1 ... 10"));
+    const auto setups = ui.CallsOf(ScriptedUiService::CallKind::PrinterSetup);
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].printer.printerIndex, 0);
+    EXPECT_FALSE(setups[0].printer.landscape);
+    EXPECT_EQ(set.PrintFormat, 1);
+    EXPECT_EQ(set.PrinterScale, 1.0);
+    EXPECT_EQ(set.PrinterBorderWidth, 0.0);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+TEST_F(PrinterCfg, RefusesOutOfRangeAndUnreadableNumbers)
+{
+    StartWith({});
+    GlobalSettings& set = Settings();
+    set.PrinterScale = 1.5;
+    set.PrinterBorderWidth = 5.0;
+    const struct {
+        bool scale;
+        const char* text;
+        const char* message;   // empty: taken
+    } cases[] = {
+        {true, "10.5", "10.500 liegt nicht im Bereich 0,1 ... 10"},
+        {true, "0.1", ""},
+        {true, "abc", "'abc' ist kein gültiger Gleitkommawert."},
+        {false, "51", "    51 liegt nicht im Bereich 0 ... 50"},
+        {false, "-1", "    -1 liegt nicht im Bereich 0 ... 50"},
+        {false, "50", ""},
+    };
+    for (const auto& c : cases)
+        if (*c.message)
+            ui.ExpectMessage(ModalResult::OK);
+    RunFromMenu<TPrinterCfgDlg>(105, [&](TPrinterCfgDlg& d) {
+        EXPECT_EQ(d.ActPrinter()->text(), QStringLiteral("PDF-Datei ") + Path(QStringLiteral("druck.pdf")));
+        for (const auto& c : cases) {
+            QLineEdit* edit = c.scale ? d.SkalFaktor() : d.RandBreite();
+            double& value = c.scale ? set.PrinterScale : set.PrinterBorderWidth;
+            const double before = value;
+            const qsizetype messages = MessageTexts().size();
+            Enter(edit, QString::fromLatin1(c.text));
+            if (*c.message) {
+                ASSERT_EQ(MessageTexts().size(), messages + 1) << c.text;
+                EXPECT_EQ(MessageTexts().back(), QString::fromUtf8(c.message));
+                EXPECT_EQ(value, before) << c.text;
+            } else {
+                EXPECT_EQ(value, QString::fromLatin1(c.text).toDouble()) << c.text;
+            }
+        }
+        d.BtnClose()->click();
+    });
+    EXPECT_EQ(set.PrinterScale, 0.1);   // "Schließen" keeps what was taken
+    EXPECT_EQ(set.PrinterBorderWidth, 50.0);
+}
+
+TEST_F(PrinterCfg, PrintButtonPrintsTheDrawing)
+{
+    StartWith({});
+    AddPoint(1.0, 1.0);
+    RunFromMenu<TPrinterCfgDlg>(105, [](TPrinterCfgDlg& d) { d.BtnPrint()->click(); });
+    QFile pdf(Path(QStringLiteral("druck.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+TEST_F(PrintPreview, ShowsTheDrawingsPageAndClosesByKeys)
+{
+    StartWith({});
+    AddPoint(0.0, 0.0);
+    AddPoint(2.0, 1.0);
+    const TRect screenRect = window->Drawing()->WindowRect();
+    const struct {
+        int key;
+        ModalResult result;
+    } cases[] = {{Qt::Key_Return, ModalResult::OK}, {Qt::Key_Escape, ModalResult::Abort}};
+    for (const auto& c : cases) {
+        int result = -1;
+        RunFromMenu<TPrintPreview>(205, [&](TPrintPreview& p) {
+            QApplication::processEvents();
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("Druckbild-Vorschau"));
+            EXPECT_GE(p.PagesPainted(), 1);
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(p.PaintBox1(), &press);
+            result = p.result();
+        });
+        EXPECT_EQ(result, int(c.result));
+    }
+    // The screen state of the drawing is back.
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(window->Drawing()->WindowRect().Right, screenRect.Right);
+    EXPECT_EQ(window->Drawing()->WindowRect().Bottom, screenRect.Bottom);
+}
+
+} // namespace mainwintest
