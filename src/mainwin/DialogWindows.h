@@ -5,12 +5,14 @@
 namespace planora {
 
 class TOkayButton;
+class TCoordDlg;
 class TPrinterCfgDlg;
 class TMakHelpDlg;
 class TMakHelpWin;
 
 struct TDialogWindows {
     TOkayButton* OkayButton = nullptr;
+    TCoordDlg* CoordDlg = nullptr;
     TPrinterCfgDlg* PrinterCfgDlg = nullptr;
     TMakHelpDlg* MakHelpDlg = nullptr;
     TMakHelpWin* MakHelpWin = nullptr;

@@ -257,6 +257,7 @@ public:
     void RunDialogCommand(int cmd);
     void Druckeroptionen1Click();
     void DruckbildVorschau1Click();
+    void CoordSystemClick();
     // Shows a modal window and answers its result (tests may replace it to act on the window).
     std::function<int(QDialog&)> RunModal;
     // --- TMakHelpHost (the macro windows and the done button) ---

@@ -2,6 +2,7 @@
 // of the window.
 #include "mainwin/Hauptfenster.h"
 
+#include "dialogs/CoordSysDlg.h"
 #include "dialogs/MakHelp.h"
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
@@ -14,6 +15,8 @@ namespace planora {
 void THauptfenster::CreateDialogWindows(const TMainWindowSetup& setup)
 {
     m_windows.OkayButton = new TOkayButton(*this, this);
+    m_windows.CoordDlg = new TCoordDlg(this);
+    m_windows.CoordDlg->RefreshSetsquareButtons = [this] { RefreshSetsquareButtons(); };
     m_windows.PrinterCfgDlg = new TPrinterCfgDlg(this, setup.Printers, setup.PrintFile);
     m_windows.MakHelpDlg = new TMakHelpDlg(this);
     m_windows.MakHelpWin = new TMakHelpWin(*this, this);
@@ -28,6 +31,9 @@ void THauptfenster::RunDialogCommand(int cmd)
         return;
     case 205:
         DruckbildVorschau1Click();
+        return;
+    case CMD_COORD_SYSTEM:
+        CoordSystemClick();
         return;
     default:
         return;
@@ -61,6 +67,16 @@ void THauptfenster::DruckbildVorschau1Click()
     const auto preview = TPrintPreview::CreateWithParams(this, set.PrinterBorderWidth, set.PrinterScale,
                                                          m_drawing.get(), m_windows.PrinterCfgDlg->Printer());
     RunModal ? RunModal(*preview) : preview->exec();
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::CoordSystemClick()
+{
+    if (!m_mode.MayLeaveActCommand(CMD_COORD_SYSTEM))
+        return;
+    m_windows.CoordDlg->SetDrawing(m_drawing.get());
+    RunModal ? RunModal(*m_windows.CoordDlg) : m_windows.CoordDlg->exec();
+    RepaintDrawing();
     m_mode.Reset2DragMode();
 }
 

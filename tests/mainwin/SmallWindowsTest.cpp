@@ -2,15 +2,21 @@
 // settings, print preview, coordinate system, file properties, about box and memory window.
 #include "MainWinTestEnv.h"
 
+#include "dialogs/CoordSysDlg.h"
 #include "dialogs/PrintPreview.h"
+#include "figures/CoordSys.h"
 #include "dialogs/PrinterCfgDlg.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "support/TextHelpers.h"
 #include "primitives/GPoint.h"
 
 #include "../support_main/GoldenImage.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +36,9 @@ protected:
         setup.PrintFile = Path(QStringLiteral("druck.pdf"));
         window = std::make_unique<THauptfenster>(setup);
         window->OnTerminate = [] {};
+        // A new drawing that shows its axes.
+        Settings().CoordSysType = 1;
+        window->Neu1Click();
         window->resize(640, 480);
         window->show();
         QApplication::processEvents();
@@ -74,6 +83,7 @@ protected:
 
 using PrinterCfg = SmallWindowsTest;
 using PrintPreview = SmallWindowsTest;
+using CoordSysDlg = SmallWindowsTest;
 
 TEST_F(PrinterCfg, CancelRestoresLayoutScaleMarginPrinterAndOrientation)
 {
@@ -202,6 +212,103 @@ TEST_F(PrintPreview, ShowsTheDrawingsPageAndClosesByKeys)
     EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
     EXPECT_EQ(window->Drawing()->WindowRect().Right, screenRect.Right);
     EXPECT_EQ(window->Drawing()->WindowRect().Bottom, screenRect.Bottom);
+}
+
+TEST_F(CoordSysDlg, NearlyEqualScalesOpenAsEqualUnitsAndTheOriginBoxRulesTheAxesBox)
+{
+    StartWith({});
+    window->Drawing()->RescaleCoordSys(37.795, 37.7950001);
+    RunFromMenu<TCoordDlg>(CMD_COORD_SYSTEM, [](TCoordDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Koordinatensystem ändern"));
+        EXPECT_TRUE(d.RB_Isotrop->isChecked());
+        EXPECT_FALSE(d.RB_Anisotrop->isChecked());
+        EXPECT_TRUE(d.Ed_Unit->isEnabled());
+        EXPECT_FALSE(d.Ed_UnitX->isEnabled());
+        EXPECT_EQ(d.Ed_Unit->text(), QStringLiteral("37.795"));
+        ASSERT_TRUE(d.CB_OriginVisible->isChecked());
+        ASSERT_TRUE(d.CB_CoordSysVisible->isChecked());
+        d.CB_OriginVisible->click();
+        EXPECT_FALSE(d.CB_CoordSysVisible->isChecked());
+        EXPECT_FALSE(d.CB_CoordSysVisible->isEnabled());
+        EXPECT_FALSE(d.CB_MarkGridPoints->isEnabled());
+        EXPECT_FALSE(d.GridSpacing->isEnabled());
+        d.CB_OriginVisible->click();
+        EXPECT_TRUE(d.CB_CoordSysVisible->isEnabled());
+        EXPECT_TRUE(d.CB_CoordSysVisible->isChecked());
+        // The scales apart: different units.
+        d.RB_Anisotrop->click();
+        EXPECT_FALSE(d.Ed_Unit->isEnabled());
+        EXPECT_TRUE(d.Ed_UnitY->isEnabled());
+        d.Btn_Reset->click();
+        EXPECT_TRUE(d.RB_Isotrop->isChecked());
+        EXPECT_EQ(d.Ed_UnitY->text(), FloatToStrTrim(Settings().ScreenPixPerCmX, 4));
+        d.Abbrechen->click();
+    });
+    EXPECT_DOUBLE_EQ(Settings().PixPerCmY, 37.7950001);
+}
+
+TEST_F(CoordSysDlg, OkayWritesGridAndLabelsIntoTheDrawingAndItsFile)
+{
+    StartWith({});
+    RunFromMenu<TCoordDlg>(CMD_COORD_SYSTEM, [](TCoordDlg& d) {
+        if (!d.CB_MarkGridPoints->isChecked())
+            d.CB_MarkGridPoints->click();
+        EXPECT_TRUE(d.GridSpacing->isEnabled());
+        d.GridSpacingItems->button(2)->click();   // " weit"
+        d.GridMarksItems->button(1)->click();     // "Linien"
+        d.Ed_xName->setText(QStringLiteral("t"));
+        d.RB_Anisotrop->click();
+        d.Ed_UnitX->setText(QStringLiteral("50"));
+        d.Ed_UnitY->setText(QStringLiteral("25.5"));
+        d.Okay->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    TGeoObjListe& drawing = *window->Drawing();
+    auto* origin = static_cast<TGOrigin*>(drawing.Items(0));
+    EXPECT_EQ(origin->CSType(), 5);
+    EXPECT_EQ(origin->GridType(), 1);
+    EXPECT_EQ(static_cast<TGAxis*>(drawing.Items(1))->caption, QStringLiteral("t"));
+    EXPECT_DOUBLE_EQ(Settings().PixPerCmX, 50.0);
+    EXPECT_DOUBLE_EQ(Settings().PixPerCmY, 25.5);
+    const QString file = Path(QStringLiteral("gitter.geo"));
+    ASSERT_EQ(window->DoSaveGeoFile(file), 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("cosys_type=\"5\"")) << bytes.left(600).toStdString();
+    EXPECT_TRUE(bytes.contains("grid_marks=\"1\""));
+}
+
+TEST_F(CoordSysDlg, AScaleThatIsNoNumberChangesNothing)
+{
+    StartWith({});
+    TGeoObjListe& drawing = *window->Drawing();
+    auto* origin = static_cast<TGOrigin*>(drawing.Items(0));
+    const int typeBefore = origin->CSType();
+    const bool numbersBefore = origin->AxisNoNumbers();
+    const double scaleBefore = Settings().PixPerCmX;
+    const QString captionBefore = static_cast<TGAxis*>(drawing.Items(1))->caption;
+    const struct {
+        const char* unit;
+    } cases[] = {{"abc"}, {"0"}, {"-3"}, {""}};
+    for (const auto& c : cases) {
+        ui.ExpectMessage(ModalResult::OK);
+        RunFromMenu<TCoordDlg>(CMD_COORD_SYSTEM, [&](TCoordDlg& d) {
+            d.CB_MarkGridPoints->click();
+            d.CB_ScaleAxis->click();
+            d.Ed_xName->setText(QStringLiteral("neu"));
+            d.Ed_Unit->setText(QString::fromLatin1(c.unit));
+            d.Okay->click();
+            EXPECT_TRUE(d.isVisible()) << c.unit;   // the dialog stays open
+            d.Abbrechen->click();
+        });
+        EXPECT_EQ(MessageTexts().back(), QStringLiteral("Ein Eingabefeld enthält falsche Daten."));
+        EXPECT_EQ(origin->CSType(), typeBefore) << c.unit;
+        EXPECT_EQ(origin->AxisNoNumbers(), numbersBefore) << c.unit;
+        EXPECT_EQ(static_cast<TGAxis*>(drawing.Items(1))->caption, captionBefore) << c.unit;
+        EXPECT_EQ(Settings().PixPerCmX, scaleBefore) << c.unit;
+        EXPECT_FALSE(drawing.IsDirty);
+    }
 }
 
 } // namespace mainwintest
