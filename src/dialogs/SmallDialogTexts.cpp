@@ -15,7 +15,6 @@ constexpr ResourceText smallDialogTexts[] = {
     {SD_Rights, u"© 2026 die Entwickler von Planora. Alle Rechte vorbehalten."},
     {SD_Percent, u"%d %%"},
     {SD_KiloBytes, u"%d kB"},
-    {SD_Bytes, u"%s Bytes"},
     {SD_NotSaved, u" < noch nicht gespeichert > "},
     {SD_Unknown, u" < unbekannt > "},
     {SD_Editable, u"(editierbar)"},

@@ -14,7 +14,6 @@ enum TSmallDialogText : int {
     SD_Rights,                   // the about box's rights line
     SD_Percent,                  // "%d %%"
     SD_KiloBytes,                // "%d kB"
-    SD_Bytes,                    // "%s Bytes"
     SD_NotSaved = 64805,         // " < noch nicht gespeichert > "
     SD_Unknown = 64804,          // " < unbekannt > "
     SD_Editable = 64965,         // "(editierbar)"

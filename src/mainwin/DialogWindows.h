@@ -5,6 +5,7 @@
 namespace planora {
 
 class TOkayButton;
+class TFileProps;
 class TCoordDlg;
 class TPrinterCfgDlg;
 class TMakHelpDlg;
@@ -16,6 +17,7 @@ struct TDialogWindows {
     TPrinterCfgDlg* PrinterCfgDlg = nullptr;
     TMakHelpDlg* MakHelpDlg = nullptr;
     TMakHelpWin* MakHelpWin = nullptr;
+    TFileProps* FileProps = nullptr;
 };
 
 } // namespace planora

@@ -3,6 +3,7 @@
 #include "mainwin/Hauptfenster.h"
 
 #include "dialogs/CoordSysDlg.h"
+#include "dialogs/FileProps.h"
 #include "dialogs/MakHelp.h"
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
@@ -20,6 +21,7 @@ void THauptfenster::CreateDialogWindows(const TMainWindowSetup& setup)
     m_windows.PrinterCfgDlg = new TPrinterCfgDlg(this, setup.Printers, setup.PrintFile);
     m_windows.MakHelpDlg = new TMakHelpDlg(this);
     m_windows.MakHelpWin = new TMakHelpWin(*this, this);
+    m_windows.FileProps = new TFileProps(this);
     m_windows.PrinterCfgDlg->RunPreview = [this](QDialog& preview) { RunModal ? RunModal(preview) : preview.exec(); };
 }
 
@@ -34,6 +36,13 @@ void THauptfenster::RunDialogCommand(int cmd)
         return;
     case CMD_COORD_SYSTEM:
         CoordSystemClick();
+        return;
+    case 108:
+        if (m_mode.MayLeaveActCommand(108)) {
+            m_windows.FileProps->SetDrawing(m_drawing.get(), m_actGeoFileName);
+            RunModal ? RunModal(*m_windows.FileProps) : m_windows.FileProps->exec();
+            m_mode.Reset2DragMode();
+        }
         return;
     default:
         return;

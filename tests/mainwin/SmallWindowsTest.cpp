@@ -3,6 +3,7 @@
 #include "MainWinTestEnv.h"
 
 #include "dialogs/CoordSysDlg.h"
+#include "dialogs/FileProps.h"
 #include "dialogs/PrintPreview.h"
 #include "figures/CoordSys.h"
 #include "dialogs/PrinterCfgDlg.h"
@@ -19,6 +20,9 @@
 #include <QGroupBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -84,6 +88,7 @@ protected:
 using PrinterCfg = SmallWindowsTest;
 using PrintPreview = SmallWindowsTest;
 using CoordSysDlg = SmallWindowsTest;
+using FileProps = SmallWindowsTest;
 
 TEST_F(PrinterCfg, CancelRestoresLayoutScaleMarginPrinterAndOrientation)
 {
@@ -309,6 +314,99 @@ TEST_F(CoordSysDlg, AScaleThatIsNoNumberChangesNothing)
         EXPECT_EQ(Settings().PixPerCmX, scaleBefore) << c.unit;
         EXPECT_FALSE(drawing.IsDirty);
     }
+}
+
+// A saved drawing read back as it was written, and the same file without its header dates.
+static void WriteWithHeader(const QString& from, const QString& to, bool withDates)
+{
+    QFile in(from);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    const qsizetype start = bytes.indexOf("<header>"), end = bytes.indexOf("</header>");
+    ASSERT_TRUE(start >= 0 && end > start);
+    const QByteArray header = withDates ? QByteArray("<header>\r\n\t\t<created prog_name=\"TARVIK Planora\" prog_version=\"3.7.0.0\" "
+                                                     "date=\"2025-01-02T03:04:05\" />\r\n\t\t<edited prog_name=\"Planora Web\" "
+                                                     "prog_version=\"3.8.1.0\" date=\"2026-03-04T05:06:07\" />\r\n\t")
+                                        : QByteArray("<header>\r\n\t\t<created prog_name=\"TARVIK Planora\" "
+                                                     "prog_version=\"3.8.0.0\" />\r\n\t");
+    bytes.replace(start, end - start, header);
+    QFile out(to);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+TEST_F(FileProps, NewSavedAndHeaderDrawingsShowTheirAttributes)
+{
+    StartWith({});
+    const QRegularExpression dateForm(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4},  \\d\\d:\\d\\d Uhr$"));
+    RunFromMenu<TFileProps>(108, [](TFileProps& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Copyright-Vermerk editieren"));
+        EXPECT_EQ(d.DName->text(), QStringLiteral(" < noch nicht gespeichert > "));
+        EXPECT_EQ(d.DCreateDat->text(), QString());
+        EXPECT_EQ(d.DChangeDat->text(), QString());
+        EXPECT_EQ(d.DSize->text(), QString());
+        EXPECT_EQ(d.DProgVersion->text(), Settings().DrawingProgVersion);
+        EXPECT_EQ(d.ShowEditCaps->text(), QStringLiteral("(editierbar)"));
+        d.BtnOkay->click();
+    });
+    EXPECT_FALSE(window->Drawing()->IsDirty);
+
+    const QString saved = Path(QStringLiteral("gespeichert.geo"));
+    ASSERT_EQ(window->DoSaveGeoFile(saved), 0);
+    const QString plain = Path(QStringLiteral("ohne.geo")), dated = Path(QStringLiteral("datiert.geo"));
+    WriteWithHeader(saved, plain, false);
+    WriteWithHeader(saved, dated, true);
+
+    window->DoLoadGeoFile(plain);   // no header dates: the file system's
+    RunFromMenu<TFileProps>(108, [&](TFileProps& d) {
+        EXPECT_EQ(d.DName->text(), QStringLiteral("ohne.geo"));
+        EXPECT_EQ(d.DProgVersion->text(), QStringLiteral("TARVIK Planora ") + Settings().DrawingProgVersion);
+        EXPECT_TRUE(dateForm.match(d.DChangeDat->text()).hasMatch()) << d.DChangeDat->text().toStdString();
+        // Where the file system keeps no creation time it is unknown.
+        const bool birth = QFileInfo(plain).birthTime().isValid();
+        EXPECT_TRUE(birth ? dateForm.match(d.DCreateDat->text()).hasMatch()
+                          : d.DCreateDat->text() == QStringLiteral(" < unbekannt > "));
+        EXPECT_EQ(d.DSize->text(), QStringLiteral("%1 Bytes").arg(QFileInfo(plain).size()));
+        d.BtnCancel->click();
+    });
+
+    window->DoLoadGeoFile(dated);
+    RunFromMenu<TFileProps>(108, [&](TFileProps& d) {
+        EXPECT_EQ(d.DName->text(), QStringLiteral("datiert.geo"));
+        EXPECT_EQ(d.DCreateDat->text(), QStringLiteral("2025-01-02T03:04:05"));
+        EXPECT_EQ(d.DChangeDat->text(), QStringLiteral("2026-03-04T05:06:07"));
+        EXPECT_EQ(d.DProgVersion->text(), QStringLiteral("Planora Web 3.8.1.0"));
+        EXPECT_EQ(d.DSize->text(), QString::number(QFileInfo(dated).size()));   // the number only
+        d.BtnOkay->click();
+    });
+    EXPECT_FALSE(window->Drawing()->IsDirty);
+}
+
+TEST_F(FileProps, AnEditedNoticeIsStoredAndSaved)
+{
+    StartWith({});
+    window->Drawing()->CRText = {QStringLiteral("alt")};
+    // Cancel keeps the old notice even after editing.
+    for (const bool okay : {false, true}) {
+        RunFromMenu<TFileProps>(108, [okay](TFileProps& d) {
+            EXPECT_EQ(d.Memo1->toPlainText(), QStringLiteral("alt"));
+            EXPECT_FALSE(d.CR_changed);
+            d.Memo1->setPlainText(QStringLiteral("© Schule am Berg\nnur für den Unterricht"));
+            EXPECT_TRUE(d.CR_changed);
+            (okay ? d.BtnOkay : d.BtnCancel)->click();
+        });
+        EXPECT_EQ(window->Drawing()->IsDirty, okay);
+    }
+    const QStringList notice{QStringLiteral("© Schule am Berg"), QStringLiteral("nur für den Unterricht")};
+    EXPECT_EQ(window->Drawing()->CRText, notice);
+    EXPECT_NE(window->Drawing()->CRNr, 0);
+    const QString file = Path(QStringLiteral("vermerk.geo"));
+    ASSERT_EQ(window->DoSaveGeoFile(file), 0);
+    window->Drawing()->IsDirty = false;
+    window->Neu1Click();
+    window->DoLoadGeoFile(file);
+    EXPECT_EQ(window->Drawing()->CRText, notice);
+    EXPECT_NE(window->Drawing()->CRNr, 0);
 }
 
 } // namespace mainwintest
