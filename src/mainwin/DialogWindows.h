@@ -5,6 +5,8 @@
 namespace planora {
 
 class TOkayButton;
+class TAboutBox;
+class TSysMemWin;
 class TFileProps;
 class TCoordDlg;
 class TPrinterCfgDlg;
@@ -18,6 +20,8 @@ struct TDialogWindows {
     TMakHelpDlg* MakHelpDlg = nullptr;
     TMakHelpWin* MakHelpWin = nullptr;
     TFileProps* FileProps = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TSysMemWin* SysMemWin = nullptr;
 };
 
 } // namespace planora

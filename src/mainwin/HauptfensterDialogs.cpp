@@ -2,14 +2,18 @@
 // of the window.
 #include "mainwin/Hauptfenster.h"
 
+#include "dialogs/AboutBox.h"
 #include "dialogs/CoordSysDlg.h"
 #include "dialogs/FileProps.h"
 #include "dialogs/MakHelp.h"
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrinterCfgDlg.h"
+#include "dialogs/SysMemWin.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
+
+#include <QPushButton>
 
 namespace planora {
 
@@ -19,9 +23,13 @@ void THauptfenster::CreateDialogWindows(const TMainWindowSetup& setup)
     m_windows.CoordDlg = new TCoordDlg(this);
     m_windows.CoordDlg->RefreshSetsquareButtons = [this] { RefreshSetsquareButtons(); };
     m_windows.PrinterCfgDlg = new TPrinterCfgDlg(this, setup.Printers, setup.PrintFile);
+    m_windows.AboutBox = new TAboutBox(this);
     m_windows.MakHelpDlg = new TMakHelpDlg(this);
     m_windows.MakHelpWin = new TMakHelpWin(*this, this);
     m_windows.FileProps = new TFileProps(this);
+    m_windows.SysMemWin = new TSysMemWin(this);
+    m_windows.AboutBox->SetMemoryWindow(m_windows.SysMemWin);
+    m_windows.AboutBox->RunModal = [this](QDialog& d) { return RunModal ? RunModal(d) : d.exec(); };
     m_windows.PrinterCfgDlg->RunPreview = [this](QDialog& preview) { RunModal ? RunModal(preview) : preview.exec(); };
 }
 
@@ -36,6 +44,10 @@ void THauptfenster::RunDialogCommand(int cmd)
         return;
     case CMD_COORD_SYSTEM:
         CoordSystemClick();
+        return;
+    case 169:
+        m_windows.AboutBox->Button1->setText(QStringLiteral("Okay"));
+        RunModal ? RunModal(*m_windows.AboutBox) : m_windows.AboutBox->exec();
         return;
     case 108:
         if (m_mode.MayLeaveActCommand(108)) {

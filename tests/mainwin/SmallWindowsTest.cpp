@@ -2,13 +2,16 @@
 // settings, print preview, coordinate system, file properties, about box and memory window.
 #include "MainWinTestEnv.h"
 
+#include "dialogs/AboutBox.h"
 #include "dialogs/CoordSysDlg.h"
+#include "dialogs/SysMemWin.h"
 #include "dialogs/FileProps.h"
 #include "dialogs/PrintPreview.h"
 #include "figures/CoordSys.h"
 #include "dialogs/PrinterCfgDlg.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 #include "primitives/GPoint.h"
 
@@ -20,6 +23,7 @@
 #include <QGroupBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -89,6 +93,7 @@ using PrinterCfg = SmallWindowsTest;
 using PrintPreview = SmallWindowsTest;
 using CoordSysDlg = SmallWindowsTest;
 using FileProps = SmallWindowsTest;
+using AboutBox = SmallWindowsTest;
 
 TEST_F(PrinterCfg, CancelRestoresLayoutScaleMarginPrinterAndOrientation)
 {
@@ -407,6 +412,42 @@ TEST_F(FileProps, AnEditedNoticeIsStoredAndSaved)
     window->DoLoadGeoFile(file);
     EXPECT_EQ(window->Drawing()->CRText, notice);
     EXPECT_NE(window->Drawing()->CRNr, 0);
+}
+
+TEST_F(AboutBox, OpensFromTheMenuAndItsLowerPictureShowsTheMemoryWindow)
+{
+    StartWith({});
+    ASSERT_NE(window->Windows().SysMemWin, nullptr);
+    window->Windows().SysMemWin->ReadStatus = [] {
+        TMemoryStatus s;
+        s.TotalPhys = 8ull << 30;
+        s.AvailPhys = 2ull << 30;
+        s.MemoryLoad = 75;
+        return s;
+    };
+    std::vector<QString> shown;
+    int result = -1;
+    RunFromMenu<TAboutBox>(169, [&](TAboutBox& box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Über..."));
+        EXPECT_EQ(box.Label1->text(), QStringLiteral("Geometrie (wie) mit Zirkel und Lineal "));
+        EXPECT_TRUE(box.Label2->text().contains(ProgramVersion().ToString()));
+        EXPECT_EQ(box.Button1->text(), QStringLiteral("Okay"));
+        // The memory window runs inside the about box's modal state.
+        box.RunModal = [&](QDialog& d) {
+            d.show();
+            if (auto* mem = dynamic_cast<TSysMemWin*>(&d))
+                shown.push_back(mem->LblMemoryLoad->text() + QLatin1Char('|') + mem->LblTotalPhys->text());
+            d.accept();
+            return d.result();
+        };
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(box.Image3, &click);
+        box.Button1->click();
+        result = box.result();
+    });
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("75 %|8388608 kB")});
+    EXPECT_EQ(result, QDialog::Accepted);
 }
 
 } // namespace mainwintest
