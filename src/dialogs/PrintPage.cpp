@@ -55,7 +55,10 @@ void PaintPrintPage(TGeoObjListe& drawing, QPainter& painter, const TPrintPage& 
     painter.translate(page.bx, page.by);
     painter.setBackgroundMode(Qt::TransparentMode);
     try {
-        TPainterCanvas canvas(painter, page.Output);
+        // The drawing is scaled from screen to page pixels already: its fonts are sized as on the screen.
+        const double screenPpcm = Settings().ScreenPixPerCmY;
+        const int fontDpi = screenPpcm > 0.0 ? ClampedRound(screenPpcm * 2.54) : 96;
+        TPainterCanvas canvas(painter, page.Output, fontDpi);
         drawing.WriteWindowRect(page.Output);
         drawing.Export_To(canvas, page.Output, page.ScaleF);
     } catch (...) {
