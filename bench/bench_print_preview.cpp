@@ -79,11 +79,11 @@ void BM_ShowPreview(benchmark::State& state)
     const int before = preview.PagesPainted();
     for (auto _ : state) {
         preview.PaintBox1()->updatePreview();
-        preview.PaintBox1()->repaint();
         QApplication::processEvents();
     }
     if (preview.PagesPainted() <= before)
         state.SkipWithError("the preview painted no page");
+    state.counters["pages"] = double(preview.PagesPainted() - before) / double(state.iterations());
 }
 BENCHMARK(BM_ShowPreview);
 

@@ -6,13 +6,22 @@
 #include "platform/UiService.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace planora {
+
+namespace {
+// The longer side of the preview's page image.
+constexpr int MiniaturePixels = 1600;
+} // namespace
 
 QSize PreviewPageSize(QSize screen, int pageWidth, int pageHeight, bool landscape)
 {
@@ -57,8 +66,27 @@ void TPrintPreview::PaintPage(QPrinter* printer)
         return;
     ++m_pagesPainted;
     try {
-        PrintDrawing(*m_drawing, *printer, m_userBorder, Settings().PrintFormat, m_userScaleF,
-                     TOutputStatus::outPreview);
+        // The miniature is painted into an image of at most the screen's size and shown: recording
+        // every object into the preview costs several times painting it, and an image of a whole
+        // 1200 dpi page would take half a gigabyte.
+        const QPageLayout layout = printer->pageLayout();
+        const QRect pixels = layout.paintRectPixels(printer->resolution());
+        const double widthMm = layout.paintRect(QPageLayout::Millimeter).width();
+        if (pixels.isEmpty() || widthMm <= 0.0)
+            return;
+        const double f = std::min(1.0, double(MiniaturePixels) / std::max(pixels.width(), pixels.height()));
+        QImage image(std::max(1, int(pixels.width() * f)), std::max(1, int(pixels.height() * f)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const TPrintPage page = PrintPageGeometry(image.width(), image.height(), m_userBorder, Settings().PrintFormat,
+                                                  image.width() * 10.0 / widthMm, m_userScaleF,
+                                                  Settings().ScreenPixPerCmX);
+        {
+            QPainter painter(&image);
+            PaintPrintPage(*m_drawing, painter, page, TOutputStatus::outPreview);
+        }
+        QPainter painter(printer);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels.size()), image);
     } catch (const PlanoraError& e) {
         Ui().ShowError(e.message());
     }
