@@ -18,10 +18,6 @@
 
 namespace planora {
 
-namespace {
-// The longer side of the preview's page image.
-constexpr int MiniaturePixels = 1600;
-} // namespace
 
 QSize PreviewPageSize(QSize screen, int pageWidth, int pageHeight, bool landscape)
 {
@@ -57,6 +53,8 @@ void TPrintPreview::showEvent(QShowEvent* event)
     const QSize size = PreviewPageSize(screen ? screen->size() : QSize(1024, 768), page.width(), page.height(),
                                        landscape);
     resize(3 * w_rf + size.width(), 3 * w_rf + size.height());
+    // The miniature needs no more pixels than the window shows of the page.
+    m_miniaturePixels = std::max(MinMiniaturePixels, std::max(size.width(), size.height()));
     QDialog::showEvent(event);
 }
 
@@ -66,15 +64,15 @@ void TPrintPreview::PaintPage(QPrinter* printer)
         return;
     ++m_pagesPainted;
     try {
-        // The miniature is painted into an image of at most the screen's size and shown: recording
-        // every object into the preview costs several times painting it, and an image of a whole
-        // 1200 dpi page would take half a gigabyte.
+        // The miniature is painted into an image of the size the window shows and drawn as a whole:
+        // recording every object into the preview costs several times painting it, and an image
+        // of a whole 1200 dpi page would take half a gigabyte.
         const QPageLayout layout = printer->pageLayout();
         const QRect pixels = layout.paintRectPixels(printer->resolution());
         const double widthMm = layout.paintRect(QPageLayout::Millimeter).width();
         if (pixels.isEmpty() || widthMm <= 0.0)
             return;
-        const double f = std::min(1.0, double(MiniaturePixels) / std::max(pixels.width(), pixels.height()));
+        const double f = std::min(1.0, double(m_miniaturePixels) / std::max(pixels.width(), pixels.height()));
         QImage image(std::max(1, int(pixels.width() * f)), std::max(1, int(pixels.height() * f)), QImage::Format_RGB32);
         image.fill(Qt::white);
         const TPrintPage page = PrintPageGeometry(image.width(), image.height(), m_userBorder, Settings().PrintFormat,

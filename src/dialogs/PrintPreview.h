@@ -51,6 +51,9 @@ private:
     double m_userScaleF = 1.0;
     double m_userBorder = 0.0;
     int m_pagesPainted = 0;
+    // The longer side of the page's image (set by the window's size when shown).
+    static constexpr int MinMiniaturePixels = 200;
+    int m_miniaturePixels = 1600;
 };
 
 } // namespace planora
