@@ -1,5 +1,6 @@
 #include "dialogs/AboutBox.h"
 
+#include "dialogs/DialogTitle.h"
 #include "dialogs/SmallDialogTexts.h"
 #include "dialogs/SysMemWin.h"
 #include "platform/NumberText.h"
@@ -123,7 +124,7 @@ void TAboutBox::showEvent(QShowEvent* event)
 {
     // Centred on the screen.
     if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+        CentreIn(*this, screen->geometry());
     QDialog::showEvent(event);
 }
 

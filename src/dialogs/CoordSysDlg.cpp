@@ -118,10 +118,7 @@ TCoordDlg::TCoordDlg(QWidget* parent) : QDialog(parent)
 void TCoordDlg::showEvent(QShowEvent* event)
 {
     FormShow();
-    if (parentWidget()) {
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnOwner(*this);
     QDialog::showEvent(event);
 }
 

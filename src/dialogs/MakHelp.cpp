@@ -67,11 +67,7 @@ TMakHelpDlg::TMakHelpDlg(QWidget* parent) : QDialog(parent)
 
 void TMakHelpDlg::showEvent(QShowEvent* event)
 {
-    // Centred on the main form.
-    if (parentWidget()) {
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnOwner(*this);   // on the main form
     QDialog::showEvent(event);
 }
 

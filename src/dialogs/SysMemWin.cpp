@@ -98,10 +98,7 @@ TSysMemWin::TSysMemWin(QWidget* parent) : QDialog(parent)
 void TSysMemWin::showEvent(QShowEvent* event)
 {
     FormShow();
-    if (parentWidget()) {
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnOwner(*this);
     QDialog::showEvent(event);
 }
 
