@@ -1,6 +1,7 @@
 #include "dialogs/DialogTitle.h"
 
 #include <QEvent>
+#include <QRect>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -55,6 +56,17 @@ void KeepTitleVisible(QWidget& window)
     // Found by name: without a meta-object of its own, a cast would take any child for it.
     if (!window.findChild<QObject*>(TTitleWidthKeeper::KeeperName(), Qt::FindDirectChildrenOnly))
         new TTitleWidthKeeper(window);
+}
+
+void CentreIn(QWidget& window, const QRect& area)
+{
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void CentreOnOwner(QWidget& window)
+{
+    if (const QWidget* owner = window.parentWidget())
+        CentreIn(window, owner->window()->frameGeometry());
 }
 
 } // namespace planora

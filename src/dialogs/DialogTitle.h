@@ -3,6 +3,7 @@
 // keeps itself at least as wide as its title, also when the title is set later.
 #include <QString>
 
+class QRect;
 class QWidget;
 
 namespace planora {
@@ -14,5 +15,10 @@ namespace planora {
 // Widens window to TitleBarWidth of its title when it is shown and when its title changes (a
 // narrower title leaves the width as it is).
 void KeepTitleVisible(QWidget& window);
+
+// Moves window so that its centre is the centre of area (a screen's or the owner window's frame).
+void CentreIn(QWidget& window, const QRect& area);
+// Centred on the owner's window, when there is one.
+void CentreOnOwner(QWidget& window);
 
 } // namespace planora

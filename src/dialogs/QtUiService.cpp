@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTranslator>
 #include <QTreeView>
@@ -276,6 +278,24 @@ int QtUiService::PickFromList(const PickListRequest& request)
     else
         dialog.LoadObjList(request.position.x(), request.position.y(), request.items);
     return dialog.exec() == QDialog::Accepted ? dialog.SelectedItem : -1;
+}
+
+bool QtUiService::PrinterSetup(PrinterSetupRequest& request)
+{
+    QPrinter printer;
+    if (request.printerIndex >= 0 && request.printerIndex < request.printers.size())
+        printer.setPrinterName(request.printers[request.printerIndex]);
+    else
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request.printerIndex = printer.outputFormat() == QPrinter::PdfFormat
+                               ? -1
+                               : static_cast<int>(request.printers.indexOf(printer.printerName()));
+    request.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return true;
 }
 
 } // namespace planora

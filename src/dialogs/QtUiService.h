@@ -44,6 +44,7 @@ public:
     [[nodiscard]] bool IsBusy() const override { return m_busyDepth > 0; }
     void ShowHelp(int helpContext) override;
     int PickFromList(const PickListRequest& request) override;
+    bool PrinterSetup(PrinterSetupRequest& request) override;
 
     // The page shown for a help context: "<context>.html", else "index.html" of the help folder;
     // empty when neither exists.

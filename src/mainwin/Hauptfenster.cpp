@@ -121,6 +121,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
     CreateOptionsDialog();
+    CreateDialogWindows(setup);
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);
         if (const QStringList recent = RecentFiles(); !recent.isEmpty())

@@ -4,7 +4,9 @@
 // command modes; it shows the tool pages, the style buttons, the menu and the three-panel status
 // bar, opens a file named on the command line at the first paint, checks the settings at the
 // first idle moment and stores them when it closes.
+#include "dialogs/MakHelp.h"
 #include "dialogs/MyIniFile.h"
+#include "mainwin/DialogWindows.h"
 #include "mainwin/CommandExecutor.h"
 #include "mainwin/CommandMode.h"
 #include "mainwin/MacroExportOffer.h"
@@ -49,13 +51,17 @@ using TContextMenuItems = std::vector<TPopupMenuItem>;
 struct TMainWindowSetup {
     QStringList Arguments;          // the command line without the program name
     TMyIniPlaces Places = TMyIniPlaces::Default();
+    // The printers offered (default: the system's) and the file printed to when there is none.
+    std::optional<QStringList> Printers;
+    QString PrintFile;
 };
 
 class THauptfenster : public QMainWindow,
                       public HostMessageHandler,
                       public TCommandModeHost,
                       public TCommandExecutorHost,
-                      public TGeoTimerDrawing {
+                      public TGeoTimerDrawing,
+                      public TMakHelpHost {
 public:
     // Runs the whole creation (settings, drawing, timer, tool pages, menus, the first empty
     // drawing). When the global settings file can be neither found nor created, StartFailed()
@@ -255,6 +261,26 @@ public:
     void Repaint() override { RepaintDrawing(); }
     void PaintWithBackground() override { RepaintDrawing(); }
 
+    // --- the small windows (HauptfensterDialogs.cpp) ---
+    [[nodiscard]] const TDialogWindows& Windows() const noexcept { return m_windows; }
+    // The commands of the small windows: printer options 105, print preview 205, coordinate
+    // system 241, file properties 108, about 169.
+    void RunDialogCommand(int cmd);
+    void Druckeroptionen1Click();
+    void DruckbildVorschau1Click();
+    void CoordSystemClick();
+    // Shows a modal window and answers its result (tests may replace it to act on the window).
+    std::function<int(QDialog&)> RunModal;
+    // --- TMakHelpHost (the macro windows and the done button) ---
+    [[nodiscard]] int MakLocusRecState() const override;
+    [[nodiscard]] int MakMacroState() const override;
+    void MakRecordTraceClick() override;
+    void MakSetNewMakroMode(int state) override;
+    void MakFormKeyDown(int key, int shiftState) override { FormKeyDown(key, shiftState); }
+    [[nodiscard]] QString MakCurrentMacroName() const override;
+    [[nodiscard]] QString MakCurrentMacroHelpText() const override;
+    [[nodiscard]] QPoint MakWindowTopLeft() const override { return frameGeometry().topLeft(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -419,6 +445,8 @@ private:
     bool m_useFatCursors = false;
     bool m_closeAfterAnimation = false;
     bool m_closed = false;
+    TDialogWindows m_windows;
+    void CreateDialogWindows(const TMainWindowSetup& setup);
 };
 
 // The shift state of a mouse or key event (Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32,

@@ -232,6 +232,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::Settings:
         SettingsCommand();
         return;
+    case TMenuAction::SmallDialog:
+        RunDialogCommand(cmd);
+        return;
     }
 }
 

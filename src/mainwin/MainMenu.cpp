@@ -41,8 +41,8 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Datei, u"Speichern &unter...", 104, u"", A::FileSaveAs},
     {K::Datei, u"Als Planora&X-HTML-Seite speichern...", 39, u"", A::Unavailable, Sep},
     {K::Datei, u"Als Planora&J-HTML-Seite speichern...", 38, u"", A::Unavailable},
-    {K::Datei, u"Drucker-&Optionen...", 105, u"", A::Unavailable, Sep},
-    {K::Datei, u"Druckbild-&Vorschau", 205, u"", A::Unavailable},
+    {K::Datei, u"Drucker-&Optionen...", 105, u"", A::SmallDialog, Sep},
+    {K::Datei, u"Druckbild-&Vorschau", 205, u"", A::SmallDialog},
     {K::Datei, u"&Drucken", 106, u"Ctrl+P", A::Unavailable},
     {K::Datei, u"&Ende", 107, u"", A::Exit, Sep},
 
@@ -70,7 +70,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Ansicht, u"Alle verborgenen Objekte anzeigen", 118, u"", A::ShowAllHidden},
     {K::Gruppen, u"Neue Gruppe einrichten", 94, u"", A::Unavailable, Sep},
     {K::Ansicht, u"Basisobjekte &blinken", 3, u"Ctrl+B", A::BlinkBaseObjects, Sep},
-    {K::Ansicht, u"Koor&dinatensystem...", 241, u"", A::Unavailable},
+    {K::Ansicht, u"Koor&dinatensystem...", 241, u"", A::SmallDialog},
     {K::Ansicht, u"Geodreieck anzeigen / verbergen", 1353, u"", A::Unavailable},
     {K::Ansicht, u"Konstruktions&text zeigen...", 92, u"", A::Unavailable},
     {K::Ansicht, u"Zeichnung ver&größern", 115, u"Ctrl+G", A::ZoomIn, Sep},
@@ -146,7 +146,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Verschiedenes, u"&Rückblende", 151, u"", A::Unavailable},
     {K::Verschiedenes, u"&Animations-Parameter...", 212, u"", A::Unavailable},
     {K::Verschiedenes, u"&Korrektheit prüfen", 30, u"", A::Unavailable},
-    {K::Autoren, u"&Copyright-Vermerk editieren", 108, u"", A::Unavailable},
+    {K::Autoren, u"&Copyright-Vermerk editieren", 108, u"", A::SmallDialog},
     {K::Autoren, u"&Dynamisches Hilfefenster erstellen", 95, u"", A::Unavailable},
     {K::Autoren, u"&Korrektheits-Prüfung konfigurieren", 1351, u"", A::Unavailable},
     {K::Autoren, u"&Viewer-Befehle auswählen", 1352, u"", A::Unavailable},
@@ -157,7 +157,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Hilfe, u"&Grundlagen", 164, u"", A::HelpTopic, Sep},
     {K::Hilfe, u"Das Tarvik Planora - &Fenster", 165, u"", A::HelpTopic},
     {K::Hilfe, u"&Tastatur und Maus", 166, u"", A::HelpTopic},
-    {K::Hilfe, u"Über Tarvik &Planora...", 169, u"", A::Unavailable, Sep},
+    {K::Hilfe, u"Über Tarvik &Planora...", 169, u"", A::SmallDialog, Sep},
 };
 
 constexpr int IndexOfMenu(TMenuKey key)

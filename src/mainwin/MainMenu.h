@@ -31,6 +31,7 @@ enum class TMenuAction : int {
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
     Settings,        // the options dialog
+    SmallDialog,     // a window of its own (printer, preview, coordinate system, file, about)
 };
 
 struct TMenuDef {

@@ -189,10 +189,19 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, const TRect& deviceRect)
     m_painter->setFont(ToQFont(Font(), Dpi()));
 }
 
+TPainterCanvas::TPainterCanvas(QPainter& painter, const TRect& deviceRect, int dpi)
+    : TPainterCanvas(painter, deviceRect)
+{
+    m_dpi = dpi;
+    m_painter->setFont(ToQFont(Font(), Dpi()));
+}
+
 TPainterCanvas::~TPainterCanvas() = default;
 
 int TPainterCanvas::Dpi() const
 {
+    if (m_dpi > 0)
+        return m_dpi;
     const QPaintDevice* d = m_painter->device();
     return d ? d->logicalDpiY() : 96;
 }

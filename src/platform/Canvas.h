@@ -183,6 +183,9 @@ class TPainterCanvas : public TCanvas {
 public:
     explicit TPainterCanvas(QImage& image);
     TPainterCanvas(QPainter& painter, const TRect& deviceRect);
+    // Fonts sized for dpi instead of the device's resolution: a printout whose drawing is already
+    // scaled from screen to printer pixels keeps its text in proportion.
+    TPainterCanvas(QPainter& painter, const TRect& deviceRect, int dpi);
     ~TPainterCanvas() override;
 
     [[nodiscard]] QPainter& Painter() { return *m_painter; }
@@ -229,6 +232,7 @@ private:
     QPainter* m_painter = nullptr;
     QImage* m_image = nullptr;
     TRect m_device;
+    int m_dpi = 0;   // 0: the device's
 };
 
 } // namespace planora

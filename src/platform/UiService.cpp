@@ -155,6 +155,21 @@ void ScriptedUiService::ExpectPickCancel()
     m_answers.push_back(a);
 }
 
+void ScriptedUiService::ExpectPrinterSetup(int printerIndex, bool landscape)
+{
+    Answer a(AnswerKind::PrinterSetup);
+    a.index = printerIndex;
+    a.landscape = landscape;
+    m_answers.push_back(a);
+}
+
+void ScriptedUiService::ExpectPrinterSetupCancel()
+{
+    Answer a(AnswerKind::PrinterSetup);
+    a.confirmed = false;
+    m_answers.push_back(a);
+}
+
 std::vector<ScriptedUiService::Call> ScriptedUiService::CallsOf(CallKind kind) const
 {
     std::vector<Call> calls;
@@ -300,6 +315,20 @@ int ScriptedUiService::PickFromList(const PickListRequest& request)
         !a.confirmed || a.index < 0 || a.index >= request.items.size())
         return -1;
     return a.index;
+}
+
+bool ScriptedUiService::PrinterSetup(PrinterSetupRequest& request)
+{
+    Call call{CallKind::PrinterSetup};
+    call.printer = request;
+    m_calls.push_back(call);
+    Answer a;
+    if (!TakeAnswer(AnswerKind::PrinterSetup, AnswerKind::PrinterSetup, QStringLiteral("printer set-up dialog"), a) ||
+        !a.confirmed)
+        return false;
+    request.printerIndex = a.index < request.printers.size() ? a.index : -1;
+    request.landscape = a.landscape;
+    return true;
 }
 
 } // namespace planora

@@ -89,6 +89,14 @@ struct PickListRequest {
     QPoint position;           // screen coordinates
 };
 
+// The printer set-up dialog: the printers to choose from, the chosen one (index, -1 for output to a
+// PDF file) and the page orientation; on a confirmed dialog printerIndex and landscape hold the choice.
+struct PrinterSetupRequest {
+    QStringList printers;
+    int printerIndex = -1;
+    bool landscape = false;
+};
+
 // One entry of a "description|patterns|..." filter text.
 struct FileFilterEntry {
     QString description;       // "Geo-Dateien (*.geo, *.geox)"
@@ -119,6 +127,8 @@ public:
     virtual void ShowHelp(int helpContext) = 0;
     // The picker: the index of the chosen entry, or -1 when it was cancelled.
     virtual int PickFromList(const PickListRequest& request) = 0;
+    // The printer set-up dialog; true when the user confirmed.
+    virtual bool PrinterSetup(PrinterSetupRequest& request) = 0;
 
     // Short forms of ShowMessage.
     ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons,
@@ -174,7 +184,7 @@ public:
 // handler runs (default: throw UnexpectedUiCall). Beep, hourglass and help need no answer.
 class ScriptedUiService : public UiService {
 public:
-    enum class CallKind { Message, OpenFile, SaveFile, Colour, Beep, BeginBusy, EndBusy, Help, Pick };
+    enum class CallKind { Message, OpenFile, SaveFile, Colour, Beep, BeginBusy, EndBusy, Help, Pick, PrinterSetup };
     struct Call {
         explicit Call(CallKind k) : kind(k) {}
         CallKind kind;
@@ -183,6 +193,7 @@ public:
         std::uint32_t colour = 0;      // Colour (as passed in)
         int helpContext = 0;           // Help
         PickListRequest pick;          // Pick
+        PrinterSetupRequest printer;   // PrinterSetup (as passed in)
     };
 
     // Queue answers.
@@ -196,6 +207,9 @@ public:
     // The next picker chooses the entry index (0-based), or is cancelled.
     void ExpectPick(int index);
     void ExpectPickCancel();
+    // The next printer set-up dialog chooses this printer and orientation, or is cancelled.
+    void ExpectPrinterSetup(int printerIndex, bool landscape);
+    void ExpectPrinterSetupCancel();
 
     [[nodiscard]] const std::vector<Call>& Calls() const noexcept { return m_calls; }
     [[nodiscard]] std::vector<Call> CallsOf(CallKind kind) const;
@@ -220,9 +234,10 @@ public:
     [[nodiscard]] bool IsBusy() const override { return m_busyDepth > 0; }
     void ShowHelp(int helpContext) override;
     int PickFromList(const PickListRequest& request) override;
+    bool PrinterSetup(PrinterSetupRequest& request) override;
 
 private:
-    enum class AnswerKind { Message, File, OpenFile, SaveFile, Colour, Pick };
+    enum class AnswerKind { Message, File, OpenFile, SaveFile, Colour, Pick, PrinterSetup };
     struct Answer {
         explicit Answer(AnswerKind k = AnswerKind::Message) : kind(k) {}
         AnswerKind kind;
@@ -232,6 +247,7 @@ private:
         int filterIndex = 0;
         std::uint32_t colour = 0;
         int index = -1;
+        bool landscape = false;
     };
     std::deque<Answer> m_answers;
     std::vector<Call> m_calls;

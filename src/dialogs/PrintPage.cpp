@@ -1,0 +1,92 @@
+#include "dialogs/PrintPage.h"
+
+#include "math/MathBasics.h"
+#include "platform/Canvas.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace planora {
+
+TPrintPage PrintPageGeometry(int W, int H, double borderPercent, int printFormat, double printerPixPerCm,
+                             double userScale, double screenPixPerCmX)
+{
+    TPrintPage page;
+    page.bx = ClampedRound(W * borderPercent / 100.0);
+    page.by = ClampedRound(H * borderPercent / 100.0);
+    // The upper half of a portrait page keeps half the vertical margin on each side of its half.
+    const int usable = printFormat == PrintUpperHalf ? H / 2 : H;
+    if (printFormat == PrintUpperHalf)
+        page.by /= 2;
+    page.Clip = TRect(page.bx, page.by, W - page.bx, usable - page.by);
+    page.Output = TRect(0, 0, W - 2 * page.bx, usable - 2 * page.by);
+    page.ScaleF = screenPixPerCmX > 0.0 ? userScale * printerPixPerCm / screenPixPerCmX : userScale;
+    return page;
+}
+
+TPrintOutputGuard::TPrintOutputGuard(TGeoObjListe& drawing, TOutputStatus status)
+    : m_drawing(drawing), m_lineStyle(Settings().IntLineStyleActive), m_curveStyle(Settings().IntCurveStyleActive),
+      m_windowRect(drawing.WindowRect()), m_status(drawing.OutputStatus())
+{
+    GlobalSettings& set = Settings();
+    set.IntLineStyleActive = set.IntLineStylePrn;
+    set.IntCurveStyleActive = set.IntCurveStylePrn;
+    drawing.WriteOutputStatus(status);
+}
+
+TPrintOutputGuard::~TPrintOutputGuard()
+{
+    GlobalSettings& set = Settings();
+    set.IntLineStyleActive = m_lineStyle;
+    set.IntCurveStyleActive = m_curveStyle;
+    m_drawing.WriteWindowRect(m_windowRect);
+    m_drawing.RescaleDrawing(1.0);
+    m_drawing.WriteOutputStatus(m_status);
+    m_drawing.UpdateAllObjects();
+}
+
+void PaintPrintPage(TGeoObjListe& drawing, QPainter& painter, const TPrintPage& page, TOutputStatus status)
+{
+    const TPrintOutputGuard guard(drawing, status);
+    painter.save();
+    painter.setClipRect(QRect(page.Clip.Left, page.Clip.Top, page.Clip.Width(), page.Clip.Height()));
+    painter.translate(page.bx, page.by);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    try {
+        // The drawing is scaled from screen to page pixels already: its fonts are sized as on the screen.
+        const double screenPpcm = Settings().ScreenPixPerCmY;
+        const int fontDpi = screenPpcm > 0.0 ? ClampedRound(screenPpcm * 2.54) : 96;
+        TPainterCanvas canvas(painter, page.Output, fontDpi);
+        drawing.WriteWindowRect(page.Output);
+        drawing.Export_To(canvas, page.Output, page.ScaleF);
+    } catch (...) {
+        painter.restore();
+        throw;
+    }
+    painter.restore();
+}
+
+TPrintPage PrinterPageGeometry(const QPrinter& printer, double borderPercent, int printFormat, double userScale)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QRect pixels = layout.paintRectPixels(printer.resolution());
+    const double widthMm = layout.paintRect(QPageLayout::Millimeter).width();
+    const double pixPerCm = widthMm > 0.0 ? pixels.width() * 10.0 / widthMm : printer.resolution() / 2.54;
+    return PrintPageGeometry(pixels.width(), pixels.height(), borderPercent, printFormat, pixPerCm, userScale,
+                             Settings().ScreenPixPerCmX);
+}
+
+bool PrintDrawing(TGeoObjListe& drawing, QPrinter& printer, double borderPercent, int printFormat,
+                  double userScale, TOutputStatus status)
+{
+    const TPrintPage page = PrinterPageGeometry(printer, borderPercent, printFormat, userScale);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    PaintPrintPage(drawing, painter, page, status);
+    return painter.end();
+}
+
+} // namespace planora

@@ -1,0 +1,233 @@
+#include "dialogs/PrinterCfgDlg.h"
+
+#include "dialogs/DialogTitle.h"
+#include "dialogs/PrintPage.h"
+#include "dialogs/PrintPreview.h"
+#include "dialogs/SmallDialogTexts.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace planora {
+
+namespace {
+
+const char16_t* const FormatCaptions[] = {u"Hochformat, obere halbe Seite", u"Hochformat, ganze Seite",
+                                          u"Querformat, ganze Seite"};
+
+QString DefaultPdfFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Planora.pdf"));
+}
+
+} // namespace
+
+TPrinterCfgDlg::TPrinterCfgDlg(QWidget* parent, std::optional<QStringList> printers, QString pdfFile)
+    : QDialog(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      m_printers(printers ? *printers : QPrinterInfo::availablePrinterNames()),
+      m_pdfFile(pdfFile.isEmpty() ? DefaultPdfFile() : std::move(pdfFile))
+{
+    RegisterSmallDialogTexts();
+    setWindowTitle(QStringLiteral("Drucker-Einstellungen"));
+
+    auto* formatBox = new QGroupBox(QStringLiteral(" Ausgabe-Format : "), this);
+    auto* formatLayout = new QVBoxLayout(formatBox);
+    m_formats = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QRadioButton(QString::fromUtf16(FormatCaptions[i]), formatBox);
+        m_formats->addButton(item, i);
+        formatLayout->addWidget(item);
+    }
+    auto* windowBox = new QGroupBox(QStringLiteral(" Ausgabe-Fenster : "), this);
+    auto* windowLayout = new QFormLayout(windowBox);
+    m_scale = new QLineEdit(windowBox);
+    m_border = new QLineEdit(windowBox);
+    windowLayout->addRow(QStringLiteral("Skalierungsfaktor : "), m_scale);
+    windowLayout->addRow(QStringLiteral("rel. Randbreite (%) : "), m_border);
+    auto* printerBox = new QGroupBox(QStringLiteral(" Aktiver Drucker : "), this);
+    auto* printerLayout = new QVBoxLayout(printerBox);
+    m_actPrinter = new QLineEdit(printerBox);
+    m_actPrinter->setReadOnly(true);
+    m_editPrinter = new QPushButton(QStringLiteral("Drucker ändern / einrichten ..."), printerBox);
+    printerLayout->addWidget(m_actPrinter);
+    printerLayout->addWidget(m_editPrinter);
+
+    m_preview = new QPushButton(QStringLiteral("Vorschau..."), this);
+    m_print = new QPushButton(QStringLiteral("Drucken"), this);
+    m_close = new QPushButton(QStringLiteral("Schließen"), this);
+    m_cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    // Enter in an edit takes its number; it presses no button.
+    for (QPushButton* b : {m_editPrinter, m_preview, m_print, m_close, m_cancel})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_preview, m_print, m_close, m_cancel})
+        buttons->addWidget(b);
+    auto* top = new QHBoxLayout;
+    top->addWidget(formatBox);
+    top->addWidget(windowBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(printerBox);
+    layout->addLayout(buttons);
+    KeepTitleVisible(*this);
+
+    connect(m_formats, &QButtonGroup::idClicked, this, [this](int id) { PaperOutFormatClick(id); });
+    connect(m_scale, &QLineEdit::editingFinished, this, [this] { SkalFaktorExit(); });
+    connect(m_border, &QLineEdit::editingFinished, this, [this] { RandBreiteExit(); });
+    connect(m_editPrinter, &QPushButton::clicked, this, [this] { BtnEditPrinterClick(); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { BtnPreviewClick(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { done(int(ModalResult::Yes)); });
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    SelectPrinter(m_printers.isEmpty() ? -1 : 0);
+    if (!m_printers.isEmpty()) {
+        const QString standard = QPrinterInfo::defaultPrinterName();
+        if (const int index = static_cast<int>(m_printers.indexOf(standard)); index >= 0)
+            SelectPrinter(index);
+    }
+}
+
+TPrinterCfgDlg::~TPrinterCfgDlg() = default;
+
+QRadioButton* TPrinterCfgDlg::PaperOutFormat(int index) const
+{
+    return static_cast<QRadioButton*>(m_formats->button(index));
+}
+
+bool TPrinterCfgDlg::Landscape() const { return m_printer->pageLayout().orientation() == QPageLayout::Landscape; }
+
+QString TPrinterCfgDlg::PrinterName() const
+{
+    if (m_printerIndex >= 0)
+        return m_printers[m_printerIndex];
+    return Format(SmallDialogText(SD_PdfPrinter), {m_pdfFile});
+}
+
+void TPrinterCfgDlg::SelectPrinter(int index)
+{
+    const bool landscape = Landscape();
+    m_printerIndex = index >= 0 && index < m_printers.size() ? index : -1;
+    // A name from outside that the system does not know is output to the PDF file too.
+    if (m_printerIndex >= 0 && !QPrinterInfo::printerInfo(m_printers[m_printerIndex]).isNull()) {
+        m_printer->setOutputFormat(QPrinter::NativeFormat);
+        m_printer->setPrinterName(m_printers[m_printerIndex]);
+    } else {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(m_pdfFile);
+    }
+    SetLandscape(landscape);
+    m_actPrinter->setText(PrinterName());
+}
+
+void TPrinterCfgDlg::SetLandscape(bool landscape)
+{
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void TPrinterCfgDlg::showEvent(QShowEvent* event)
+{
+    GlobalSettings& set = Settings();
+    old_UserScaleF = set.PrinterScale;
+    old_UserBorder = set.PrinterBorderWidth;
+    old_PrinterIndex = m_printerIndex;
+    old_Landscape = Landscape();
+    old_PaperFormat = set.PrintFormat;
+    if (QRadioButton* item = PaperOutFormat(set.PrintFormat))
+        item->setChecked(true);
+    SetLandscape(set.PrintFormat == PrintLandscape);
+    m_scale->setText(FloatToStrF(set.PrinterScale, FloatFormat::Fixed, 15, 3));
+    m_border->setText(FloatToStrF(set.PrinterBorderWidth, FloatFormat::Fixed, 6, 0));
+    m_actPrinter->setText(PrinterName());
+    m_close->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TPrinterCfgDlg::PaperOutFormatClick(int index)
+{
+    Settings().PrintFormat = index;
+    SetLandscape(index == PrintLandscape);
+}
+
+void TPrinterCfgDlg::ExitNumberEdit(QLineEdit& edit, double& value, double lo, double hi, int decimals,
+                                    int rangeText)
+{
+    try {
+        const double v = StrToFloat(edit.text());
+        if (v > hi || v < lo)
+            throw EConvertError(Format(ResStr(rangeText), {v}));
+        value = v;
+    } catch (const PlanoraError& e) {
+        edit.setText(FloatToStrF(value, FloatFormat::Fixed, 15, decimals));
+        Ui().ShowError(e.message());
+    }
+}
+
+void TPrinterCfgDlg::SkalFaktorExit()
+{
+    ExitNumberEdit(*m_scale, Settings().PrinterScale, 0.1, 10.0, 3, SD_ScaleRange);
+}
+
+void TPrinterCfgDlg::RandBreiteExit()
+{
+    ExitNumberEdit(*m_border, Settings().PrinterBorderWidth, 0.0, 50.0, 0, SD_BorderRange);
+}
+
+void TPrinterCfgDlg::BtnEditPrinterClick()
+{
+    PrinterSetupRequest request{m_printers, m_printerIndex, Landscape()};
+    const bool wasLandscape = request.landscape;
+    if (!Ui().PrinterSetup(request))
+        return;
+    SelectPrinter(request.printerIndex);
+    SetLandscape(request.landscape);
+    if (request.landscape != wasLandscape) {
+        Settings().PrintFormat = request.landscape ? PrintLandscape : PrintUpperHalf;
+        PaperOutFormat(Settings().PrintFormat)->setChecked(true);
+    }
+}
+
+void TPrinterCfgDlg::BtnPreviewClick()
+{
+    if (!m_drawing)
+        return;
+    TPrintPreview preview(this, Settings().PrinterBorderWidth, Settings().PrinterScale, m_drawing, *m_printer);
+    if (RunPreview)
+        RunPreview(preview);
+    else
+        preview.exec();
+}
+
+void TPrinterCfgDlg::done(int result)
+{
+    if (result == QDialog::Rejected) {
+        GlobalSettings& set = Settings();
+        set.PrinterScale = old_UserScaleF;
+        set.PrinterBorderWidth = old_UserBorder;
+        set.PrintFormat = old_PaperFormat;
+        if (m_printerIndex != old_PrinterIndex)
+            SelectPrinter(old_PrinterIndex);
+        if (Landscape() != old_Landscape)
+            SetLandscape(old_Landscape);
+    }
+    QDialog::done(result);
+}
+
+} // namespace planora

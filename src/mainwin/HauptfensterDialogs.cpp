@@ -1,0 +1,117 @@
+// The main window's small windows: their creation, their commands and what the macro windows ask
+// of the window.
+#include "mainwin/Hauptfenster.h"
+
+#include "dialogs/AboutBox.h"
+#include "dialogs/CoordSysDlg.h"
+#include "dialogs/FileProps.h"
+#include "dialogs/MakHelp.h"
+#include "dialogs/PrintPage.h"
+#include "dialogs/PrintPreview.h"
+#include "dialogs/PrinterCfgDlg.h"
+#include "dialogs/SysMemWin.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+
+#include <QPushButton>
+
+namespace planora {
+
+void THauptfenster::CreateDialogWindows(const TMainWindowSetup& setup)
+{
+    m_windows.OkayButton = new TOkayButton(*this, this);
+    m_windows.CoordDlg = new TCoordDlg(this);
+    m_windows.CoordDlg->RefreshSetsquareButtons = [this] { RefreshSetsquareButtons(); };
+    m_windows.PrinterCfgDlg = new TPrinterCfgDlg(this, setup.Printers, setup.PrintFile);
+    m_windows.AboutBox = new TAboutBox(this);
+    m_windows.MakHelpDlg = new TMakHelpDlg(this);
+    m_windows.MakHelpWin = new TMakHelpWin(*this, this);
+    m_windows.FileProps = new TFileProps(this);
+    m_windows.SysMemWin = new TSysMemWin(this);
+    m_windows.AboutBox->SetMemoryWindow(m_windows.SysMemWin);
+    m_windows.AboutBox->RunModal = [this](QDialog& d) { return RunModal ? RunModal(d) : d.exec(); };
+    m_windows.PrinterCfgDlg->RunPreview = [this](QDialog& preview) { RunModal ? RunModal(preview) : preview.exec(); };
+}
+
+void THauptfenster::RunDialogCommand(int cmd)
+{
+    switch (cmd) {
+    case 105:
+        Druckeroptionen1Click();
+        return;
+    case 205:
+        DruckbildVorschau1Click();
+        return;
+    case CMD_COORD_SYSTEM:
+        CoordSystemClick();
+        return;
+    case 169:
+        m_windows.AboutBox->Button1->setText(QStringLiteral("Okay"));
+        RunModal ? RunModal(*m_windows.AboutBox) : m_windows.AboutBox->exec();
+        return;
+    case 108:
+        if (m_mode.MayLeaveActCommand(108)) {
+            m_windows.FileProps->SetDrawing(m_drawing.get(), m_actGeoFileName);
+            RunModal ? RunModal(*m_windows.FileProps) : m_windows.FileProps->exec();
+            m_mode.Reset2DragMode();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void THauptfenster::Druckeroptionen1Click()
+{
+    if (!m_mode.MayLeaveActCommand(105))
+        return;
+    m_mode.EnterPlainMode(105);
+    TPrinterCfgDlg& dialog = *m_windows.PrinterCfgDlg;
+    dialog.SetDrawing(m_drawing.get());
+    const int result = RunModal ? RunModal(dialog) : dialog.exec();
+    if (result == int(ModalResult::Yes) && m_drawing) {
+        m_mode.Reset2DragMode();
+        const GlobalSettings& set = Settings();
+        PrintDrawing(*m_drawing, dialog.Printer(), set.PrinterBorderWidth, set.PrintFormat, set.PrinterScale,
+                     TOutputStatus::outPrinter);
+        RepaintDrawing();
+    }
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::DruckbildVorschau1Click()
+{
+    if (!m_mode.MayLeaveActCommand(205))
+        return;
+    m_mode.EnterPlainMode(205);
+    const GlobalSettings& set = Settings();
+    const auto preview = TPrintPreview::CreateWithParams(this, set.PrinterBorderWidth, set.PrinterScale,
+                                                         m_drawing.get(), m_windows.PrinterCfgDlg->Printer());
+    RunModal ? RunModal(*preview) : preview->exec();
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::CoordSystemClick()
+{
+    if (!m_mode.MayLeaveActCommand(CMD_COORD_SYSTEM))
+        return;
+    m_windows.CoordDlg->SetDrawing(m_drawing.get());
+    RunModal ? RunModal(*m_windows.CoordDlg) : m_windows.CoordDlg->exec();
+    RepaintDrawing();
+    m_mode.Reset2DragMode();
+}
+
+int THauptfenster::MakLocusRecState() const { return Settings().LocusRecState; }
+
+int THauptfenster::MakMacroState() const { return m_mode.MacroState; }
+
+// Locus and macro recording fill these in.
+void THauptfenster::MakRecordTraceClick() {}
+
+void THauptfenster::MakSetNewMakroMode(int /*state*/) {}
+
+QString THauptfenster::MakCurrentMacroName() const { return {}; }
+
+QString THauptfenster::MakCurrentMacroHelpText() const { return {}; }
+
+} // namespace planora
