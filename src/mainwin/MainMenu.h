@@ -30,6 +30,7 @@ enum class TMenuAction : int {
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
+    TextBox,         // a new text box or dynamic help window in the text editor
 };
 
 struct TMenuDef {
