@@ -242,7 +242,7 @@ void TRangeEditWin::OkClick()
 {
     // Enter reaches the default button while an edit still has the focus: its rule comes first.
     for (TFloatEdit* e : {FloatEdit1, FloatEdit2, FloatEdit3, FloatEdit4})
-        if (e->hasFocus())
+        if (focusWidget() == e)
             EditExit(e);
     m_closing = true;
     const double q = CheckBox1->isChecked() ? FloatEdit4->Value() : 0.0;
