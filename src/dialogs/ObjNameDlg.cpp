@@ -1,5 +1,7 @@
 #include "dialogs/ObjNameDlg.h"
 
+#include "dialogs/SymbolWin.h"
+
 #include "figures/GAngle.h"
 #include "model/GName.h"
 #include "model/GNumber.h"
@@ -78,6 +80,7 @@ constexpr int MinFontSize = 6;
 constexpr int MaxFontSize = 99;
 constexpr int StartFontSize = 10;
 constexpr int WorkAreaMargin = 5;
+constexpr int NameSymbolRows = 2;
 
 QString T(int id) { return ResStr(id); }
 
@@ -251,9 +254,10 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
 
     auto* buttonRow = new QHBoxLayout;
     if (build == TBuild::Editor) {
-        // The symbol window it opens comes with the formatted-text editor's symbol table.
         Btn_SpecialChars = new QPushButton(T(TxtSpecialChars), this);
+        Btn_SpecialChars->setAutoDefault(false);
         buttonRow->addWidget(Btn_SpecialChars);
+        connect(Btn_SpecialChars, &QPushButton::clicked, this, [this] { Btn_SpecialCharsClick(); });
     } else {
         CBShowName = new QCheckBox(T(TxtShowName), this);
         CBShowName->setChecked(true);
@@ -363,6 +367,31 @@ void TObjNameDlg::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TObjNameDlg::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    delete SpecialWin;
+}
+
+void TObjNameDlg::done(int r)
+{
+    delete SpecialWin;
+    QDialog::done(r);
+}
+
+void TObjNameDlg::Btn_SpecialCharsClick()
+{
+    if (!SpecialWin) {
+        // The name takes the letter itself: the name edit holds plain characters.
+        const auto paste = [this](const QString& html) {
+            FormatEdit1->textCursor().insertText(HTMLToPlainName(html));
+            FormatEdit1->setFocus();
+        };
+        SpecialWin = TSymbolWin::CreateWD(this, paste, pos(), NameSymbolRows);
+    }
+    SpecialWin->show();
+}
+
 void TObjNameDlg::FormShow()
 {
     TGeoObj* GO = ActObj();
@@ -404,10 +433,10 @@ bool TObjNameDlg::NameCharactersOkay(const QString& name)
 
 bool TObjNameDlg::NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoObj& GO)
 {
-    const bool angle = GO.IsA<TGAngle>();
+    // Angles and other objects share one name space in terms: every clash is refused.
     for (int i = 0; i < D.Count(); ++i) {
         const TGeoObj* other = D.Items(i);
-        if (other == &GO || (m_build == TBuild::Viewer && other->IsA<TGAngle>() != angle))
+        if (other == &GO)
             continue;
         // A deleted object keeps its name behind a "_" and takes it back when undo restores it.
         const bool deleted = i > D.LastValidObjIndex;

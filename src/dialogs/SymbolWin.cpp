@@ -81,10 +81,7 @@ TSymbolWin::TSymbolWin(QWidget* iOwner, std::function<void(const QString&)> iPas
     for (int r = 0; r < m_rowCt; ++r) {
         SymbolGrid->setRowHeight(r, CellHeight);
         for (int c = 0; c < Columns; ++c) {
-            // The cell shows the letter the Symbol code stands for.
-            auto* item = new QTableWidgetItem(SymbolRunsToUnicode(QStringLiteral("<font face=\"Symbol\">") +
-                                                                  EscapeXMLText(CellText(c, r)) +
-                                                                  QStringLiteral("</font>")));
+            auto* item = new QTableWidgetItem(CellShown(c, r));
             item->setTextAlignment(Qt::AlignCenter);
             SymbolGrid->setItem(r, c, item);
         }
@@ -98,6 +95,15 @@ TSymbolWin::TSymbolWin(QWidget* iOwner, std::function<void(const QString&)> iPas
     connect(SymbolGrid, &QTableWidget::cellPressed, this, [this](int row, int col) { CellPressed(col, row); });
     connect(SymbolGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { DoubleClick(); });
     move(iTopLeft);
+}
+
+QString TSymbolWin::CellShown(int col, int row) const
+{
+    // The letter the Symbol code stands for; the parallel sign as its two bars.
+    const QString cell = CellText(col, row);
+    if (cell.size() != 1)
+        return cell;
+    return QString(SymbolCharToUnicode(cell[0]));
 }
 
 QString TSymbolWin::CellText(int col, int row) const

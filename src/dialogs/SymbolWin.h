@@ -29,6 +29,8 @@ public:
     [[nodiscard]] int rowCt() const { return m_rowCt; }
     // The Symbol-font text of a cell ("||" for the parallel sign).
     [[nodiscard]] QString CellText(int col, int row) const;
+    // What the cell shows: the Unicode letter of its code.
+    [[nodiscard]] QString CellShown(int col, int row) const;
     // The mouse press and the double click on a cell.
     void CellPressed(int col, int row);
     void DoubleClick();

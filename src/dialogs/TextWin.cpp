@@ -283,11 +283,20 @@ void TTextWin::PlaceOverBox(QPoint boxOnScreen)
     move(std::max(pos.x(), MinLeft), std::max(pos.y(), MinTop));
 }
 
+int TTextWin::TargetHeight() const
+{
+    // A fixed height is the one asked for, even before the window system has applied it.
+    return minimumHeight() == maximumHeight() ? maximumHeight() : height();
+}
+
 void TTextWin::LayoutEdit()
 {
     const int panel = Panel1->sizeHint().height();
     Panel1->setGeometry(0, 0, width(), panel);
-    FormatEdit1->setGeometry(1, panel + 1, std::max(width() - 1, 1), std::max(height() - panel - 1, 1));
+    FormatEdit1->setGeometry(1, panel + 1, std::max(width() - 1, 1), std::max(TargetHeight() - panel - 1, 1));
+    // The growth rule measures at once: a hidden edit gets its resize event only later. The edit
+    // has neither frame nor scroll bars, so its size is its client size.
+    FormatEdit1->Core().Resize(FormatEdit1->width(), FormatEdit1->height());
 }
 
 void TTextWin::resizeEvent(QResizeEvent* event)
@@ -296,10 +305,10 @@ void TTextWin::resizeEvent(QResizeEvent* event)
     // The rule may change the height again: it repeats until the height stays, a bounded number
     // of times.
     for (int round = 0; round < MaxResizeRounds; ++round) {
-        const int before = height();
+        const int before = TargetHeight();
         LayoutEdit();
         GrowWithText();
-        if (height() == before)
+        if (TargetHeight() == before)
             break;
     }
 }
@@ -313,7 +322,7 @@ void TTextWin::GrowWithText()
     const int h = int(std::lround(double(dpi) * FormatEdit1->Core().ActFont().Size / 72.0));
     const int free = FormatEdit1->Core().Dist2Bottom();
     if (free < 2 * h) {
-        const int newHeight = 2 * h + height() - free + 10;
+        const int newHeight = 2 * h + TargetHeight() - free + 10;
         setMaximumHeight(QWIDGETSIZE_MAX);
         setMinimumHeight(newHeight);
         setMaximumHeight(newHeight);

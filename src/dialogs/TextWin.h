@@ -88,6 +88,7 @@ private:
     // The edit's client origin relative to the window's frame origin.
     [[nodiscard]] QPoint EditOffset() const;
     void LayoutEdit();
+    [[nodiscard]] int TargetHeight() const;
 
     TGeoObjListe* m_drawing = nullptr;
     QPointer<QWidget> m_drawingArea;
