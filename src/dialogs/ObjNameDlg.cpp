@@ -1,5 +1,6 @@
 #include "dialogs/ObjNameDlg.h"
 
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SymbolWin.h"
 
 #include "figures/GAngle.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QToolButton>
@@ -492,23 +492,8 @@ bool TObjNameDlg::OkClick()
 
 void TObjNameDlg::SetPosCenteredTo(QPoint P)
 {
-    int left = P.x() - width() / 2;
-    int top = P.y() - height() / 2;
-    const QScreen* screen = QGuiApplication::screenAt(P);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect work = screen->availableGeometry();
-        if (work.left() > left)
-            left = work.left() + WorkAreaMargin;
-        if (work.left() + work.width() - width() < left)
-            left = work.left() + work.width() - width() - WorkAreaMargin;
-        if (work.top() > top)
-            top = work.top() + WorkAreaMargin;
-        if (work.top() + work.height() - height() < top)
-            top = work.top() + work.height() - height() - WorkAreaMargin;
-    }
-    move(left, top);
+    const QPoint centred(P.x() - width() / 2, P.y() - height() / 2);
+    move(KeptOnWorkArea(centred, size(), ScreenRectAt(P, true), WorkAreaMargin));
 }
 
 void TObjNameDlg::DisableAttributes()

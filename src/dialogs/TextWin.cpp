@@ -1,5 +1,6 @@
 #include "dialogs/TextWin.h"
 
+#include "dialogs/DialogFonts.h"
 #include "dialogs/EditLinkDlg.h"
 #include "dialogs/FormatEdit.h"
 #include "dialogs/SymbolWin.h"
@@ -94,14 +95,6 @@ QStringList ScalableFonts()
     return fonts;
 }
 
-TFont FontOf(const QFont& f)
-{
-    TFont font;
-    font.Name = f.family();
-    font.Size = f.pointSize() > 0 ? f.pointSize() : StartFontSize;
-    return font;
-}
-
 } // namespace
 
 TTextWin::TTextWin(QWidget* parent, bool viewer) : QDialog(parent, Qt::Tool), m_viewer(viewer)
@@ -113,7 +106,7 @@ TTextWin::TTextWin(QWidget* parent, bool viewer) : QDialog(parent, Qt::Tool), m_
     FormatEdit1 = new TFormatEdit(this);
     FormatEdit1->SetScrollBars(TFormatEdit::TScrollBars::None);
     FormatEdit1->setObjectName(QStringLiteral("FormatEdit1"));
-    FormatEdit1->WriteDefaultFont(FontOf(DefStartFont()));
+    FormatEdit1->WriteDefaultFont(TFontOf(DefStartFont()));
     FormatEdit1->OnChange = [this] { GrowWithText(); };
     FormatEdit1->OnFontChange = [this](const TFormatFont& f) { ShowFont(f); };
     setMinimumSize(MinWidth, DesignedHeight);
