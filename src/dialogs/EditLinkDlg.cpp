@@ -1,5 +1,7 @@
 #include "dialogs/EditLinkDlg.h"
 
+#include "dialogs/FormatControls.h"
+
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/UiService.h"
@@ -58,20 +60,9 @@ TEditLinkDlg::TEditLinkDlg(QWidget* Owner, TFormatEdit* iFEdit, const QString& i
     auto* fields = new QFormLayout;
     fields->addRow(ResStr(TxtShownText), Edit1);
     fields->addRow(ResStr(TxtTarget), Edit2);
-    auto* ok = new QPushButton(ResStr(TxtOK), this);
-    auto* cancel = new QPushButton(ResStr(TxtCancel), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TEditLinkDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(*this, ResStr(TxtOK), ResStr(TxtCancel), [this] { accept(); }));
     resize(420, sizeHint().height());
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/ObjNameDlg.h"
 
+#include "dialogs/FormatControls.h"
 #include "dialogs/ScreenPlacement.h"
 #include "dialogs/SymbolWin.h"
 
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -229,12 +229,7 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
     setProperty("helpContext", HelpContextName);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setToolTip(T(TxtFontHint));
-    QStringList fonts;
-    for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isScalable(family))
-            fonts << family;
-    fonts.sort(Qt::CaseInsensitive);
-    ComboBox1->addItems(fonts);
+    ComboBox1->addItems(ScalableFontFamilies());
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setToolTip(T(TxtSizeHint));
     if (build == TBuild::Editor)
@@ -341,15 +336,7 @@ void TObjNameDlg::ShowFormatAtCursor()
     m_updating = true;
     const TFormatFont f = FormatOf(FormatEdit1->currentCharFormat(), FormatEdit1->document()->defaultFont().family(),
                                    FormatEdit1->document()->defaultFont().pointSize());
-    const int index = ComboBox1->findText(f.Name, Qt::MatchFixedString);
-    if (index >= 0)
-        ComboBox1->setCurrentIndex(index);
-    SpinEdit1->setValue(f.Size);
-    SB_Fett->setChecked(f.IsBold());
-    SB_Kursiv->setChecked(f.IsItalic());
-    SB_Unterstrichen->setChecked(f.IsUnderlined());
-    SB_Hochgestellt->setChecked(f.Position == fpSup);
-    SB_Tiefgestellt->setChecked(f.Position == fpSub);
+    TFormatControls{ComboBox1, SpinEdit1, SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Hochgestellt, SB_Tiefgestellt}.Show(f);
     m_updating = was;
 }
 

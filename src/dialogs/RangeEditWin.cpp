@@ -1,5 +1,6 @@
 #include "dialogs/RangeEditWin.h"
 
+#include "dialogs/FormatControls.h"
 #include "dialogs/NumEdit.h"
 #include "dialogs/ScreenPlacement.h"
 #include "math/MathBasics.h"
@@ -99,23 +100,10 @@ TRangeEditWin::TRangeEditWin(QWidget* parent) : QDialog(parent)
     stepRow->addWidget(FloatEdit4);
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
 
-    auto* ok = new QPushButton(ResStr(TxtOkay), this);
-    auto* cancel = new QPushButton(ResStr(TxtCancel), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(numbers);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(*this, ResStr(TxtOkay), ResStr(TxtCancel), [this] { OkClick(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     for (TFloatEdit* e : {FloatEdit1, FloatEdit2, FloatEdit3, FloatEdit4})
         e->installEventFilter(this);

@@ -103,6 +103,16 @@ int TTermEditDlg::SelectedFormat() const
     return tofPlain;
 }
 
+void TTermEditDlg::ShowOptionsOf(TGTermObj& T)
+{
+    setWindowTitle(Format(DialogText(DT_EditTermObject), {T.Name()}));
+    CB_ShowTerm->setChecked(T.ShowTerm());
+    CB_ShowName->setChecked(T.ShowName());
+    CB_ShowComment->setChecked(!T.Comment().isEmpty());
+    SE_Decimals->setValue(T.DeciDigits());
+    EditComment->setText(T.Comment());
+}
+
 void TTermEditDlg::ViewerEnablings()
 {
     const bool term = CB_ShowTerm->isChecked();
@@ -117,12 +127,7 @@ void TTermEditDlg::FormShow()
         PlaceAtFPos();
         EditTerm->ClearText();
         if (TGTermObj* T = TermObj()) {
-            setWindowTitle(Format(DialogText(DT_EditTermObject), {T->Name()}));
-            CB_ShowTerm->setChecked(T->ShowTerm());
-            CB_ShowName->setChecked(T->ShowName());
-            CB_ShowComment->setChecked(!T->Comment().isEmpty());
-            SE_Decimals->setValue(T->DeciDigits());
-            EditComment->setText(T->Comment());
+            ShowOptionsOf(*T);
             PrepareField(*EditTerm);
             EditTerm->SetPlainText(T->Term().Source());
         }
@@ -132,12 +137,7 @@ void TTermEditDlg::FormShow()
     }
     SetLinksToMainWindow();
     if (TGTermObj* T = TermObj()) {
-        setWindowTitle(Format(DialogText(DT_EditTermObject), {T->Name()}));
-        CB_ShowTerm->setChecked(T->ShowTerm());
-        CB_ShowName->setChecked(T->ShowName());
-        CB_ShowComment->setChecked(!T->Comment().isEmpty());
-        SE_Decimals->setValue(T->DeciDigits());
-        EditComment->setText(T->Comment());
+        ShowOptionsOf(*T);
         const int format = T->OutFormat();
         m_formats[format >= 0 && format < 3 ? format : tofPlain]->setChecked(true);
         EditTerm->ClearText();

@@ -51,6 +51,8 @@ private:
     void ShowCommentClick();
     // Viewer: "Name anzeigen" and "Kommentar anzeigen :" follow "Term anzeigen".
     void ViewerEnablings();
+    // Caption, check boxes, digits and comment from the term object.
+    void ShowOptionsOf(TGTermObj& T);
     // The term and the options go to the term object.
     void ApplyTo(TGTermObj& T, const QString& term);
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogFonts.h"
 #include "dialogs/EditLinkDlg.h"
+#include "dialogs/FormatControls.h"
 #include "dialogs/FormatEdit.h"
 #include "dialogs/SymbolWin.h"
 #include "model/GComment.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,16 +85,6 @@ QToolButton* ToggleButton(QWidget* parent, const QString& text, int hint, QFont 
     return b;
 }
 
-QStringList ScalableFonts()
-{
-    QStringList fonts;
-    for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isScalable(family))
-            fonts << family;
-    fonts.sort(Qt::CaseInsensitive);
-    return fonts;
-}
-
 } // namespace
 
 TTextWin::TTextWin(QWidget* parent, bool viewer) : QDialog(parent, Qt::Tool), m_viewer(viewer)
@@ -123,7 +113,7 @@ void TTextWin::CreatePanel(bool viewer)
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(2, 2, 2, 2);
     ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->addItems(ScalableFonts());
+    ComboBox1->addItems(ScalableFontFamilies());
     ComboBox1->setFocusPolicy(Qt::ClickFocus);
     SpinEdit1 = new QSpinBox(Panel1);
     if (viewer)
@@ -251,15 +241,7 @@ void TTextWin::SetActComment(TGComment* box)
 void TTextWin::ShowFont(const TFormatFont& f)
 {
     updating = true;
-    const int index = ComboBox1->findText(f.Name, Qt::MatchFixedString);
-    if (index >= 0)
-        ComboBox1->setCurrentIndex(index);
-    SpinEdit1->setValue(f.Size);
-    SB_Fett->setChecked(f.IsBold());
-    SB_Kursiv->setChecked(f.IsItalic());
-    SB_Unterstrichen->setChecked(f.IsUnderlined());
-    SB_Tiefgestellt->setChecked(f.Position == fpSub);
-    SB_Hochgestellt->setChecked(f.Position == fpSup);
+    TFormatControls{ComboBox1, SpinEdit1, SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Hochgestellt, SB_Tiefgestellt}.Show(f);
     updating = false;
 }
 
