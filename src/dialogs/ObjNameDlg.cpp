@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QToolButton>
@@ -154,7 +155,6 @@ void TNameFormatEdit::SetDefaultFont(const TFont& font)
     QFont f(m_defaultFace);
     f.setPointSize(m_defaultSize);
     document()->setDefaultFont(f);
-    setFixedHeight(QFontMetrics(f).height() * 2 + 8);
 }
 
 void TNameFormatEdit::SetHtmlText(const QString& html)
@@ -243,6 +243,8 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
     CreateStyleButtons(formatRow);
 
     FormatEdit1 = new TNameFormatEdit(this);
+    // The labels are laid out in the edit's size: it is the size they take (NameRenderSize).
+    FormatEdit1->setFixedSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y);
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(new QLabel(T(TxtNameLabel), this));
     editRow->addWidget(FormatEdit1, 1);
@@ -379,14 +381,48 @@ void TObjNameDlg::Btn_SpecialCharsClick()
     SpecialWin->show();
 }
 
+QString CleanedLabelText(const QString& html)
+{
+    // Blanks outside tags go, then tag pairs with nothing between them.
+    QString text;
+    bool inTag = false;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        if (inTag || c != QLatin1Char(' '))
+            text += c;
+    }
+    static const QRegularExpression emptyPair(QStringLiteral("<([A-Za-z]+)(\\s[^>]*)?></\\1>"));
+    QString before;
+    while (before != text) {
+        before = text;
+        text.replace(emptyPair, QString());
+    }
+    return text;
+}
+
 void TObjNameDlg::FormShow()
 {
     TGeoObj* GO = ActObj();
     if (!GO)
         return;
     FormatEdit1->SetDefaultFont(m_drawing->StartFont);
-    FormatEdit1->SetHtmlText(GO->GetFormattedName());
-    FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
+    TGeoObj* label = nullptr;
+    const bool labelled = m_build == TBuild::Viewer && GO->HasNameObj(label) && label &&
+                          label->IsA<TGTextObj>() && !static_cast<TGTextObj*>(label)->HTMLText().isEmpty();
+    if (labelled) {
+        FormatEdit1->SetHtmlText(CleanedLabelText(static_cast<TGTextObj*>(label)->HTMLText()));
+        const int length = FormatEdit1->LineText().size();
+        if (length >= 2)
+            FormatEdit1->SelectColumns(length - 1, length - 1);
+        else
+            FormatEdit1->SelectColumns(0, length);
+    } else {
+        FormatEdit1->SetHtmlText(GO->GetFormattedName());
+        FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
+    }
     FormatEdit1->setFocus();
     if (Btn_SpecialChars)
         Btn_SpecialChars->setEnabled(GO->IsA<TGAngle>());

@@ -109,6 +109,10 @@ private:
     bool m_updating = false;
 };
 
+// A label's text for the viewer's name dialog: blanks outside tags removed, empty tag pairs
+// dropped.
+[[nodiscard]] QString CleanedLabelText(const QString& html);
+
 // Registers the German texts of the name dialog (idempotent).
 void RegisterObjNameDlgTexts();
 

@@ -12,6 +12,7 @@
 #include "dialogs/RangeEditWin.h"
 #include "dialogs/ScreenPlacement.h"
 #include "dialogs/TermEditDlg.h"
+#include "model/GName.h"
 #include "model/GNumber.h"
 #include "primitives/GTermLine.h"
 #include "primitives/GTermPoint.h"
@@ -185,6 +186,34 @@ TEST_F(ViewerDialogs, WindowsStayOnTheScreenAndTheNameDialogOnTheWorkArea)
     EXPECT_EQ(name.pos(), work.center() - QPoint(name.width() / 2, name.height() / 2));
     EXPECT_FALSE(name.SB_Fett->isVisible());
     EXPECT_FALSE(name.SB_Fett->isEnabled());
+}
+
+TEST_F(ViewerDialogs, TheNameDialogShowsTheCleanedLabelText)
+{
+    struct Case {
+        const char *label, *cleaned;
+    } cases[] = {
+        {"A 1", "A1"},
+        {"<b>A </b><i></i>1", "<b>A</b>1"},
+        {"<font face=\"Arial\" size=\"12\"><sub></sub></font>P", "P"},
+        {"<font face=\"Symbol\">a</font> b", "<font face=\"Symbol\">a</font>b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanedLabelText(QString::fromUtf8(c.label)), QString::fromUtf8(c.cleaned)) << c.label;
+
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    A->WriteShowNameInNameObj(true);
+    TGeoObj* label = nullptr;
+    ASSERT_TRUE(A->HasNameObj(label));
+    static_cast<TGTextObj*>(label)->GetDataFrom(QStringLiteral("<b>A </b>7"), TGName::NameRenderSize);
+    TObjNameDlg dlg(nullptr, TObjNameDlg::TBuild::Viewer);
+    dlg.SetActObj(A);
+    dlg.FormShow();
+    EXPECT_EQ(dlg.FormatEdit1->LineText(), QStringLiteral("A7"));
+    // The cursor before the last character, nothing selected.
+    EXPECT_EQ(dlg.FormatEdit1->textCursor().position(), 1);
+    EXPECT_FALSE(dlg.FormatEdit1->textCursor().hasSelection());
+    EXPECT_EQ(dlg.FormatEdit1->size(), QSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y));
 }
 
 } // namespace
