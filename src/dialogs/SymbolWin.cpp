@@ -32,6 +32,14 @@ constexpr char16_t Palette[TSymbolWin::MaxRows][TSymbolWin::Columns + 1] = {
     u"\xD7\xB7\xB4\x2A\xB1\xAE\xDE\xDB\xAC\xD6\xE5\xF2\xBF\xBB\x20\x20",
 };
 
+// The signs the codes stand for, as the cells show them.
+constexpr char16_t Shown[TSymbolWin::MaxRows][TSymbolWin::Columns + 1] = {
+    u"αβγδεηφϕκλμνοπθρ",
+    u"στυωξψχζΓΔΦϑΛΠΩΨ",
+    u"⊥|∠∩∪⊂⊆∈∉≤≥≠∅∞∃∀",
+    u"⋅•×∗±→⇒⇔←√∑∫↵≈  ",
+};
+
 void RegisterTexts()
 {
     static bool registered = false;
@@ -76,6 +84,10 @@ TSymbolWin::TSymbolWin(QWidget* iOwner, std::function<void(const QString&)> iPas
     QFont f = SymbolGrid->font();
     f.setPixelSize(SymbolPixelHeight);
     SymbolGrid->setFont(f);
+    SymbolGrid->horizontalHeader()->setMinimumSectionSize(CellWidth);
+    SymbolGrid->horizontalHeader()->setDefaultSectionSize(CellWidth);
+    SymbolGrid->verticalHeader()->setMinimumSectionSize(CellHeight);
+    SymbolGrid->verticalHeader()->setDefaultSectionSize(CellHeight);
     for (int c = 0; c < Columns; ++c)
         SymbolGrid->setColumnWidth(c, CellWidth);
     for (int r = 0; r < m_rowCt; ++r) {
@@ -99,11 +111,11 @@ TSymbolWin::TSymbolWin(QWidget* iOwner, std::function<void(const QString&)> iPas
 
 QString TSymbolWin::CellShown(int col, int row) const
 {
-    // The letter the Symbol code stands for; the parallel sign as its two bars.
+    // The parallel sign as its two bars.
     const QString cell = CellText(col, row);
     if (cell.size() != 1)
         return cell;
-    return QString(SymbolCharToUnicode(cell[0]));
+    return QString(QChar(Shown[row][col]));
 }
 
 QString TSymbolWin::CellText(int col, int row) const

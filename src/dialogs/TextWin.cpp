@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -110,8 +111,14 @@ TTextWin::~TTextWin() { delete SpecialWin; }
 void TTextWin::CreatePanel(bool viewer)
 {
     Panel1 = new QWidget(this);
-    auto* row = new QHBoxLayout(Panel1);
-    row->setContentsMargins(2, 2, 2, 2);
+    // Two rows: the font, then the styles and the insertions.
+    auto* rows = new QVBoxLayout(Panel1);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto* fontRow = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
+    rows->addLayout(fontRow);
+    rows->addLayout(row);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->addItems(ScalableFontFamilies());
     ComboBox1->setFocusPolicy(Qt::ClickFocus);
@@ -132,8 +139,8 @@ void TTextWin::CreatePanel(bool viewer)
     SB_Unterstrichen = ToggleButton(Panel1, QStringLiteral("U"), TxtUnderline, underline);
     SB_Tiefgestellt = ToggleButton(Panel1, QStringLiteral("x₂"), TxtSubscript, font());
     SB_Hochgestellt = ToggleButton(Panel1, QStringLiteral("x²"), TxtSuperscript, font());
-    row->addWidget(ComboBox1, 1);
-    row->addWidget(SpinEdit1);
+    fontRow->addWidget(ComboBox1, 1);
+    fontRow->addWidget(SpinEdit1);
     for (QToolButton* b : {SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Tiefgestellt, SB_Hochgestellt})
         row->addWidget(b);
     if (!viewer) {
@@ -145,8 +152,8 @@ void TTextWin::CreatePanel(bool viewer)
             b->setFocusPolicy(Qt::NoFocus);
         }
         row->addWidget(BtnSpecial);
-        row->addWidget(BtnLink);
         row->addWidget(BtnPara);
+        row->addWidget(BtnLink);
         BtnLink->setEnabled(false);
         BtnLink->hide();
         BtnPara->setEnabled(false);
@@ -155,6 +162,7 @@ void TTextWin::CreatePanel(bool viewer)
         connect(BtnSpecial, &QPushButton::clicked, this, [this] { BtnSpecialClick(); });
         connect(BtnPara, &QPushButton::clicked, this, [this] { BtnParaClick(); });
     }
+    row->addStretch(1);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& face) {
         if (!updating)
             FormatEdit1->Core().SetFontName(face);
@@ -218,8 +226,8 @@ void TTextWin::WriteExtendedFuncs(bool on)
         BtnPara->setVisible(on);
     }
     if (FExtFuncs) {
-        Panel1->layout()->activate();
-        const int needed = BtnLink->geometry().right() + 1 + 10;
+        // The link button is the last of its row: its right edge is the panel's natural width.
+        const int needed = Panel1->sizeHint().width() + 10;
         if (width() < needed)
             resize(needed, height());
     }
