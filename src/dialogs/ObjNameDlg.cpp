@@ -328,8 +328,16 @@ void TObjNameDlg::ApplyFormat(const std::function<void(QTextCharFormat&)>& chang
         return;
     QTextCharFormat cf;
     change(cf);
-    // The selection, or what is typed next.
-    FormatEdit1->mergeCurrentCharFormat(cf);
+    QTextCursor c = FormatEdit1->textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(cf);
+        return;
+    }
+    // Without a selection only what is typed next takes the format (the edit's own merge would
+    // format the word at the cursor).
+    QTextCharFormat typing = FormatEdit1->currentCharFormat();
+    typing.merge(cf);
+    FormatEdit1->setCurrentCharFormat(typing);
 }
 
 void TObjNameDlg::ShowFormatAtCursor()
