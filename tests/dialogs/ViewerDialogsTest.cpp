@@ -12,6 +12,8 @@
 #include "dialogs/RangeEditWin.h"
 #include "dialogs/ScreenPlacement.h"
 #include "dialogs/TermEditDlg.h"
+#include "dialogs/TextWin.h"
+#include "model/GComment.h"
 #include "model/GName.h"
 #include "model/GNumber.h"
 #include "primitives/GTermLine.h"
@@ -214,6 +216,29 @@ TEST_F(ViewerDialogs, TheNameDialogShowsTheCleanedLabelText)
     EXPECT_EQ(dlg.FormatEdit1->textCursor().position(), 1);
     EXPECT_FALSE(dlg.FormatEdit1->textCursor().hasSelection());
     EXPECT_EQ(dlg.FormatEdit1->size(), QSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y));
+}
+
+TEST_F(ViewerDialogs, TheTextEditorMakesABoxAtItsSpotAndHasNoExtraButtons)
+{
+    QWidget paintBox;
+    paintBox.resize(400, 300);
+    paintBox.show();
+    auto win = TTextWin::CreateWithData(&paintBox, list.get(), nullptr, QPoint(50, 40));
+    win->WriteExtendedFuncs(true);   // the viewer never offers links or paragraphs
+    Show(*win);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Kommentartext editieren"));
+    EXPECT_EQ(win->BtnLink, nullptr);
+    EXPECT_EQ(win->BtnSpecial, nullptr);
+    EXPECT_FALSE(win->ExtendedFuncs());
+    EXPECT_EQ(win->size(), QSize(TTextWin::DesignedWidth, TTextWin::DesignedHeight));
+    win->FormatEdit1->SetHTMLTextAsString(QStringLiteral("Notiz"));
+    const QPoint textArea = paintBox.mapFromGlobal(win->FormatEdit1->viewport()->mapToGlobal(QPoint(0, 0)));
+    win->close();
+    TGComment* box = win->ActComment();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->HTMLText(), QStringLiteral("Notiz"));
+    EXPECT_EQ(box->WinPos(), (TPoint{textArea.x(), textArea.y()}));
+    EXPECT_TRUE(list->IsValidMember(box));
 }
 
 } // namespace
