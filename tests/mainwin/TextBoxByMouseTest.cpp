@@ -90,6 +90,22 @@ TEST_F(TextWin, ABoxIsMadeWhereTheMovedEditorStoodEditedInPlaceAndGoneWhenEmptie
     EXPECT_TRUE(StripHTMLTags(box->HTMLText()).endsWith(QStringLiteral("Welt!")));
     EXPECT_EQ(box->WinPos(), where);
 
+    // A double click on the box opens the editor too.
+    const std::optional<QPoint> onBox = WhereAlone(box);
+    ASSERT_TRUE(onBox.has_value());
+    World boxWorld{};
+    D().GetLogCoords(onBox->x(), onBox->y(), boxWorld.x, boxWorld.y);
+    ran.clear();
+    script = [&](QDialog& dialog) {
+        QTest::keyClicks(&Edit(), QStringLiteral("?"));
+        dialog.close();
+    };
+    DoubleClick(boxWorld);
+    ASSERT_EQ(ran.size(), 1u);
+    box = Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(StripHTMLTags(box->HTMLText()).endsWith(QStringLiteral("Welt!?")));
+
     // Emptied: the box goes for good.
     const int count = D().Count();
     script = [&](QDialog& dialog) {
