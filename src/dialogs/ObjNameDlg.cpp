@@ -207,6 +207,19 @@ void TNameFormatEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    QTextCursor c = textCursor();
+    const bool typesOverSelection = c.hasSelection() && !event->text().isEmpty() && event->text()[0].isPrint() &&
+                                    !(event->modifiers() & Qt::ControlModifier);
+    if (typesOverSelection) {
+        // What is typed over a selection takes the format of its first character, not that of
+        // the character before the cursor (a name selected whole would go on in its subscript).
+        QTextCursor first(document());
+        first.setPosition(c.selectionStart() + 1);
+        const QTextCharFormat format = first.charFormat();
+        c.removeSelectedText();
+        c.setCharFormat(format);
+        setTextCursor(c);
+    }
     QTextEdit::keyPressEvent(event);
 }
 

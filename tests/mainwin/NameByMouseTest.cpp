@@ -91,6 +91,10 @@ TEST_F(ObjNameDlg, NamesAreCheckedAsTypedAndASubscriptLabelIsKept)
     EXPECT_GT(texts[1].size(), QStringLiteral("Dieser Name wurde schon für ein anderes Objekt verwendet.").size());
     EXPECT_TRUE(outcomes[2].accepted);
     EXPECT_EQ(A->Name(), QStringLiteral("AB"));
+    // Typed over the whole old name, whose last character was a subscript digit, the letters
+    // stay plain (the label keeps the text as typed).
+    ASSERT_NE(LabelOf(A), nullptr);
+    EXPECT_EQ(static_cast<TGTextObj*>(LabelOf(A))->HTMLText(), QStringLiteral("A B"));
 
     // Its own name again is no clash; then a subscript through the style button.
     outcomes.clear();
