@@ -4,6 +4,7 @@
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GeoObjListe.h"
+#include "primitives/GTermPoint.h"
 #include "support/TextHelpers.h"
 
 #include <QGridLayout>
@@ -12,7 +13,21 @@
 
 namespace planora {
 
-TKoordEingabeDlg::TKoordEingabeDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent)
+TKoordEingabeDlg::TKoordEingabeDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent) { Build(); }
+
+TKoordEingabeDlg::TKoordEingabeDlg(const TViewerTermData& data, QWidget* AOwner) : TTermForm(data, AOwner)
+{
+    Build();
+}
+
+std::unique_ptr<TKoordEingabeDlg> TKoordEingabeDlg::CreateWithData(HostWindow* ParentHWnd, QWidget* AOwner,
+                                                                   TGeoObj* EditedObj, TGeoObjListe* ObjList,
+                                                                   QPoint Pos, int Mode)
+{
+    return std::make_unique<TKoordEingabeDlg>(TViewerTermData{ParentHWnd, EditedObj, ObjList, Pos, Mode}, AOwner);
+}
+
+void TKoordEingabeDlg::Build()
 {
     setWindowTitle(DialogText(DT_CoordCaption));
     HelpContext = CMD_COORD_POINT;
@@ -40,8 +55,31 @@ void TKoordEingabeDlg::SetTerms(const QString& x, const QString& y)
     Edit2->SetPlainText(y);
 }
 
+bool TKoordEingabeDlg::ViewerCloseQuery()
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    FValidResult = drawing && ValidTermIn(*Edit1, *drawing) && ValidTermIn(*Edit2, *drawing);
+    if (!FValidResult)
+        ActEdit->setFocus();
+    return FValidResult;
+}
+
 void TKoordEingabeDlg::FormShow()
 {
+    if (IsViewer()) {
+        PlaceAtFPos();
+        Edit1->ClearText();
+        Edit2->ClearText();
+        auto* point = dynamic_cast<TGXPoint*>(EditedObj());
+        if (point) {
+            PrepareField(*Edit1);
+            PrepareField(*Edit2);
+            SetTerms(point->XTerm().Source(), point->YTerm().Source());
+        }
+        ActEdit = Edit1;
+        Edit1->setFocus();
+        return;
+    }
     SetLinksToMainWindow();
     InsertTempParams();
     PrepareField(*Edit1);
@@ -55,6 +93,10 @@ void TKoordEingabeDlg::FormShow()
 void TKoordEingabeDlg::FieldEntered(TTermEdit& field)
 {
     ActEdit = &field;
+    if (IsViewer()) {
+        field.WriteActCursorPos(QPoint(int(field.LineText(0).size()), 0));
+        return;
+    }
     field.WriteActCursorPos(QPoint(0, 0));
     field.SelectActualLine();
 }

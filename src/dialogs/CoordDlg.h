@@ -9,6 +9,11 @@ namespace planora {
 class TKoordEingabeDlg : public TTermForm {
 public:
     TKoordEingabeDlg(TTermFormHost& host, QWidget* parent);
+    TKoordEingabeDlg(const TViewerTermData& data, QWidget* AOwner);
+    // The viewer's dialog: the point's terms when EditedObj is one, else empty fields.
+    static std::unique_ptr<TKoordEingabeDlg> CreateWithData(HostWindow* ParentHWnd, QWidget* AOwner,
+                                                            TGeoObj* EditedObj, TGeoObjListe* ObjList, QPoint Pos,
+                                                            int Mode);
 
     // The initial terms (set before the dialog is shown).
     void SetTerms(const QString& x, const QString& y);
@@ -25,8 +30,10 @@ public:
 
 protected:
     void FormShow() override;
+    bool ViewerCloseQuery() override;
 
 private:
+    void Build();
     void FieldEntered(TTermEdit& field);
 };
 

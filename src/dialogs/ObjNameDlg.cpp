@@ -1,5 +1,9 @@
 #include "dialogs/ObjNameDlg.h"
 
+#include "dialogs/FormatControls.h"
+#include "dialogs/ScreenPlacement.h"
+#include "dialogs/SymbolWin.h"
+
 #include "figures/GAngle.h"
 #include "model/GName.h"
 #include "model/GNumber.h"
@@ -14,14 +18,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QToolButton>
@@ -78,6 +81,8 @@ constexpr int HelpContextName = 113;
 constexpr int MinFontSize = 6;
 constexpr int MaxFontSize = 99;
 constexpr int StartFontSize = 10;
+constexpr int WorkAreaMargin = 5;
+constexpr int NameSymbolRows = 2;
 
 QString T(int id) { return ResStr(id); }
 
@@ -151,7 +156,6 @@ void TNameFormatEdit::SetDefaultFont(const TFont& font)
     QFont f(m_defaultFace);
     f.setPointSize(m_defaultSize);
     document()->setDefaultFont(f);
-    setFixedHeight(QFontMetrics(f).height() * 2 + 8);
 }
 
 void TNameFormatEdit::SetHtmlText(const QString& html)
@@ -204,6 +208,19 @@ void TNameFormatEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    QTextCursor c = textCursor();
+    const bool typesOverSelection = c.hasSelection() && !event->text().isEmpty() && event->text()[0].isPrint() &&
+                                    !(event->modifiers() & Qt::ControlModifier);
+    if (typesOverSelection) {
+        // What is typed over a selection takes the format of its first character, not that of
+        // the character before the cursor (a name selected whole would go on in its subscript).
+        QTextCursor first(document());
+        first.setPosition(c.selectionStart() + 1);
+        const QTextCharFormat format = first.charFormat();
+        c.removeSelectedText();
+        c.setCharFormat(format);
+        setTextCursor(c);
+    }
     QTextEdit::keyPressEvent(event);
 }
 
@@ -226,12 +243,7 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
     setProperty("helpContext", HelpContextName);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setToolTip(T(TxtFontHint));
-    QStringList fonts;
-    for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isScalable(family))
-            fonts << family;
-    fonts.sort(Qt::CaseInsensitive);
-    ComboBox1->addItems(fonts);
+    ComboBox1->addItems(ScalableFontFamilies());
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setToolTip(T(TxtSizeHint));
     if (build == TBuild::Editor)
@@ -245,15 +257,18 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
     CreateStyleButtons(formatRow);
 
     FormatEdit1 = new TNameFormatEdit(this);
+    // The labels are laid out in the edit's size: it is the size they take (NameRenderSize).
+    FormatEdit1->setFixedSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y);
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(new QLabel(T(TxtNameLabel), this));
     editRow->addWidget(FormatEdit1, 1);
 
     auto* buttonRow = new QHBoxLayout;
     if (build == TBuild::Editor) {
-        // The symbol window it opens comes with the formatted-text editor's symbol table.
         Btn_SpecialChars = new QPushButton(T(TxtSpecialChars), this);
+        Btn_SpecialChars->setAutoDefault(false);
         buttonRow->addWidget(Btn_SpecialChars);
+        connect(Btn_SpecialChars, &QPushButton::clicked, this, [this] { Btn_SpecialCharsClick(); });
     } else {
         CBShowName = new QCheckBox(T(TxtShowName), this);
         CBShowName->setChecked(true);
@@ -327,8 +342,16 @@ void TObjNameDlg::ApplyFormat(const std::function<void(QTextCharFormat&)>& chang
         return;
     QTextCharFormat cf;
     change(cf);
-    // The selection, or what is typed next.
-    FormatEdit1->mergeCurrentCharFormat(cf);
+    QTextCursor c = FormatEdit1->textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(cf);
+        return;
+    }
+    // Without a selection only what is typed next takes the format (the edit's own merge would
+    // format the word at the cursor).
+    QTextCharFormat typing = FormatEdit1->currentCharFormat();
+    typing.merge(cf);
+    FormatEdit1->setCurrentCharFormat(typing);
 }
 
 void TObjNameDlg::ShowFormatAtCursor()
@@ -337,15 +360,7 @@ void TObjNameDlg::ShowFormatAtCursor()
     m_updating = true;
     const TFormatFont f = FormatOf(FormatEdit1->currentCharFormat(), FormatEdit1->document()->defaultFont().family(),
                                    FormatEdit1->document()->defaultFont().pointSize());
-    const int index = ComboBox1->findText(f.Name, Qt::MatchFixedString);
-    if (index >= 0)
-        ComboBox1->setCurrentIndex(index);
-    SpinEdit1->setValue(f.Size);
-    SB_Fett->setChecked(f.IsBold());
-    SB_Kursiv->setChecked(f.IsItalic());
-    SB_Unterstrichen->setChecked(f.IsUnderlined());
-    SB_Hochgestellt->setChecked(f.Position == fpSup);
-    SB_Tiefgestellt->setChecked(f.Position == fpSub);
+    TFormatControls{ComboBox1, SpinEdit1, SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Hochgestellt, SB_Tiefgestellt}.Show(f);
     m_updating = was;
 }
 
@@ -363,14 +378,73 @@ void TObjNameDlg::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TObjNameDlg::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    delete SpecialWin;
+}
+
+void TObjNameDlg::done(int r)
+{
+    delete SpecialWin;
+    QDialog::done(r);
+}
+
+void TObjNameDlg::Btn_SpecialCharsClick()
+{
+    if (!SpecialWin) {
+        // The name takes the letter itself: the name edit holds plain characters.
+        const auto paste = [this](const QString& html) {
+            FormatEdit1->textCursor().insertText(HTMLToPlainName(html));
+            FormatEdit1->setFocus();
+        };
+        SpecialWin = TSymbolWin::CreateWD(this, paste, pos(), NameSymbolRows);
+    }
+    SpecialWin->show();
+}
+
+QString CleanedLabelText(const QString& html)
+{
+    // Blanks outside tags go, then tag pairs with nothing between them.
+    QString text;
+    bool inTag = false;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        if (inTag || c != QLatin1Char(' '))
+            text += c;
+    }
+    static const QRegularExpression emptyPair(QStringLiteral("<([A-Za-z]+)(\\s[^>]*)?></\\1>"));
+    QString before;
+    while (before != text) {
+        before = text;
+        text.replace(emptyPair, QString());
+    }
+    return text;
+}
+
 void TObjNameDlg::FormShow()
 {
     TGeoObj* GO = ActObj();
     if (!GO)
         return;
     FormatEdit1->SetDefaultFont(m_drawing->StartFont);
-    FormatEdit1->SetHtmlText(GO->GetFormattedName());
-    FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
+    TGeoObj* label = nullptr;
+    const bool labelled = m_build == TBuild::Viewer && GO->HasNameObj(label) && label &&
+                          label->IsA<TGTextObj>() && !static_cast<TGTextObj*>(label)->HTMLText().isEmpty();
+    if (labelled) {
+        FormatEdit1->SetHtmlText(CleanedLabelText(static_cast<TGTextObj*>(label)->HTMLText()));
+        const int length = FormatEdit1->LineText().size();
+        if (length >= 2)
+            FormatEdit1->SelectColumns(length - 1, length - 1);
+        else
+            FormatEdit1->SelectColumns(0, length);
+    } else {
+        FormatEdit1->SetHtmlText(GO->GetFormattedName());
+        FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
+    }
     FormatEdit1->setFocus();
     if (Btn_SpecialChars)
         Btn_SpecialChars->setEnabled(GO->IsA<TGAngle>());
@@ -404,10 +478,10 @@ bool TObjNameDlg::NameCharactersOkay(const QString& name)
 
 bool TObjNameDlg::NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoObj& GO)
 {
-    const bool angle = GO.IsA<TGAngle>();
+    // Angles and other objects share one name space in terms: every clash is refused.
     for (int i = 0; i < D.Count(); ++i) {
         const TGeoObj* other = D.Items(i);
-        if (other == &GO || (m_build == TBuild::Viewer && other->IsA<TGAngle>() != angle))
+        if (other == &GO)
             continue;
         // A deleted object keeps its name behind a "_" and takes it back when undo restores it.
         const bool deleted = i > D.LastValidObjIndex;
@@ -463,14 +537,8 @@ bool TObjNameDlg::OkClick()
 
 void TObjNameDlg::SetPosCenteredTo(QPoint P)
 {
-    int left = P.x() - width() / 2;
-    int top = P.y() - height() / 2;
-    const QScreen* screen = QGuiApplication::screenAt(P);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        KeepInWorkArea(width(), height(), left, top, screen->availableGeometry());
-    move(left, top);
+    const QPoint centred(P.x() - width() / 2, P.y() - height() / 2);
+    move(KeptOnWorkArea(centred, size(), ScreenRectAt(P, true), WorkAreaMargin));
 }
 
 void TObjNameDlg::DisableAttributes()

@@ -3,11 +3,12 @@
 // which its name label shows the name. The name is typed in a one-line formatted edit; its plain
 // form is checked for allowed characters and for uniqueness before the object takes it, and a
 // refused name changes nothing. The editor's build has the special-characters button; the
-// viewer's build has "Name anzeigen" instead, compares names only within the object's kind (angles
-// among angles) and accepts only the 256 name characters.
+// viewer's build has "Name anzeigen" instead and accepts only the 256 name characters. Both builds
+// refuse every clash, angles and other objects alike.
 #include "platform/Rect.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTextEdit>
 
 #include <functional>
@@ -24,6 +25,7 @@ namespace planora {
 
 class TGeoObj;
 class TGeoObjListe;
+class TSymbolWin;
 struct TFont;
 
 // The one-line formatted edit of the name: characters carry font, size, bold, italic, underline
@@ -82,9 +84,14 @@ public:
     TNameFormatEdit* FormatEdit1 = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    // The palette of special characters (editor only), made on demand and freed on hiding.
+    QPointer<TSymbolWin> SpecialWin;
+    void Btn_SpecialCharsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void done(int r) override;
 
 private:
     void CreateStyleButtons(QHBoxLayout* row);
@@ -101,6 +108,10 @@ private:
     int m_objNum = 0;
     bool m_updating = false;
 };
+
+// A label's text for the viewer's name dialog: blanks outside tags removed, empty tag pairs
+// dropped.
+[[nodiscard]] QString CleanedLabelText(const QString& html);
 
 // Registers the German texts of the name dialog (idempotent).
 void RegisterObjNameDlgTexts();

@@ -5,6 +5,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
 #include "platform/UiService.h"
+#include "support/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,7 +27,18 @@ constexpr int DefaultHelpContext = 157;
 
 } // namespace
 
-TTermEditDlg::TTermEditDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent)
+TTermEditDlg::TTermEditDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent) { Build(); }
+
+TTermEditDlg::TTermEditDlg(const TViewerTermData& data, QWidget* AOwner) : TTermForm(data, AOwner) { Build(); }
+
+std::unique_ptr<TTermEditDlg> TTermEditDlg::CreateWithData(HostWindow* ParentHWnd, QWidget* AOwner,
+                                                           TGeoObj* EditedObj, TGeoObjListe* ObjList, QPoint Pos,
+                                                           int Mode)
+{
+    return std::make_unique<TTermEditDlg>(TViewerTermData{ParentHWnd, EditedObj, ObjList, Pos, Mode}, AOwner);
+}
+
+void TTermEditDlg::Build()
 {
     setWindowTitle(DialogText(DT_TermEditCaption));
     HelpContext = DefaultHelpContext;
@@ -51,6 +63,10 @@ TTermEditDlg::TTermEditDlg(TTermFormHost& host, QWidget* parent) : TTermForm(hos
     optionGrid->addWidget(new QLabel(DialogText(DT_DecimalsLabel), options), 3, 0);
     optionGrid->addWidget(SE_Decimals, 3, 1);
     connect(CB_ShowComment, &QCheckBox::clicked, this, [this] { ShowCommentClick(); });
+    connect(CB_ShowTerm, &QCheckBox::clicked, this, [this] {
+        if (IsViewer())
+            ViewerEnablings();
+    });
 
     RG_Format = new QGroupBox(DialogText(DT_OutputFormat), this);
     auto* formatLayout = new QVBoxLayout(RG_Format);
@@ -63,6 +79,9 @@ TTermEditDlg::TTermEditDlg(TTermFormHost& host, QWidget* parent) : TTermForm(hos
     auto* optionRow = new QHBoxLayout;
     optionRow->addWidget(options, 1);
     optionRow->addWidget(RG_Format);
+    // The viewer's build has no output format.
+    if (IsViewer())
+        RG_Format->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(termRow, 1);
     layout->addLayout(optionRow);
@@ -84,16 +103,41 @@ int TTermEditDlg::SelectedFormat() const
     return tofPlain;
 }
 
+void TTermEditDlg::ShowOptionsOf(TGTermObj& T)
+{
+    setWindowTitle(Format(DialogText(DT_EditTermObject), {T.Name()}));
+    CB_ShowTerm->setChecked(T.ShowTerm());
+    CB_ShowName->setChecked(T.ShowName());
+    CB_ShowComment->setChecked(!T.Comment().isEmpty());
+    SE_Decimals->setValue(T.DeciDigits());
+    EditComment->setText(T.Comment());
+}
+
+void TTermEditDlg::ViewerEnablings()
+{
+    const bool term = CB_ShowTerm->isChecked();
+    CB_ShowName->setEnabled(term);
+    CB_ShowComment->setEnabled(term);
+    EditComment->setEnabled(term && CB_ShowComment->isChecked());
+}
+
 void TTermEditDlg::FormShow()
 {
+    if (IsViewer()) {
+        PlaceAtFPos();
+        EditTerm->ClearText();
+        if (TGTermObj* T = TermObj()) {
+            ShowOptionsOf(*T);
+            PrepareField(*EditTerm);
+            EditTerm->SetPlainText(T->Term().Source());
+        }
+        ViewerEnablings();
+        EditTerm->setFocus();
+        return;
+    }
     SetLinksToMainWindow();
     if (TGTermObj* T = TermObj()) {
-        setWindowTitle(Format(DialogText(DT_EditTermObject), {T->Name()}));
-        CB_ShowTerm->setChecked(T->ShowTerm());
-        CB_ShowName->setChecked(T->ShowName());
-        CB_ShowComment->setChecked(!T->Comment().isEmpty());
-        SE_Decimals->setValue(T->DeciDigits());
-        EditComment->setText(T->Comment());
+        ShowOptionsOf(*T);
         const int format = T->OutFormat();
         m_formats[format >= 0 && format < 3 ? format : tofPlain]->setChecked(true);
         EditTerm->ClearText();
@@ -125,18 +169,38 @@ void TTermEditDlg::OkClick()
         return;
     }
     if (TGTermObj* T = TermObj()) {
-        T->SetNewTerm(GetWideTextFrom(*EditTerm));
-        T->WriteShowName(CB_ShowName->isChecked());
-        T->WriteDeciDigits(SE_Decimals->value());
-        T->WriteShowTerm(CB_ShowTerm->isChecked());
+        ApplyTo(*T, GetWideTextFrom(*EditTerm));
         T->WriteOutFormat(SelectedFormat());
-        T->WriteComment(CB_ShowComment->isChecked() ? EditComment->text() : QString());
-        T->ReDimData();
         drawing->SortObjects();
     }
     hide();
     setResult(QDialog::Accepted);
     m_host.RepaintDrawing();
+}
+
+void TTermEditDlg::ApplyTo(TGTermObj& T, const QString& term)
+{
+    T.SetNewTerm(term);
+    T.WriteShowName(CB_ShowName->isChecked());
+    T.WriteDeciDigits(SE_Decimals->value());
+    T.WriteShowTerm(CB_ShowTerm->isChecked());
+    T.WriteComment(CB_ShowComment->isChecked() ? EditComment->text() : QString());
+    T.ReDimData();
+}
+
+bool TTermEditDlg::ViewerCloseQuery()
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    FValidResult = drawing && ValidTermIn(*EditTerm, *drawing);
+    if (!FValidResult) {
+        Ui().Beep();
+        return false;
+    }
+    if (TGTermObj* T = TermObj()) {
+        ApplyTo(*T, HTMLToPlainName(EditTerm->GetHTMLTextLine(0)));
+        drawing->SortObjects();
+    }
+    return true;
 }
 
 void TTermEditDlg::CancelClick()
@@ -151,7 +215,8 @@ void TTermEditDlg::FormHide()
     if (TGeoObj* edited = EditedObj())
         if (TGeoObjListe* drawing = m_host.HostDrawing())
             drawing->UpdateAllDescendentsOf(edited);
-    m_host.Reset2DragMode();
+    if (!IsViewer())
+        m_host.Reset2DragMode();
 }
 
 } // namespace planora

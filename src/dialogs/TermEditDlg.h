@@ -17,6 +17,11 @@ class TGTermObj;
 class TTermEditDlg : public TTermForm {
 public:
     TTermEditDlg(TTermFormHost& host, QWidget* parent);
+    TTermEditDlg(const TViewerTermData& data, QWidget* AOwner);
+    // The viewer's dialog for an existing term object: no output-format group, the display
+    // options enabled by "Term anzeigen".
+    static std::unique_ptr<TTermEditDlg> CreateWithData(HostWindow* ParentHWnd, QWidget* AOwner, TGeoObj* EditedObj,
+                                                        TGeoObjListe* ObjList, QPoint Pos, int Mode);
 
     void AddObj2Term(TGeoObj& GO) override { AddObjTo(*EditTerm, GO); }
     [[nodiscard]] TTermEdit& ActiveField() override { return *EditTerm; }
@@ -38,10 +43,18 @@ protected:
     void FormHide() override;
     // Only hides: the hide handler ends the command.
     void CancelClick() override;
+    bool ViewerCloseQuery() override;
 
 private:
+    void Build();
     [[nodiscard]] TGTermObj* TermObj() const;
     void ShowCommentClick();
+    // Viewer: "Name anzeigen" and "Kommentar anzeigen :" follow "Term anzeigen".
+    void ViewerEnablings();
+    // Caption, check boxes, digits and comment from the term object.
+    void ShowOptionsOf(TGTermObj& T);
+    // The term and the options go to the term object.
+    void ApplyTo(TGTermObj& T, const QString& term);
 
     QRadioButton* m_formats[3] = {};
 };

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogTexts.h"
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 #include "mainwin/shared/CommandTable.h"
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
@@ -77,6 +78,41 @@ public:
 private:
     TGeoObj& m_edited;
     std::vector<TGeoObj*> m_added;
+};
+
+// The viewer has no main window: its dialogs ask this stand-in, which knows the drawing, the
+// mode and the edited object, and takes nothing back.
+class TViewerTermHost : public TTermFormHost {
+public:
+    explicit TViewerTermHost(const TViewerTermData& data)
+        : m_drawing(data.ObjList), m_window(data.ParentHWnd), m_mode(data.Mode),
+          m_editedNum(data.EditedObj ? data.EditedObj->GeoNum() : 0)
+    {
+    }
+    TGeoObjListe* HostDrawing() override { return m_drawing; }
+    TTermForm* ActiveTermWin() const override { return nullptr; }
+    void SetActiveTermWin(TTermForm*) override {}
+    int Modus() const override { return m_mode; }
+    TGeoObj* ActPopupObj() override { return m_drawing && m_editedNum > 0 ? m_drawing->GetObj(m_editedNum) : nullptr; }
+    TObjPtrList& Start() override { return m_start; }
+    const TCommandTable& CommandTable() override { return m_table; }
+    QString LastValueWStr(int) const override { return QString(); }
+    void SetLastValueWStr(int, const QString&) override {}
+    void ShowMyHint(int) override {}
+    void SetAutoRepeat(bool) override {}
+    void Reset2DragMode() override {}
+    void RepaintDrawing() override {}
+    double& TPt() override { return m_tpt; }
+    HostWindow* MainWindowHandle() override { return m_window; }
+
+private:
+    TGeoObjListe* m_drawing;
+    HostWindow* m_window;
+    int m_mode;
+    int m_editedNum;
+    TObjPtrList m_start;
+    TCommandTable m_table;
+    double m_tpt = 0.0;
 };
 
 } // namespace
@@ -182,8 +218,37 @@ TTermForm::TTermForm(TTermFormHost& host, QWidget* parent) : QDialog(parent), m_
     KeepTitleVisible(*this);
 }
 
+TTermForm::TTermForm(const TViewerTermData& data, QWidget* AOwner)
+    : QDialog(AOwner), FPos(data.Pos), FMode(data.Mode), m_viewerHost(std::make_unique<TViewerTermHost>(data)),
+      m_host(*m_viewerHost), m_viewer(true)
+{
+    RegisterDialogTexts();
+    setModal(true);
+    KeepTitleVisible(*this);
+    m_editedObjNum = data.EditedObj ? data.EditedObj->GeoNum() : 0;
+}
+
+TTermForm::~TTermForm() = default;
+
+bool TTermForm::ViewerCloseQuery()
+{
+    TGeoObjListe* drawing = m_host.HostDrawing();
+    FValidResult = drawing && ValidTermIn(ActiveField(), *drawing);
+    if (!FValidResult)
+        ActiveField().setFocus();
+    return FValidResult;
+}
+
+void TTermForm::PlaceAtFPos()
+{
+    // The whole window on the screen: the control may sit anywhere on a page.
+    move(KeptOnScreen(FPos, frameGeometry().size(), ScreenRectAt(FPos, false)));
+}
+
 void TTermForm::SetLinksToMainWindow()
 {
+    if (m_viewer)
+        return;
     m_host.SetActiveTermWin(this);
     TGeoObj* edited = IsEditCommand(m_host.Modus()) ? m_host.ActPopupObj() : nullptr;
     m_editedObjNum = edited ? edited->GeoNum() : 0;
@@ -197,6 +262,8 @@ TGeoObj* TTermForm::EditedObj() const
 
 void TTermForm::InsertTempParams()
 {
+    if (m_viewer)
+        return;
     const TCommandTable& table = m_host.CommandTable();
     const int pickRow = table.GetTermPickCmdRow();
     GEO_ASSERT(pickRow >= 0, "TermForm", "No row for picking term objects!");
@@ -213,6 +280,8 @@ void TTermForm::InsertTempParams()
 
 void TTermForm::RestoreOldParams(int ParamCount, int HintId)
 {
+    if (m_viewer)
+        return;
     if (ParamCount > 0) {
         TObjPtrList& start = m_host.Start();
         start.Clear();
@@ -265,7 +334,9 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
         REdit.viewport()->update();
         return false;
     };
-    TTBaum term(&Drawing.Terms(), Rad);
+    // The viewer reads angles in degrees and checks only emptiness, the compilation and a link
+    // back to the edited object; both compile the plain text, not the field's markup.
+    TTBaum term(&Drawing.Terms(), m_viewer ? Deg : Rad);
     const QString text = GetWideTextFrom(REdit);
     if (text.isEmpty()) {
         Ui().ShowError(DialogText(DT_EmptyTerm));
@@ -279,19 +350,23 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
     if (TGeoObj* edited = EditedObj()) {
         int spot = 0;
         bool circular = false;
-        {
+        if (m_viewer) {
+            circular = term.ContainsADescendentOf(edited, spot);
+        } else {
             TemporaryTermParents links(term, *edited);
             circular = term.ContainsADescendentOf(edited, spot);
         }
         if (circular) {
             // The position is one in the reprinted source, which has blanks of its own.
             const int plainSpot = int(term.source_str.left(std::max(spot - 1, 0)).remove(QLatin1Char(' ')).size()) + 1;
-            if (!Settings().RecursionAllowed)
+            if (m_viewer || !Settings().RecursionAllowed)
                 return refuse(DialogText(DT_CircularLink), plainSpot);
             if (Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) != ModalResult::Yes)
                 return false;
         }
     }
+    if (m_viewer)
+        return true;
     if (!YieldsValues(term, Drawing.xMin(), Drawing.xMax()))
         return refuse(DialogText(DT_NoValues), 0);
     if (term.is_estimated() &&
@@ -310,7 +385,7 @@ bool TTermForm::ConstantIn(TTermEdit& REdit)
     const QString text = GetWideTextFrom(REdit);
     if (!drawing || text.isEmpty())
         return false;
-    TTBaum term(&drawing->Terms(), Rad);
+    TTBaum term(&drawing->Terms(), m_viewer ? Deg : Rad);
     term.BuildTree(text);
     return term.status == tbOkay && term.is_const();
 }
@@ -336,6 +411,10 @@ bool TTermForm::YieldsValues(TTBaum& Term, double xMin, double xMax)
 
 void TTermForm::AddObjTo(TTermEdit& field, TGeoObj& GO)
 {
+    if (m_viewer) {
+        GO.InsertMeasureInto(field);
+        return;
+    }
     const QPoint pos = field.ActCursorPos();
     const int before = int(field.LineText(0).size());
     GO.InsertMeasureInto(field);
@@ -367,8 +446,21 @@ QLayout* TTermForm::MakeButtonRow(int okText, const std::function<void()>& onOk)
     ok->setDefault(true);
     ok->setObjectName(QStringLiteral("OkButton"));
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [onOk] { Guarded(onOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Guarded([this] { CancelClick(); }); });
+    if (m_viewer) {
+        connect(ok, &QPushButton::clicked, this, [this] {
+            Guarded([this] {
+                if (ViewerCloseQuery())
+                    done(QDialog::Accepted);
+            });
+        });
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            FValidResult = false;
+            done(QDialog::Rejected);
+        });
+    } else {
+        connect(ok, &QPushButton::clicked, this, [onOk] { Guarded(onOk); });
+        connect(cancel, &QPushButton::clicked, this, [this] { Guarded([this] { CancelClick(); }); });
+    }
     row->addStretch(1);
     row->addWidget(ok);
     row->addWidget(cancel);
@@ -410,6 +502,14 @@ void TTermForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TTermForm::reject() { Guarded([this] { CancelClick(); }); }
+void TTermForm::reject()
+{
+    if (m_viewer) {
+        FValidResult = false;
+        QDialog::reject();
+        return;
+    }
+    Guarded([this] { CancelClick(); });
+}
 
 } // namespace planora

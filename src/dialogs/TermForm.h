@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace planora {
 
@@ -92,9 +93,30 @@ private:
     bool m_singleLine = false;
 };
 
+// What the viewer control hands a term dialog: there is no main window, the dialog is modal and
+// the caller reads FValidResult and the field.
+struct TViewerTermData {
+    HostWindow* ParentHWnd = nullptr;
+    TGeoObj* EditedObj = nullptr;
+    TGeoObjListe* ObjList = nullptr;
+    QPoint Pos;          // the dialog's top-left on the screen (kept on the screen)
+    int Mode = 0;        // the command id
+};
+
 class TTermForm : public QDialog {
 public:
+    // The editor's dialog, linked to its main window.
     TTermForm(TTermFormHost& host, QWidget* parent);
+    // The viewer's dialog (CreateWithData): no picking into terms, checks in degrees, closed by
+    // its close query.
+    TTermForm(const TViewerTermData& data, QWidget* AOwner);
+    ~TTermForm() override;
+
+    [[nodiscard]] bool IsViewer() const { return m_viewer; }
+    // Viewer: true when the dialog closed with accepted terms.
+    bool FValidResult = false;
+    QPoint FPos;
+    int FMode = 0;
 
     // --- the protocol with the main window ---
     // This dialog becomes ActiveTermWin; in the edit commands the context-menu object becomes
@@ -148,10 +170,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Escape and the window's close button cancel.
     void reject() override;
+    // Viewer: the close query of "OK": FValidResult := the active field's term passes; the dialog
+    // closes when it does, else the field takes the focus again.
+    virtual bool ViewerCloseQuery();
+    // Viewer: the window at FPos.
+    void PlaceAtFPos();
 
+private:
+    // The viewer's stand-in for the main window (null in the editor); declared before m_host,
+    // which refers to it there.
+    std::unique_ptr<TTermFormHost> m_viewerHost;
+
+protected:
     TTermFormHost& m_host;
 
 private:
+    bool m_viewer = false;
     // Places the cursor of line 0 at position spot (1-based) of the plain text, whose blanks
     // were deleted.
     static void PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot);

@@ -1,9 +1,15 @@
 #include "dialogs/ValueDlg.h"
 
+#include "dialogs/DialogFonts.h"
 #include "dialogs/DialogTexts.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
+#include "constructions/GFunktion.h"
+#include "dialogs/ViewerTermTexts.h"
 #include "model/GeoObjListe.h"
+#include "primitives/GTermLine.h"
+#include "support/GlobVars.h"
+#include "support/TextHelpers.h"
 
 #include <QFrame>
 #include <QVBoxLayout>
@@ -19,7 +25,18 @@ constexpr int HintCentre = 24;
 
 } // namespace
 
-TWertEingabeDlg::TWertEingabeDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent)
+TWertEingabeDlg::TWertEingabeDlg(TTermFormHost& host, QWidget* parent) : TTermForm(host, parent) { Build(); }
+
+TWertEingabeDlg::TWertEingabeDlg(const TViewerTermData& data, QWidget* AOwner) : TTermForm(data, AOwner) { Build(); }
+
+std::unique_ptr<TWertEingabeDlg> TWertEingabeDlg::CreateWithData(HostWindow* ParentHWnd, QWidget* AOwner,
+                                                                 TGeoObj* EditedObj, TGeoObjListe* ObjList,
+                                                                 QPoint Pos, int Mode)
+{
+    return std::make_unique<TWertEingabeDlg>(TViewerTermData{ParentHWnd, EditedObj, ObjList, Pos, Mode}, AOwner);
+}
+
+void TWertEingabeDlg::Build()
 {
     setWindowTitle(DialogText(DT_ValueCaption));
     HelpContext = DefaultHelpContext;
@@ -45,8 +62,59 @@ void TWertEingabeDlg::Prepare(const QString& caption, const QString& text, int h
     Edit1->SetPlainText(text);
 }
 
+void TWertEingabeDlg::ViewerPreset()
+{
+    QString text;
+    int caption = -1;
+    TGeoObj* GO = EditedObj();
+    switch (FMode) {
+    case CMD_RADIUS_CIRCLE:
+        text = QStringLiteral("2");
+        caption = DT_RadiusTitle;
+        break;
+    case CMD_ANGLE_LINE:
+        text = QStringLiteral("45°");
+        caption = DT_AngleTitle;
+        break;
+    case CMD_FUNCTION_GRAPH:
+        caption = VT_FunctionTitle;
+        break;
+    case CMD_TERM_OBJECT:
+        caption = VT_TermTitle;
+        break;
+    case CMD_EDIT_RADIUS:
+        if (auto* k = dynamic_cast<TGXCircle*>(GO))
+            text = k->RTerm().Source();
+        caption = DT_RadiusTitle;
+        break;
+    case CMD_EDIT_ANGLE:
+        if (auto* g = dynamic_cast<TGXLine*>(GO))
+            text = g->WTerm().Source();
+        caption = DT_AngleTitle;
+        break;
+    case CMD_EDIT_FUNCTION:
+        if (GO && GO->IsKindOf("TGFunktion"))
+            text = HTMLToPlainName(static_cast<TGFunktion*>(GO)->GetHTMLString());
+        caption = VT_FunctionTitle;
+        break;
+    default:
+        break;
+    }
+    if (caption >= 0)
+        setWindowTitle(caption >= VT_FunctionTitle ? ViewerTermText(caption) : DialogText(TDialogText(caption)));
+    Edit1->SetPlainText(text);
+}
+
 void TWertEingabeDlg::FormShow()
 {
+    if (IsViewer()) {
+        PlaceAtFPos();
+        ViewerPreset();
+        Edit1->SetDefaultFont(TFontOf(DefStartFont()), 12);
+        Edit1->SelectActualLine();
+        Edit1->setFocus();
+        return;
+    }
     SetLinksToMainWindow();
     InsertTempParams();
     PrepareField(*Edit1);

@@ -11,6 +11,11 @@ namespace planora {
 class TWertEingabeDlg : public TTermForm {
 public:
     TWertEingabeDlg(TTermFormHost& host, QWidget* parent);
+    TWertEingabeDlg(const TViewerTermData& data, QWidget* AOwner);
+    // The viewer's dialog: its caption and text come from the mode (and the edited object).
+    static std::unique_ptr<TWertEingabeDlg> CreateWithData(HostWindow* ParentHWnd, QWidget* AOwner,
+                                                           TGeoObj* EditedObj, TGeoObjListe* ObjList, QPoint Pos,
+                                                           int Mode);
 
     // What the main window prepares before showing the dialog.
     void Prepare(const QString& caption, const QString& text, int helpContext);
@@ -25,6 +30,11 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    void Build();
+    // The viewer's presets by mode: the field's text and the caption.
+    void ViewerPreset();
 };
 
 } // namespace planora

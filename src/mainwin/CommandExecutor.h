@@ -17,6 +17,7 @@
 namespace planora {
 
 class TGeoObj;
+class TGComment;
 class TGeoObjListe;
 
 // The drawing style that the style buttons show and new style commands apply.
@@ -69,6 +70,8 @@ public:
     // --- what the editing commands need (a host without them names and styles nothing) ---
     // The name dialog for obj, modal.
     virtual void ExecNameObject(TGeoObj& /*obj*/) {}
+    // The text editor for a text box, modal.
+    virtual void ExecEditTextBox(TGComment& /*box*/) {}
     // Alt was held at the last mouse press (the style command then takes the object's style).
     [[nodiscard]] virtual bool ExecAltHeld() const { return false; }
     [[nodiscard]] virtual TCurrentStyle ExecCurrentStyle() const { return {}; }

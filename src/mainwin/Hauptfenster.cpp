@@ -11,6 +11,7 @@
 #include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
 #include "mainwin/TermDialogs.h"
+#include "mainwin/EditDialogs.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GeoConstants.h"
@@ -122,6 +123,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
     CreateOptionsDialog();
     CreateDialogWindows(setup);
+    m_editDialogs = std::make_unique<TEditDialogs>(*this);
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);
         if (const QStringList recent = RecentFiles(); !recent.isEmpty())

@@ -42,6 +42,8 @@ class TOptionsDlg;
 class TOptionsWiring;
 class TToolPages;
 class TTermDialogs;
+class TEditDialogs;
+class TGComment;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TPopupMenuItem;
@@ -79,6 +81,8 @@ public:
     [[nodiscard]] TCommandExecutor& Executor() noexcept { return m_executor; }
     // The term dialogs (value, coordinate, term-edit and length dialogs) and ActiveTermWin.
     [[nodiscard]] TTermDialogs& TermDialogs() noexcept { return *m_termDialogs; }
+    // The range, point-step and text-box dialogs.
+    [[nodiscard]] TEditDialogs& EditDialogs() noexcept { return *m_editDialogs; }
     [[nodiscard]] TSpBtnDataList& SpBtnDataList() noexcept { return m_spBtnDataList; }
     [[nodiscard]] TToolPages& ToolPages() const noexcept { return *m_toolPages; }
     [[nodiscard]] TDrawingArea& PaintBox1() const noexcept { return *m_paintBox; }
@@ -244,6 +248,7 @@ public:
     void FocusTermDialog() override;
     void SetXorPenMode(bool on) override;
     void ExecNameObject(TGeoObj& obj) override;
+    void ExecEditTextBox(TGComment& box) override;
     [[nodiscard]] bool ExecAltHeld() const override;
     [[nodiscard]] TCurrentStyle ExecCurrentStyle() const override { return m_style; }
     void ExecTakeStyleFromObj(TGeoObj& obj) override { TakeStyleFromObj(obj); }
@@ -293,6 +298,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class TEditDialogs;
     // creation steps
     void CreateOptionsDialog();
     void CreateWidgets();
@@ -396,6 +402,7 @@ private:
     TCommandMode m_mode;
     TCommandExecutor m_executor;
     std::unique_ptr<TTermDialogs> m_termDialogs;
+    std::unique_ptr<TEditDialogs> m_editDialogs;
     // The last mouse position in the drawing area (pixels) and the last shift state (Shift 1,
     // Alt 2, Ctrl 4, left 8, right 16, middle 32, double click 64).
     int m_lastXM = 0;

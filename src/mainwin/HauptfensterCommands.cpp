@@ -4,6 +4,7 @@
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/HelpPages.h"
 #include "mainwin/Hauptfenster.h"
+#include "mainwin/EditDialogs.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/TermDialogs.h"
@@ -218,6 +219,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     case TMenuAction::HelpCurrent:
         ShowHelpOfCurrent();
+        return;
+    case TMenuAction::TextBox:
+        m_editDialogs->TextBoxClick(cmd);
         return;
     case TMenuAction::Undo:
         if (m_mode.MayLeaveActCommand(cmd))

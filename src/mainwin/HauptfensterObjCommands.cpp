@@ -3,6 +3,7 @@
 // (the name dialog, taking an object's style, the refreshes after an erase), the undo buttons'
 // state and the Delete key.
 #include "dialogs/ObjNameDlg.h"
+#include "mainwin/EditDialogs.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/Picking.h"
@@ -134,10 +135,14 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
         GO.WriteMyShape(cmd == CMD_NUMBER_NORMAL_VIEW ? NormalView : Minimised);
         RepaintDrawing();
         break;
-    case CMD_EDIT_X_COORD:   // a point on a function graph
     case CMD_EDIT_RANGE:
+        m_editDialogs->EditRange(GO);
+        break;
     case CMD_POINT_STEP:
-        // Their dialogs (range, point step) and the function graphs come with their own parts.
+        m_editDialogs->PointStep(GO);
+        break;
+    case CMD_EDIT_X_COORD:   // a point on a function graph
+        // The function graphs come with their own part.
         m_executor.ReportNotAvailable();
         break;
     default:
@@ -228,6 +233,8 @@ void THauptfenster::ExecNameObject(TGeoObj& obj)
         dialog.exec();
     InvalidateDrawing();
 }
+
+void THauptfenster::ExecEditTextBox(TGComment& box) { m_editDialogs->EditTextBox(box); }
 
 bool THauptfenster::ExecAltHeld() const { return (m_lastShiftState & AltBit) != 0; }
 

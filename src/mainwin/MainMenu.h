@@ -32,6 +32,7 @@ enum class TMenuAction : int {
     Undo, Redo,
     Settings,        // the options dialog
     SmallDialog,     // a window of its own (printer, preview, coordinate system, file, about)
+    TextBox,         // a new text box or dynamic help window in the text editor
 };
 
 struct TMenuDef {

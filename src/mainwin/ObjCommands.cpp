@@ -80,8 +80,7 @@ void Name(TCommandExecutor& ex, TGeoObj* GO)
     if ((GO->IsExactly<TGArea>() || GO->IsA<TGName>()) && !GO->Parent.IsEmpty() && GO->Parent[0])
         GO = GO->Parent[0];
     if (GO->IsA<TGComment>()) {
-        // The text editor of text boxes comes with the text boxes' own editing.
-        ex.ReportNotAvailable();
+        ex.Host().ExecEditTextBox(static_cast<TGComment&>(*GO));
         return;
     }
     if (GO->IsA<TGTextObj>())
@@ -255,6 +254,10 @@ bool ExecuteObjCommand(TCommandExecutor& ex, int cmd)
         return true;
     case CMD_EDIT_STYLE:
         Restyle(ex, *GO);
+        return true;
+    case CMD_EDIT_TEXTBOX:
+        if (GO->IsA<TGComment>())
+            ex.Host().ExecEditTextBox(static_cast<TGComment&>(*GO));
         return true;
     case CMD_BIND_TEXTBOX:
         BindTextBox(ex);

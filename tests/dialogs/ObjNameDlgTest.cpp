@@ -1,7 +1,7 @@
 // The name dialog: the name rules with the offending part selected, the clash with other
 // objects (deleted ones too, which undo would bring back), a refused name that changes nothing, a
-// rename that reaches the terms and the label's format, and the viewer's build (clashes within
-// the kind, the 256 name characters, "Name anzeigen").
+// rename that reaches the terms and the label's format, and the viewer's build (every clash
+// refused, angles and other objects alike; the 256 name characters, "Name anzeigen").
 #include "TermFormTestHost.h"
 
 #include "dialogs/ObjNameDlg.h"
@@ -143,7 +143,7 @@ TEST_F(ObjNameDlgTest, OnlyAnAngleOffersTheSpecialCharacters)
     EXPECT_FALSE(dlg->Btn_SpecialChars->isEnabled());
 }
 
-TEST_F(ObjNameDlgTest, TheViewersBuildComparesWithinTheKindAndShowsTheNameByChoice)
+TEST_F(ObjNameDlgTest, TheViewersBuildRefusesEveryClashAndShowsTheNameByChoice)
 {
     TGPoint* A = Pt(0, 0, QStringLiteral("A"));
     TGPoint* B = Pt(3, 0, QStringLiteral("B"));
@@ -151,18 +151,26 @@ TEST_F(ObjNameDlgTest, TheViewersBuildComparesWithinTheKindAndShowsTheNameByChoi
     auto* w = static_cast<TGAngle*>(list->InsertObject(NewGeoObj<TGAngle>(list.get(), B, A, C, true)));
     w->PatchName(QStringLiteral("w"));
 
-    // A point may share its name with an angle in the viewer, not in the editor.
+    // A point never takes an angle's name, in neither build (terms would become ambiguous),
+    // and an angle never takes a point's.
+    for (const auto build : {TObjNameDlg::TBuild::Viewer, TObjNameDlg::TBuild::Editor}) {
+        Open(A, build);
+        ui.ExpectMessage(ModalResult::OK);
+        EXPECT_FALSE(Rename(QStringLiteral("w")));
+        EXPECT_EQ(A->Name(), QStringLiteral("A"));
+        Open(w, build);
+        ui.ExpectMessage(ModalResult::OK);
+        EXPECT_FALSE(Rename(QStringLiteral("B")));
+        EXPECT_EQ(w->Name(), QStringLiteral("w"));
+    }
     Open(A, TObjNameDlg::TBuild::Viewer);
     EXPECT_EQ(dlg->Btn_SpecialChars, nullptr);
     ASSERT_NE(dlg->CBShowName, nullptr);
     dlg->CBShowName->setChecked(false);
-    EXPECT_TRUE(Rename(QStringLiteral("w")));
-    EXPECT_EQ(A->Name(), QStringLiteral("w"));
+    EXPECT_TRUE(Rename(QStringLiteral("v")));
+    EXPECT_EQ(A->Name(), QStringLiteral("v"));
     ASSERT_NE(LabelOf(A), nullptr);
     EXPECT_FALSE(LabelOf(A)->ShowsAlways());
-    Open(B);
-    ui.ExpectMessage(ModalResult::OK);
-    EXPECT_FALSE(Rename(QStringLiteral("w")));
 
     // Beyond the 256 name characters the viewer refuses what the editor takes.
     Open(C, TObjNameDlg::TBuild::Viewer);

@@ -17,6 +17,10 @@
 #include "model/GNumber.h"
 #include "model/GTermObj.h"
 #include "platform/PopupMenu.h"
+#include "mainwin/EditDialogs.h"
+#include "dialogs/TextWin.h"
+#include "dialogs/QuantPtWin.h"
+#include "dialogs/RangeEditWin.h"
 #include "primitives/GCircle.h"
 #include "primitives/GSegment.h"
 #include "primitives/GTermLine.h"
@@ -54,6 +58,10 @@ protected:
         w.TermDialogs().RunLengthDialog = [this](TKonstEingabeDlg&) {
             ++lengthDialogs;
             return false;
+        };
+        w.EditDialogs().RunModal = [this](QDialog& dialog) {
+            modalDialogs.push_back(&dialog);
+            return int(QDialog::Rejected);
         };
     }
 
@@ -174,6 +182,7 @@ protected:
         D().IsDirty = false;
         window->Neu1Click();
         named.clear();
+        modalDialogs.clear();
         styleMenus.clear();
         lengthDialogs = 0;
         BuildFixture();
@@ -190,21 +199,17 @@ protected:
     TContextMenuItems lastMenu;
     std::vector<TSpBtn> styleMenus;
     std::vector<TGeoObj*> named;
+    std::vector<QDialog*> modalDialogs;
     int lengthDialogs = 0;
 };
 
 TEST_F(ContextMenuTest, EveryItemOfEveryObjectsMenuDoesWhatItsCommandSays)
 {
     THauptfenster& w = *window;
-    const QString notAvailable = QStringLiteral("Dieser Befehl ist leider noch nicht verfügbar.");
     // Before the click (queued answers), after it (what the row says).
     struct Row {
         std::function<void()> before;
         std::function<void(TGeoObj* GO, const std::string& key)> check;
-    };
-    const auto expectInfo = [this](const QString& text) {
-        return Row{[this] { ui.ExpectMessage(ModalResult::OK); },
-                   [this, text](TGeoObj*, const std::string&) { EXPECT_EQ(MessageTexts().value(0), text); }};
     };
     const auto styleRow = [this, &w](TSpBtn btn, int which) {
         return Row{nullptr, [this, &w, btn, which](TGeoObj* GO, const std::string&) {
@@ -224,6 +229,11 @@ TEST_F(ContextMenuTest, EveryItemOfEveryObjectsMenuDoesWhatItsCommandSays)
         return Row{nullptr, [&w, cmd, dialog](TGeoObj*, const std::string&) {
                        EXPECT_EQ(w.Mode().Modus(), cmd);
                        EXPECT_TRUE(dialog()->isVisible());
+                   }};
+    };
+    const auto runsModal = [this](std::function<QDialog*()> dialog) {
+        return Row{nullptr, [this, dialog](TGeoObj*, const std::string&) {
+                       EXPECT_EQ(modalDialogs, std::vector<QDialog*>{dialog()});
                    }};
     };
     const std::map<int, Row> rows = {
@@ -258,8 +268,8 @@ TEST_F(ContextMenuTest, EveryItemOfEveryObjectsMenuDoesWhatItsCommandSays)
                                    EXPECT_NEAR(trace->X, GO->X, 1e-9);
                                    EXPECT_NEAR(trace->Y, GO->Y, 1e-9);
                                }}},
-        {CMD_POINT_STEP, expectInfo(notAvailable)},
-        {CMD_EDIT_RANGE, expectInfo(notAvailable)},
+        {CMD_POINT_STEP, runsModal([&w] { return static_cast<QDialog*>(&w.EditDialogs().QuantPtWin()); })},
+        {CMD_EDIT_RANGE, runsModal([&w] { return static_cast<QDialog*>(&w.EditDialogs().RangeEditWin()); })},
         {CMD_EDIT_COORDS, opensDialog(CMD_EDIT_COORDS, [&w] { return &w.TermDialogs().KoordEingabe(); })},
         {CMD_EDIT_RADIUS, opensDialog(CMD_EDIT_RADIUS, [&w] { return &w.TermDialogs().WertEingabe(); })},
         {CMD_EDIT_ANGLE, opensDialog(CMD_EDIT_ANGLE, [&w] { return &w.TermDialogs().WertEingabe(); })},
@@ -287,14 +297,14 @@ TEST_F(ContextMenuTest, EveryItemOfEveryObjectsMenuDoesWhatItsCommandSays)
         seen.insert(item.tag);
         const auto row = rows.find(item.tag);
         if (item.tag == CMD_NAME_OBJECT && key == "text box") {
-            // The text editor of text boxes is not built yet: the command says so.
+            // A text box is edited in the text editor, not renamed.
             Fresh();
-            ui.ExpectMessage(ModalResult::OK);
             const TContextMenuItems menu = MenuOf(Obj(key));
             for (const TPopupMenuItem& again : menu)
                 if (again.tag == item.tag)
                     Choose(again);
-            EXPECT_EQ(MessageTexts().value(0), notAvailable);
+            EXPECT_TRUE(named.empty());
+            EXPECT_EQ(modalDialogs, std::vector<QDialog*>{&w.EditDialogs().TextWin()});
             continue;
         }
         ASSERT_NE(row, rows.end()) << "no row for command " << item.tag;

@@ -1,0 +1,250 @@
+#include "dialogs/RangeEditWin.h"
+
+#include "dialogs/FormatControls.h"
+#include "dialogs/NumEdit.h"
+#include "dialogs/ScreenPlacement.h"
+#include "math/MathBasics.h"
+#include "model/GNumber.h"
+#include "model/GeoConstants.h"
+#include "model/GeoObjListe.h"
+#include "platform/NumberText.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace planora {
+
+namespace {
+
+enum : int {
+    TxtCaption = 24200,
+    TxtEditCaption,
+    TxtLower,
+    TxtValue,
+    TxtUpper,
+    TxtStepGroup,
+    TxtStepCheck,
+    TxtOkay,
+    TxtCancel,
+};
+
+constexpr ResourceText rangeTexts[] = {
+    {TxtCaption, u"Zahlobjekt editieren"},
+    {TxtEditCaption, u"Zahlobjekt %s editieren"},
+    {TxtLower, u"Untere Grenze :"},
+    {TxtValue, u"Aktueller Wert :"},
+    {TxtUpper, u"Obere Grenze :"},
+    {TxtStepGroup, u" Schrittweite ... "},
+    {TxtStepCheck, u"... auf Mindestgröße setzen :"},
+    {TxtOkay, u"Okay"},
+    {TxtCancel, u"Abbrechen"},
+};
+
+constexpr int OffsetX = 35;
+constexpr int OffsetY = 20;
+constexpr double LeastStep = 1e-8;
+constexpr int StepDigits = 4;
+
+void RegisterTexts()
+{
+    static bool registered = false;
+    if (!registered)
+        ResourceStrings::RegisterDefaults(rangeTexts);
+    registered = true;
+}
+
+QString General(double x, int digits) { return FloatToStrF(x, FloatFormat::General, digits, 0); }
+
+// Significant digits of the bounds: 3, or more for a step of 1E-4 and below (or 1E4 and above).
+int BoundDigits(double q)
+{
+    if (q <= 0)
+        return 3;
+    const int r = ClampedRound(std::log10(q));
+    return std::abs(r) >= 4 ? std::abs(r) : 3;
+}
+
+} // namespace
+
+TRangeEditWin::TRangeEditWin(QWidget* parent) : QDialog(parent)
+{
+    RegisterTexts();
+    setWindowTitle(ResStr(TxtCaption));
+    FloatEdit1 = new TFloatEdit(this, QStringLiteral("-2"));
+    FloatEdit2 = new TFloatEdit(this);
+    FloatEdit3 = new TFloatEdit(this, QStringLiteral("5"));
+    FloatEdit4 = new TFloatEdit(this);
+    FloatEdit1->setObjectName(QStringLiteral("FloatEdit1"));
+    FloatEdit2->setObjectName(QStringLiteral("FloatEdit2"));
+    FloatEdit3->setObjectName(QStringLiteral("FloatEdit3"));
+    FloatEdit4->setObjectName(QStringLiteral("FloatEdit4"));
+    auto* numbers = new QFormLayout;
+    numbers->addRow(ResStr(TxtLower), FloatEdit1);
+    numbers->addRow(ResStr(TxtValue), FloatEdit2);
+    numbers->addRow(ResStr(TxtUpper), FloatEdit3);
+
+    auto* group = new QGroupBox(ResStr(TxtStepGroup), this);
+    CheckBox1 = new QCheckBox(ResStr(TxtStepCheck), group);
+    auto* stepRow = new QHBoxLayout(group);
+    stepRow->addWidget(CheckBox1);
+    stepRow->addWidget(FloatEdit4);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(numbers);
+    layout->addWidget(group);
+    layout->addLayout(OkCancelRow(*this, ResStr(TxtOkay), ResStr(TxtCancel), [this] { OkClick(); }));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (TFloatEdit* e : {FloatEdit1, FloatEdit2, FloatEdit3, FloatEdit4})
+        e->installEventFilter(this);
+}
+
+std::unique_ptr<TRangeEditWin> TRangeEditWin::CreateWithData(QWidget* AOwner, TGeoObj* NumberObj)
+{
+    auto win = std::make_unique<TRangeEditWin>(AOwner);
+    win->m_viewer = true;
+    win->SetEZO(NumberObj, AOwner);
+    return win;
+}
+
+void TRangeEditWin::SetEZO(TGeoObj* obj, QWidget* drawingArea)
+{
+    const bool slider = obj && obj->IsA<TGNumberObj>();
+    m_drawing = slider ? obj->ObjList : nullptr;
+    m_objNum = slider ? obj->GeoNum() : 0;
+    m_drawingArea = drawingArea;
+}
+
+TGNumberObj* TRangeEditWin::EZO() const
+{
+    TGeoObj* obj = m_drawing && m_objNum > 0 ? m_drawing->GetValidObj(m_objNum) : nullptr;
+    return obj && obj->IsA<TGNumberObj>() ? static_cast<TGNumberObj*>(obj) : nullptr;
+}
+
+void TRangeEditWin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_closing = false;
+    FormShow();
+}
+
+void TRangeEditWin::FormShow()
+{
+    TGNumberObj* Z = EZO();
+    if (!Z)
+        return;
+    setWindowTitle(Format(ResStr(TxtEditCaption), {Z->Name()}));
+    if (m_drawingArea) {
+        const TPoint wp = Z->WinPos();
+        QPoint pos = m_drawingArea->mapToGlobal(QPoint(wp.x + OffsetX, wp.y + OffsetY));
+        if (m_viewer)
+            pos = KeptOnScreen(pos, frameGeometry().size(), ScreenRectAt(pos, false));
+        move(pos);
+    }
+    m_q = Z->GetValue(gvQuant);
+    const int d = BoundDigits(m_q);
+    FloatEdit1->setText(General(RoundToMultiple(Z->GetValue(gvMin), m_q), d));
+    FloatEdit2->setText(General(RoundToMultiple(Z->GetValue(gvValue), m_q), d + 1));
+    FloatEdit3->setText(General(RoundToMultiple(Z->GetValue(gvMax), m_q), d));
+    FloatEdit4->setText(General(m_q, StepDigits));
+    // The state shown is the slider's: setting it here is no click.
+    const bool stepped = FloatEdit4->Value() >= Eps;
+    {
+        const QSignalBlocker block(CheckBox1);
+        CheckBox1->setChecked(stepped);
+    }
+    if (!stepped)
+        FloatEdit4->setText(QStringLiteral("0"));
+    FloatEdit4->setEnabled(stepped);
+}
+
+void TRangeEditWin::CheckBoxClick()
+{
+    const bool on = CheckBox1->isChecked();
+    FloatEdit4->setEnabled(on);
+    if (on) {
+        const TGNumberObj* Z = EZO();
+        FloatEdit4->SetValue(std::max(Z ? Z->Quant() : 0.0, DefNumberQuant));
+    } else {
+        FloatEdit4->SetValue(0);
+    }
+    EditExit(FloatEdit4);
+}
+
+bool TRangeEditWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !m_closing)
+        EditExit(static_cast<TFloatEdit*>(watched));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRangeEditWin::RoundEdit(TFloatEdit* edit) { edit->SetValue(RoundToMultiple(edit->Value(), m_q)); }
+
+void TRangeEditWin::EditExit(TFloatEdit* edit)
+{
+    if (edit != FloatEdit4)
+        RoundEdit(edit);
+    const double lower = FloatEdit1->Value();
+    const double value = FloatEdit2->Value();
+    const double upper = FloatEdit3->Value();
+    if (edit == FloatEdit1) {
+        if (value < lower)
+            FloatEdit2->SetValue(lower);
+        if (lower > upper - m_q)
+            FloatEdit3->SetValue(lower + 10 * m_q);
+    } else if (edit == FloatEdit2) {
+        if (lower > value)
+            FloatEdit1->SetValue(value);
+        if (upper < value)
+            FloatEdit3->SetValue(value);
+    } else if (edit == FloatEdit3) {
+        if (value > upper)
+            FloatEdit2->SetValue(upper);
+        if (upper < lower + m_q)
+            FloatEdit1->SetValue(upper - 10 * m_q);
+    } else {
+        m_q = std::max(std::fabs(FloatEdit4->Value()), LeastStep);
+        FloatEdit4->SetValue(m_q);
+        const double span = upper - lower;
+        if (span > 0 && span < 10 * m_q) {
+            FloatEdit1->SetValue(value - 5 * m_q);
+            FloatEdit3->SetValue(value + 5 * m_q);
+        }
+        RoundEdit(FloatEdit1);
+        RoundEdit(FloatEdit2);
+        RoundEdit(FloatEdit3);
+    }
+}
+
+void TRangeEditWin::OkClick()
+{
+    // Enter reaches the default button while an edit still has the focus: its rule comes first.
+    for (TFloatEdit* e : {FloatEdit1, FloatEdit2, FloatEdit3, FloatEdit4})
+        if (focusWidget() == e)
+            EditExit(e);
+    m_closing = true;
+    const double q = CheckBox1->isChecked() ? FloatEdit4->Value() : 0.0;
+    double lower = RoundToMultiple(FloatEdit1->Value(), q);
+    double upper = RoundToMultiple(FloatEdit3->Value(), q);
+    if (lower > upper)
+        upper = lower;
+    const double value = std::clamp(RoundToMultiple(FloatEdit2->Value(), q), lower, upper);
+    if (TGNumberObj* Z = EZO()) {
+        Z->SetAllValues(lower, value, upper, q);
+        if (Z->ObjList)
+            Z->ObjList->IsDirty = true;
+    }
+    accept();
+}
+
+} // namespace planora

@@ -1,0 +1,44 @@
+#include "dialogs/ScreenPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace planora {
+
+QPoint KeptOnScreen(QPoint pos, QSize size, const QRect& screen)
+{
+    int x = std::min(pos.x(), screen.left() + screen.width() - size.width());
+    int y = std::min(pos.y(), screen.top() + screen.height() - size.height());
+    return QPoint(std::max(x, screen.left()), std::max(y, screen.top()));
+}
+
+QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea, int margin)
+{
+    int left = pos.x();
+    int top = pos.y();
+    const int right = workArea.left() + workArea.width();
+    const int bottom = workArea.top() + workArea.height();
+    if (workArea.left() > left)
+        left = workArea.left() + margin;
+    if (right - size.width() < left)
+        left = right - size.width() - margin;
+    if (workArea.top() > top)
+        top = workArea.top() + margin;
+    if (bottom - size.height() < top)
+        top = bottom - size.height() - margin;
+    return QPoint(left, top);
+}
+
+QRect ScreenRectAt(QPoint P, bool workArea)
+{
+    const QScreen* screen = QGuiApplication::screenAt(P);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 1024, 768);
+    return workArea ? screen->availableGeometry() : screen->geometry();
+}
+
+} // namespace planora

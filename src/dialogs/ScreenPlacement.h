@@ -1,0 +1,20 @@
+#pragma once
+// Where the viewer's dialogs open: a window is kept wholly on the screen (or on the desktop's
+// work area with a margin), because the control may sit anywhere on a page.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace planora {
+
+// pos lowered so that a window of size fits into screen, then raised to the screen's top-left.
+[[nodiscard]] QPoint KeptOnScreen(QPoint pos, QSize size, const QRect& screen);
+// pos lowered or raised by the margin rule of the work area: an edge crossed moves the window
+// margin pixels inside.
+[[nodiscard]] QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea, int margin);
+// The screen (or work area) at P; the primary screen's when P lies on none.
+[[nodiscard]] QRect ScreenRectAt(QPoint P, bool workArea);
+
+} // namespace planora
