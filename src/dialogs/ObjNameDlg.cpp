@@ -81,7 +81,6 @@ constexpr int HelpContextName = 113;
 constexpr int MinFontSize = 6;
 constexpr int MaxFontSize = 99;
 constexpr int StartFontSize = 10;
-constexpr int WorkAreaMargin = 5;
 constexpr int NameSymbolRows = 2;
 
 QString T(int id) { return ResStr(id); }
@@ -538,7 +537,7 @@ bool TObjNameDlg::OkClick()
 void TObjNameDlg::SetPosCenteredTo(QPoint P)
 {
     const QPoint centred(P.x() - width() / 2, P.y() - height() / 2);
-    move(KeptOnWorkArea(centred, size(), ScreenRectAt(P, true), WorkAreaMargin));
+    move(KeptOnWorkArea(centred, size(), ScreenRectAt(P, true)));
 }
 
 void TObjNameDlg::DisableAttributes()

@@ -1,5 +1,7 @@
 #include "dialogs/ScreenPlacement.h"
 
+#include "support/URLRoutines.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,20 +16,10 @@ QPoint KeptOnScreen(QPoint pos, QSize size, const QRect& screen)
     return QPoint(std::max(x, screen.left()), std::max(y, screen.top()));
 }
 
-QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea, int margin)
+QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea)
 {
-    int left = pos.x();
-    int top = pos.y();
-    const int right = workArea.left() + workArea.width();
-    const int bottom = workArea.top() + workArea.height();
-    if (workArea.left() > left)
-        left = workArea.left() + margin;
-    if (right - size.width() < left)
-        left = right - size.width() - margin;
-    if (workArea.top() > top)
-        top = workArea.top() + margin;
-    if (bottom - size.height() < top)
-        top = bottom - size.height() - margin;
+    int left = pos.x(), top = pos.y();
+    KeepInWorkArea(size.width(), size.height(), left, top, workArea);
     return QPoint(left, top);
 }
 

@@ -11,9 +11,8 @@ namespace planora {
 
 // pos lowered so that a window of size fits into screen, then raised to the screen's top-left.
 [[nodiscard]] QPoint KeptOnScreen(QPoint pos, QSize size, const QRect& screen);
-// pos lowered or raised by the margin rule of the work area: an edge crossed moves the window
-// margin pixels inside.
-[[nodiscard]] QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea, int margin);
+// pos moved by the work-area rule of KeepInWorkArea: an edge crossed moves the window 5 pixels inside.
+[[nodiscard]] QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea);
 // The screen (or work area) at P; the primary screen's when P lies on none.
 [[nodiscard]] QRect ScreenRectAt(QPoint P, bool workArea);
 
