@@ -229,6 +229,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
             RedoLastDeletion();
         RefreshUndoButtons();
         return;
+    case TMenuAction::ToolWindow:
+        ToolWindowCommand(cmd);
+        return;
     }
 }
 
@@ -243,6 +246,7 @@ void THauptfenster::UndoLastStep()
     }
     m_drawing->InvalidateObject(m_drawing->Items(m_drawing->LastValidObjIndex));
     RefreshSetsquareButtons();
+    UpdateValueTable();
     RepaintDrawing();
 }
 
@@ -256,6 +260,7 @@ void THauptfenster::RedoLastDeletion()
     TGeoObj* GO = m_drawing->Items(next);
     const QString oldName = GO->Name().startsWith(QLatin1Char('_')) ? GO->Name().mid(1) : GO->Name();
     m_drawing->RevalidateObject(GO);
+    UpdateValueTable();
     if (GO->Name() != oldName)
         Ui().ShowInfo(Format(MainWinText(MW_RedoRenamed), {oldName, GO->Name()}));
     RepaintDrawing();

@@ -134,6 +134,9 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
         GO.WriteMyShape(cmd == CMD_NUMBER_NORMAL_VIEW ? NormalView : Minimised);
         RepaintDrawing();
         break;
+    case CMD_VALUE_TABLE:
+        ValueTableCommand(GO);
+        return;
     case CMD_EDIT_X_COORD:   // a point on a function graph
     case CMD_EDIT_RANGE:
     case CMD_POINT_STEP:
@@ -238,6 +241,7 @@ void THauptfenster::ExecRefreshAfterErase()
     RefreshCheckButtons();
     RefreshSetsquareButtons();
     RefreshUndoButtons();
+    UpdateValueTable();
     RepaintDrawing();
 }
 

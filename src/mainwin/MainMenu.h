@@ -30,6 +30,7 @@ enum class TMenuAction : int {
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
+    ToolWindow,      // construction text, animation parameters, check configuration (their windows)
 };
 
 struct TMenuDef {
