@@ -225,7 +225,12 @@ void TConfigOKCheckDlg::Ed_TermExit()
     Ed_Term->setFocus();
 }
 
-QString TConfigOKCheckDlg::Condition() const { return HTMLToPlainName(Ed_Term->GetHTMLTextLine(0)); }
+QString TConfigOKCheckDlg::Condition() const
+{
+    // Formatting goes, single blanks stay: with every blank deleted, "A and B" would become
+    // "AandB", which no condition parser can split into its words.
+    return UnescapeXMLText(StripHTMLTags(SymbolRunsToUnicode(Ed_Term->GetHTMLTextLine(0)))).simplified();
+}
 QString TConfigOKCheckDlg::HintText() const { return Ed_Hint->text(); }
 QString TConfigOKCheckDlg::LinkSuccess() const { return Ed_LinkSuccess->text(); }
 QString TConfigOKCheckDlg::LinkFail() const { return Ed_LinkFail->text(); }

@@ -41,7 +41,7 @@ public:
     bool CheckLinks(int& code);
 
     // --- what the caller reads after OK ---
-    // The first line of the condition as plain text, without blanks.
+    // The first line of the condition as plain text (runs of blanks as one, none at the ends).
     [[nodiscard]] QString Condition() const;
     // The variable rows as "@k=type" lines.
     [[nodiscard]] QStringList VariableLines() const;

@@ -108,8 +108,10 @@ void TConstrTextWin::WMSelectLine()
         return;
     if (obj->ShowsAlways())
         FormatEdit1->WriteActSelection({TPoint(1, line), TPoint(FormatEdit1->Core().LineLength(line), line)});
-    else
+    else {
+        FormatEdit1->RevokeActSelection();
         FormatEdit1->WriteActCursorPos(TPoint(1, line));
+    }
     FormatEdit1->viewport()->update();
     FormatEdit1->setFocus();
     obj->InitBlinking(true);
