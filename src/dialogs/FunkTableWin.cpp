@@ -178,13 +178,16 @@ void TFunkTableWin::CreateWidgets()
     auto* panel = new QWidget(this);
     panel->setFixedHeight(PanelHeight);
     auto* panelLayout = new QHBoxLayout(panel);
+    // Only the group captions are bold: their contents get the plain font explicitly.
     QFont bold = font();
     bold.setBold(true);
+    QFont plain = font();
+    plain.setBold(false);
 
     GroupBox2 = new QGroupBox(ToolWinText(TW_TableFunctions), panel);
     GroupBox2->setFont(bold);
     FunkLB = new QListWidget(GroupBox2);
-    FunkLB->setFont(font());
+    FunkLB->setFont(plain);
     (new QVBoxLayout(GroupBox2))->addWidget(FunkLB);
 
     GroupBox1 = new QGroupBox(ToolWinText(TW_TableRange), panel);
@@ -194,9 +197,9 @@ void TFunkTableWin::CreateWidgets()
     QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(ToolWinText(labels[i]), GroupBox1);
-        label->setFont(font());
+        label->setFont(plain);
         *edits[i] = new QLineEdit(GroupBox1);
-        (*edits[i])->setFont(font());
+        (*edits[i])->setFont(plain);
         grid->addWidget(label, i, 0);
         grid->addWidget(*edits[i], i, 1);
         connect(*edits[i], &QLineEdit::editingFinished, this, [this] { RefreshTable(); });
@@ -210,6 +213,8 @@ void TFunkTableWin::CreateWidgets()
     FTab = new QTableView(this);
     FTab->setModel(m_model);
     FTab->horizontalHeader()->hide();
+    // The columns share the grid's width equally, also while the window is laid out.
+    FTab->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FTab->verticalHeader()->hide();
     FTab->verticalHeader()->setDefaultSectionSize(RowHeight);
     FTab->setShowGrid(true);
@@ -400,7 +405,9 @@ bool TFunkTableWin::RefreshTable()
 void TFunkTableWin::FormResize()
 {
     const int cols = std::max(1, m_model->columnCount());
-    FTab->horizontalHeader()->setDefaultSectionSize(std::max(10, (FTab->viewport()->width() - 2) / cols));
+    const int width = std::max(10, (FTab->viewport()->width() - 2) / cols);
+    QHeaderView* header = FTab->horizontalHeader();
+    header->setDefaultSectionSize(width);
 }
 
 void TFunkTableWin::Menu_KopierenClick()
