@@ -20,5 +20,9 @@ int PictureData(const std::uint8_t* data, std::size_t size);
 // Arbitrary bytes as an existing HTML page: scanned for viewer tags, text blocks and the author, and
 // rewritten for every tag and for a new one.
 int HtmlPageScan(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as a check condition and the variable kinds chosen so far.
+int CheckVariables(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as the saved "marked" list and bounds of a value table.
+int ValueTableState(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/UiService.h"
 #include "support/TextHelpers.h"
+#include "support/ToolWindowRules.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -31,51 +32,8 @@ constexpr int KeyColumnWidth = 55;
 constexpr int TypeColumnWidth = 147;
 constexpr int CodeSuccessLink = 11;
 constexpr int CodeFailLink = 12;
-constexpr int MaxVars = 9;
-
-// The value of key in "key=value" lines, or an empty text.
-QString ValueOf(const QStringList& lines, const QString& key)
-{
-    for (const QString& line : lines) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && line.left(eq).trimmed() == key)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 
 } // namespace
-
-bool ScanCheckVariables(const QString& text, const QStringList& oldVars, QStringList& lines)
-{
-    lines.clear();
-    for (qsizetype i = text.indexOf(QLatin1Char('@')); i >= 0; i = text.indexOf(QLatin1Char('@'), i + 1))
-        if (i + 1 >= text.size() || text[i + 1] < QLatin1Char('1') || text[i + 1] > QLatin1Char('9'))
-            return false;
-    QString rest = text;
-    for (int k = 1; k <= MaxVars && rest.contains(QLatin1Char('@')); ++k) {
-        const QString key = QStringLiteral("@%1").arg(k);
-        if (!rest.contains(key))
-            continue;
-        QString type = ValueOf(oldVars, key);
-        if (type.isEmpty())
-            type = ToolWinText(TW_TypePoint);
-        lines << key + QLatin1Char('=') + type;
-        rest.remove(key);
-    }
-    return true;
-}
-
-QString ResolveCheckLink(const QString& drawingFile, const QString& link)
-{
-    QString name = link;
-    while (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
-        name.remove(0, 1);
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString folder = QString(drawingFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    return (slash >= 0 ? folder.left(slash + 1) : QString()) + name;
-}
 
 TConfigOKCheckDlg::TConfigOKCheckDlg(QWidget* owner, TGeoObjListe& drawing, const QString& fileName)
     : QDialog(owner), FDrawing(drawing), FActFile(fileName)
@@ -211,7 +169,7 @@ bool TConfigOKCheckDlg::ScanVariables(const QString& text)
     // The kinds chosen in the rows so far are the ones kept.
     const QStringList chosen = VariableLines();
     QStringList lines;
-    const bool ok = ScanCheckVariables(text, chosen.isEmpty() ? Vars : chosen, lines);
+    const bool ok = ScanCheckVariables(text, chosen.isEmpty() ? Vars : chosen, TypList.first(), lines);
     Vars = lines;
     ShowVars();
     return ok;

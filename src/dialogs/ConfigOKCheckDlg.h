@@ -15,15 +15,6 @@ namespace planora {
 class TGeoObjListe;
 class TTermEdit;
 
-// The variable lines "@k=type" of a condition text, k increasing (gaps allowed): the type of @k
-// is its value in oldVars ("@k=type" lines), else "Punkt". False, with no lines, when an "@" is
-// not followed by a digit 1..9.
-bool ScanCheckVariables(const QString& text, const QStringList& oldVars, QStringList& lines);
-
-// Where a link of a drawing in the file drawingFile points: the link's text without leading
-// backslashes, "\" and "/" both taken as separators, in the drawing's folder.
-[[nodiscard]] QString ResolveCheckLink(const QString& drawingFile, const QString& link);
-
 class TConfigOKCheckDlg : public QDialog {
 public:
     // CreateWD: the dialog for the drawing of file fileName.

@@ -9,6 +9,7 @@
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
+#include "support/ToolWindowRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,6 @@ namespace planora {
 namespace {
 
 constexpr int FirstObjectIndex = 5;
-constexpr int WorkAreaMargin = 5;
 constexpr int ClientWidth = 306;
 constexpr int ClientHeight = 372;
 constexpr int MinWidth = 314;
@@ -61,40 +61,6 @@ TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows
         return std::isnan(steps) ? TRangeVerdict::BadStep : TRangeVerdict::TooManyRows;
     gridRows = steps < 0.0 ? 1 : int(steps) + 2;
     return TRangeVerdict::Ok;
-}
-
-std::vector<int> ParseMarkedNumbers(const QString& marked)
-{
-    std::vector<int> numbers;
-    std::set<int> seen;
-    for (const QString& part : marked.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = part.toInt(&ok);
-        if (ok && n > 0 && seen.insert(n).second)
-            numbers.push_back(n);
-        if (numbers.size() >= std::size_t(MaxMarkedGraphs))
-            break;
-    }
-    return numbers;
-}
-
-QRect FitIntoWorkArea(const TRect& saved, const QRect& work, QSize minimum)
-{
-    const auto span = [](long long from, long long to) { return std::clamp(to - from, 0LL, (long long)INT_MAX); };
-    const int maxW = std::max(1, work.width() - 2 * WorkAreaMargin);
-    const int maxH = std::max(1, work.height() - 2 * WorkAreaMargin);
-    const int w = std::clamp(int(span(saved.Left, saved.Right)), std::min(minimum.width(), maxW), maxW);
-    const int h = std::clamp(int(span(saved.Top, saved.Bottom)), std::min(minimum.height(), maxH), maxH);
-    long long left = saved.Left, top = saved.Top;
-    if (top < work.top())
-        top = work.top() + WorkAreaMargin;
-    else if (top + h > work.top() + work.height())
-        top = work.top() + work.height() - h - WorkAreaMargin;
-    if (left < work.left())
-        left = work.left() + WorkAreaMargin;
-    else if (left + w > work.left() + work.width())
-        left = work.left() + work.width() - w - WorkAreaMargin;
-    return {int(left), int(top), w, h};
 }
 
 // ===================================================================== model

@@ -45,16 +45,6 @@ public:
 enum class TRangeVerdict { Ok, BadStep, TooManyRows };
 [[nodiscard]] TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows);
 
-// The object numbers of a saved "marked" list (numbers separated by blanks); anything that is no
-// positive number is skipped, a repeated one counts once, and at most MaxMarkedGraphs are kept.
-inline constexpr int MaxMarkedGraphs = 10000;
-[[nodiscard]] std::vector<int> ParseMarkedNumbers(const QString& marked);
-
-// A saved window rectangle (exclusive right and bottom) as geometry inside the work area: the size
-// is cut to the area less a margin of 5 on each side (and kept at least minimum), then an edge
-// beyond the area moves the window back inside with that margin.
-[[nodiscard]] QRect FitIntoWorkArea(const TRect& saved, const QRect& work, QSize minimum);
-
 // The grid's data: row 0 the headers, column 0 the x values; row i is evaluated at xmin + i dx.
 class TFunkTableModel : public QAbstractTableModel {
 public:

@@ -12,6 +12,7 @@
 #include "constructions/GFunktion.h"
 #include "model/GNumber.h"
 #include "support/GlobVars.h"
+#include "support/ToolWindowRules.h"
 #include "support_main/GoldenImage.h"
 
 #include <QApplication>
@@ -218,7 +219,7 @@ TEST(ConfigOKCheck, VariablesOfACondition)
     };
     for (const Case& c : cases) {
         QStringList lines{QStringLiteral("left over")};
-        EXPECT_EQ(ScanCheckVariables(QString::fromLatin1(c.text), chosen, lines), c.ok) << c.text;
+        EXPECT_EQ(ScanCheckVariables(QString::fromLatin1(c.text), chosen, QStringLiteral("Punkt"), lines), c.ok) << c.text;
         EXPECT_EQ(lines, c.lines) << c.text;
     }
 }

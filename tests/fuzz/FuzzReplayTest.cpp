@@ -23,6 +23,8 @@ const Target kTargets[] = {
     {"fuzz_picture_data", planora::fuzz::PictureData},
     {"fuzz_format_edit", planora::fuzz::FormatEdit},
     {"fuzz_html_page_scan", planora::fuzz::HtmlPageScan},
+    {"fuzz_check_variables", planora::fuzz::CheckVariables},
+    {"fuzz_value_table_state", planora::fuzz::ValueTableState},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
