@@ -73,7 +73,9 @@ void TAniParamsWin::FormShow()
     ComboBox1->clear();
     m_soNum = 0;
     if (!ObjList || !ObjList->AnimationPossible()) {
-        setResult(QDialog::Rejected);
+        // Nothing can drive an animation: the window closes as cancelled once it is up.
+        ComboBox1Select();
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
     const TGParentObj* current = ObjList->AnimationSource();

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -110,8 +111,13 @@ void TConfigOKCheckDlg::showEvent(QShowEvent* event)
 
 bool TConfigOKCheckDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Ed_Term && event->type() == QEvent::FocusOut && isVisible())
-        Ed_TermExit();
+    // Only a move to another field of the dialog leaves the condition: the warning's own box and
+    // another window taking the focus do not, or each box would ask for the next.
+    if (watched == Ed_Term && event->type() == QEvent::FocusOut && isVisible() && !m_inTermExit) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Ed_TermExit();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -177,10 +183,12 @@ bool TConfigOKCheckDlg::ScanVariables(const QString& text)
 
 void TConfigOKCheckDlg::Ed_TermExit()
 {
-    if (ScanVariables(Condition()))
+    if (m_inTermExit || ScanVariables(Condition()))
         return;
+    m_inTermExit = true;
     Ui().MessageDlg(ToolWinText(TW_CheckInvalidVars), MsgDlgType::Warning, MbOK);
     Ed_Term->setFocus();
+    m_inTermExit = false;
 }
 
 QString TConfigOKCheckDlg::Condition() const

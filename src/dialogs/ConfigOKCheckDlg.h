@@ -62,6 +62,7 @@ private:
     TGeoObjListe& FDrawing;
     QString FActFile;
     bool m_shown = false;
+    bool m_inTermExit = false;
 };
 
 } // namespace planora
