@@ -242,6 +242,20 @@ TEST_F(FunkTable, ComesBackWithTheDrawingAndClosesWhenItsLastGraphGoes)
     (void)G;
 }
 
+TEST_F(FunkTable, ErasingTheOnlyCheckedGraphClosesTheTable)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2"));
+    TGFunktion* G = Graph(QStringLiteral("x+5"));
+    OpenFromMenu(F, {1.0, 1.0});
+    const int f = F->GeoNum(), g = G->GeoNum();
+    Tool(CMD_ERASE_OBJECT);
+    Click({1.0, 1.0});
+    QApplication::processEvents();
+    ASSERT_EQ(D().GetValidObj(f), nullptr);
+    EXPECT_EQ(window->FunkTabelle(), nullptr);
+    EXPECT_NE(D().GetValidObj(g), nullptr);
+}
+
 // ===================================================================== correctness check
 
 class ConfigOKCheck : public ByMouseTest {
