@@ -141,6 +141,9 @@ void TConstrTextWin::FormHide()
         if (OnRedraw)
             OnRedraw();
     }
+    // The window outlives the drawing it showed: nothing of it is kept.
+    m_goNum = 0;
+    m_drawing = nullptr;
 }
 
 void TConstrTextWin::hideEvent(QHideEvent* event)
