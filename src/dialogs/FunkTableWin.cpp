@@ -132,9 +132,11 @@ TFunkTableWin::TFunkTableWin(QWidget* owner, TFunkTableHost& host)
     setWindowTitle(ToolWinText(TW_TableCaption));
     CreateWidgets();
     resize(ClientWidth, ClientHeight);
-    // FormCreate: the range group must fit.
-    const int needed = GroupBox1->geometry().right() + 9;
+    // FormCreate: both groups must fit side by side.
+    const int needed = layout()->minimumSize().width();
     setMinimumSize(std::max(MinWidth, needed), MinHeight);
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TFunkTableWin::CreateWidgets()
