@@ -72,10 +72,14 @@ struct TableFixture {
     }
 };
 
+// The fixtures hold widgets: they go before the application does (end of main).
+std::unique_ptr<TableFixture> tableFixture;
+
 TableFixture& Table()
 {
-    static TableFixture fixture;
-    return fixture;
+    if (!tableFixture)
+        tableFixture = std::make_unique<TableFixture>();
+    return *tableFixture;
 }
 
 void BM_GraphEvaluations(benchmark::State& state)
@@ -137,10 +141,13 @@ struct TextFixture {
     }
 };
 
+std::unique_ptr<TextFixture> textFixture;
+
 TextFixture& Text()
 {
-    static TextFixture fixture;
-    return fixture;
+    if (!textFixture)
+        textFixture = std::make_unique<TextFixture>();
+    return *textFixture;
 }
 
 void BM_SetTextIntoBareEdit(benchmark::State& state)
@@ -185,5 +192,7 @@ int main(int argc, char** argv)
                         "BM_RefreshTable", "BM_GraphEvaluations");
     reporter.PrintRatio("Opening the construction text against setting its text into the bare edit (at most 2 wanted)",
                         "BM_OpenConstrText", "BM_SetTextIntoBareEdit");
+    tableFixture.reset();
+    textFixture.reset();
     return 0;
 }

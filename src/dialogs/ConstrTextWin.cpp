@@ -29,6 +29,17 @@ TFont EditFont()
     return f;
 }
 
+// The info text at one font size. The line size is the stored default size, which the text keeps
+// nowhere, so the edit shows it at its own size; a text that names no size is shown so already, and
+// parsing each such text into a formatted text and back would cost about as much as the edit's own
+// parse of the whole text.
+QString SizedInfoText(const QString& info)
+{
+    if (LineFontSize == TFormatFont().Size && !info.contains(QLatin1String("size"), Qt::CaseInsensitive))
+        return info;
+    return SetHTMLFontSize(info, LineFontSize);
+}
+
 bool SkippedInText(const TGeoObj& GO)
 {
     return Settings().NoNamesInConstrText ? GO.IsKindOf("TGTextObj") : GO.IsKindOf("TGComment");
@@ -67,7 +78,7 @@ void TConstrTextWin::GetTextFromDrawing(TGeoObjListe& drawing)
         const QString info = GO->GetInfo();
         if (info.isEmpty())
             continue;
-        const QString text = SetHTMLFontSize(info, LineFontSize);
+        const QString text = SizedInfoText(info);
         QString line;
         if (!GO->DataValid())
             line = QStringLiteral("    {{ ") + text + QStringLiteral(" }} <br>");

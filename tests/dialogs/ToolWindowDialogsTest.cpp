@@ -11,6 +11,10 @@
 #include "dialogs/ValidationResultWin.h"
 #include "constructions/GFunktion.h"
 #include "model/GNumber.h"
+#include "model/GTextObj.h"
+#include "primitives/GTermPoint.h"
+#include "support/FormatText.h"
+#include "support/TextHelpers.h"
 #include "support/GlobVars.h"
 #include "support/ToolWindowRules.h"
 #include "support_main/GoldenImage.h"
@@ -307,6 +311,47 @@ TEST(ValidationResult, Screenshot)
 // ===================================================================== construction text
 
 class ConstrTextWindow : public TermFormTest {};
+
+TEST_F(ConstrTextWindow, LineFormsOfVisibleHiddenAndInvalidObjectsAtOneSize)
+{
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    TGPoint* B = Pt(2, 1, QStringLiteral("P"));
+    B->WriteShowsAlways(false);
+    // Its name label shows the name large: the info text names that size.
+    B->WriteShowNameInNameObj(true);
+    TGeoObj* label = nullptr;
+    ASSERT_TRUE(B->HasNameObj(label));
+    static_cast<TGTextObj*>(label)->WriteHTMLText(QStringLiteral("<font size=20>P</font>"));
+    ASSERT_TRUE(B->GetInfo().contains(QStringLiteral("size=20")));
+    auto broken = std::make_unique<TGXPoint>();
+    broken->Init(list.get(), QStringLiteral("sqrt(-1)"), QStringLiteral("0"), true);
+    TGeoObj* C = list->InsertObject(std::move(broken));
+    list->UpdateAllObjects();
+    TConstrTextWin win(nullptr);
+    win.GetTextFromDrawing(*list);
+    ASSERT_EQ(win.Lines().size(), 3);   // the name label is a text: no line
+    const TGeoObj* objects[] = {A, B, C};
+    struct Form {
+        const char* before;
+        const char* after;
+    } forms[] = {{"   ", " <br>"}, {"    ( ", " ) <br>"}, {"    {{ ", " }} <br>"}};
+    TFormatEditCore& core = win.Edit().Core();
+    for (int i = 0; i < 3; ++i) {
+        const QString& line = win.Lines()[i];
+        EXPECT_TRUE(line.startsWith(QString::fromLatin1(forms[i].before)) && line.endsWith(QString::fromLatin1(forms[i].after)))
+            << line.toStdString();
+        // Every character of the info text at one size, the edit's own, whatever size its markup named.
+        const QString info = StripHTMLTags(objects[i]->GetInfo());
+        const QString shown = core.GetPlainASCIITextLine(i);
+        const int from = int(shown.indexOf(info.left(1), int(qstrlen(forms[i].before)) - 1));
+        ASSERT_GE(from, 0) << shown.toStdString();
+        for (int x = from; x < from + info.size(); ++x)
+            EXPECT_EQ(core.GetCharFont(TPoint(x, i))->Size, core.DefaultFont().Size) << i << " " << x;
+    }
+    EXPECT_TRUE(B->IsVisible());
+    win.FormHide();
+    EXPECT_FALSE(B->IsVisible());
+}
 
 TEST_F(ConstrTextWindow, Screenshot)
 {
