@@ -29,5 +29,9 @@ int IntergeoArchive(const std::uint8_t* data, std::size_t size);
 int IntergeoConstruction(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as a folder URL (first line) and a relative link (the rest), joined.
 int CombineURL(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as a check condition and the variable kinds chosen so far.
+int CheckVariables(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as the saved "marked" list and bounds of a value table.
+int ValueTableState(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

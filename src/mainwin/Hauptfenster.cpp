@@ -2,6 +2,7 @@
 // services it gives the command modes and the timer.
 #include "mainwin/Hauptfenster.h"
 
+#include "dialogs/FunkTableWin.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
@@ -151,6 +152,7 @@ THauptfenster::~THauptfenster()
     }
     if (m_timer)
         m_timer->stop();
+    delete m_funkTabelle;
 }
 
 void THauptfenster::CreateWidgets()
@@ -563,6 +565,9 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
     case NC_HIDE_GROUP_NAME:
         // Only the name's area is repainted; the running command goes on.
         HideGroupName(int(lParam));
+        return 0;
+    case CMD_CLOSE_VALUE_TABLE:
+        CloseValueTable();
         return 0;
     case CMD_DRAG_MODE:
         if (lParam == LP_ANI_SOURCE_CHANGED) {

@@ -44,8 +44,13 @@ class TToolPages;
 class TTermDialogs;
 class TEditDialogs;
 class TGComment;
+class TFunkTableWin;
+class TFunkTableHost;
+class TConstrTextWin;
+class TAniParamsWin;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
+struct TValTabData;
 struct TPopupMenuItem;
 using TContextMenuItems = std::vector<TPopupMenuItem>;
 
@@ -211,6 +216,26 @@ public:
     [[nodiscard]] TObjNameDlg& NameEdit();
     // Runs the name dialog modally; true when it closed with OK (tests may replace it).
     std::function<bool(TObjNameDlg&)> RunNameDialog;
+
+    // --- tool windows (HauptfensterToolWindows.cpp): value table, check configuration,
+    // construction text, animation parameters ---
+    // The value table, while the current drawing carries one.
+    [[nodiscard]] TFunkTableWin* FunkTabelle() const noexcept { return m_funkTabelle; }
+    // Context command 277: the table is set to the graph, or made for it, and shown.
+    void ValueTableCommand(TGeoObj& GO);
+    // Code 278: the table is closed and forgotten.
+    void CloseValueTable();
+    // The entry the graph commands call after graphs were created, edited or erased.
+    void UpdateValueTable();
+    // Commands 92, 212 and 1351.
+    void ToolWindowCommand(int cmd);
+    void KonstruktionsText1Click();
+    void SB_AniOptionsClick();
+    void CorrectnessCheckClick();
+    [[nodiscard]] TConstrTextWin& ConstrTextWin();
+    [[nodiscard]] TAniParamsWin& AniParamsWin();
+    // Runs a tool window modally and answers its result (tests may replace it).
+    std::function<int(QDialog&)> RunToolDialog;
 
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
@@ -388,6 +413,10 @@ private:
     void ShowStatusText(const QString& text);
     void ShowGroupName(int groupIndex);
     void HideGroupName(int groupIndex);
+    // The value table is released (a new or loaded drawing), or made from a file's saved state.
+    void DropValueTable();
+    void RestoreValueTable(const TValTabData* data);
+    [[nodiscard]] std::unique_ptr<TValTabData> ValueTableState() const;
 
     bool m_startFailed = false;
     std::unique_ptr<QtHostWindow> m_host;
@@ -454,6 +483,10 @@ private:
     bool m_closed = false;
     TDialogWindows m_windows;
     void CreateDialogWindows(const TMainWindowSetup& setup);
+    TFunkTableWin* m_funkTabelle = nullptr;
+    std::unique_ptr<TFunkTableHost> m_funkTableHost;
+    TConstrTextWin* m_constrTextWin = nullptr;
+    TAniParamsWin* m_aniParamsWin = nullptr;
 };
 
 // The shift state of a mouse or key event (Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32,

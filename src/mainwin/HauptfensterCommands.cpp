@@ -239,6 +239,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::SmallDialog:
         RunDialogCommand(cmd);
         return;
+    case TMenuAction::ToolWindow:
+        ToolWindowCommand(cmd);
+        return;
     }
 }
 
@@ -253,6 +256,7 @@ void THauptfenster::UndoLastStep()
     }
     m_drawing->InvalidateObject(m_drawing->Items(m_drawing->LastValidObjIndex));
     RefreshSetsquareButtons();
+    UpdateValueTable();
     RepaintDrawing();
 }
 
@@ -266,6 +270,7 @@ void THauptfenster::RedoLastDeletion()
     TGeoObj* GO = m_drawing->Items(next);
     const QString oldName = GO->Name().startsWith(QLatin1Char('_')) ? GO->Name().mid(1) : GO->Name();
     m_drawing->RevalidateObject(GO);
+    UpdateValueTable();
     if (GO->Name() != oldName)
         Ui().ShowInfo(Format(MainWinText(MW_RedoRenamed), {oldName, GO->Name()}));
     RepaintDrawing();

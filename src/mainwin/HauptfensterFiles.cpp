@@ -69,6 +69,7 @@ void THauptfenster::Neu1Click()
         if (m_drawing && m_drawing->Count() > 0)
             if (const auto* origin = dynamic_cast<const TGOrigin*>(m_drawing->Items(0)))
                 oldType = origin->CSType();
+        DropValueTable();
         m_paintBox->SetDrawing(nullptr);
         ForgetRememberedObjects();
         m_drawing.reset();
@@ -154,8 +155,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
             int code = 4;
             QString readerMessage;   // the reader's own word on a file it could not read
             std::unique_ptr<TGeoObjListe> loaded;
+            std::unique_ptr<TValTabData> valTab;
             if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") || QFileInfo(fileName).isDir()) {
-                std::unique_ptr<TValTabData> valTab;
                 loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
                 const TGeoReadResult result = ReadGeoFileResult(fileName, loaded, valTab);
                 code = result.Code();
@@ -166,6 +167,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 code = LoadI2GFile(fileName, loaded, valTab);
             }
             if (code <= 0 && loaded) {
+                DropValueTable();
                 m_paintBox->SetDrawing(nullptr);
                 ForgetRememberedObjects();
                 m_drawing = std::move(loaded);
@@ -177,6 +179,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 UpdateCaption();
                 AddRecentFile(fileName);
                 FitObjectsIntoWindow();
+                RestoreValueTable(valTab.get());
                 m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
                 if (code < 0)
                     message = Format(MainWinText(MW_LoadDropped), {-code});
@@ -230,7 +233,7 @@ int THauptfenster::DoSaveGeoFile(const QString& fileName)
     RepaintDrawing();
     const QString ext = UpperSuffix(fileName);
     if (ext == QStringLiteral(".GEO"))
-        return WriteGeoFile(fileName, *m_drawing, nullptr, false, Settings().XMLOutputFormat);
+        return WriteGeoFile(fileName, *m_drawing, ValueTableState().get(), false, Settings().XMLOutputFormat);
     if (ext != QStringLiteral(".I2G") && ext != QStringLiteral(".ZIP"))
         return 4;   // never a drawing in some other format under a name that promises one
     QStringList leftOut;

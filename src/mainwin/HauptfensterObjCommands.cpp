@@ -135,6 +135,9 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
         GO.WriteMyShape(cmd == CMD_NUMBER_NORMAL_VIEW ? NormalView : Minimised);
         RepaintDrawing();
         break;
+    case CMD_VALUE_TABLE:
+        ValueTableCommand(GO);
+        return;
     case CMD_EDIT_RANGE:
         m_editDialogs->EditRange(GO);
         break;
@@ -245,6 +248,7 @@ void THauptfenster::ExecRefreshAfterErase()
     RefreshCheckButtons();
     RefreshSetsquareButtons();
     RefreshUndoButtons();
+    UpdateValueTable();
     RepaintDrawing();
 }
 

@@ -72,7 +72,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Ansicht, u"Basisobjekte &blinken", 3, u"Ctrl+B", A::BlinkBaseObjects, Sep},
     {K::Ansicht, u"Koor&dinatensystem...", 241, u"", A::SmallDialog},
     {K::Ansicht, u"Geodreieck anzeigen / verbergen", 1353, u"", A::Unavailable},
-    {K::Ansicht, u"Konstruktions&text zeigen...", 92, u"", A::Unavailable},
+    {K::Ansicht, u"Konstruktions&text zeigen...", 92, u"", A::ToolWindow},
     {K::Ansicht, u"Zeichnung ver&größern", 115, u"Ctrl+G", A::ZoomIn, Sep},
     {K::Ansicht, u"Zeichnung auf &Originalgröße zurücksetzen", 111, u"", A::ZoomReset},
     {K::Ansicht, u"Zeichnung ver&kleinern", 116, u"Ctrl+K", A::ZoomOut},
@@ -144,11 +144,11 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Makro, u"Makro e&xportieren...", 144, u"", A::Unavailable},
 
     {K::Verschiedenes, u"&Rückblende", 151, u"", A::Unavailable},
-    {K::Verschiedenes, u"&Animations-Parameter...", 212, u"", A::Unavailable},
+    {K::Verschiedenes, u"&Animations-Parameter...", 212, u"", A::ToolWindow},
     {K::Verschiedenes, u"&Korrektheit prüfen", 30, u"", A::Unavailable},
     {K::Autoren, u"&Copyright-Vermerk editieren", 108, u"", A::SmallDialog},
     {K::Autoren, u"&Dynamisches Hilfefenster erstellen", 95, u"", A::TextBox},
-    {K::Autoren, u"&Korrektheits-Prüfung konfigurieren", 1351, u"", A::Unavailable},
+    {K::Autoren, u"&Korrektheits-Prüfung konfigurieren", 1351, u"", A::ToolWindow},
     {K::Autoren, u"&Viewer-Befehle auswählen", 1352, u"", A::Unavailable},
     {K::Verschiedenes, u"&Einstellungen...", 20, u"", A::Settings, Sep},
 

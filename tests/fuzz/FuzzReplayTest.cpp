@@ -27,6 +27,8 @@ const Target kTargets[] = {
     {"fuzz_load_i2g_file", planora::fuzz::IntergeoArchive},
     {"fuzz_i2g_construction", planora::fuzz::IntergeoConstruction},
     {"fuzz_combine_url", planora::fuzz::CombineURL},
+    {"fuzz_check_variables", planora::fuzz::CheckVariables},
+    {"fuzz_value_table_state", planora::fuzz::ValueTableState},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
