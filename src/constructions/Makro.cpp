@@ -386,7 +386,10 @@ std::unique_ptr<TMakro> TMakro::CreateFromDomData(TGeoObjListe* iObjList, const 
         throw EStreamError(QStringLiteral("macro without name"));
     QString help;
     try {
-        help = NormalizeLineBreaks(QString::fromUtf8(DE.child("helptext").text().get()));
+        // The parser gives line ends as LF; the texts of this program end lines with CR LF.
+        QString text = QString::fromUtf8(DE.child("helptext").text().get());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        help = NormalizeLineBreaks(text);
     } catch (const std::exception&) {
         help.clear();
     }

@@ -25,6 +25,9 @@ protected:
         RegisterMakroUnit();
         list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
         list->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        list->CreationProg = QStringLiteral("TARVIK Planora");
+        list->CreationVers = QStringLiteral("3.8.0.0");
+        list->CreationDate = QStringLiteral("2026-01-02T03:04:05");
     }
     TMakroList& Macros() { return MakroListOf(*list); }
     // Starts a recording: a new last macro of the drawing.
