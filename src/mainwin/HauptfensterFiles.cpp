@@ -4,6 +4,8 @@
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
+
+#include "constructions/Makro.h"
 #include "mainwin/IntergeoFile.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/ToolPages.h"
@@ -95,7 +97,7 @@ void THauptfenster::Neu1Click()
                                 visible);
         m_drawing->BackgroundColor = clWhite;
         BindDrawing();
-        Macros.clear();
+        MakroListOf(*m_drawing).Clear();
         RefreshAnimationButtons();
         RefreshCheckButtons();
         RefreshSetsquareButtons();

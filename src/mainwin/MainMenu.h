@@ -30,6 +30,7 @@ enum class TMenuAction : int {
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
+    MacroNew, MacroEdit, MacroDelete, MacroImport, MacroExport,
 };
 
 struct TMenuDef {
