@@ -17,5 +17,7 @@ int FormatText(const std::uint8_t* data, std::size_t size);
 int FormatEdit(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as the data of a picture element, decoded and read under the picture caps.
 int PictureData(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as a macro file: read into a drawing, written back, replayed on new points.
+int LoadMakroFile(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -22,6 +22,7 @@ const Target kTargets[] = {
     {"fuzz_format_text", planora::fuzz::FormatText},
     {"fuzz_picture_data", planora::fuzz::PictureData},
     {"fuzz_format_edit", planora::fuzz::FormatEdit},
+    {"fuzz_load_makro_file", planora::fuzz::LoadMakroFile},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
