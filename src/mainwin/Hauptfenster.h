@@ -104,6 +104,8 @@ public:
     void VorhandenesMakrolschen1Click();
     void Makroladen1Click();
     void Makrospeichern1Click();
+    // Ctrl+M: the last macro's step list as temporary text in the drawing.
+    void ShowLastMakroSteps();
     // The floating done button of a recording: its caption and whether it is shown; its click
     // moves the recording on (the button itself is wired to these).
     [[nodiscard]] const QString& OkayButtonCaption() const noexcept { return m_okayCaption; }

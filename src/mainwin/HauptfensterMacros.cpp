@@ -149,6 +149,16 @@ int THauptfenster::ChooseMakro()
     return picked >= 0 && picked < macros.Count() ? picked : -1;
 }
 
+void THauptfenster::ShowLastMakroSteps()
+{
+    const TMakro* M = m_drawing ? MakroListOf(*m_drawing).Last() : nullptr;
+    if (M == nullptr)
+        return;
+    QStringList lines;
+    M->GetCmdList(lines);
+    m_drawing->DrawTempText(lines, 12, 20, 20);
+}
+
 // --------------------------------------------------------------------- run
 
 void THauptfenster::SB_RunMakroClick(int index)
