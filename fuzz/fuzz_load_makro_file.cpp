@@ -3,36 +3,18 @@
 // every class registered as the editor registers them. Each input ends in a result code or a
 // reported syntax error, never in a crash; a macro that was read is written back, replayed on
 // new points where its start steps ask for points, and freed with the drawing.
+#include "FuzzEngine.h"
 #include "FuzzEntries.h"
 #include "constructions/Makro.h"
 #include "files/MakroFile.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
 #include "platform/UiService.h"
 #include "primitives/GPoint.h"
 
-#include <QGuiApplication>
-
 namespace planora::fuzz {
 
 namespace {
-
-void StartMacroEngineOnce()
-{
-    static const bool started = [] {
-        if (QCoreApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "fuzz";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
-        }
-        InitEngine();
-        return true;
-    }();
-    (void)started;
-}
 
 // Binds every start step that expects a point to a new point, then runs the macro.
 void ReplayOnPoints(TGeoObjListe& drawing, TMakro& M)
@@ -53,7 +35,7 @@ void ReplayOnPoints(TGeoObjListe& drawing, TMakro& M)
 
 int LoadMakroFile(const std::uint8_t* data, std::size_t size)
 {
-    StartMacroEngineOnce();
+    StartEngineOnce();
     ScriptedUiService ui;
     ui.SetFailureHandler([](const QString&) {});
     const UiServiceGuard guard(ui);

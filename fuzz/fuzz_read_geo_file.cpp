@@ -4,39 +4,17 @@
 // element reaches its own reader. Each input must end in a result code, never in a crash, a hang
 // or an allocation beyond the declared caps; what was read has sound links, is written back and
 // freed.
+#include "FuzzEngine.h"
 #include "FuzzEntries.h"
 #include "files/FileIO.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"  // TValTabData
 
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
 namespace planora::fuzz {
-
-namespace {
-
-// Fonts and pictures want a GUI application; the replay test brings its own.
-void StartEngineOnce()
-{
-    static const bool started = [] {
-        if (QCoreApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "fuzz";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
-        }
-        InitEngine();
-        return true;
-    }();
-    (void)started;
-}
-
-} // namespace
 
 int ReadGeoFile(const std::uint8_t* data, std::size_t size)
 {

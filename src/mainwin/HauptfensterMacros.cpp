@@ -55,7 +55,6 @@ constexpr ResourceText kTexts[] = {
 
 constexpr int HelpNewMacro = 141;
 constexpr int HelpImport = 143;
-constexpr int HelpExport = 144;
 constexpr int HelpRun = 145;
 
 QString Text(int id)
@@ -340,18 +339,8 @@ void THauptfenster::Makrospeichern1Click()
     const int index = ChooseMakro();
     if (index < 0)
         return;
-    FileDialogRequest dialog;
-    dialog.title = MainWinText(MW_MacroSaveTitle);
-    dialog.filter = MainWinText(MW_MacroFilter);
-    dialog.options = FileDialogOption::OverwritePrompt;
-    dialog.helpContext = HelpExport;
-    if (!Ui().SaveFileDialog(dialog))
-        return;
-    const QString file = MacroFileName(dialog.fileName);
-    if (WriteMacroFile && WriteMacroFile(file, index))
+    if (ExportMacroWithDialog(index, WriteMacroFile))
         MakroListOf(*m_drawing).Items(index)->NotYetSaved = false;
-    else
-        Ui().ShowError(Format(MainWinText(MW_MacroWriteFailed), {file}));
 }
 
 } // namespace planora
