@@ -47,6 +47,7 @@ struct StatusCase {
     int status;
     const char16_t* text;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class MacroStatus : public MacroDrawing, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -273,6 +274,7 @@ struct PolygonCase {
     bool target;    // the polygon itself, or the filling of it as target
     int sides;
 };
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 
 class MacroPolygon : public MacroDrawing, public ::testing::WithParamInterface<PolygonCase> {};
 

@@ -126,6 +126,7 @@ struct CodeCase {
     const char* content;   // null: no file
     int code;
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 
 class MacroFileCode : public MacroFile, public ::testing::WithParamInterface<CodeCase> {};
 

@@ -128,6 +128,7 @@ struct DropCase {
     bool dialogOk;
     const char16_t* message;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class MacroRecordingDropped : public MacroMenuTest, public ::testing::WithParamInterface<DropCase> {};
 
