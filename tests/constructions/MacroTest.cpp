@@ -2,7 +2,9 @@
 // system, shared ancestors, failures with and without roll-back, polygons and areas.
 #include "MacroTestDrawing.h"
 
+#include "figures/GMeasurement.h"
 #include "primitives/GConstructedLine.h"
+#include "primitives/GTermLine.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,33 @@ TEST_F(MacroReplay, MidpointOfTwoStartsIsMadeOnTwoOtherPoints)
                                           M->GeoNum(), made[0]->GeoNum(), A->GeoNum(), B->GeoNum()));
     EXPECT_EQ(lines[0], QString::asprintf("OldNum=%3d;  NewObjNum= %3d;  CmdType=   0;  ObjektTyp= TGPoint",
                                           A->GeoNum(), P->GeoNum()));
+}
+
+// A circle whose radius term measures the distance of the two starts: the replayed term refers
+// to the replay's own start objects.
+TEST_F(MacroReplay, ATermIsRecompiledOnTheNewStartObjects)
+{
+    RegisterMeasurementClasses();
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(-1, 0);
+    A->PatchName(QStringLiteral("A"));
+    B->PatchName(QStringLiteral("B"));
+    auto* K = Add<TGXCircle>(A, QStringLiteral("d(A;B)"), true);
+    ASSERT_NEAR(K->Radius, 1.0, 1e-9);
+    TMakro* macro = Record({A, B}, {K});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(1, 3);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P, Q});
+    EXPECT_EQ(macro->MakroStatus, 0);
+    const auto made = MadeSince<TGXCircle>(L);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0]->Radius, 2.0, 1e-9);
+    Q->X = 4;
+    Q->Y = 1;
+    list->UpdateAllObjects();
+    EXPECT_NEAR(made[0]->Radius, 3.0, 1e-9);
 }
 
 struct StatusCase {
