@@ -341,7 +341,7 @@ QString TMakro::ErrorText(int MaCmdNum) const
     case msTermFailed: return ResStr(MK_TermFailed);
     case msVertexCount: {
         const TMakroCmd* c = MaCmdNum >= 0 && MaCmdNum < Count() ? Cmd(MaCmdNum) : nullptr;
-        const int have = c && c->pNewObj() ? c->pNewObj()->Parent.Count() : 0;
+        const int have = c && c->pNewObj() && ObjList && ObjList->IsMember(c->pNewObj()) ? c->pNewObj()->Parent.Count() : 0;
         const int want = c ? c->ProtoTyp()->Parent.Count() : 0;
         return Format(ResStr(MK_VertexCount), {have, want});
     }
@@ -362,7 +362,8 @@ void TMakro::GetCmdList(QStringList& SL) const
 {
     for (const auto& c : m_cmds) {
         QString line = QStringLiteral("OldNum=") + QString::asprintf("%3d", c->OldNum());
-        if (c->pNewObj())
+        // A run's objects may have been deleted since: only a member is asked for its number.
+        if (c->pNewObj() && ObjList && ObjList->IsMember(c->pNewObj()))
             line += QStringLiteral(";  NewObjNum= ") + QString::asprintf("%3d", c->pNewObj()->GeoNum());
         else
             line += QStringLiteral(";  NewObjNum= (keine)");

@@ -42,6 +42,12 @@ TEST_F(MacroReplay, MidpointOfTwoStartsIsMadeOnTwoOtherPoints)
                                           M->GeoNum(), made[0]->GeoNum(), A->GeoNum(), B->GeoNum()));
     EXPECT_EQ(lines[0], QString::asprintf("OldNum=%3d;  NewObjNum= %3d;  CmdType=   0;  ObjektTyp= TGPoint",
                                           A->GeoNum(), P->GeoNum()));
+    // Once the run's objects are gone the list names none of them.
+    list->FreeObject(P);
+    lines.clear();
+    macro->GetCmdList(lines);
+    EXPECT_EQ(lines[0], QString::asprintf("OldNum=%3d;  NewObjNum= (keine);  CmdType=   0;  ObjektTyp= TGPoint",
+                                          A->GeoNum()));
 }
 
 // A circle whose radius term measures the distance of the two starts: the replayed term refers
