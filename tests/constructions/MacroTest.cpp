@@ -358,5 +358,38 @@ const PolygonCase kPolygonCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MacroPolygon, ::testing::ValuesIn(kPolygonCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The image of a regular hexagon under a point reflection: its own six vertex points and the six
+// sides between them; no side hangs on the mapping.
+TEST_F(MacroReplay, AMappedRegularPolygonGetsItsOwnVertexPointsAndSides)
+{
+    TGPoint* A = Pt(-3, -1);
+    TGPoint* B = Pt(-2, -1);
+    TGPoint* C = Pt(-1, 0);
+    TGMappedRegPoly* image = Image(Reg(A, B, 6), Sim(2, C));
+    TMakro* macro = Record({A, B, C}, {image});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {Pt(1, -1), Pt(2, -1), Pt(1, 1)});
+    ASSERT_EQ(macro->MakroStatus, 0);
+    const auto* newImage = static_cast<const TGMappedRegPoly*>(macro->GetNewObj(image->GeoNum()));
+    ASSERT_NE(newImage, nullptr);
+    int imageCorners = 0;
+    for (const TGVertexPt* v : MadeSince<TGVertexPt>(L))
+        imageCorners += v->Parent[0] == newImage ? 1 : 0;
+    EXPECT_EQ(imageCorners, 6);
+    for (const TGShortLine* s : MadeSince<TGShortLine>(L))
+        for (int i = 0; i < s->Parent.Count(); ++i)
+            EXPECT_TRUE(s->Parent[i]->IsKindOf("TGPoint")) << s->Parent[i]->ClassName().toStdString();
+    for (int i = 0; i < 6; ++i) {
+        const TGeoObj* a = newImage->VertexObj(i);
+        const TGeoObj* b = newImage->VertexObj((i + 1) % 6);
+        ASSERT_NE(a, nullptr);
+        const auto sides = MadeSince<TGShortLine>(L);
+        EXPECT_TRUE(std::any_of(sides.begin(), sides.end(), [&](const TGShortLine* s) {
+            return s->Parent.Contains(a) && s->Parent.Contains(b) && s->ShowsAlways();
+        })) << i;
+    }
+}
+
 } // namespace
 } // namespace macrotest
