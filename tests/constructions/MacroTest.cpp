@@ -265,6 +265,25 @@ TEST_F(MacroReplay, AThrowingStepRollsBackToTheDrawingBeforeTheRun)
     EXPECT_EQ(list->Count(), count);
 }
 
+// A hand-made step whose prototype has fewer parents than its class reads: the run ends with
+// status -3 and what it made is not valid.
+TEST_F(MacroReplay, AStepWithTooFewParentsFailsTheRun)
+{
+    const char* xml = "<macro><name>m</name><cmd_list>"
+                      "<cmd cmd_type=\"0\"><Point id=\"6\"><position x=\"0\" y=\"0\"/></Point></cmd>"
+                      "<cmd cmd_type=\"2\"><Segment id=\"9\"><parents>6</parents>"
+                      "<position x1=\"0\" y1=\"0\" x2=\"0\" y2=\"0\"/></Segment></cmd></cmd_list></macro>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml));
+    TMakro* macro = Macros().Add(TMakro::CreateFromDomData(list.get(), doc.document_element()));
+    TGPoint* P = Pt(1, 1);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P});
+    EXPECT_EQ(macro->MakroStatus, -3);
+    for (const TGShortLine* s : MadeSince<TGShortLine>(L))
+        EXPECT_FALSE(s->DataValid());
+}
+
 TEST_F(MacroReplay, AMacroWithoutStepsToMakeMakesNothing)
 {
     TGPoint* A = Pt(-2, 0);
