@@ -1,12 +1,12 @@
 #pragma once
-// The engine as the editor starts it, for the targets that read drawings.
+// The engine as the editor starts it, once per process, for the fuzz targets that read drawings
+// and macros. Fonts and pictures want a GUI application; the replay test brings its own.
 #include "mainwin/shared/EngineStartup.h"
 
 #include <QGuiApplication>
 
 namespace planora::fuzz {
 
-// Fonts and pictures want a GUI application; the replay test brings its own.
 inline void StartEngineOnce()
 {
     static const bool started = [] {

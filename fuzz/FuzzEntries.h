@@ -33,5 +33,7 @@ int CombineURL(const std::uint8_t* data, std::size_t size);
 int CheckVariables(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as the saved "marked" list and bounds of a value table.
 int ValueTableState(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as a macro file: read into a drawing, written back, replayed on new points.
+int LoadMakroFile(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

@@ -14,6 +14,7 @@
 #include "constructions/GMappings.h"
 #include "constructions/GObjGroup.h"
 #include "constructions/GPolygon.h"
+#include "constructions/Makro.h"
 #include "constructions/OldMappedConversion.h"
 #include "constructions/Placeholder.h"
 #include "constructions/XXCode.h"
@@ -57,6 +58,7 @@ void RegisterHelperModule()
     RegisterCheckControlClasses();
     RegisterObjGroupClasses();
     RegisterPolygonClasses();
+    RegisterMakroUnit();
 }
 
 void RegisterPictureTextModule()

@@ -37,7 +37,7 @@ public:
     // Type 19: the terms of a11, a12, a21, a22, a31, a32, compiled in radian mode.
     void InitGenTerms(TGeoObjListe* iObjList, const std::array<QString, 6>& iTerms);
     // The macro prototype: the mapping's type and, for type 19, copies of GO's terms.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     [[nodiscard]] static bool IsAffineType(int t);
     // Types 15 and 18 keep a point that stands in two places of the parent list twice.

@@ -30,7 +30,7 @@ public:
     // A conic without parents from a 3 x 3 matrix (row by row), symmetrised.
     void InitFromMat(TGeoObjListe* iObjList, const std::array<double, 9>& m, bool iis_visible);
     // The macro prototype: the common part and the type.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     int FConicType = ConicNone;
     TCoeff6 FCoeff{};
@@ -111,8 +111,8 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     // "params" is required (a missing one or a bad number throws); "points" may be missing.
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
-    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
-    void CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
+    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const override;
+    void CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
 
 protected:
     // The creation body shared by every kind: parents in order (null places left out), the line

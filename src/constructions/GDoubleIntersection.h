@@ -26,7 +26,7 @@ public:
     // With CheckP3 the known common points are sought and the points computed.
     void Init(TGeoObjListe* iObjList, TGeoObj* iS1, TGeoObj* iS2, bool CheckP3);
     // The macro prototype: the common part with empty points.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     // An orientation check against stored old points is pending (see CheckOrientation).
     bool CheckLater = false;
@@ -103,7 +103,7 @@ public:
     // iS1 a line, circle or conic, iS2 the conic; the common points both curves are defined
     // through become further parents (CheckP3 is not used).
     void Init(TGeoObjListe* iObjList, TGeoObj* iS1, TGeoObj* iS2, bool CheckP3);
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     // Per slot the parameter on the second parent of its point at the last update, and whether
     // that point was valid then (an invalid slot stays parked at its last parameter).

@@ -612,4 +612,11 @@ void RegisterLocusClasses()
     GeoClassRegistry().Register<TGLocLine>();
 }
 
+// A locus has no prototype from which a replay could make it again.
+void TGLocLine::RegisterAsMacroStartObject()
+{
+    if (IMacroSteps* macro = RecordingMacro())
+        macro->SetStatus(-8);
+}
+
 } // namespace planora

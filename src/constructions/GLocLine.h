@@ -46,6 +46,7 @@ class TGLocLine : public TGCurve, public ILocusLine {
     PLANORA_CLASS(TGLocLine, TGCurve)
 
 public:
+    void RegisterAsMacroStartObject() override;
     // The recording command's locus of GeneratorPt (none allowed): being set up, shown always.
     void Init(TGeoObjListe* iObjList, TGeoObj* GeneratorPt);
     // The Intergeo import's locus: DraggedObj drives, GeneratorPt generates, dynamic and drawn as

@@ -606,4 +606,23 @@ void TGPolygon::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
     SizeScreenPoints(BluePrint ? BluePrint->Parent.Count() : Parent.Count(), true);
 }
 
+void TGPolygon::RegisterAsMacroStartObject()
+{
+    RegisterParentsAsBound(Parent.Count());
+    TGCurve::RegisterAsMacroStartObject();
+}
+
+// A polygon with another vertex count than the recorded one cannot stand for it.
+void TGPolygon::SetAsStartObject4MacroRun(int MakroNum, int CmdNum)
+{
+    IMacroSteps* macro = ObjList && ObjList->MakroList ? ObjList->MakroList->MacroSteps(MakroNum) : nullptr;
+    const TGeoObj* proto = macro ? macro->StepProtoTyp(CmdNum) : nullptr;
+    if (proto && proto->Parent.Count() != Parent.Count()) {
+        macro->BindStep(CmdNum, this);
+        macro->SetStatus(-5);
+        return;
+    }
+    TGCurve::SetAsStartObject4MacroRun(MakroNum, CmdNum);
+}
+
 } // namespace planora

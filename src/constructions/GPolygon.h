@@ -25,6 +25,8 @@ class TGPolygon : public TGCurve, public IPolygon {
     PLANORA_CLASS(TGPolygon, TGCurve)
 
 public:
+    void RegisterAsMacroStartObject() override;
+    void SetAsStartObject4MacroRun(int MakroNum, int CmdNum) override;
     // iVertexList: the clicked vertices with the first repeated at the end (null: the bare object).
     void Init(TGeoObjListe* iObjList, const std::vector<TGeoObj*>* iVertexList, bool iis_visible);
 
@@ -86,7 +88,7 @@ public:
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
 protected:
     // The screen point array for n vertices, closed by the first one again when closed.
@@ -120,6 +122,7 @@ class TGRegPoly : public TGPolygon, public IVertexSource {
     PLANORA_CLASS(TGRegPoly, TGPolygon)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     static constexpr int MinVCount = 3;
     static constexpr int MaxVCount = 100;
 

@@ -372,6 +372,16 @@ const TextTableDefault PolygonInfoTable[] = {
 bool g_textsRegistered = false;
 } // namespace
 
+void TGRegPoly::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGPolygon::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGRegPoly>()) {
+        const auto* src = static_cast<const TGRegPoly*>(GO);
+        FReversed = src->FReversed;
+        FVCount = src->FVCount;
+    }
+}
+
 void RegisterPolygonClasses()
 {
     if (!g_textsRegistered) {

@@ -519,4 +519,17 @@ void RegisterCoordSysClasses()
     TGeoObjListe::SetCoordSysFactory(&BuildCoordSys);
 }
 
+// The coordinate system is never given by the user: its objects are bound by number at the front.
+void TGOrigin::RegisterAsMacroStartObject()
+{
+    if (IMacroSteps* macro = RecordingMacro())
+        macro->InsertFrontStepFor(this);
+}
+
+void TGAxis::RegisterAsMacroStartObject()
+{
+    if (IMacroSteps* macro = RecordingMacro())
+        macro->InsertFrontStepFor(this);
+}
+
 } // namespace planora

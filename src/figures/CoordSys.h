@@ -14,6 +14,7 @@ class TGOrigin : public TGPoint {
     PLANORA_CLASS(TGOrigin, TGPoint)
 
 public:
+    void RegisterAsMacroStartObject() override;
     void Init(TGeoObjListe* iObjList, double iX, double iY, int iCSType, bool iis_visible);
 
     [[nodiscard]] int CSType() const noexcept { return FCSType; }
@@ -59,6 +60,7 @@ class TGAxis : public TGBaseLine {
     PLANORA_CLASS(TGAxis, TGBaseLine)
 
 public:
+    void RegisterAsMacroStartObject() override;
     void Init(TGeoObjListe* iObjList, TGeoObj* iOri, double idx, double idy, bool iis_visible);
     [[nodiscard]] bool IsXAxis() const noexcept { return std::abs(dx) > std::abs(dy); }
 

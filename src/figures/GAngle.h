@@ -26,7 +26,7 @@ public:
     // Links iP1, the vertex iP2 and iP3 in that order, computes the mark and draws it.
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, TGeoObj* iP3, bool iis_visible);
     // Macro prototype: radius and orientation of GO (an angle), or the defaults without one.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     // The sweep Angle2 - Angle1 in radians, in [0, 2 pi).
     [[nodiscard]] double Sweep() const noexcept;

@@ -554,4 +554,11 @@ void TGArea::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
     }
 }
 
+// An area of one object (a polygon, a circle) starts a macro as that object; others cannot.
+void TGArea::RegisterAsMacroStartObject()
+{
+    if (Parent.Count() == 1 && Parent.Items(0) != nullptr)
+        Parent.Items(0)->RegisterAsMacroStartObject();
+}
+
 } // namespace planora

@@ -20,6 +20,7 @@ class TGArea : public TGParentObj, public TLegacyLoadable, public IArea {
     PLANORA_CLASS(TGArea, TGParentObj)
 
 public:
+    void RegisterAsMacroStartObject() override;
     // Fill kinds (MyShape).
     static constexpr int FillNone = 0;
     static constexpr int FillBrush = 1;

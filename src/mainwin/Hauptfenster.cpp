@@ -73,6 +73,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     : m_mode(*this, m_spBtnDataList), m_executor(*this, m_mode)
 {
     RegisterMainWinTexts();
+    WriteMacroFile = [this](const QString& fileName, int index) { return WriteMakroToFile(fileName, index); };
     RegisterCommandModeTexts();
     RegisterCommandExecutorTexts();
     DebugLog("Internal module initializations done successfully");
@@ -289,6 +290,7 @@ void THauptfenster::BindDrawing()
     if (m_timer)
         m_timer->Reset(this);
     StatusBar1Resize();
+    RefreshMakroMenu();
 }
 
 void THauptfenster::ForgetRememberedObjects()
@@ -506,11 +508,6 @@ void THauptfenster::DiscardSelRect()
 // these end them.
 void THauptfenster::CloseActiveTermWin() { m_termDialogs->CloseActiveTermWin(); }
 void THauptfenster::AbandonLocusRecording() { RepaintDrawing(); }
-void THauptfenster::DropUnfinishedMacro()
-{
-    if (!Macros.empty())
-        Macros.pop_back();
-}
 
 // --- TGeoTimerDrawing ---
 

@@ -104,9 +104,40 @@ public:
     [[nodiscard]] TCurrentStyle& CurrentStyle() noexcept { return m_style; }
     [[nodiscard]] bool UseFatCursors() const noexcept { return m_useFatCursors; }
     void ApplyFatCursors(bool value);
-    // The macros of the drawing as closing offers them for export, and their writer.
-    std::vector<TMacroExportEntry> Macros;
+    // How the close offer and the export write macro index of the drawing to a file; true on
+    // success (default: the macro file writer; tests replace it).
     MacroFileWriter WriteMacroFile;
+
+    // --- macros (HauptfensterMacros.cpp) ---
+    // Rebuilds the macro entries of the menu and the macro button from the drawing's list.
+    void RefreshMakroMenu();
+    // Runs macro index (a macro's menu item), or with -1 the macro the macro button runs.
+    void SB_RunMakroClick(int index);
+    // The recording states: 1 start objects, 2 target objects, 3 finishing.
+    void SetNewMakroMode(int NMM);
+    // The macro to work on: the only one, the one picked from several, or -1.
+    [[nodiscard]] int ChooseMakro();
+    void NeuesMakroerstellen1Click();
+    void Makrobeschreibungeditieren1Click();
+    void VorhandenesMakrolschen1Click();
+    void Makroladen1Click();
+    void Makrospeichern1Click();
+    // Ctrl+M: the last macro's step list as temporary text in the drawing.
+    void ShowLastMakroSteps();
+    // The floating done button of a recording: its caption and whether it is shown; its click
+    // moves the recording on (the button itself is wired to these).
+    [[nodiscard]] const QString& OkayButtonCaption() const noexcept { return m_okayCaption; }
+    [[nodiscard]] bool OkayButtonShown() const noexcept { return m_okayShown; }
+    void OkayButtonClick();
+    // The macro button's state: shown and enabled, the macro it runs (-1 none), its hint.
+    [[nodiscard]] int ActionButtonTag() const noexcept { return m_actionTag; }
+    [[nodiscard]] QString ActionButtonHint() const;
+    // The description dialog: name and description in and out; true for OK (set by the macro
+    // windows; tests script it). Without one the values are taken as they are.
+    std::function<bool(QString& name, QString& help)> RunMakHelpDialog;
+    // The macro being recorded or run, and the step asked for.
+    int MakroNum = 0;
+    int MaCmdNum = 0;
 
     // --- form events, reachable for tests (the event loop calls them otherwise) ---
     void FormPaint();
@@ -472,6 +503,16 @@ private:
     // The number object stepped by the timer while the mouse is held on its button.
     std::unique_ptr<TGeoTimerNumber> m_numberStepper;
     int m_lastHintTextNum = 0;
+    // macros
+    QString m_okayCaption;
+    bool m_okayShown = false;
+    int m_actionTag = -1;
+    std::vector<QAction*> m_macroActions;   // the separator and one item per macro
+    void SetActionButton(int index);
+    void AppendMakroMenuItem(int index);
+    // Closing: every macro recorded and never exported is offered for export.
+    void OfferMacroExportsOnClose();
+    bool WriteMakroToFile(const QString& fileName, int index);
     bool m_firstPaintPending = true;
     bool m_terminateRequested = false;
     bool m_firstIdleDone = false;

@@ -30,7 +30,7 @@ bool THauptfenster::FormCloseQuery()
     }
     if (!m_terminateRequested && !m_mode.QuerySaveChanges())
         return false;
-    OfferMacroExports(Macros, WriteMacroFile);
+    OfferMacroExportsOnClose();
     return true;
 }
 

@@ -118,6 +118,9 @@ void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
     case TSpBtn::SB_FillColour:
         ChooseColour(true);
         return;
+    case TSpBtn::SB_Action:
+        SB_RunMakroClick(-1);
+        return;
     default:
         break;
     }
@@ -154,6 +157,21 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     case TMenuAction::FileNew:
         Neu1Click();
+        return;
+    case TMenuAction::MacroNew:
+        NeuesMakroerstellen1Click();
+        return;
+    case TMenuAction::MacroEdit:
+        Makrobeschreibungeditieren1Click();
+        return;
+    case TMenuAction::MacroDelete:
+        VorhandenesMakrolschen1Click();
+        return;
+    case TMenuAction::MacroImport:
+        Makroladen1Click();
+        return;
+    case TMenuAction::MacroExport:
+        Makrospeichern1Click();
         return;
     case TMenuAction::FileOpen:
         Laden1Click();

@@ -4,6 +4,7 @@
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
+#include "constructions/Makro.h"
 #include "files/IntergeoFile.h"
 #include "files/IntergeoImport.h"
 #include "mainwin/MainWinTexts.h"
@@ -97,7 +98,7 @@ void THauptfenster::Neu1Click()
                                 visible);
         m_drawing->BackgroundColor = clWhite;
         BindDrawing();
-        Macros.clear();
+        MakroListOf(*m_drawing).Clear();
         RefreshAnimationButtons();
         RefreshCheckButtons();
         RefreshSetsquareButtons();

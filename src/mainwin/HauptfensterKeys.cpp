@@ -92,6 +92,10 @@ void THauptfenster::FormKeyDown(int key, int shiftState, bool keypad)
         if (ctrl)
             RepeatPreviousCommand();
         break;
+    case Qt::Key_M:
+        if (ctrl)
+            ShowLastMakroSteps();
+        break;
     case Qt::Key_F3:
         RepeatPreviousCommand();
         break;
@@ -118,7 +122,6 @@ void THauptfenster::FormKeyDown(int key, int shiftState, bool keypad)
         EraseByKey();
         break;
     default:
-        // Ctrl+M would list the last macro's steps; drawings hold no macros here yet.
         if (!IsSilentKey(key) && (shiftState & AltBit) == 0)
             Ui().Beep();
         break;

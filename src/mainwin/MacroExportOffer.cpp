@@ -23,6 +23,22 @@ QString MacroFileName(const QString& chosen)
     return chosen.left(chosen.size() - suffix.size()) + QStringLiteral("mak");
 }
 
+bool ExportMacroWithDialog(int index, const MacroFileWriter& write)
+{
+    FileDialogRequest dialog;
+    dialog.title = MainWinText(MW_MacroSaveTitle);
+    dialog.filter = MainWinText(MW_MacroFilter);
+    dialog.options = FileDialogOption::OverwritePrompt;
+    dialog.helpContext = MacroExportHelp;
+    if (!Ui().SaveFileDialog(dialog))
+        return false;
+    const QString file = MacroFileName(dialog.fileName);
+    if (write && write(file, index))
+        return true;
+    Ui().ShowError(Format(MainWinText(MW_MacroWriteFailed), {file}));
+    return false;
+}
+
 void OfferMacroExports(std::vector<TMacroExportEntry>& macros, const MacroFileWriter& write)
 {
     for (int i = 0; i < int(macros.size()); ++i) {
@@ -32,18 +48,8 @@ void OfferMacroExports(std::vector<TMacroExportEntry>& macros, const MacroFileWr
         const QString question = Format(MainWinText(MW_MacroExportQuestion), {macro.Name});
         if (Ui().MessageDlg(question, MsgDlgType::Warning, MbYesNo) != ModalResult::Yes)
             continue;
-        FileDialogRequest dialog;
-        dialog.title = MainWinText(MW_MacroSaveTitle);
-        dialog.filter = MainWinText(MW_MacroFilter);
-        dialog.options = FileDialogOption::OverwritePrompt;
-        dialog.helpContext = MacroExportHelp;
-        if (!Ui().SaveFileDialog(dialog))
-            continue;
-        const QString file = MacroFileName(dialog.fileName);
-        if (write && write(file, i))
+        if (ExportMacroWithDialog(i, write))
             macro.NotYetSaved = false;
-        else
-            Ui().ShowError(Format(MainWinText(MW_MacroWriteFailed), {file}));
     }
 }
 

@@ -20,6 +20,10 @@ using MacroFileWriter = std::function<bool(const QString& fileName, int index)>;
 // ".mak" (one is added to a name without).
 [[nodiscard]] QString MacroFileName(const QString& chosen);
 
+// The save dialog of a macro file; on confirmation macro index is written to the chosen name
+// (with ".mak") and a failure is reported. True when it was written.
+bool ExportMacroWithDialog(int index, const MacroFileWriter& write);
+
 // Asks for each macro whose NotYetSaved is set (through Ui()); on Yes and a confirmed save dialog
 // the macro is written. Success clears NotYetSaved; a failed write is reported and the macro stays
 // marked not saved. Cancelling the dialog keeps the mark as well.

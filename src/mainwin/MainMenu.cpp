@@ -137,11 +137,11 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Messen, u"&Termobjekt erstellen...", 79, u"", A::Unavailable},
     {K::Messen, u"Winkel &markieren", 154, u"", A::Mode, Sep},
 
-    {K::Makro, u"&Neues Makro erstellen", 141, u"", A::Unavailable},
-    {K::Makro, u"Makro-Beschreibung &editieren", 146, u"", A::Unavailable},
-    {K::Makro, u"Vorhandenes Makro &löschen", 142, u"", A::Unavailable},
-    {K::Makro, u"Makro &importieren...", 143, u"", A::Unavailable},
-    {K::Makro, u"Makro e&xportieren...", 144, u"", A::Unavailable},
+    {K::Makro, u"&Neues Makro erstellen", 141, u"", A::MacroNew},
+    {K::Makro, u"Makro-Beschreibung &editieren", 146, u"", A::MacroEdit},
+    {K::Makro, u"Vorhandenes Makro &löschen", 142, u"", A::MacroDelete},
+    {K::Makro, u"Makro &importieren...", 143, u"", A::MacroImport},
+    {K::Makro, u"Makro e&xportieren...", 144, u"", A::MacroExport},
 
     {K::Verschiedenes, u"&Rückblende", 151, u"", A::Unavailable},
     {K::Verschiedenes, u"&Animations-Parameter...", 212, u"", A::ToolWindow},

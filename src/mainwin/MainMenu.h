@@ -34,6 +34,7 @@ enum class TMenuAction : int {
     SmallDialog,     // a window of its own (printer, preview, coordinate system, file, about)
     TextBox,         // a new text box or dynamic help window in the text editor
     ToolWindow,      // construction text, animation parameters, check configuration (their windows)
+    MacroNew, MacroEdit, MacroDelete, MacroImport, MacroExport,
 };
 
 struct TMenuDef {

@@ -98,7 +98,7 @@ public:
     // Values are taken as given (not clamped); the box is at least 250 pixels wide.
     void Init(TGeoObjListe* iObjList, int iWidth, double iValMin, double iValue, double iValMax, bool iis_visible);
     // Macro prototype of GO (or the standard one for a null GO).
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     [[nodiscard]] double Value() const noexcept { return FValue; }
     [[nodiscard]] double MinValue() const noexcept { return FValMin; }
@@ -147,8 +147,8 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     // The macro-file form: number, name, position and values.
-    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
-    void CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
+    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const override;
+    void CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     // The second legacy generation's data after the common part.
     void LoadLegacyData(TValueReader& R);
     // Sliders came after the oldest generation: Load raises EStreamError.

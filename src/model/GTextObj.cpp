@@ -668,4 +668,11 @@ void TGTextObj::Load32(TValueReader& R, TGeoObjListe* iObjList)
     sConst = ey != 0.0 && std::isfinite(s / ey) ? s / ey : 0.0;
 }
 
+void TGTextObj::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGeoObj::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGTextObj>())
+        WriteHTMLText(static_cast<const TGTextObj*>(GO)->HTMLText());
+}
+
 } // namespace planora

@@ -18,6 +18,7 @@ class TGTextObj : public TGeoObj, public TLegacyLoadable {
     PLANORA_CLASS(TGTextObj, TGeoObj)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     void Init(TGeoObjListe* iObjList, bool iis_visible);
     ~TGTextObj() override;
 

@@ -26,7 +26,7 @@ public:
     // A mapping of type iType without parents.
     void Init(TGeoObjListe* iObjList, int iType);
     // The macro prototype: the common part and the type.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     // Map types: 1 line reflection, 2 point reflection, 3 translation, 4 rotation, 7 dilation,
     // 10-19 affinities, 20 inversion.

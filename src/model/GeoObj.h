@@ -26,6 +26,7 @@ namespace planora {
 class TMeasureTarget;
 
 class TGeoObjListe;
+class IMacroSteps;
 
 class TGeoObj {
     PLANORA_ROOT_CLASS(TGeoObj)
@@ -44,7 +45,7 @@ public:
     void Init(TGeoObjListe* iObjList, bool iis_visible);
     // Macro prototype of GO (or, for a null GO, a bare prototype with number iGeoNum): no drawing,
     // status 0x3000, the source's style and its parents as object numbers.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    virtual void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
     // Releases a prototype without touching any link (parents are numbers there).
     void FreeBluePrint();
 
@@ -217,6 +218,32 @@ public:
     virtual void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
     // --- end of XML persistence ---
 
+    // --- macro prototypes and runs (the macro classes drive them through IMacroSteps) ---
+    // A prototype of class cls: a new object of that class (from the registry) made by its
+    // InitBlueprintOf(GO, iGeoNum); null when cls is not registered.
+    [[nodiscard]] static std::unique_ptr<TGeoObj> CreateBlueprintOf(const ClassInfo& cls, const TGeoObj* GO,
+                                                                    int iGeoNum);
+    // A prototype of class cls read from its element; null when cls is not registered.
+    [[nodiscard]] static std::unique_ptr<TGeoObj> CreateProtoTypFromDomData(const ClassInfo& cls,
+                                                                            TGeoObjListe* iObjList,
+                                                                            const pugi::xml_node& DE);
+    // Called on a prototype: a new object of its class in target, with target's next number and
+    // default name, hidden unless visible, the prototype's style, as parents the objects that macro
+    // MakroNum holds for the prototype's parent numbers, and the class data (GetSpecialDataFrom),
+    // then updated. A parent number without object throws EConsistencyError: the run rolls back.
+    [[nodiscard]] virtual std::unique_ptr<TGeoObj> CreateFromBlueprint(TGeoObjListe& target, int MakroNum,
+                                                                      int MaCmdNum, bool visible) const;
+    // The prototype's element (the object's element with its parents as numbers).
+    virtual pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
+    // The creation body of a prototype read from its element: no drawing, hidden.
+    virtual void CreateProtoTypFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
+    // Recording: registers the object as a start object of the macro being recorded (the last
+    // of its drawing's list): a start step for itself.
+    virtual void RegisterAsMacroStartObject();
+    // Replay: the object stands for start step CmdNum of macro MakroNum; each bound step of a
+    // prototype parent gets the object's parent at the same place.
+    virtual void SetAsStartObject4MacroRun(int MakroNum, int CmdNum);
+
     // Rank in the parent-order table (lower ranks are preferred as hits).
     [[nodiscard]] static int ParentOrderRank(const ClassInfo& info) noexcept;
     [[nodiscard]] bool IsPriorTo(const ClassInfo& CompType) const noexcept
@@ -241,6 +268,10 @@ public:
     bool flag = false;
 
 protected:
+    // The macro being recorded in the object's drawing (its list's last), or null.
+    [[nodiscard]] IMacroSteps* RecordingMacro() const;
+    // Recording: bound steps (type -1) for the first count parents.
+    void RegisterParentsAsBound(int count);
     // Throws EInvalidOperation: an abstract operation was called on a class that lacks it.
     [[noreturn]] void AbstractCall(const char* operation) const;
     void SetBit(int bits, bool on) noexcept

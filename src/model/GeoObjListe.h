@@ -10,6 +10,7 @@
 // object numbers resolved through the index, so they read null once the object is gone.
 #include "math/TermDrawing.h"
 #include "model/GeoObj.h"
+#include "model/MacroAccess.h"
 #include "platform/Canvas.h"
 #include "platform/HostMessages.h"
 #include "platform/Rect.h"
@@ -421,6 +422,8 @@ public:
     int LastGroupVisMask = 0;
     TObjPtrList DragList;
     std::unique_ptr<TGroupListBase> GroupList;
+    // The drawing's macros (made by the macro unit on first use; freed with the drawing).
+    std::unique_ptr<TMacroListBase> MakroList;
     TColor BackgroundColor = clWhite;
     TFont StartFont;
     HostWindow* HostWinHandle = nullptr;

@@ -1,4 +1,5 @@
 #include "model/ObjPtrList.h"
+#include "platform/Errors.h"
 
 #include "model/GeoObj.h"
 #include "model/GeoObjListe.h"
@@ -12,6 +13,12 @@
 #include <unordered_set>
 
 namespace planora {
+
+void TObjPtrList::ThrowIndexOutOfRange(int index) const
+{
+    throw EConsistencyError("ObjPtrList", __LINE__,
+                            QStringLiteral("list index %1 out of range (count %2)").arg(index).arg(Count()));
+}
 
 static_assert(alignof(TGeoObj) >= 2, "the lowest bit of an object pointer marks a number");
 

@@ -30,8 +30,14 @@ public:
 
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
     [[nodiscard]] bool IsEmpty() const noexcept { return m_items.empty(); }
-    // The object at index; null for an unresolved number.
-    [[nodiscard]] TGeoObj* Items(int index) const { return m_items[index].Obj(); }
+    // The object at index; null for an unresolved number. An index outside the list throws
+    // EConsistencyError (a class reading a parent that a damaged file or macro did not give it).
+    [[nodiscard]] TGeoObj* Items(int index) const
+    {
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(m_items.size())) [[unlikely]]
+            ThrowIndexOutOfRange(index);
+        return m_items[index].Obj();
+    }
     [[nodiscard]] TGeoObj* operator[](int index) const { return Items(index); }
     [[nodiscard]] TGeoObj* First() const { return m_items.empty() ? nullptr : m_items.front().Obj(); }
     [[nodiscard]] TGeoObj* Last() const { return m_items.empty() ? nullptr : m_items.back().Obj(); }
@@ -119,6 +125,7 @@ public:
     int IL_Row = 0;
 
 private:
+    [[noreturn]] void ThrowIndexOutOfRange(int index) const;
     // One word per item: an object pointer, or an unresolved number tagged by the lowest bit
     // (objects are aligned, so a pointer never has it set).
     class Entry {

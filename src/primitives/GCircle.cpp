@@ -713,4 +713,22 @@ void TGCircle::Load32(TValueReader& R, TGeoObjListe* iObjList)
     Radius = R.ReadFloat();
 }
 
+// A circle binds its centre; free and locus-bound circles have no defining points to bind.
+void TGCircle::RegisterAsMacroStartObject()
+{
+    RegisterParentsAsBound(1);
+    TGLine::RegisterAsMacroStartObject();
+}
+
+void TGBaseCircle::RegisterAsMacroStartObject() { TGLine::RegisterAsMacroStartObject(); }
+
+void TGOLCircle::RegisterAsMacroStartObject() { TGLine::RegisterAsMacroStartObject(); }
+
+void TGFixCircle::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGCircle::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGFixCircle>())
+        Radius = static_cast<const TGFixCircle*>(GO)->Radius;
+}
+
 } // namespace planora

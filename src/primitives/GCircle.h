@@ -19,6 +19,7 @@ class TGCircle : public TGLine {
     PLANORA_CLASS(TGCircle, TGLine)
 
 public:
+    void RegisterAsMacroStartObject() override;
     // The circle about the centre iP1 through the rim point iP2.
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, bool iis_visible);
 
@@ -113,6 +114,7 @@ class TGBaseCircle : public TGCircle {
     PLANORA_CLASS(TGBaseCircle, TGCircle)
 
 public:
+    void RegisterAsMacroStartObject() override;
     // Centre (ix1, iy1) and rim point (ix2, iy2) in screen pixels.
     void Init(TGeoObjListe* iObjList, int ix1, int iy1, int ix2, int iy2, bool iis_visible);
     void InitPtRad(TGeoObjListe* iObjList, const TVector3& iPt, double iRad, bool iis_visible);
@@ -138,6 +140,7 @@ class TGFixCircle : public TGCircle {
     PLANORA_CLASS(TGFixCircle, TGCircle)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     void Init(TGeoObjListe* iObjList, TGeoObj* iP, double iRadius, bool iis_visible);
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
@@ -157,6 +160,7 @@ class TGOLCircle : public TGCircle {
     PLANORA_CLASS(TGOLCircle, TGCircle)
 
 public:
+    void RegisterAsMacroStartObject() override;
     void Init(TGeoObjListe* iObjList, TGeoObj* iOL, bool iis_visible);
 
     // The locus, resolved through the drawing's number index; null when it is gone.

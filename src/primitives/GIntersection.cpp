@@ -625,4 +625,18 @@ void TGDoublePt::Load32(TValueReader& R, TGeoObjListe* iObjList)
     }
 }
 
+void TGIntersectPt::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGSecondPt::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGIntersectPt>())
+        PtIndex = static_cast<const TGIntersectPt*>(GO)->PtIndex;
+}
+
+void TGVertexPt::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGPoint::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGVertexPt>())
+        FPtIndex = static_cast<const TGVertexPt*>(GO)->FPtIndex;
+}
+
 } // namespace planora

@@ -64,6 +64,7 @@ class TGIntersectPt : public TGSecondPt {
     PLANORA_CLASS(TGIntersectPt, TGSecondPt)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     void Init(TGeoObjListe* iObjList, TGeoObj* iIntersection, int iPtIndex, bool iis_visible);
 
     int PtIndex = -1;
@@ -111,6 +112,7 @@ class TGVertexPt : public TGPoint {
     PLANORA_CLASS(TGVertexPt, TGPoint)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     void Init(TGeoObjListe* iObjList, TGeoObj* iPoly, int n, bool iis_visible);
 
     int FPtIndex = -1;

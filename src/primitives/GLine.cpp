@@ -835,4 +835,11 @@ void TGStraightLine::SetRayScreenPair()
     }
 }
 
+// A straight line starts a macro with its defining points bound to the given line's points.
+void TGStraightLine::RegisterAsMacroStartObject()
+{
+    RegisterParentsAsBound(Parent.Count());
+    TGLine::RegisterAsMacroStartObject();
+}
+
 } // namespace planora

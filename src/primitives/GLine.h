@@ -100,6 +100,7 @@ class TGStraightLine : public TGLine {
     PLANORA_CLASS(TGStraightLine, TGLine)
 
 public:
+    void RegisterAsMacroStartObject() override;
     // The line hidden, in the default line style, with an empty Hesse form; with two parents it
     // links them, computes itself and shows when iis_visible.
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, bool iis_visible);

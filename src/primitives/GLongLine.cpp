@@ -688,4 +688,6 @@ void TGBaseLine::Load32(TValueReader& R, TGeoObjListe* iObjList)
         SetStatusBits(gsDataValid, false);
 }
 
+void TGBaseLine::RegisterAsMacroStartObject() { TGLine::RegisterAsMacroStartObject(); }
+
 } // namespace planora

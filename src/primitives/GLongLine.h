@@ -66,6 +66,7 @@ class TGBaseLine : public TGLongLine {
     PLANORA_CLASS(TGBaseLine, TGLongLine)
 
 public:
+    void RegisterAsMacroStartObject() override;
     // The free line through the screen points (ix1, iy1) and (ix2, iy2).
     void Init(TGeoObjListe* iObjList, double ix1, double iy1, double ix2, double iy2, bool iis_visible);
     // The free line through two world points.

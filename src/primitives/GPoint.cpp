@@ -872,6 +872,13 @@ void TGPoint::SetAniParams(double /*vmin*/, double vact, double /*vmax*/, double
         WriteAniValue(vact);
 }
 
+void TGPoint::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGParentObj::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGParentObj>())
+        FBoundParam = static_cast<const TGParentObj*>(GO)->BoundParam();
+}
+
 } // namespace planora
 
 namespace planora {

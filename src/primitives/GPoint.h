@@ -41,6 +41,7 @@ class TGPoint : public TGParentObj, public TI2GWriter, public TLegacyLoadable {
     PLANORA_CLASS(TGPoint, TGParentObj)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     ~TGPoint() override;
 
     // A plain point: (iX, iY) are screen pixels when the drawing already holds objects, world

@@ -646,4 +646,11 @@ void TGVector::Load32(TValueReader& R, TGeoObjListe* iObjList)
         *v = R.ReadFloat();
 }
 
+void TGFixLine::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
+{
+    TGShortLine::InitBlueprintOf(GO, iGeoNum);
+    if (GO && GO->IsA<TGFixLine>())
+        MyLength = static_cast<const TGFixLine*>(GO)->MyLength;
+}
+
 } // namespace planora

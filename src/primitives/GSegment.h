@@ -34,6 +34,7 @@ class TGFixLine : public TGShortLine {
     PLANORA_CLASS(TGFixLine, TGShortLine)
 
 public:
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
     ~TGFixLine() override;
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, double iLength, bool iis_visible);
     // Re-links the ends: two plain ends become friends; otherwise a plain end becomes a child of

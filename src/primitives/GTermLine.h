@@ -19,7 +19,7 @@ class TGDirLine : public TGLongLine {
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iSP, double iAngle, bool iis_visible);
     // Macro prototype: GO's angle, 0.1 without GO.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     double dAngle = 0.0;
 
@@ -58,7 +58,7 @@ class TGXLine : public TGDirLine, public ITermOwner {
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iSP, const QString& iWTerm, bool iis_visible);
     // Macro prototype: GO's term, "0.1" without GO.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     // A new angle term confirmed by the user.
     void SetNewAngle(const QString& wStr);
@@ -74,8 +74,12 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     // An element without "term" cannot be read (throws).
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
-    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
+    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const override;
     void CreateProtoTypFromDomData(const pugi::xml_node& DE);
+    void CreateProtoTypFromDomData(TGeoObjListe* /*iObjList*/, const pugi::xml_node& DE) override
+    {
+        CreateProtoTypFromDomData(DE);
+    }
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
     void UpdateV1xObjects() override;
@@ -113,7 +117,7 @@ class TGXCircle : public TGFixCircle, public ITermOwner {
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iP, const QString& iRTerm, bool iis_visible);
     // Macro prototype: GO's term, "1" without GO.
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     // A new radius term confirmed by the user.
     void SetNewRadius(const QString& rStr);
@@ -130,8 +134,12 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     // An element without "radius" cannot be read (throws).
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
-    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
+    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const override;
     void CreateProtoTypFromDomData(const pugi::xml_node& DE);
+    void CreateProtoTypFromDomData(TGeoObjListe* /*iObjList*/, const pugi::xml_node& DE) override
+    {
+        CreateProtoTypFromDomData(DE);
+    }
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
     void UpdateV1xObjects() override;

@@ -24,7 +24,7 @@ public:
     // friends; BPt is hidden and left for the caller to free.
     void InitFromBasePt(TGPoint* BPt);
     // Macro prototype: the point's prototype with deep copies of GO's terms (no drawing).
-    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum);
+    void InitBlueprintOf(const TGeoObj* GO, int iGeoNum) override;
 
     [[nodiscard]] OwnedTerm& XTerm() noexcept { return m_xTerm; }
     [[nodiscard]] OwnedTerm& YTerm() noexcept { return m_yTerm; }
@@ -44,8 +44,12 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     // Macro files: the terms in their object-number form.
-    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const;
+    pugi::xml_node CreateProtoTypNode(pugi::xml_node& ListNode) const override;
     void CreateProtoTypFromDomData(const pugi::xml_node& DE);
+    void CreateProtoTypFromDomData(TGeoObjListe* /*iObjList*/, const pugi::xml_node& DE) override
+    {
+        CreateProtoTypFromDomData(DE);
+    }
     // The oldest generation has no term point: raises EStreamError.
     void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
     // The point's record, then the x and the y term.

@@ -29,6 +29,7 @@ const Target kTargets[] = {
     {"fuzz_combine_url", planora::fuzz::CombineURL},
     {"fuzz_check_variables", planora::fuzz::CheckVariables},
     {"fuzz_value_table_state", planora::fuzz::ValueTableState},
+    {"fuzz_load_makro_file", planora::fuzz::LoadMakroFile},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }

@@ -1,5 +1,6 @@
 // Closing the main window: the save question, storing the settings, closing during an animation,
 // and the export offer of new macros.
+#include "constructions/Makro.h"
 #include "MainWinTestEnv.h"
 
 #include "mainwin/MacroExportOffer.h"
@@ -94,7 +95,11 @@ TEST_F(MainWinCloseTest, NewMacrosAreOfferedAndAFailedExportIsReported)
 {
     THauptfenster& w = Start();
     w.show();
-    w.Macros = {{QStringLiteral("Inkreis"), true}, {QStringLiteral("Alt"), false}, {QStringLiteral("Umkreis"), true}};
+    TMakroList& macros = MakroListOf(*w.Drawing());
+    for (const auto& [name, notSaved] : {std::pair{"Inkreis", true}, std::pair{"Alt", false}, std::pair{"Umkreis", true}}) {
+        TMakro* M = macros.Add(std::make_unique<TMakro>(w.Drawing(), QString::fromUtf8(name), QString()));
+        M->NotYetSaved = notSaved;
+    }
     QStringList written;
     w.WriteMacroFile = [&](const QString& file, int index) {
         written << file;
@@ -105,7 +110,8 @@ TEST_F(MainWinCloseTest, NewMacrosAreOfferedAndAFailedExportIsReported)
     ui.ExpectMessage(ModalResult::OK);   // the failure
     ui.ExpectMessage(ModalResult::Yes);
     ui.ExpectSaveFile(Path(QStringLiteral("UMKREIS.MAK")));
-    EXPECT_TRUE(w.close());
+    // The close query offers them; the drawing and its macros live on until the window closes.
+    EXPECT_TRUE(w.FormCloseQuery());
     EXPECT_EQ(written, (QStringList{Path(QStringLiteral("inkreis.mak")), Path(QStringLiteral("UMKREIS.MAK"))}));
     const QStringList texts = MessageTexts();
     ASSERT_EQ(texts.size(), 3);
@@ -113,8 +119,10 @@ TEST_F(MainWinCloseTest, NewMacrosAreOfferedAndAFailedExportIsReported)
     EXPECT_EQ(texts[1], QStringLiteral("Die Datei \"") + Path(QStringLiteral("inkreis.mak")) +
                             QStringLiteral("\"\r\nkonnte nicht korrekt geschrieben werden."));
     EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Das Makro \"Umkreis\"")));
-    EXPECT_TRUE(w.Macros[0].NotYetSaved);    // not exported
-    EXPECT_FALSE(w.Macros[2].NotYetSaved);
+    EXPECT_TRUE(macros.Items(0)->NotYetSaved);    // not exported
+    EXPECT_FALSE(macros.Items(2)->NotYetSaved);
+    macros.Clear();
+    EXPECT_TRUE(w.close());
 }
 
 TEST(MacroFileNameTest, ExtensionBecomesMak)

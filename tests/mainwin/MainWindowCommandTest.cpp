@@ -198,7 +198,7 @@ TEST_F(MainWinCommandTest, MenusCarryIdsShortcutsHelpAndTheirEnabledState)
         {106, "Ctrl+P", false},   {107, "", true},             {203, "Ctrl+Z", true},
         {204, "Ctrl+Shift+Z", true}, {201, "Ctrl+Ins", false}, {3, "Ctrl+B", true},
         {115, "Ctrl+G", true},    {116, "Ctrl+K", true},       {122, "", true},
-        {42, "", true},           {141, "", false},            {20, "", true},
+        {42, "", true},           {141, "", true},             {20, "", true},
         {169, "", true},          {1220, "", true},            {222, "", true},
     };
     const TBuiltMenu& menu = window->Menu();

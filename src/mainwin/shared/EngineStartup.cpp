@@ -3,6 +3,7 @@
 #include "constructions/DerivedClasses.h"
 #include "constructions/GCheckControl.h"
 #include "files/FileIO.h"
+#include "files/MakroFile.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/ToolButtonTable.h"
 #include "math/MathBasics.h"
@@ -58,6 +59,7 @@ void InitEngine()
     InitMathLib();
     RegisterDerivedClasses();
     SetExerciseCheckFactory(&MakeExerciseCheck);
+    InstallMacroListIO();
     RegisterGeoClasses();
     RegisterCoordSysClasses();
     RegisterPrimitiveClasses();

@@ -1,0 +1,173 @@
+#include "files/MakroFile.h"
+
+#include "constructions/Makro.h"
+#include "files/FileIO.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/SafeFile.h"
+#include "support/GlobVars.h"
+#include "support/TextHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace planora {
+
+namespace {
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+};
+
+QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+QString VersionText()
+{
+    const TFileVersion v = ProgramVersion();
+    if (v.Major <= 0)
+        return QStringLiteral("1.0.0.0");
+    return QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.Release).arg(v.Build);
+}
+
+} // namespace
+
+bool FillMacroNode(TGeoObjListe& Drawing, int Index, pugi::xml_node node, QString* error)
+{
+    TMakroList& macros = MakroListOf(Drawing);
+    if (Index < 0 || Index >= macros.Count())
+        return false;
+    TMakro* M = macros.Items(Index);
+    pugi::xml_node name = node.append_child("name");
+    name.text().set(Utf8(M->Name).constData());
+    pugi::xml_node help = node.append_child("helptext");
+    help.text().set(Utf8(NormalizeLineBreaks(M->HelpText)).constData());
+    if (M->CreateCmdsNode(node, error))
+        return true;
+    node.remove_child(help);
+    node.remove_child(name);
+    return false;
+}
+
+void CreateMacroListNode(TGeoObjListe& Drawing, pugi::xml_node root)
+{
+    if (!Drawing.MakroList || Drawing.MakroList->MacroCount() == 0)
+        return;
+    pugi::xml_node list = root.append_child("macrolist");
+    for (int i = 0; i < Drawing.MakroList->MacroCount(); ++i) {
+        pugi::xml_node macro = list.append_child("macro");
+        QString error;
+        if (!FillMacroNode(Drawing, i, macro, &error)) {
+            list.remove_child(macro);
+            Drawing.Log(error);
+        }
+    }
+}
+
+bool LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing)
+{
+    TMakroList& macros = MakroListOf(Drawing);
+    macros.Clear();
+    try {
+        for (pugi::xml_node m = root.child("macrolist").child("macro"); m; m = m.next_sibling("macro"))
+            macros.Add(TMakro::CreateFromDomData(&Drawing, m));
+    } catch (const std::exception& e) {
+        Drawing.Log(QStringLiteral("macro list not read: %1").arg(QString::fromUtf8(e.what())));
+        return true;
+    }
+    return false;
+}
+
+void InstallMacroListIO() { SetMacroListIO(&CreateMacroListNode, &LoadMacroList); }
+
+bool BuildMakroFileBytes(TGeoObjListe& Drawing, int Index, const QDateTime& now, QByteArray& out, QString* error)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version").set_value("1.0");
+    pugi::xml_node root = doc.append_child("qv:macro");
+    root.append_attribute("xmlns:qv").set_value(kMacroNamespace);
+    root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
+    root.append_attribute("xsi:schemaLocation")
+        .set_value((std::string(kMacroNamespace) + " D:/XML/xsv12/geotypes.xsd").c_str());
+    pugi::xml_node created = root.append_child("header").append_child("created");
+    created.append_attribute("prog_name").set_value("TARVIK Planora");
+    created.append_attribute("prog_version").set_value(Utf8(VersionText()).constData());
+    const QDateTime when = now.isValid() ? now : QDateTime::currentDateTime();
+    created.append_attribute("date").set_value(Utf8(when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))).constData());
+    if (!FillMacroNode(Drawing, Index, root, error))
+        return false;
+    ByteWriter w;
+    doc.save(w, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    out = std::move(w.bytes);
+    return true;
+}
+
+TMakroSave SaveMakroFile(const QString& FileName, TGeoObjListe& Drawing, int Index, const QDateTime& now)
+{
+    try {
+        QByteArray bytes;
+        QString error;
+        if (!BuildMakroFileBytes(Drawing, Index, now, bytes, &error)) {
+            Drawing.Log(error);
+            return TMakroSave::Failed;
+        }
+        if (!WriteFileSafely(FileName, bytes))
+            return TMakroSave::Failed;
+        MakroListOf(Drawing).Items(Index)->FilePath = FileName;
+        return TMakroSave::Written;
+    } catch (const std::exception&) {
+        return TMakroSave::Failed;
+    }
+}
+
+int LoadMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe& Drawing)
+{
+    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    if (data.isEmpty())
+        return mfNotFound;
+    QString head;
+    int pos = 0;
+    SniffFileHead(data, head, pos);
+    if (head.toLower().contains(QLatin1String("xml"))) {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result parsed = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()));
+        if (!parsed)
+            throw EStreamError(QString::fromUtf8(parsed.description()));
+        std::unique_ptr<TMakro> M;
+        try {
+            M = TMakro::CreateFromDomData(&Drawing, doc.document_element());
+        } catch (const std::exception& e) {
+            Drawing.Log(QStringLiteral("macro file not read: %1").arg(QString::fromUtf8(e.what())));
+            return mfNotAMacro;
+        }
+        M->FilePath = FileName;
+        MakroListOf(Drawing).Add(std::move(M));
+        return mfLoaded;
+    }
+    if (head.startsWith(QLatin1String("TARVIK")))
+        return LoadLegacyMakroFile(FileName, Drawing);
+    return mfNotAMacro;
+}
+
+int LoadMakroFile(const QString& FileName, TGeoObjListe& Drawing)
+{
+    const QFileInfo info(FileName);
+    if (!info.exists() || !info.isFile() || info.size() == 0)
+        return mfNotFound;
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return mfNotFound;
+    return LoadMakroData(f.readAll(), FileName, Drawing);
+}
+
+int LoadLegacyMakroFile(const QString& FileName, TGeoObjListe& /*Drawing*/)
+{
+    return QFileInfo::exists(FileName) ? mfNotAMacro : mfNotFound;
+}
+
+} // namespace planora

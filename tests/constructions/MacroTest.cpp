@@ -1,0 +1,414 @@
+// Recording and replaying macros through the drawing's API: steps, statuses, the coordinate
+// system, shared ancestors, failures with and without roll-back, polygons and areas.
+#include "MacroTestDrawing.h"
+
+#include "figures/GMeasurement.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GTermLine.h"
+
+#include <gtest/gtest.h>
+
+namespace macrotest {
+namespace {
+
+using MacroReplay = MacroDrawing;
+
+TEST_F(MacroReplay, MidpointOfTwoStartsIsMadeOnTwoOtherPoints)
+{
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    auto* M = Add<TGMiddlePt>(A, B, true);
+    TMakro* macro = Record({A, B}, {M});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    ASSERT_EQ(macro->Count(), 3);
+
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(3, -1);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P, Q});
+    EXPECT_EQ(macro->MakroStatus, 0);
+    const auto made = MadeSince<TGMiddlePt>(L);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0]->X, (P->X + Q->X) / 2, 1e-9);
+    EXPECT_NEAR(made[0]->Y, (P->Y + Q->Y) / 2, 1e-9);
+    EXPECT_TRUE(made[0]->ShowsAlways());
+    EXPECT_EQ(made[0]->Parent[0], P);
+
+    QStringList lines;
+    macro->GetCmdList(lines);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2], QString::asprintf("OldNum=%3d;  NewObjNum= %3d;  CmdType=   2;  ObjektTyp= TGMiddlePt;  "
+                                          "Eltern: %2d %2d ",
+                                          M->GeoNum(), made[0]->GeoNum(), A->GeoNum(), B->GeoNum()));
+    EXPECT_EQ(lines[0], QString::asprintf("OldNum=%3d;  NewObjNum= %3d;  CmdType=   0;  ObjektTyp= TGPoint",
+                                          A->GeoNum(), P->GeoNum()));
+    // Once the run's objects are gone the list names none of them.
+    list->FreeObject(P);
+    lines.clear();
+    macro->GetCmdList(lines);
+    EXPECT_EQ(lines[0], QString::asprintf("OldNum=%3d;  NewObjNum= (keine);  CmdType=   0;  ObjektTyp= TGPoint",
+                                          A->GeoNum()));
+}
+
+// A circle whose radius term measures the distance of the two starts: the replayed term refers
+// to the replay's own start objects.
+TEST_F(MacroReplay, ATermIsRecompiledOnTheNewStartObjects)
+{
+    RegisterMeasurementClasses();
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(-1, 0);
+    A->PatchName(QStringLiteral("A"));
+    B->PatchName(QStringLiteral("B"));
+    auto* K = Add<TGXCircle>(A, QStringLiteral("d(A;B)"), true);
+    ASSERT_NEAR(K->Radius, 1.0, 1e-9);
+    TMakro* macro = Record({A, B}, {K});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(1, 3);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P, Q});
+    EXPECT_EQ(macro->MakroStatus, 0);
+    const auto made = MadeSince<TGXCircle>(L);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0]->Radius, 2.0, 1e-9);
+    Q->X = 4;
+    Q->Y = 1;
+    list->UpdateAllObjects();
+    EXPECT_NEAR(made[0]->Radius, 3.0, 1e-9);
+}
+
+struct StatusCase {
+    const char* name;
+    int status;
+    const char16_t* text;
+};
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+class MacroStatus : public MacroDrawing, public ::testing::WithParamInterface<StatusCase> {};
+
+// Each case records (or replays) a construction that fails in its own way.
+TEST_P(MacroStatus, IsSetAndShownWithItsText)
+{
+    const StatusCase& c = GetParam();
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    TGPoint* C = Pt(2, 0);
+    auto* M = Add<TGMiddlePt>(A, B, true);
+    TMakro* macro = nullptr;
+    int cmd = 0;
+    switch (c.status) {
+    case -1: macro = Record({A}, {M}); break;   // B is free and no start
+    case -2: macro = Record({A, B}, {A}); break;
+    case -6: macro = Record({}, {M}); (void)macro->NewMakroIsOkay(); break;
+    case -7: macro = Record({A, B}, {}); (void)macro->NewMakroIsOkay(); break;
+    case -5: {
+        TGPolygon* T = Poly({A, B, C});
+        auto* area = Fill(T);
+        macro = Record({T}, {area});
+        ASSERT_TRUE(macro->NewMakroIsOkay());
+        TGPolygon* quad = Poly({{-3, -2}, {-1, -2}, {-1, -1}, {-3, -1}});
+        Replay(macro, {quad});
+        (void)macro->GetMakroCmd4Input(&cmd);
+        for (int i = 0; i < macro->Count(); ++i)
+            if (macro->Cmd(i)->pNewObj() == quad)
+                cmd = i;
+        break;
+    }
+    case -8: {
+        auto* locus = Add<TGLocLine>(M);
+        macro = Record({locus}, {});
+        break;
+    }
+    default: FAIL();
+    }
+    EXPECT_EQ(macro->MakroStatus, c.status);
+    ui.Reset();
+    ui.ExpectMessage(ModalResult::OK);
+    macro->ShowErrorMsg(cmd);
+    const auto shown = ui.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    QString expected = QString::fromUtf16(c.text);
+    if (c.status == -5) {
+        expected.replace(expected.indexOf(QStringLiteral("%d")), 2, QStringLiteral("4"));
+        expected.replace(expected.indexOf(QStringLiteral("%d")), 2, QStringLiteral("3"));
+    }
+    EXPECT_EQ(shown[0].text, expected);
+    EXPECT_EQ(shown[0].type, MsgDlgType::Error);
+}
+
+const StatusCase kStatusCases[] = {
+    {"TargetFromAFreePoint", -1,
+     u"Dieses Zielobjekt lässt sich nicht aus den Startobjekten ableiten !\r\nDie Makro-Aufzeichnung wird abgebrochen."},
+    {"StartAlsoTarget", -2, u"Ein Objekt kann nicht gleichzeitig Start- und Zielobjekt sein !"},
+    {"QuadrilateralForTriangle", -5,
+     u"Die Eckenzahl dieses Polygons (%d) stimmt nicht mit\r\nder erwarteten Eckenzahl (%d) überein.\r\n\nDie "
+     u"Makro-Ausführung wird abgebrochen."},
+    {"NoStart", -6, u"Das Makro ist ungültig, weil es keine Startobjekte enthält."},
+    {"NoTarget", -7, u"Das Makro ist ungültig, weil es keine Zielobjekte enthält."},
+    {"LocusAsStart", -8, u"Dieses Startobjekt kann nicht in einem Makro verwendet werden."},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MacroStatus, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MacroReplay, AnAxisGetsAFrontStepAndTheReplayUsesTheDrawingsAxis)
+{
+    TGeoObj* xAxis = list->Items(1);
+    ASSERT_TRUE(xAxis->IsKindOf("TGAxis"));
+    TGPoint* A = Pt(1, 2);
+    auto* perp = Add<TGLot>(A, xAxis, true);
+    TMakro* macro = Record({A}, {perp});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    ASSERT_EQ(macro->Count(), 3);
+    EXPECT_EQ(macro->Cmd(0)->CmdType(), -1);
+    EXPECT_EQ(macro->Cmd(0)->OldNum(), xAxis->GeoNum());
+
+    TGPoint* P = Pt(-2, 1);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P});
+    EXPECT_EQ(macro->MakroStatus, 0);
+    const auto made = MadeSince<TGLot>(L);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Parent[1], xAxis);
+    EXPECT_EQ(made[0]->Parent[0], P);
+}
+
+// A segment from the origin given as start object: its end points are bound by the segment the
+// user gives, the origin's number included.
+TEST_F(MacroReplay, ADefiningPointAtTheOriginIsBoundByTheStartObject)
+{
+    TGeoObj* O = list->Items(0);
+    TGPoint* A = Pt(2, 2);
+    auto* S = Add<TGShortLine>(O, A, true);
+    auto* M = Add<TGMiddlePt>(O, A, true);
+    TMakro* macro = Record({S}, {M});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+
+    TGPoint* P = Pt(-3, 1);
+    TGPoint* Q = Pt(-1, -1);
+    auto* PQ = Add<TGShortLine>(P, Q, true);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {PQ});
+    EXPECT_EQ(macro->MakroStatus, 0);
+    const auto made = MadeSince<TGMiddlePt>(L);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Parent[0], P);
+    EXPECT_NEAR(made[0]->X, -2.0, 1e-9);
+}
+
+// P(k) = midpoint(P(k-1), P(k-2)): every object of the chain once, the last as target; an
+// auxiliary object chosen later as target keeps its one step, raised.
+TEST_F(MacroReplay, SharedAncestorsGiveOneStepEach)
+{
+    std::vector<TGeoObj*> P{Pt(-3, 0), Pt(3, 1)};
+    for (int k = 2; k < 12; ++k)
+        P.push_back(Add<TGMiddlePt>(P[k - 1], P[k - 2], false));
+    TMakro* macro = Record({P[0], P[1]}, {P.back(), P[5]});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    EXPECT_EQ(macro->Count(), static_cast<int>(P.size()));
+    for (size_t k = 0; k < P.size(); ++k) {
+        const TMakroCmd* c = macro->CmdOfNum(P[k]->GeoNum());
+        ASSERT_NE(c, nullptr) << k;
+        EXPECT_EQ(c->CmdType(), k < 2 ? 0 : (k == 5 || k + 1 == P.size()) ? 2 : 1) << k;
+    }
+    // Every step after its parents.
+    for (int i = 0; i < macro->Count(); ++i)
+        for (int p = 0; p < macro->Cmd(i)->ProtoTyp()->Parent.Count(); ++p) {
+            const int num = macro->Cmd(i)->ProtoTyp()->Parent.SafeGetGeoNum(p);
+            for (int j = i; j < macro->Count(); ++j)
+                EXPECT_NE(macro->Cmd(j)->OldNum(), num);
+        }
+}
+
+// Two circles that do not meet: the run completes, its objects stay, the result is not valid.
+TEST_F(MacroReplay, AMissingIntersectionKeepsTheObjectsWithStatusMinus3)
+{
+    auto* c1 = Circle(-1, 0, 1.5);
+    auto* c2 = Circle(1, 0, 1.5);
+    auto* DI = Add<TGDoubleIntersection>(c1, c2, true);
+    auto* X = Add<TGIntersectPt>(DI, 0, true);
+    TMakro* macro = Record({c1, c2}, {X});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+
+    auto* d1 = Circle(-3, 2, 0.5);
+    auto* d2 = Circle(3, -2, 0.5);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {d1, d2});
+    EXPECT_EQ(macro->MakroStatus, -3);
+    EXPECT_EQ(MadeSince<TGIntersectPt>(L).size(), 1u);
+    EXPECT_EQ(MadeSince<TGDoubleIntersection>(L).size(), 1u);
+}
+
+// A hand-made macro whose last step names a parent without step: the step throws after an
+// earlier one made its object; every object of the run goes, the undo history stays.
+TEST_F(MacroReplay, AThrowingStepRollsBackToTheDrawingBeforeTheRun)
+{
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    auto* M = Add<TGMiddlePt>(A, B, false);
+    auto* S = Add<TGShortLine>(A, M, true);
+    TMakro* broken = BreakLastStep(Record({A, B}, {S}));
+
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(3, -1);
+    auto* gone = Pt(2, 2);
+    list->InvalidateObject(gone);   // the undo history holds it
+    const int L = list->LastValidObjIndex;
+    const int count = list->Count();
+    Replay(broken, {P, Q});
+    EXPECT_EQ(broken->MakroStatus, -3);
+    EXPECT_EQ(list->LastValidObjIndex, L);
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_TRUE(list->IsMember(gone));
+    EXPECT_EQ(broken->GetNewObj(M->GeoNum()), nullptr);
+    // Refused while the status is negative.
+    broken->RunIt(0);
+    EXPECT_EQ(list->Count(), count);
+}
+
+// A hand-made step whose prototype has fewer parents than its class reads: the run ends with
+// status -3 and what it made is not valid.
+TEST_F(MacroReplay, AStepWithTooFewParentsFailsTheRun)
+{
+    const char* xml = "<macro><name>m</name><cmd_list>"
+                      "<cmd cmd_type=\"0\"><Point id=\"6\"><position x=\"0\" y=\"0\"/></Point></cmd>"
+                      "<cmd cmd_type=\"2\"><Segment id=\"9\"><parents>6</parents>"
+                      "<position x1=\"0\" y1=\"0\" x2=\"0\" y2=\"0\"/></Segment></cmd></cmd_list></macro>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml));
+    TMakro* macro = Macros().Add(TMakro::CreateFromDomData(list.get(), doc.document_element()));
+    TGPoint* P = Pt(1, 1);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P});
+    EXPECT_EQ(macro->MakroStatus, -3);
+    for (const TGShortLine* s : MadeSince<TGShortLine>(L))
+        EXPECT_FALSE(s->DataValid());
+}
+
+TEST_F(MacroReplay, AMacroWithoutStepsToMakeMakesNothing)
+{
+    TGPoint* A = Pt(-2, 0);
+    TMakro* macro = Record({A}, {});
+    const int count = list->Count();
+    Replay(macro, {Pt(1, 1)});
+    EXPECT_EQ(macro->MakroStatus, -3);
+    EXPECT_EQ(list->Count(), count + 1);
+}
+
+// An auxiliary step that merges into an object the user shows leaves it shown; a target step
+// that merges into a hidden one shows it, and a run that fails afterwards hides it again.
+TEST_F(MacroReplay, MergedObjectsKeepTheirVisibilityAndARollBackRestoresIt)
+{
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    auto* M = Add<TGMiddlePt>(A, B, false);
+    auto* S = Add<TGShortLine>(A, M, true);
+    TMakro* macro = Record({A, B}, {S});
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(3, -1);
+    auto* shownMid = Add<TGMiddlePt>(P, Q, true);
+    Replay(macro, {P, Q});
+    EXPECT_EQ(macro->MakroStatus, 0);
+    EXPECT_TRUE(shownMid->ShowsAlways());
+    EXPECT_EQ(macro->GetNewObj(M->GeoNum()), shownMid);
+
+    Macros().Clear();
+    TMakro* broken = BreakLastStep(Record({A, B}, {M, S}));
+    TGPoint* U = Pt(-1, -2);
+    TGPoint* V = Pt(1, -2);
+    auto* hiddenMid = Add<TGMiddlePt>(U, V, false);
+    Replay(broken, {U, V});
+    EXPECT_EQ(broken->MakroStatus, -3);
+    EXPECT_TRUE(list->IsValidMember(hiddenMid));
+    EXPECT_FALSE(hiddenMid->ShowsAlways());
+}
+
+struct PolygonCase {
+    const char* name;
+    int vertices;   // 0: a regular hexagon from two points
+    bool target;    // the polygon itself, or the filling of it as target
+    int sides;
+};
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
+
+class MacroPolygon : public MacroDrawing, public ::testing::WithParamInterface<PolygonCase> {};
+
+TEST_P(MacroPolygon, ReplayMakesTheSidesWithTheirVisibility)
+{
+    const PolygonCase& c = GetParam();
+    std::vector<TGPoint*> V = Pts({{-3, -1}, {-1, -1}, {-1, 1}, {-3, 1}});
+    TGeoObj* poly = c.vertices == 0 ? static_cast<TGeoObj*>(Reg(V[0], V[1], 6)) : Poly(V);
+    TGeoObj* target = c.target ? poly : Fill(static_cast<TGPolygon*>(poly));
+    TMakro* macro = c.vertices == 0 ? Record({V[0], V[1]}, {target}) : Record({V[0], V[1], V[2], V[3]}, {target});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+
+    std::vector<TGPoint*> W = Pts({{1, -1}, {2, -1}, {3, 1}, {1, 2}});
+    const int L = list->LastValidObjIndex;
+    if (c.vertices == 0)
+        Replay(macro, {W[0], W[1]});
+    else
+        Replay(macro, {W[0], W[1], W[2], W[3]});
+    ASSERT_EQ(macro->MakroStatus, 0);
+    const auto* newPoly = static_cast<const TGPolygon*>(macro->GetNewObj(poly->GeoNum()));
+    ASSERT_NE(newPoly, nullptr);
+    EXPECT_EQ(newPoly->ShowsAlways(), c.target);
+    const auto sides = MadeSince<TGShortLine>(L);
+    ASSERT_EQ(static_cast<int>(sides.size()), c.sides);
+    const int n = newPoly->VertexCount();
+    for (int i = 0; i < n; ++i) {
+        const TGeoObj* a = newPoly->VertexObj(i);
+        const TGeoObj* b = newPoly->VertexObj((i + 1) % n);
+        ASSERT_NE(a, nullptr) << i;
+        const auto side = std::find_if(sides.begin(), sides.end(), [&](const TGShortLine* s) {
+            return s->Parent.Contains(a) && s->Parent.Contains(b);
+        });
+        ASSERT_NE(side, sides.end()) << "side " << i;
+        EXPECT_TRUE((*side)->ShowsAlways()) << i;
+    }
+    if (c.vertices == 0) {
+        EXPECT_EQ(MadeSince<TGVertexPt>(L).size(), 4u);
+    }
+}
+
+const PolygonCase kPolygonCases[] = {
+    {"QuadrilateralAsTarget", 4, true, 4},
+    {"FillingOfAQuadrilateral", 4, false, 4},
+    {"RegularHexagon", 0, true, 6},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MacroPolygon, ::testing::ValuesIn(kPolygonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The image of a regular hexagon under a point reflection: its own six vertex points and the six
+// sides between them; no side hangs on the mapping.
+TEST_F(MacroReplay, AMappedRegularPolygonGetsItsOwnVertexPointsAndSides)
+{
+    TGPoint* A = Pt(-3, -1);
+    TGPoint* B = Pt(-2, -1);
+    TGPoint* C = Pt(-1, 0);
+    TGMappedRegPoly* image = Image(Reg(A, B, 6), Sim(2, C));
+    TMakro* macro = Record({A, B, C}, {image});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {Pt(1, -1), Pt(2, -1), Pt(1, 1)});
+    ASSERT_EQ(macro->MakroStatus, 0);
+    const auto* newImage = static_cast<const TGMappedRegPoly*>(macro->GetNewObj(image->GeoNum()));
+    ASSERT_NE(newImage, nullptr);
+    int imageCorners = 0;
+    for (const TGVertexPt* v : MadeSince<TGVertexPt>(L))
+        imageCorners += v->Parent[0] == newImage ? 1 : 0;
+    EXPECT_EQ(imageCorners, 6);
+    for (const TGShortLine* s : MadeSince<TGShortLine>(L))
+        for (int i = 0; i < s->Parent.Count(); ++i)
+            EXPECT_TRUE(s->Parent[i]->IsKindOf("TGPoint")) << s->Parent[i]->ClassName().toStdString();
+    for (int i = 0; i < 6; ++i) {
+        const TGeoObj* a = newImage->VertexObj(i);
+        const TGeoObj* b = newImage->VertexObj((i + 1) % 6);
+        ASSERT_NE(a, nullptr);
+        const auto sides = MadeSince<TGShortLine>(L);
+        EXPECT_TRUE(std::any_of(sides.begin(), sides.end(), [&](const TGShortLine* s) {
+            return s->Parent.Contains(a) && s->Parent.Contains(b) && s->ShowsAlways();
+        })) << i;
+    }
+}
+
+} // namespace
+} // namespace macrotest

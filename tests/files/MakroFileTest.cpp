@@ -1,0 +1,190 @@
+// Macro files and the macro list of drawing files: golden bytes, round trips, result codes.
+#include "constructions/MacroTestDrawing.h"
+#include "files/MakroFile.h"
+#include "platform/Errors.h"
+#include "primitives/GConstructedLine.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace macrotest {
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+class MacroFile : public MacroDrawing {
+protected:
+    void SetUp() override
+    {
+        MacroDrawing::SetUp();
+        InstallMacroListIO();
+    }
+    void TearDown() override
+    {
+        SetMacroListIO(nullptr, nullptr);
+        MacroDrawing::TearDown();
+    }
+    // Two macros: the midpoint of two points, and the segment from a point to the origin.
+    void RecordTwo()
+    {
+        TGPoint* A = Pt(-2, 0);
+        TGPoint* B = Pt(0, 2);
+        auto* M = Add<TGMiddlePt>(A, B, true);
+        TMakro* first = Record({A, B}, {M});
+        first->HelpText = QStringLiteral("Mitte\r\nvon zwei  Punkten");
+        auto* toOrigin = Add<TGShortLine>(A, list->Items(0), true);
+        TMakro* second = Record({A}, {toOrigin});
+        second->Name = QStringLiteral("Strecke <zum> Ursprung & zurück");
+        ASSERT_TRUE(first->NewMakroIsOkay());
+        ASSERT_TRUE(second->NewMakroIsOkay());
+    }
+    QByteArray MakBytes(TGeoObjListe& D, int index)
+    {
+        QByteArray out;
+        EXPECT_TRUE(BuildMakroFileBytes(D, index, kNow, out));
+        return out;
+    }
+};
+
+TEST_F(MacroFile, ADrawingWithTwoMacrosReadsAndWritesTheSameBytes)
+{
+    RecordTwo();
+    const QByteArray bytes = Bytes(*list);
+    EXPECT_EQ(bytes, primtest::Golden("macro_drawing.geo", bytes));
+    ASSERT_EQ(Read(bytes).Code(), 0);
+    const TMakroList& macros = MakroListOf(*read);
+    ASSERT_EQ(macros.Count(), 2);
+    EXPECT_EQ(macros.Items(1)->Name, QStringLiteral("Strecke <zum> Ursprung & zurück"));
+    EXPECT_EQ(macros.Items(0)->HelpText, QStringLiteral("Mitte\r\nvon zwei Punkten"));
+    EXPECT_FALSE(macros.Items(0)->NotYetSaved);
+    EXPECT_EQ(Bytes(*read), bytes);
+}
+
+TEST_F(MacroFile, AMacroFileReadsBackIntoAnEqualMacroAndTheSameBytes)
+{
+    RecordTwo();
+    const QByteArray bytes = MakBytes(*list, 1);
+    EXPECT_EQ(bytes, primtest::Golden("macro_to_origin.mak", bytes));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\"?>"));
+    read = MakeTemplate();
+    read->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+    ASSERT_EQ(LoadMakroData(bytes, QStringLiteral("lot.mak"), *read), 0);
+    const TMakroList& macros = MakroListOf(*read);
+    ASSERT_EQ(macros.Count(), 1);
+    EXPECT_EQ(macros.Items(0)->FilePath, QStringLiteral("lot.mak"));
+    EXPECT_EQ(macros.Items(0)->Count(), MakroListOf(*list).Items(1)->Count());
+    EXPECT_EQ(MakBytes(*read, 0), bytes);
+
+    // The read macro replays in the other drawing on its own origin.
+    TMakro* M = macros.Items(0);
+    auto P = std::make_unique<TGPoint>();
+    P->InitAtWorld(read.get(), 1, 1, true);
+    TGeoObj* start = read->InsertObject(std::move(P));
+    M->Reset(read.get());
+    int cmd = -1;
+    ASSERT_NE(M->GetMakroCmd4Input(&cmd), nullptr);
+    start->SetAsStartObject4MacroRun(0, cmd);
+    M->RunIt(0);
+    EXPECT_EQ(M->MakroStatus, 0);
+    EXPECT_EQ(read->Items(read->LastValidObjIndex)->Parent[1], read->Items(0));
+}
+
+TEST_F(MacroFile, SavingGoesToTheFileAndRecordsItsPath)
+{
+    RecordTwo();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mitte.mak"));
+    ASSERT_EQ(SaveMakroFile(path, *list, 0, kNow), TMakroSave::Written);
+    EXPECT_EQ(MakroListOf(*list).Items(0)->FilePath, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), MakBytes(*list, 0));
+    EXPECT_EQ(LoadMakroFile(path, *list), 0);
+    EXPECT_EQ(MakroListOf(*list).Count(), 3);
+}
+
+// A step whose class has no element in files (a legacy second point) fails that macro's file
+// and leaves it out of the drawing's list; the other macro is still written.
+TEST_F(MacroFile, AMacroWithAStepThatCannotBeWrittenIsNeverWrittenWithAHole)
+{
+    RecordTwo();
+    TMakro* first = MakroListOf(*list).Items(0);
+    first->AddCmd(std::make_unique<TMakroCmd>(
+        mcTarget, TGeoObj::CreateBlueprintOf(TGSecondPt::StaticClassInfo(), nullptr, 77)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("loch.mak"));
+    EXPECT_EQ(SaveMakroFile(path, *list, 0, kNow), TMakroSave::Failed);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(first->FilePath.isEmpty());
+    ASSERT_EQ(Read(Bytes(*list)).Code(), 0);
+    ASSERT_EQ(MakroListOf(*read).Count(), 1);
+    EXPECT_EQ(MakroListOf(*read).Items(0)->Name, MakroListOf(*list).Items(1)->Name);
+}
+
+struct CodeCase {
+    const char* name;
+    const char* content;   // null: no file
+    int code;
+};
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
+class MacroFileCode : public MacroFile, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(MacroFileCode, AnswersItsCodeAndAppendsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mak"));
+    if (GetParam().content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().content);
+    }
+    EXPECT_EQ(LoadMakroFile(path, *list), GetParam().code);
+    EXPECT_EQ(MakroListOf(*list).Count(), 0);
+}
+
+const CodeCase kCodeCases[] = {
+    {"Missing", nullptr, 2},
+    {"Empty", "", 2},
+    {"XmlWithoutMacro", "<?xml version=\"1.0\"?>\n<qv:macro xmlns:qv=\"x\"><header/></qv:macro>", 1},
+    {"UnknownPrototype",
+     "<?xml version=\"1.0\"?>\n<qv:macro><name>m</name><cmd_list><cmd cmd_type=\"2\"><NoSuchThing id=\"7\"/></cmd>"
+     "</cmd_list></qv:macro>",
+     1},
+    {"BadStepType",
+     "<?xml version=\"1.0\"?>\n<qv:macro><name>m</name><cmd_list><cmd cmd_type=\"zwei\"><MidPoint id=\"7\"/></cmd>"
+     "</cmd_list></qv:macro>",
+     1},
+    {"NotXml", "Hallo Welt", 1},
+    {"LegacyBinary", "\x0a\x00TARVIK 2.0\x06\x00TMakro", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileCode, ::testing::ValuesIn(kCodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MacroFile, AnXmlSyntaxErrorIsRaisedWithTheParsersMessage)
+{
+    EXPECT_THROW((void)LoadMakroData(QByteArray("<?xml version=\"1.0\"?>\n<qv:macro><name>m</nam>"),
+                                     QStringLiteral("x.mak"), *list),
+                 EStreamError);
+    EXPECT_EQ(MakroListOf(*list).Count(), 0);
+}
+
+// Only "cmd" elements are steps, and a step's prototype is its first element child.
+TEST_F(MacroFile, ReadingSkipsWhatIsNotAStepOrAPrototype)
+{
+    const QByteArray data =
+        "<?xml version=\"1.0\"?>\n<qv:macro><name>m</name><helptext/><cmd_list>"
+        "<cmd cmd_type=\"0\"><!-- start --> <Point id=\"6\"><position x=\"0\" y=\"0\"/></Point></cmd><note/>"
+        "<cmd cmd_type=\"0\"><Point id=\"7\"><position x=\"0\" y=\"0\"/></Point></cmd>"
+        "<cmd cmd_type=\"2\"><MidPoint id=\"8\"><parents>6;7</parents><position x=\"0\" y=\"0\"/></MidPoint></cmd></cmd_list></qv:macro>";
+    EXPECT_EQ(LoadMakroData(data, QStringLiteral("x.mak"), *list), 0);
+    ASSERT_EQ(MakroListOf(*list).Count(), 1);
+    const TMakro* M = MakroListOf(*list).Items(0);
+    ASSERT_EQ(M->Count(), 3);
+    EXPECT_EQ(M->Cmd(0)->OldNum(), 6);
+    EXPECT_EQ(M->Cmd(2)->ProtoTyp()->ClassName(), QStringLiteral("TGMiddlePt"));
+    EXPECT_EQ(M->Cmd(2)->ProtoTyp()->Parent.GetGeoNumString(), QStringLiteral("6;7"));
+}
+
+} // namespace
+} // namespace macrotest
