@@ -11,6 +11,7 @@
 #include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
 #include "mainwin/TermDialogs.h"
+#include "mainwin/DialogOpeners.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GeoConstants.h"
@@ -120,6 +121,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
+    m_dialogOpeners = std::make_unique<TDialogOpeners>(*this);
     CreateOptionsDialog();
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);

@@ -40,6 +40,7 @@ class TOptionsDlg;
 class TOptionsWiring;
 class TToolPages;
 class TTermDialogs;
+class TDialogOpeners;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TPopupMenuItem;
@@ -73,6 +74,8 @@ public:
     [[nodiscard]] TCommandExecutor& Executor() noexcept { return m_executor; }
     // The term dialogs (value, coordinate, term-edit and length dialogs) and ActiveTermWin.
     [[nodiscard]] TTermDialogs& TermDialogs() noexcept { return *m_termDialogs; }
+    // The Riemann-sum, mapping, affine-assistant and group dialogs and their openers.
+    [[nodiscard]] TDialogOpeners& DialogOpeners() noexcept { return *m_dialogOpeners; }
     [[nodiscard]] TSpBtnDataList& SpBtnDataList() noexcept { return m_spBtnDataList; }
     [[nodiscard]] TToolPages& ToolPages() const noexcept { return *m_toolPages; }
     [[nodiscard]] TDrawingArea& PaintBox1() const noexcept { return *m_paintBox; }
@@ -370,6 +373,7 @@ private:
     TCommandMode m_mode;
     TCommandExecutor m_executor;
     std::unique_ptr<TTermDialogs> m_termDialogs;
+    std::unique_ptr<TDialogOpeners> m_dialogOpeners;
     // The last mouse position in the drawing area (pixels) and the last shift state (Shift 1,
     // Alt 2, Ctrl 4, left 8, right 16, middle 32, double click 64).
     int m_lastXM = 0;

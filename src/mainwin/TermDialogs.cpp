@@ -92,7 +92,8 @@ void TTermDialogs::Focus()
         return;
     m_active->raise();
     m_active->activateWindow();
-    m_active->ActiveField().setFocus();
+    if (TTermEdit* field = m_active->ActiveField())
+        field->setFocus();
 }
 
 void TTermDialogs::CloseActiveTermWin()
