@@ -208,6 +208,9 @@ void TEditGroupWin::BtnCloseClick()
     if (FDrawing) {
         FDrawing->EraseGroupMarks();
         FDrawing->HideHiddenObjects();
+        // The changed rule takes effect now, not at the next update of the drawing.
+        if (TGeoGroupList* groups = GroupListOf(FDrawing))
+            groups->UpdateConditions();
         FDrawing->UpdateGroupVisibility();
         FDrawing->IsDirty = true;
     }
