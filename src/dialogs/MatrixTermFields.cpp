@@ -47,6 +47,7 @@ TMatrixTermFields::TMatrixTermFields(TTermForm& form, TTermFormHost& host) : m_f
         auto* field = new TTermEdit(&form, true);
         field->setObjectName(QStringLiteral("FormatEdit%1").arg(i + 1));
         field->setMinimumWidth(90);
+        field->setMaximumWidth(160);
         *fields[i] = field;
         field->OnEnter = [this, field] { Enter(*field); };
         field->OnExit = [this, field] {
