@@ -1,6 +1,6 @@
 #include "dialogs/AffAbbClosing.h"
 
-#include "dialogs/AffAbbPages.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogTexts.h"
 #include "platform/NumberText.h"
 
@@ -19,14 +19,6 @@ namespace planora {
 namespace {
 
 constexpr int PictureSize = 96;
-
-QString ReplaceFirstHash(QString text, const QString& s)
-{
-    const int at = int(text.indexOf(QLatin1Char('#')));
-    if (at >= 0)
-        text.replace(at, 1, s);
-    return text;
-}
 
 } // namespace
 
@@ -73,19 +65,15 @@ TAffAbbClosingPage::TAffAbbClosingPage(QWidget* parent, TAssistText caption, TAs
     m_patched.push_back(Label2);
     m_texts = new QVBoxLayout;
     m_texts->addWidget(Label2);
-    FinishBtn = new QPushButton(AssistText(AT_Finish), this);
-    FinishBtn->setObjectName(QStringLiteral("FinishBtn"));
+    FinishBtn = NamedButton(AssistText(AT_Finish), "FinishBtn", this);
     FinishBtn->setDefault(true);
     connect(FinishBtn, &QPushButton::clicked, this, [this] { done(FinishResult); });
     auto* body = new QHBoxLayout;
     body->addWidget(picture);
     body->addLayout(m_texts, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FinishBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({FinishBtn}, false));
     setMinimumWidth(480);
 }
 
@@ -155,18 +143,13 @@ TAskUser1Dlg::TAskUser1Dlg(QWidget* parent) : QDialog(parent)
     for (QRadioButton* rb : {RadioButton1, RadioButton2, RadioButton3})
         choices->addWidget(rb);
     RadioButton1->setChecked(true);
-    Button1 = new QPushButton(DialogText(DT_ButtonOkay), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = NamedButton(DialogText(DT_ButtonOkay), "Button1", this);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({Button1}, true));
     SetNames(QString(), QString());
 }
 

@@ -28,14 +28,6 @@ struct KindGroup {
 constexpr KindGroup kindGroups[] = {
     {AT_AxisGroup, 1, 4}, {AT_FixPointGroup, 5, 6}, {AT_GeneralGroup, 7, 8}};
 
-QString ReplaceFirstHash(QString text, const QString& s)
-{
-    const int at = int(text.indexOf(QLatin1Char('#')));
-    if (at >= 0)
-        text.replace(at, 1, s);
-    return text;
-}
-
 QLabel* WrappedLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -68,31 +60,6 @@ const TAffAbbKind* AffAbbKindOf(int tag)
     return nullptr;
 }
 
-void MakeBlueHeadline(QLabel& label, bool larger)
-{
-    QPalette p = label.palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    label.setPalette(p);
-    QFont f = label.font();
-    if (larger)
-        f.setPointSizeF(f.pointSizeF() * 1.25);
-    f.setBold(true);
-    label.setFont(f);
-    label.setWordWrap(true);
-}
-
-void MakeBold(QWidget& widget)
-{
-    QFont f = widget.font();
-    f.setBold(true);
-    widget.setFont(f);
-}
-
-void MakeAssistantWindow(QWidget& window)
-{
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-}
-
 // --- first page ---
 
 TAffAbb_1_Dlg::TAffAbb_1_Dlg(QWidget* parent) : TOKBottomDlg(parent)
@@ -120,8 +87,7 @@ TAffAbb_1_Dlg::TAffAbb_1_Dlg(QWidget* parent) : TOKBottomDlg(parent)
         }
     }
     OKBtn->setText(AssistText(AT_Next));
-    HelpBtn = new QPushButton(AssistText(AT_Help), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    HelpBtn = NamedButton(AssistText(AT_Help), "HelpBtn", this);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
     Buttons()->addWidget(HelpBtn);
 }
@@ -176,24 +142,16 @@ TAffAbb_2_Dlg::TAffAbb_2_Dlg(TTermFormHost& host, QWidget* parent, TAssistText c
         m_content->addWidget(label);
     }
     m_content->addStretch(1);
-    OKBtn = new QPushButton(AssistText(AT_Next), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn = NamedButton(AssistText(AT_Next), "OKBtn", this);
     OKBtn->setDefault(true);
     OKBtn->setEnabled(false);
-    CancelBtn = new QPushButton(DialogText(DT_ButtonCancel), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    HelpBtn = new QPushButton(AssistText(AT_Help), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    CancelBtn = NamedButton(DialogText(DT_ButtonCancel), "CancelBtn", this);
+    HelpBtn = NamedButton(AssistText(AT_Help), "HelpBtn", this);
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, false));
     setMinimumWidth(460);
 }
 

@@ -4,6 +4,7 @@
 // while the main window collects the defining objects; the matrix page takes six coefficient
 // terms instead and posts them back.
 #include "dialogs/AssistTexts.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/MatrixTermFields.h"
 #include "dialogs/OKBottomDlg.h"
 
@@ -25,12 +26,6 @@ struct TAffAbbKind {
 [[nodiscard]] const std::vector<TAffAbbKind>& AffAbbKinds();
 // The kind of a Tag; null outside 1..8.
 [[nodiscard]] const TAffAbbKind* AffAbbKindOf(int tag);
-
-// The headline look of the assistant's pages: blue, or blue and larger.
-void MakeBlueHeadline(QLabel& label, bool larger);
-void MakeBold(QWidget& widget);
-// No border icons, kept above the main window.
-void MakeAssistantWindow(QWidget& window);
 
 class TAffAbb_1_Dlg : public TOKBottomDlg {
 public:

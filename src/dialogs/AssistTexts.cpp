@@ -167,6 +167,14 @@ void RegisterAssistTexts()
 
 QString AssistText(TAssistText id) { return ResStr(int(id)); }
 
+QString ReplaceFirstHash(QString text, const QString& s)
+{
+    const int at = int(text.indexOf(QLatin1Char('#')));
+    if (at >= 0)
+        text.replace(at, 1, s);
+    return text;
+}
+
 QString Quoted(TAssistText id) { return QLatin1Char('"') + AssistText(id) + QLatin1Char('"'); }
 
 } // namespace planora

@@ -129,6 +129,8 @@ enum TAssistText : int {
 // Registers the texts (idempotent).
 void RegisterAssistTexts();
 [[nodiscard]] QString AssistText(TAssistText id);
+// The first "#" of text (if any) replaced by s.
+[[nodiscard]] QString ReplaceFirstHash(QString text, const QString& s);
 // A text in double quotation marks.
 [[nodiscard]] QString Quoted(TAssistText id);
 

@@ -3,6 +3,7 @@
 #include "constructions/GAffinMapping.h"
 #include "constructions/GMappings.h"
 #include "dialogs/AssistTexts.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogTexts.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
@@ -29,27 +30,19 @@ TEditMappingDlg::TEditMappingDlg(TTermFormHost& host, QWidget* parent, TGMatrixM
     HelpContext = CMD_EDIT_MAPPING;
     InfoLbl = new QLabel(this);
     InfoLbl->setWordWrap(true);
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    Okay_Btn = new QPushButton(DialogText(DT_ButtonOkay), this);
-    Okay_Btn->setObjectName(QStringLiteral("OkButton"));
+    QFrame* bevel = HLine(this);
+    Okay_Btn = NamedButton(DialogText(DT_ButtonOkay), "OkButton", this);
     Okay_Btn->setDefault(true);
-    Cancel_Btn = new QPushButton(DialogText(DT_ButtonCancel), this);
-    Cancel_Btn->setObjectName(QStringLiteral("CancelButton"));
+    Cancel_Btn = NamedButton(DialogText(DT_ButtonCancel), "CancelButton", this);
     connect(Okay_Btn, &QPushButton::clicked, this, [this] { Okay_BtnClick(); });
     connect(Cancel_Btn, &QPushButton::clicked, this, [this] { Cancel_BtnClick(); });
     Fields.OnExit = [this] { MyEditExit(); };
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Okay_Btn);
-    buttons->addWidget(Cancel_Btn);
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(InfoLbl);
     layout->addLayout(Fields.Layout());
     layout->addWidget(bevel);
-    layout->addLayout(buttons);
+    // Without a cancel button the stretches of the row centre OK.
+    layout->addLayout(ButtonRow({Okay_Btn, Cancel_Btn}, true));
 }
 
 TGMatrixMap* TEditMappingDlg::ActMapping() const
@@ -88,7 +81,6 @@ void TEditMappingDlg::FormShow()
         Fields.Enter(*Fields.FormatEdit1);
         InsertTempParams();
     } else {
-        // Without a cancel button the stretches of the button row centre OK.
         setWindowTitle(AssistText(AT_MappingViewCaption));
         InfoLbl->setText(AssistText(AT_MappingViewInfo));
         m_host.SetActiveTermWin(nullptr);

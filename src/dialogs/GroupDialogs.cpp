@@ -1,6 +1,6 @@
 #include "dialogs/GroupDialogs.h"
 
-#include "dialogs/AffAbbPages.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/AssistTexts.h"
 #include "dialogs/DialogTexts.h"
 #include "mainwin/shared/CommandTable.h"
@@ -39,13 +39,6 @@ int IndexInList(const TGeoGroupList* groups, const TGeoGroup* group)
         if (groups->Items(i) == group)
             return i;
     return -1;
-}
-
-QPushButton* NamedButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 } // namespace
@@ -97,15 +90,10 @@ TEditGroupWin::TEditGroupWin(TTermFormHost& host, QWidget* parent) : TTermForm(h
     connect(BtnAddObjs, &QPushButton::clicked, this, [this] { BtnAddObjsClick(); });
     connect(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnAddObjs);
-    buttons->addWidget(BtnClose);
-    buttons->addWidget(BtnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameBox);
     layout->addWidget(visBox);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BtnAddObjs, BtnClose, BtnCancel}, false));
 }
 
 TEditGroupWin::~TEditGroupWin() = default;
@@ -252,14 +240,10 @@ TAddMemberWin::TAddMemberWin(TTermFormHost& host, QWidget* parent) : QDialog(par
     marks->addWidget(BtnSelectAll);
     marks->addWidget(BtnUnselectAll);
     marks->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnOkay);
-    buttons->addWidget(BtnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(marks);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({BtnOkay, BtnCancel}, false));
     setMinimumWidth(480);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/OKBottomDlg.h"
 
 #include "dialogs/AssistTexts.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogTexts.h"
 
 #include <QFrame>
@@ -19,17 +20,12 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent)
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
     m_content = new QVBoxLayout(Bevel1);
-    OKBtn = new QPushButton(DialogText(DT_ButtonOK), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn = NamedButton(DialogText(DT_ButtonOK), "OKBtn", this);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(DialogText(DT_ButtonCancel), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn = NamedButton(DialogText(DT_ButtonCancel), "CancelBtn", this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
-    m_buttons->addWidget(OKBtn);
-    m_buttons->addWidget(CancelBtn);
+    m_buttons = ButtonRow({OKBtn, CancelBtn}, false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Bevel1, 1);
     layout->addLayout(m_buttons);

@@ -1,6 +1,7 @@
 #include "dialogs/RiemannForm.h"
 
 #include "dialogs/AssistTexts.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogTexts.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
@@ -22,16 +23,6 @@ namespace planora {
 
 namespace {
 
-QPushButton* BoldButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    QFont f = button->font();
-    f.setBold(true);
-    button->setFont(f);
-    button->setObjectName(name);
-    return button;
-}
-
 QLabel* RightLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -47,9 +38,7 @@ TRiemannForm::TRiemannForm(TTermFormHost& host, QWidget* parent) : TTermForm(hos
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(AssistText(AT_RiemannCaption));
     HelpContext = CMD_RIEMANN_SUM;
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
+    QFrame* bevel = HLine(this);
     EditTerm = new TTermEdit(this, true);
     EditTerm->setMinimumWidth(220);
     EditTerm->OnExit = [this] { EditTerm->RevokeActSelection(); };
@@ -65,20 +54,17 @@ TRiemannForm::TRiemannForm(TTermFormHost& host, QWidget* parent) : TTermForm(hos
     grid->addWidget(EditTerm, 0, 1);
     grid->addWidget(RightLabel(AssistText(AT_RiemannKind), this), 1, 0);
     grid->addWidget(kinds, 1, 1);
-    auto* ok = BoldButton(DialogText(DT_ButtonOkay), QStringLiteral("OkButton"), this);
+    QPushButton* ok = NamedButton(DialogText(DT_ButtonOkay), "OkButton", this);
     ok->setDefault(true);
-    auto* cancel = BoldButton(DialogText(DT_ButtonCancel), QStringLiteral("CancelButton"), this);
+    QPushButton* cancel = NamedButton(DialogText(DT_ButtonCancel), "CancelButton", this);
+    MakeBold(*ok);
+    MakeBold(*cancel);
     connect(ok, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Button2Click(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({ok, cancel}, true));
 }
 
 int TRiemannForm::ItemIndex() const { return Upper->isChecked() ? 0 : Lower->isChecked() ? 1 : -1; }
