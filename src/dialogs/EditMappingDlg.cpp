@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace planora {
@@ -51,16 +50,6 @@ TGMatrixMap* TEditMappingDlg::ActMapping() const
     return drawing ? dynamic_cast<TGMatrixMap*>(drawing->GetValidObj(m_mappingNum)) : nullptr;
 }
 
-QString TEditMappingDlg::EntryText(const TGMatrixMap& mapping, int c, int r)
-{
-    QString text = mapping.GetMatrixStr(c, r);
-    // A rounded tiny negative number shows as zero, not as "-0.0000".
-    static const QRegularExpression negativeZero(QStringLiteral("^-0([.,]0*)?$"));
-    if (mapping.MapType() != MapAffinityTerms && negativeZero.match(text).hasMatch())
-        text.remove(0, 1);
-    return text;
-}
-
 void TEditMappingDlg::FormShow()
 {
     SetLinksToMainWindow();
@@ -70,7 +59,7 @@ void TEditMappingDlg::FormShow()
         for (int r = 0; r < 2; ++r) {
             TTermEdit& field = Fields.At(c, r);
             PrepareField(field);
-            field.SetPlainText(mapping ? EntryText(*mapping, c, r) : QString());
+            field.SetPlainText(mapping ? mapping->GetMatrixStr(c, r) : QString());
         }
     Fields.SetEnabled(m_canEdit);
     Cancel_Btn->setVisible(m_canEdit);

@@ -27,8 +27,6 @@ public:
     void MyEditExit();
 
     [[nodiscard]] bool CanEdit() const { return m_canEdit; }
-    // The shown text of a matrix entry: the mapping's own, without the sign of a zero.
-    [[nodiscard]] static QString EntryText(const TGMatrixMap& mapping, int c, int r);
 
     TMatrixTermFields Fields;
     QLabel* InfoLbl = nullptr;

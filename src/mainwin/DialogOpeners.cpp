@@ -36,6 +36,12 @@ TDialogOpeners::~TDialogOpeners()
     m_riemannWin.reset();
 }
 
+void TDialogOpeners::CentreOnWindow(QDialog& dialog) const
+{
+    dialog.adjustSize();
+    dialog.move(m_window.geometry().center() - dialog.rect().center());
+}
+
 void TDialogOpeners::ShowModeless(QDialog& dialog)
 {
     dialog.show();
@@ -48,6 +54,7 @@ void TDialogOpeners::ShowModeless(QDialog& dialog)
 void TDialogOpeners::OpenRiemannDialog(const QString& count)
 {
     m_riemannWin->EditTerm->SetPlainText(count);
+    CentreOnWindow(*m_riemannWin);
     ShowModeless(*m_riemannWin);
 }
 
@@ -87,8 +94,7 @@ void TDialogOpeners::PlaceAtAffAssPos(QDialog& page) const
 int TDialogOpeners::RunAffAbbKindPage()
 {
     TAffAbb_1_Dlg page(&m_window);
-    page.adjustSize();
-    page.move(m_window.geometry().center() - page.rect().center());
+    CentreOnWindow(page);
     const int result = RunModal(page);
     AffAssPos = page.pos();
     return result == QDialog::Accepted ? page.TagOfCheckedRB() : -1;
@@ -158,6 +164,7 @@ bool TDialogOpeners::OpenEditGroupWin(TGeoGroup* group)
         m_editGroupWin->InitWith(m_host.MainWindowHandle(), drawing,
                                  std::make_unique<TGeoGroup>(drawing, id, groups->ConditionDrawing()));
     }
+    CentreOnWindow(*m_editGroupWin);
     ShowModeless(*m_editGroupWin);
     return true;
 }

@@ -79,6 +79,7 @@ public:
 
 private:
     void ShowModeless(QDialog& dialog);
+    void CentreOnWindow(QDialog& dialog) const;
     // Places a page of the assistant at its place.
     void PlaceAtAffAssPos(QDialog& page) const;
     int RunClosingPage(QDialog& page);

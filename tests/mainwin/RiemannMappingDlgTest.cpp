@@ -192,6 +192,15 @@ TEST_F(EditMappingDlg, AffinityTakesAClickedSliderAndSendsTheSixTermsInOrder)
     window->Mode().Reset2DragMode();
     ClickBox(*S);
     EXPECT_EQ(host->LastValueWStr(4), QStringLiteral("1+t"));
+
+    // Freed while it waits for clicks (no hiding first): the window forgets it all the same.
+    TEditMappingDlg& again = OpenEditable(*M);
+    ASSERT_EQ(window->TermDialogs().ActiveTermWin(), &again);
+    delete &again;
+    EXPECT_EQ(window->TermDialogs().ActiveTermWin(), nullptr);
+    EXPECT_EQ(openers->EditMappingDlg(), nullptr);
+    window->FocusTermDialog();
+    window->CloseActiveTermWin();
 }
 
 TEST_F(EditMappingDlg, FaultyCoefficientsDisableOkAndAreRefusedWhereTheyStand)
