@@ -109,6 +109,12 @@ void TEditMappingDlg::Cancel_BtnClick()
     Finish();
 }
 
+void TEditMappingDlg::FormHide()
+{
+    TTermForm::FormHide();
+    deleteLater();
+}
+
 void TEditMappingDlg::Finish()
 {
     // Hidden first: closing a visible dialog would cancel it once more.

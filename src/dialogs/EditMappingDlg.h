@@ -36,6 +36,8 @@ public:
 protected:
     void FormShow() override;
     void CancelClick() override { Cancel_BtnClick(); }
+    // Hidden by the window (Escape in the drawing) it is freed as when it closes.
+    void FormHide() override;
 
 private:
     [[nodiscard]] TGMatrixMap* ActMapping() const;

@@ -42,10 +42,15 @@ TEST_F(AffAbbPages, KindPageAnswersTheCheckedTagAndPlacesTheAssistant)
         EXPECT_EQ(openers->RunAffAbbKindPage(), c.answer);
         EXPECT_EQ(openers->AffAssPos, QPoint(120, 80));
     }
+    // Help on the kind page and on an input page.
     ui.Reset();
     TAffAbb_1_Dlg page(window.get());
     Press(page, "HelpBtn");
-    ASSERT_EQ(ui.CallsOf(ScriptedUiService::CallKind::Help).size(), 1u);
+    Press(*openers->OpenAffAbbInputPage(5), "HelpBtn");
+    const auto help = ui.CallsOf(ScriptedUiService::CallKind::Help);
+    ASSERT_EQ(help.size(), 2u);
+    for (const auto& call : help)
+        EXPECT_EQ(call.helpContext, CMD_DEFINE_AFFINE_MAP);
 }
 
 TEST_F(AffAbbPages, EveryInputPageShowsItsTextsAndInstructionsWithVisState)

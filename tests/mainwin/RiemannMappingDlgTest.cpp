@@ -201,6 +201,12 @@ TEST_F(EditMappingDlg, AffinityTakesAClickedSliderAndSendsTheSixTermsInOrder)
     EXPECT_EQ(openers->EditMappingDlg(), nullptr);
     window->FocusTermDialog();
     window->CloseActiveTermWin();
+
+    // Hidden by the window (Escape in the drawing): freed too.
+    OpenEditable(*M);
+    window->CloseActiveTermWin();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openers->EditMappingDlg(), nullptr);
 }
 
 TEST_F(EditMappingDlg, FaultyCoefficientsDisableOkAndAreRefusedWhereTheyStand)
