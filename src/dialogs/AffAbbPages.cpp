@@ -4,6 +4,7 @@
 #include "dialogs/DialogTexts.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
+#include "platform/Errors.h"
 #include "platform/UiService.h"
 
 #include <QFrame>
@@ -153,6 +154,11 @@ TAffAbb_2_Dlg::TAffAbb_2_Dlg(TTermFormHost& host, QWidget* parent, TAssistText c
     layout->addWidget(bevel, 1);
     layout->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, false));
     setMinimumWidth(460);
+}
+
+TTermEdit& TAffAbb_2_Dlg::ActiveField()
+{
+    throw EInvalidOperation(QStringLiteral("An input page of the affine assistant has no term field."));
 }
 
 void TAffAbb_2_Dlg::ApplyVisState(int value)

@@ -53,8 +53,10 @@ public:
     virtual void ApplyVisState(int value);
     // PatchStr := s; the first "#" of the caption and of the first three instructions becomes s.
     virtual void InitTexts(const QString& s);
-    // The objects are the window's inputs.
+    // The objects are the window's inputs: no field takes them.
     void AddObj2Term(TGeoObj&) override {}
+    [[nodiscard]] TTermEdit& ActiveField() override;
+    [[nodiscard]] bool HasActiveField() override { return false; }
     void CancelBtnClick();
     void HelpBtnClick();
 
@@ -113,7 +115,8 @@ public:
     TAffAbb_2e_Dlg(TTermFormHost& host, QWidget* parent);
 
     void AddObj2Term(TGeoObj& GO) override;
-    [[nodiscard]] TTermEdit* ActiveField() override { return Fields.ActEdit; }
+    [[nodiscard]] TTermEdit& ActiveField() override { return Fields.ActEdit ? *Fields.ActEdit : *Fields.FormatEdit1; }
+    [[nodiscard]] bool HasActiveField() override { return true; }
     void ApplyVisState(int value) override { FVisState = value; }
     void OKBtnClick();
     void MyEditExit();

@@ -14,7 +14,7 @@ public:
     void SetTerms(const QString& x, const QString& y);
 
     void AddObj2Term(TGeoObj& GO) override { AddObjTo(*ActEdit, GO); }
-    [[nodiscard]] TTermEdit* ActiveField() override { return ActEdit; }
+    [[nodiscard]] TTermEdit& ActiveField() override { return *ActEdit; }
     // "OK": both terms are checked (x first) and handed to the main window.
     void OkClick();
 

@@ -20,7 +20,9 @@ public:
     TEditMappingDlg(TTermFormHost& host, QWidget* parent, TGMatrixMap& iActMapping);
 
     void AddObj2Term(TGeoObj& GO) override;
-    [[nodiscard]] TTermEdit* ActiveField() override { return Fields.ActEdit; }
+    // The active coefficient (none in the read-only mode).
+    [[nodiscard]] TTermEdit& ActiveField() override { return Fields.ActEdit ? *Fields.ActEdit : *Fields.FormatEdit1; }
+    [[nodiscard]] bool HasActiveField() override { return Fields.ActEdit != nullptr; }
     void Okay_BtnClick();
     void Cancel_BtnClick();
     // Leaving a field: OK is enabled exactly when all six terms are valid.

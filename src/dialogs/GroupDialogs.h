@@ -31,7 +31,7 @@ public:
     void SetMemberWin(TAddMemberWin* window) { m_memberWin = window; }
 
     void AddObj2Term(TGeoObj& GO) override { AddObjTo(*FormatEdit1, GO); }
-    [[nodiscard]] TTermEdit* ActiveField() override { return FormatEdit1; }
+    [[nodiscard]] TTermEdit& ActiveField() override { return *FormatEdit1; }
     [[nodiscard]] TGeoGroup* ActGroup() const { return FActGroup; }
 
     void VisTypeClick();

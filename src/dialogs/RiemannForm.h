@@ -13,7 +13,7 @@ public:
     TRiemannForm(TTermFormHost& host, QWidget* parent);
 
     void AddObj2Term(TGeoObj& GO) override { AddObjTo(*EditTerm, GO); }
-    [[nodiscard]] TTermEdit* ActiveField() override { return EditTerm; }
+    [[nodiscard]] TTermEdit& ActiveField() override { return *EditTerm; }
     void Button1Click();
     void Button2Click();
     // The index of the checked kind: 0 "Obersumme", 1 "Untersumme".

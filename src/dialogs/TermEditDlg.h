@@ -19,7 +19,7 @@ public:
     TTermEditDlg(TTermFormHost& host, QWidget* parent);
 
     void AddObj2Term(TGeoObj& GO) override { AddObjTo(*EditTerm, GO); }
-    [[nodiscard]] TTermEdit* ActiveField() override { return EditTerm; }
+    [[nodiscard]] TTermEdit& ActiveField() override { return *EditTerm; }
     // "Okay": a valid term and the options go to the term object.
     void OkClick();
     // The selected output format (0 normal, 1 degrees, 2 multiple of pi).

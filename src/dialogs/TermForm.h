@@ -124,8 +124,10 @@ public:
 
     // A picked object is added to the active field's term.
     virtual void AddObj2Term(TGeoObj& GO) = 0;
-    // The field that takes object references; null for a dialog whose picks are the window's inputs.
-    [[nodiscard]] virtual TTermEdit* ActiveField() { return nullptr; }
+    // The field that takes object references.
+    [[nodiscard]] virtual TTermEdit& ActiveField() = 0;
+    // False for a dialog whose picks are the window's inputs: it has no field to focus.
+    [[nodiscard]] virtual bool HasActiveField() { return true; }
 
     // The object whose term is edited (resolved by number; null when none or gone).
     [[nodiscard]] TGeoObj* EditedObj() const;

@@ -16,7 +16,7 @@ public:
     void Prepare(const QString& caption, const QString& text, int helpContext);
 
     void AddObj2Term(TGeoObj& GO) override { AddObjTo(*Edit1, GO); }
-    [[nodiscard]] TTermEdit* ActiveField() override { return Edit1; }
+    [[nodiscard]] TTermEdit& ActiveField() override { return *Edit1; }
     // "Okay": the term is checked and handed to the command of the main window's mode.
     void OkClick();
 

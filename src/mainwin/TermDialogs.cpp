@@ -92,8 +92,8 @@ void TTermDialogs::Focus()
         return;
     m_active->raise();
     m_active->activateWindow();
-    if (TTermEdit* field = m_active->ActiveField())
-        field->setFocus();
+    if (m_active->HasActiveField())
+        m_active->ActiveField().setFocus();
 }
 
 void TTermDialogs::CloseActiveTermWin()

@@ -79,6 +79,8 @@ TEST_F(AffAbbPages, EveryInputPageShowsItsTextsAndInstructionsWithVisState)
         ASSERT_TRUE(page->isVisible());
         EXPECT_EQ(page->pos(), openers->AffAssPos);
         EXPECT_EQ(window->TermDialogs().ActiveTermWin(), page);
+        // The window brings the page back without a field to focus.
+        window->FocusTermDialog();
         EXPECT_EQ(page->windowTitle(), QString::fromUtf16(c.caption));
         EXPECT_EQ(page->PatchStr(), AssistText(AffAbbKindOf(c.tag)->Name));
         EXPECT_EQ(page->Label2->palette().color(QPalette::WindowText), QColor(Qt::blue));
@@ -117,19 +119,19 @@ TEST_F(AffAbbPages, MatrixPageStartsAtTheIdentityAndPostsTheSixTerms)
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 2; ++r)
             EXPECT_EQ(page->Fields.At(c, r).LineText(0), c == r ? QStringLiteral("1") : QStringLiteral("0"));
-    EXPECT_EQ(page->ActiveField(), page->Fields.FormatEdit1);
+    EXPECT_EQ(page->Fields.ActEdit, page->Fields.FormatEdit1);
 
     TTermEdit& a22 = *page->Fields.FormatEdit4;
     a22.ClearText();
     ui.ExpectMessage(ModalResult::OK);
     FocusOut(a22);
     EXPECT_FALSE(page->OKBtn->isEnabled());
-    EXPECT_EQ(page->ActiveField(), &a22);
+    EXPECT_EQ(page->Fields.ActEdit, &a22);
     a22.SetPlainText(QStringLiteral("1"));
     FocusIn(*page->Fields.FormatEdit5);
     FocusOut(a22);
     EXPECT_TRUE(page->OKBtn->isEnabled());
-    EXPECT_EQ(page->ActiveField(), page->Fields.FormatEdit5);
+    EXPECT_EQ(page->Fields.ActEdit, page->Fields.FormatEdit5);
     page->Fields.FormatEdit5->ClearText();
     // The executor hands a clicked object to the waiting page.
     window->AddObjToTermDialog(*S);

@@ -164,7 +164,7 @@ TEST_F(EditMappingDlg, AffinityTakesAClickedSliderAndSendsTheSixTermsInOrder)
     EXPECT_TRUE(dlg.CanEdit());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Abbildungsmatrix editieren"));
     EXPECT_EQ(window->TermDialogs().ActiveTermWin(), &dlg);
-    EXPECT_EQ(dlg.ActiveField(), dlg.Fields.FormatEdit1);
+    EXPECT_EQ(dlg.Fields.ActEdit, dlg.Fields.FormatEdit1);
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 2; ++r)
             EXPECT_EQ(dlg.Fields.At(c, r).LineText(0), M->GetMatrixStr(c, r));
@@ -172,7 +172,7 @@ TEST_F(EditMappingDlg, AffinityTakesAClickedSliderAndSendsTheSixTermsInOrder)
     // a31: "1+" typed behind the cleared field, then the slider clicked in.
     TTermEdit& a31 = *dlg.Fields.FormatEdit5;
     FocusIn(a31);
-    EXPECT_EQ(dlg.ActiveField(), &a31);
+    EXPECT_EQ(dlg.Fields.ActEdit, &a31);
     a31.ClearText();
     QTest::keyClicks(&a31, QStringLiteral("1+"));
     ClickBox(*S);
@@ -240,7 +240,7 @@ TEST_F(EditMappingDlg, FaultyCoefficientsDisableOkAndAreRefusedWhereTheyStand)
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_TRUE(ui.Messages()[0].text.startsWith(QString::fromUtf8(c.message))) << ui.Messages()[0].text.toStdString();
         EXPECT_FALSE(dlg.Okay_Btn->isEnabled());
-        EXPECT_EQ(dlg.ActiveField(), c.field);
+        EXPECT_EQ(dlg.Fields.ActEdit, c.field);
         ui.ExpectMessage(ModalResult::OK);
         dlg.Okay_BtnClick();
         EXPECT_TRUE(host->sent.empty());
