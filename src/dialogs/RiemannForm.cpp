@@ -9,7 +9,6 @@
 #include "platform/UiService.h"
 #include "support/TextHelpers.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
