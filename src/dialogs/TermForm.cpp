@@ -347,24 +347,8 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
     term.BuildTree(text);
     if (term.status != tbOkay)
         return refuse(term.error_str, std::max(term.error_spot, 1));
-    if (TGeoObj* edited = EditedObj()) {
-        int spot = 0;
-        bool circular = false;
-        if (m_viewer) {
-            circular = term.ContainsADescendentOf(edited, spot);
-        } else {
-            TemporaryTermParents links(term, *edited);
-            circular = term.ContainsADescendentOf(edited, spot);
-        }
-        if (circular) {
-            // The position is one in the reprinted source, which has blanks of its own.
-            const int plainSpot = int(term.source_str.left(std::max(spot - 1, 0)).remove(QLatin1Char(' ')).size()) + 1;
-            if (m_viewer || !Settings().RecursionAllowed)
-                return refuse(DialogText(DT_CircularLink), plainSpot);
-            if (Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) != ModalResult::Yes)
-                return false;
-        }
-    }
+    if (TGeoObj* edited = EditedObj(); edited && !AcceptsLinksOf(term, REdit, *edited))
+        return false;
     if (m_viewer)
         return true;
     if (!YieldsValues(term, Drawing.xMin(), Drawing.xMax()))
@@ -377,6 +361,29 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
                         HelpAngleWithoutDegree) != ModalResult::Yes)
         return false;
     return true;
+}
+
+bool TTermForm::AcceptsLinksOf(const TTBaum& term, TTermEdit& REdit, TGeoObj& edited)
+{
+    int spot = 0;
+    bool circular = false;
+    if (m_viewer) {
+        circular = term.ContainsADescendentOf(&edited, spot);
+    } else {
+        TemporaryTermParents links(term, edited);
+        circular = term.ContainsADescendentOf(&edited, spot);
+    }
+    if (!circular)
+        return true;
+    if (!m_viewer && Settings().RecursionAllowed)
+        return Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) == ModalResult::Yes;
+    Ui().ShowError(DialogText(DT_CircularLink));
+    REdit.setFocus();
+    REdit.RevokeActSelection();
+    // The position is one in the reprinted source, which has blanks of its own.
+    PlaceCursorAtPlainSpot(REdit, int(term.source_str.left(std::max(spot - 1, 0)).remove(QLatin1Char(' ')).size()) + 1);
+    REdit.viewport()->update();
+    return false;
 }
 
 bool TTermForm::ConstantIn(TTermEdit& REdit)
@@ -472,6 +479,8 @@ void TTermForm::SendResult(unsigned msg, MsgParam wParam, MsgParam lParam)
 {
     SendHostMessage(m_host.MainWindowHandle(), msg, wParam, lParam);
 }
+
+void TTermForm::SetEditedObj(const TGeoObj* edited) { m_editedObjNum = edited ? edited->GeoNum() : 0; }
 
 void TTermForm::FormHide()
 {

@@ -137,11 +137,19 @@ public:
     [[nodiscard]] bool UnsignedConstantIn(TTermEdit& REdit);
     // True when one of 10 evaluations at random x in [xMin, xMax] succeeds.
     [[nodiscard]] static bool YieldsValues(TTBaum& Term, double xMin, double xMax);
+    // False when the compiled term names the edited object or one of its descendants and that is
+    // refused (the circular-link message) or the recursion question is answered No.
+    bool AcceptsLinksOf(const TTBaum& term, TTermEdit& REdit, TGeoObj& edited);
+    // Places the cursor of line 0 at position spot (1-based) of the plain text, whose blanks
+    // were deleted.
+    static void PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot);
 
     // A picked object is added to the active field's term.
     virtual void AddObj2Term(TGeoObj& GO) = 0;
     // The field that takes object references.
     [[nodiscard]] virtual TTermEdit& ActiveField() = 0;
+    // False for a dialog whose picks are the window's inputs: it has no field to focus.
+    [[nodiscard]] virtual bool HasActiveField() { return true; }
 
     // The object whose term is edited (resolved by number; null when none or gone).
     [[nodiscard]] TGeoObj* EditedObj() const;
@@ -161,6 +169,8 @@ protected:
     QLayout* MakeButtonRow(int okText, const std::function<void()>& onOk);
     // Sends a result to the main window.
     void SendResult(unsigned msg, MsgParam wParam, MsgParam lParam);
+    // The object whose term is edited, when the dialog knows it other than by the context menu.
+    void SetEditedObj(const TGeoObj* edited);
 
     virtual void FormShow() = 0;
     virtual void FormHide();
@@ -186,9 +196,6 @@ protected:
 
 private:
     bool m_viewer = false;
-    // Places the cursor of line 0 at position spot (1-based) of the plain text, whose blanks
-    // were deleted.
-    static void PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot);
     int m_editedObjNum = 0;
 };
 

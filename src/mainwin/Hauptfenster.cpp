@@ -13,6 +13,7 @@
 #include "mainwin/StartupArgs.h"
 #include "mainwin/TermDialogs.h"
 #include "mainwin/EditDialogs.h"
+#include "mainwin/DialogOpeners.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GeoConstants.h"
@@ -123,6 +124,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
+    m_dialogOpeners = std::make_unique<TDialogOpeners>(*this);
     CreateOptionsDialog();
     CreateDialogWindows(setup);
     m_editDialogs = std::make_unique<TEditDialogs>(*this);

@@ -48,6 +48,7 @@ class TFunkTableWin;
 class TFunkTableHost;
 class TConstrTextWin;
 class TAniParamsWin;
+class TDialogOpeners;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TValTabData;
@@ -88,6 +89,8 @@ public:
     [[nodiscard]] TTermDialogs& TermDialogs() noexcept { return *m_termDialogs; }
     // The range, point-step and text-box dialogs.
     [[nodiscard]] TEditDialogs& EditDialogs() noexcept { return *m_editDialogs; }
+    // The Riemann-sum, mapping, affine-assistant and group dialogs and their openers.
+    [[nodiscard]] TDialogOpeners& DialogOpeners() noexcept { return *m_dialogOpeners; }
     [[nodiscard]] TSpBtnDataList& SpBtnDataList() noexcept { return m_spBtnDataList; }
     [[nodiscard]] TToolPages& ToolPages() const noexcept { return *m_toolPages; }
     [[nodiscard]] TDrawingArea& PaintBox1() const noexcept { return *m_paintBox; }
@@ -463,6 +466,7 @@ private:
     TCommandExecutor m_executor;
     std::unique_ptr<TTermDialogs> m_termDialogs;
     std::unique_ptr<TEditDialogs> m_editDialogs;
+    std::unique_ptr<TDialogOpeners> m_dialogOpeners;
     // The last mouse position in the drawing area (pixels) and the last shift state (Shift 1,
     // Alt 2, Ctrl 4, left 8, right 16, middle 32, double click 64).
     int m_lastXM = 0;

@@ -92,7 +92,8 @@ void TTermDialogs::Focus()
         return;
     m_active->raise();
     m_active->activateWindow();
-    m_active->ActiveField().setFocus();
+    if (m_active->HasActiveField())
+        m_active->ActiveField().setFocus();
 }
 
 void TTermDialogs::CloseActiveTermWin()

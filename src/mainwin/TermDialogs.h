@@ -7,6 +7,7 @@
 #include "mainwin/shared/ToolButtonTable.h"
 #include "platform/HostMessages.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -52,7 +53,7 @@ public:
 
     // --- TTermFormHost ---
     [[nodiscard]] TGeoObjListe* HostDrawing() override;
-    [[nodiscard]] TTermForm* ActiveTermWin() const override { return m_active; }
+    [[nodiscard]] TTermForm* ActiveTermWin() const override { return m_active.data(); }
     void SetActiveTermWin(TTermForm* form) override { m_active = form; }
     [[nodiscard]] int Modus() const override;
     [[nodiscard]] TGeoObj* ActPopupObj() override;
@@ -81,7 +82,8 @@ private:
     void EnableDialogCommands();
 
     THauptfenster& m_window;
-    TTermForm* m_active = nullptr;
+    // A dialog that frees itself on closing is forgotten with it.
+    QPointer<TTermForm> m_active;
     // Elements 1 to 5 of LastValueWStr (element 0 is the executor's, which the commands read).
     std::array<QString, 5> m_moreValues;
     bool m_closing = false;
