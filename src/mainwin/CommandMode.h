@@ -75,6 +75,13 @@ public:
 
     // Modes entered without the table (blinking base objects, moving the drawing, ...).
     void EnterPlainMode(int mode) { FModus = mode; }
+    // A finished input (256, 265) that remembers the command that finished it, so that the
+    // repeat keys start that command again.
+    void EnterFinishedMode(int mode, int byCmd)
+    {
+        FModus = mode;
+        FFinishedBy = byCmd;
+    }
 
     [[nodiscard]] int Modus() const noexcept { return FModus; }
     [[nodiscard]] int PrevModus() const noexcept { return FPrevModus; }
@@ -120,6 +127,7 @@ private:
     bool FAutoRepeat = false;
     TSpBtn FLastSpeedButton = TSpBtn::None;
     bool m_resetting = false;
+    int FFinishedBy = CMD_POLYGON;
 };
 
 // Registers the German texts of the modes (idempotent).

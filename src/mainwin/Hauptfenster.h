@@ -190,6 +190,12 @@ public:
     // Runs the name dialog modally; true when it closed with OK (tests may replace it).
     std::function<bool(TObjNameDlg&)> RunNameDialog;
 
+    // --- construction commands (HauptfensterConstructions.cpp) ---
+    // Opens the Riemann-sum dialog modeless with its count field at count; its OK leaves the
+    // count and the sum type ("0" upper, "1" lower) as texts 0 and 1 of LastValueWStr and sends
+    // command 234 (replaceable until the dialog exists; tests answer it).
+    std::function<void(const QString& count)> OpenRiemannDialog;
+
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
     void SelectToolPageOf(int cmd) override;
@@ -230,6 +236,10 @@ public:
     [[nodiscard]] TCurrentStyle ExecCurrentStyle() const override { return m_style; }
     void ExecTakeStyleFromObj(TGeoObj& obj) override { TakeStyleFromObj(obj); }
     void ExecRefreshAfterErase() override;
+    void ExecStartObjBlinking() override { StartObjBlinking(); }
+    void ExecSetCurrentFill(std::uint32_t colour, int pattern) override;
+    [[nodiscard]] QString ExecValueText(int index) const override;
+    void ExecOpenRiemannDialog(const QString& count) override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;

@@ -1,6 +1,7 @@
 // The executor's point commands: base and lattice points, points on lines, intersections,
 // binding and releasing points, making points free, merging, fixing and snapping them.
 #include "mainwin/CommandExecutor.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/Picking.h"
 
 #include "constructions/GConic.h"
@@ -200,7 +201,11 @@ private:
 
     // ----------------------------------------------------------------- binding
 
-    void Bind(TGPoint* P, TGeoObj* L)
+    void Bind(TGPoint* P, TGeoObj* L) { BindAt(P, L, ClickX(), ClickY()); }
+
+public:
+    // Binds P to L; the drag to the line starts at the window position (x, y).
+    void BindAt(TGPoint* P, TGeoObj* L, int x, int y)
     {
         if (P == nullptr || L == nullptr)
             return;
@@ -221,11 +226,13 @@ private:
         P->BecomesChildOf(L);
         m_drawing.SortObjects();
         m_drawing.FillDragList(P);
-        m_drawing.DragObjects(ClickX(), ClickY(), false);
+        m_drawing.DragObjects(x, y, false);
         m_drawing.ResetDragList(true);
         P->CheckChildLinesCBDI();
         m_ex.Host().ExecRefreshAnimationButtons();
     }
+
+private:
 
     // Releases a bound plain point from its line; false when the user keeps the binding.
     bool Release(TGPoint* P)
@@ -384,6 +391,15 @@ private:
 bool ExecutePointCommand(TCommandExecutor& ex, int cmd)
 {
     return PointCommands(ex).Run(cmd);
+}
+
+} // namespace planora
+
+namespace planora {
+
+void BindPointAt(TCommandExecutor& ex, TGPoint* P, TGeoObj* line, int x, int y)
+{
+    PointCommands(ex).BindAt(P, line, x, y);
 }
 
 } // namespace planora

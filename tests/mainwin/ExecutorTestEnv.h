@@ -74,6 +74,18 @@ public:
     TCurrentStyle ExecCurrentStyle() const override { return style; }
     void ExecTakeStyleFromObj(TGeoObj& obj) override { stylesTaken.push_back(&obj); }
     void ExecRefreshAfterErase() override { ++eraseRefreshes; }
+    void ExecStartObjBlinking() override { ++blinkStarts; }
+    void ExecSetCurrentFill(std::uint32_t colour, int pattern) override
+    {
+        style.FillColour = colour;
+        style.FillPattern = pattern;
+        ++fillProposals;
+    }
+    QString ExecValueText(int index) const override
+    {
+        return index >= 0 && index < valueTexts.size() ? valueTexts[index] : QString();
+    }
+    void ExecOpenRiemannDialog(const QString& count) override { riemannCounts.push_back(count); }
 
     TGeoObjListe* drawing = nullptr;
     int lastX = 0, lastY = 0;
@@ -87,6 +99,10 @@ public:
     bool altHeld = false;
     TCurrentStyle style;
     int eraseRefreshes = 0;
+    int blinkStarts = 0;
+    int fillProposals = 0;
+    QStringList valueTexts;
+    QStringList riemannCounts;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
 };
 

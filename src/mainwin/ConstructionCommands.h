@@ -1,0 +1,49 @@
+#pragma once
+// The executor's command families whose inputs are collected step by step or whose results are
+// several objects: polygons and regular polygons, five-point conics and parabolas from tangents,
+// areas and measurements, the area under a graph and Riemann sums. Their German texts and the
+// helpers they share are declared here.
+#include "mainwin/CommandExecutor.h"
+
+#include <QString>
+
+namespace planora {
+
+class TGPoint;
+
+// Ids of the German texts of the construction families (ConstructionTexts.cpp).
+enum TConstructionText : int {
+    CT_InputsNotDistinct = 24000,
+    CT_AreaNotFinite,
+    CT_LineEnclosesNoArea,
+    CT_AngleNotMeasured,
+    CT_NoMappingFound,
+    CT_MappingNotApplicable,
+    CT_BadVertexCount,
+};
+[[nodiscard]] QString ConstructionText(TConstructionText id);
+// Registers the texts (idempotent).
+void RegisterConstructionTexts();
+
+// Hint ids the families show.
+inline constexpr int HintSecondParabolaPoint = 90;
+inline constexpr int HintHalfPlaneSide = 71;
+inline constexpr int HintLowerBoundary = 94;
+inline constexpr int HintRiemannDialog = 106;
+
+// Triangle, polygon and regular polygon.
+bool ExecutePolygonCommand(TCommandExecutor& ex, int cmd);
+// The five-point conic and the parabola from two points and their tangent directions.
+bool ExecuteConicCommand(TCommandExecutor& ex, int cmd);
+// Filling, cutting and ordering areas, measuring areas and angles, the area under a graph and
+// Riemann sums.
+bool ExecuteAreaCommand(TCommandExecutor& ex, int cmd);
+
+// A visible segment between A and B, inserted; the insertion code goes to code.
+TGeoObj* InsertSegment(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B, int& code);
+// A new visible area over boundary, inserted without reporting its code.
+TGeoObj* InsertArea(TCommandExecutor& ex, TGeoObj* boundary, bool orientation);
+// Binds P to line as command 152 does, as if clicked at the window position (x, y).
+void BindPointAt(TCommandExecutor& ex, TGPoint* P, TGeoObj* line, int x, int y);
+
+} // namespace planora
