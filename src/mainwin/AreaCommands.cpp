@@ -203,12 +203,16 @@ void RiemannSum(TCommandExecutor& ex)
 {
     TObjPtrList& S = ex.Mode().Start;
     if (ex.LastValueWStr.isEmpty()) {
-        S.SaveState();
+        SaveInputsByNumber(S);
         ex.Host().ExecShowHint(HintRiemannDialog);
         ex.Host().ExecOpenRiemannDialog(QStringLiteral("4"));
         return;
     }
-    S.RestoreState();
+    // Inputs erased while the dialog was open end the command without a sum.
+    if (!RestoreInputsByNumber(S, ex.Drawing()) || ex.Input(1) == ex.Input(2)) {
+        ex.Mode().Reset2DragMode();
+        return;
+    }
     const int type = ex.Host().ExecValueText(1) == QLatin1String("0") ? TGRiemannArea::UpperSum
                                                                         : TGRiemannArea::LowerSum;
     TGeoObj* F = ex.Input(0);

@@ -29,8 +29,9 @@ namespace {
 // Commands during which the blinking of the picked inputs goes on.
 constexpr TCmdSet KeepTimerCmds{{30, 30}, {57, 57}, {94, 94}, {96, 96}, {131, 131}, {221, 221}, {233, 234}};
 // Translation, rotation and polygon take repeated inputs.
-// The step-by-step conics check their repeated inputs themselves.
-constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}, {221, 221}, {226, 226}};
+// The step-by-step conics check their repeated inputs themselves; the Riemann sum restores its
+// inputs after its dialog.
+constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}, {221, 221}, {226, 226}, {234, 234}};
 // Commands that do nothing in the executor.
 constexpr TCmdSet NoOpCmds{{0, 0}, {3, 3}, {31, 31}, {62, 63}};
 // Commands whose first input goes to a waiting term dialog.

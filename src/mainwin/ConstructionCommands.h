@@ -43,6 +43,10 @@ bool ExecuteAreaCommand(TCommandExecutor& ex, int cmd);
 TGeoObj* InsertSegment(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B, int& code);
 // A new visible area over boundary, inserted without reporting its code.
 TGeoObj* InsertArea(TCommandExecutor& ex, TGeoObj* boundary, bool orientation);
+// The inputs kept while a modeless dialog is open, as object numbers (an input may be erased
+// meanwhile); restoring answers false, with the list emptied, when one has left the drawing.
+void SaveInputsByNumber(TObjPtrList& inputs);
+[[nodiscard]] bool RestoreInputsByNumber(TObjPtrList& inputs, const TGeoObjListe& drawing);
 // Binds P to line as command 152 does, as if clicked at the window position (x, y).
 void BindPointAt(TCommandExecutor& ex, TGPoint* P, TGeoObj* line, int x, int y);
 

@@ -152,6 +152,40 @@ TGeoObj* InsertArea(TCommandExecutor& ex, TGeoObj* boundary, bool orientation)
     return ex.InsertKeepCode(NewGeoObj<TGArea>(&ex.Drawing(), boundary, true, orientation), ignored);
 }
 
+void SaveInputsByNumber(TObjPtrList& inputs)
+{
+    std::vector<TGeoObj*> objects;
+    for (int i = 0; i < inputs.Count(); ++i)
+        objects.push_back(inputs[i]);
+    inputs.Clear();
+    for (TGeoObj* GO : objects)
+        if (GO)
+            inputs.AddNum(GO->GeoNum());
+    inputs.SaveState();
+    inputs.Clear();
+    for (TGeoObj* GO : objects)
+        if (GO)
+            inputs.Add(GO);
+}
+
+bool RestoreInputsByNumber(TObjPtrList& inputs, const TGeoObjListe& drawing)
+{
+    inputs.RestoreState();
+    std::vector<TGeoObj*> objects;
+    bool complete = true;
+    for (int i = 0; i < inputs.Count(); ++i) {
+        TGeoObj* GO = drawing.GetValidObj(inputs.SafeGetGeoNum(i));
+        complete = complete && GO != nullptr;
+        objects.push_back(GO);
+    }
+    inputs.Clear();
+    if (!complete)
+        return false;
+    for (TGeoObj* GO : objects)
+        inputs.Add(GO);
+    return true;
+}
+
 bool ExecutePolygonCommand(TCommandExecutor& ex, int cmd)
 {
     switch (cmd) {
