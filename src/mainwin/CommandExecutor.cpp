@@ -170,7 +170,8 @@ void TCommandExecutor::Dispatch(int cmd)
 {
     if (NoOpCmds.Contains(cmd) || FeedTermDialog(cmd) || ExecuteSingleConstructor(cmd) ||
         ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd) || ExecuteObjCommand(*this, cmd) ||
-        ExecutePolygonCommand(*this, cmd) || ExecuteConicCommand(*this, cmd) || ExecuteAreaCommand(*this, cmd))
+        ExecutePolygonCommand(*this, cmd) || ExecuteConicCommand(*this, cmd) || ExecuteAreaCommand(*this, cmd) ||
+        ExecuteMappingCommand(*this, cmd))
         return;
     ReportNotAvailable();
 }

@@ -86,6 +86,8 @@ public:
     [[nodiscard]] virtual QString ExecValueText(int /*index*/) const { return {}; }
     // The Riemann-sum dialog opens modeless with its count field at count.
     virtual void ExecOpenRiemannDialog(const QString& /*count*/) {}
+    // The mapping menus and the mapping tool button follow the drawing's mappings.
+    virtual void ExecRefreshMappingMenus() {}
 };
 
 // The start of a rubber-band line or circle (commands 126, 127), in pixels.

@@ -103,6 +103,8 @@ public:
     int Last2Show = -1;
     int LastLVOIndex = 0;
     int LastMappingNum = 0;
+    // Images made with the current mapping get trace lines (FLastAutoTrace).
+    bool LastAutoTrace = false;
     bool CoSysWasInvisible = false;
     int FSelStatus = 0;
     // Above 0 while a macro is recorded or run.

@@ -10,6 +10,7 @@
 namespace planora {
 
 class TGPoint;
+class TGTransformation;
 
 // Ids of the German texts of the construction families (ConstructionTexts.cpp).
 enum TConstructionText : int {
@@ -38,6 +39,11 @@ bool ExecuteConicCommand(TCommandExecutor& ex, int cmd);
 // Filling, cutting and ordering areas, measuring areas and angles, the area under a graph and
 // Riemann sums.
 bool ExecuteAreaCommand(TCommandExecutor& ex, int cmd);
+// The mapping commands: reflections, translation, rotation, stretch, inversion and the current
+// mapping applied again; the matrix edit's result.
+bool ExecuteMappingCommand(TCommandExecutor& ex, int cmd);
+// The current mapping (a checked handle), or null.
+[[nodiscard]] TGTransformation* CurrentMapping(TCommandExecutor& ex);
 
 // A visible segment between A and B, inserted; the insertion code goes to code.
 TGeoObj* InsertSegment(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B, int& code);
