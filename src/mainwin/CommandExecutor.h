@@ -88,6 +88,10 @@ public:
     virtual void ExecOpenRiemannDialog(const QString& /*count*/) {}
     // The mapping menus and the mapping tool button follow the drawing's mappings.
     virtual void ExecRefreshMappingMenus() {}
+    // A new locus (158) or envelope (235) waits for its recording drag (RecordTraceClick,
+    // RecordEnvelopClick), or, while several are collected, the next generator is asked for.
+    virtual void ExecArmRecording(int /*cmd*/) {}
+    virtual void ExecCollectNextGenerator() {}
 };
 
 // The start of a rubber-band line or circle (commands 126, 127), in pixels.

@@ -82,6 +82,12 @@ public:
         FModus = mode;
         FFinishedBy = byCmd;
     }
+    // Locus or envelope recording is armed: drag mode, with cmd as the previous command.
+    void ArmRecording(int cmd)
+    {
+        FPrevModus = cmd;
+        FModus = 0;
+    }
 
     [[nodiscard]] int Modus() const noexcept { return FModus; }
     [[nodiscard]] int PrevModus() const noexcept { return FPrevModus; }
@@ -105,6 +111,8 @@ public:
     int LastMappingNum = 0;
     // Images made with the current mapping get trace lines (FLastAutoTrace).
     bool LastAutoTrace = false;
+    // The locus tool was started with Alt: the new loci stay static traces.
+    bool LocusAltStart = false;
     bool CoSysWasInvisible = false;
     int FSelStatus = 0;
     // Above 0 while a macro is recorded or run.

@@ -21,6 +21,11 @@ enum TConstructionText : int {
     CT_NoMappingFound,
     CT_MappingNotApplicable,
     CT_BadVertexCount,
+    CT_LocusIsLine,
+    CT_LocusIsCircle,
+    CT_LocusIsConic,
+    CT_CollectGenerators,
+    CT_VertexCountCaption,
 };
 [[nodiscard]] QString ConstructionText(TConstructionText id);
 // Registers the texts (idempotent).
@@ -31,6 +36,8 @@ inline constexpr int HintSecondParabolaPoint = 90;
 inline constexpr int HintHalfPlaneSide = 71;
 inline constexpr int HintLowerBoundary = 94;
 inline constexpr int HintRiemannDialog = 106;
+inline constexpr int HintDragBasePoint = 21;
+inline constexpr int HintVertexCount = 104;
 
 // Triangle, polygon and regular polygon.
 bool ExecutePolygonCommand(TCommandExecutor& ex, int cmd);
@@ -44,6 +51,16 @@ bool ExecuteAreaCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteMappingCommand(TCommandExecutor& ex, int cmd);
 // The current mapping (a checked handle), or null.
 [[nodiscard]] TGTransformation* CurrentMapping(TCommandExecutor& ex);
+// The locus and envelope commands: the new curve, then the recording is armed.
+bool ExecuteLocusCommand(TCommandExecutor& ex, int cmd);
+// Ends a recording: every locus and envelope behind lastValidIndex gets its final kind (dynamic,
+// spline, a standard curve the user accepts), duplicates are freed and the dynamic loci
+// recomputed. altStart: the tool was started with Alt (the loci stay static traces).
+void FinishLocLines(TGeoObjListe& drawing, int lastValidIndex, bool altStart);
+
+// The vertex count of a regular polygon from its dialog's text (the absolute value rounded, a
+// half to the even neighbour); 0 for a text that is no number.
+[[nodiscard]] int RegularVertexCount(const QString& text);
 
 // A visible segment between A and B, inserted; the insertion code goes to code.
 TGeoObj* InsertSegment(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B, int& code);

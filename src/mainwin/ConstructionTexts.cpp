@@ -16,6 +16,15 @@ constexpr ResourceText constructionTexts[] = {
     {CT_MappingNotApplicable, u"Die aktuelle Abbildung ist auf dieses Objekt nicht anwendbar."},
     {CT_BadVertexCount, u"Die eingegebene Anzahl der Ecken ist ungültig.\r\nPlanora kann nur reguläre Polygone mit "
                         u"mindestens 3\r\nund höchstens 100 Ecken darstellen.\r\n\nDer Befehl wird abgebrochen."},
+    {CT_LocusIsLine, u"Die Ortslinienpunkte scheinen auf einer Geraden zu liegen.\r\n\nSoll Planora in Zukunft "
+                     u"versuchen, an Stelle der eigentlichen\r\nOrtslinie diese Gerade zu verwenden und anzuzeigen?"},
+    {CT_LocusIsCircle, u"Die Ortslinienpunkte scheinen auf einem Kreis zu liegen.\r\n\nSoll Planora in Zukunft "
+                       u"versuchen, an Stelle der eigentlichen\r\nOrtslinie diesen Kreis zu verwenden und anzuzeigen?"},
+    {CT_LocusIsConic, u"Die Ortslinienpunkte scheinen auf einem Kegelschnitt zu liegen.\r\n\nSoll Planora in "
+                      u"Zukunft versuchen, an Stelle der eigentlichen\r\nOrtslinie diesen Kegelschnitt zu verwenden "
+                      u"und anzuzeigen?"},
+    {CT_CollectGenerators, u"Alle erzeugenden Punkte eingeben..."},
+    {CT_VertexCountCaption, u" Anzahl der Ecken : "},
 };
 
 } // namespace

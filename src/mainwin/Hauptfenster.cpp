@@ -496,7 +496,6 @@ void THauptfenster::DiscardSelRect()
 // No term dialog, locus recording or macro recording exists in this program yet; when they come,
 // these end them.
 void THauptfenster::CloseActiveTermWin() { m_termDialogs->CloseActiveTermWin(); }
-void THauptfenster::AbandonLocusRecording() { RepaintDrawing(); }
 void THauptfenster::DropUnfinishedMacro()
 {
     if (!Macros.empty())

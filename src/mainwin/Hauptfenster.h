@@ -37,6 +37,7 @@ class TGroupIconPanel;
 class TObjNameDlg;
 class TToolPages;
 class TTermDialogs;
+class TWertEingabeDlg;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TPopupMenuItem;
@@ -195,6 +196,18 @@ public:
     // count and the sum type ("0" upper, "1" lower) as texts 0 and 1 of LastValueWStr and sends
     // command 234 (replaceable until the dialog exists; tests answer it).
     std::function<void(const QString& count)> OpenRiemannDialog;
+    // Runs the vertex-count dialog of the regular polygon modally; true on OK, the count then in
+    // LastValueWStr (tests may replace it).
+    std::function<bool(TWertEingabeDlg&)> RunVertexCountDialog;
+    // The floating OK button shown with a caption while several generators are collected, and
+    // hidden again (replaceable until the button exists).
+    std::function<void(const QString& caption)> ShowOkayButton;
+    std::function<void()> HideOkayButton;
+    // The construction commands with a start of their own (33, 78, 158, 235).
+    void RunConstructionCommand(int cmd, TSpBtn sender, bool alt);
+    // The OK button's end of collecting generators: the recording is armed.
+    void RecordTraceClick();
+    void RecordEnvelopClick();
 
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
@@ -240,6 +253,8 @@ public:
     void ExecSetCurrentFill(std::uint32_t colour, int pattern) override;
     [[nodiscard]] QString ExecValueText(int index) const override;
     void ExecOpenRiemannDialog(const QString& count) override;
+    void ExecArmRecording(int cmd) override;
+    void ExecCollectNextGenerator() override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;

@@ -229,6 +229,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
             RedoLastDeletion();
         RefreshUndoButtons();
         return;
+    case TMenuAction::Construction:
+        RunConstructionCommand(cmd, sender, alt);
+        return;
     }
 }
 

@@ -1,9 +1,122 @@
-// The main window's part of the construction commands: the free fill style the fill command
-// proposes, the dialog answers the families read, and the dialog openers of their commands.
+// The main window's part of the construction commands: the starts of the regular polygon, the
+// number object and the locus and envelope recordings, arming and abandoning a recording, the
+// free fill style the fill command proposes, the dialog answers the families read, and the
+// dialog openers of their commands.
+#include "dialogs/ValueDlg.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/TermDialogs.h"
 
+#include "constructions/GLocLine.h"
+#include "constructions/GPolygon.h"
+#include "model/GNumber.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+
 namespace planora {
+
+namespace {
+
+constexpr int CmdRegularPolygonHelp = 33;
+constexpr double NumberMin = -3.0;
+constexpr double NumberValue = 1.0;
+constexpr double NumberMax = 5.0;
+
+} // namespace
+
+void THauptfenster::RunConstructionCommand(int cmd, TSpBtn sender, bool alt)
+{
+    switch (cmd) {
+    case CMD_REGULAR_POLYGON: {
+        if (!m_mode.MayLeaveActCommand(cmd))
+            return;
+        ShowMyHint(HintVertexCount);
+        TWertEingabeDlg& dialog = m_termDialogs->WertEingabe();
+        dialog.Prepare(ConstructionText(CT_VertexCountCaption), QStringLiteral("5"), CmdRegularPolygonHelp);
+        const bool ok = RunVertexCountDialog ? RunVertexCountDialog(dialog) : dialog.exec() == QDialog::Accepted;
+        if (!ok) {
+            m_mode.Reset2DragMode();
+            return;
+        }
+        const int n = RegularVertexCount(m_executor.LastValueWStr);
+        if (n >= TGRegPoly::MinVCount && n <= TGRegPoly::MaxVCount) {
+            m_mode.SetNewModus(cmd, sender, true, true);
+            return;
+        }
+        Ui().ShowError(ConstructionText(CT_BadVertexCount));
+        m_mode.Reset2DragMode();
+        return;
+    }
+    case CMD_NUMBER_OBJECT: {
+        if (!m_mode.SetNewModus(cmd, sender, true, true) || !m_drawing)
+            return;
+        auto number = std::make_unique<TGNumberObj>();
+        number->Init(m_drawing.get(), 0, NumberMin, NumberValue, NumberMax, true);
+        int code = 0;
+        m_drawing->InsertObject(std::move(number), code, m_drawing->LastValidObjIndex + 1);
+        RefreshAnimationButtons();
+        RepaintDrawing();
+        m_mode.Reset2DragMode();
+        return;
+    }
+    case CMD_LOCUS:
+    case CMD_ENVELOPE: {
+        if (!m_mode.SetNewModus(cmd, sender, true, true))
+            return;
+        m_mode.SetAutoRepeat(false);
+        m_mode.LocusAltStart = alt || ExecAltHeld();
+        m_mode.LastLVOIndex = m_drawing ? m_drawing->LastValidObjIndex : 0;
+        if (cmd == CMD_LOCUS && ShiftHeld()) {
+            if (ShowOkayButton)
+                ShowOkayButton(ConstructionText(CT_CollectGenerators));
+            Settings().LocusRecState = 2;
+        } else {
+            Settings().LocusRecState = 1;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void THauptfenster::ExecArmRecording(int cmd)
+{
+    Settings().LocusRecState = 3;
+    if (HideOkayButton)
+        HideOkayButton();
+    ResetTimer();
+    ShowMyHint(HintDragBasePoint);
+    m_mode.ArmRecording(cmd);
+}
+
+void THauptfenster::RecordTraceClick() { ExecArmRecording(CMD_LOCUS); }
+void THauptfenster::RecordEnvelopClick() { ExecArmRecording(CMD_ENVELOPE); }
+
+void THauptfenster::ExecCollectNextGenerator()
+{
+    if (ShowOkayButton)
+        ShowOkayButton(ConstructionText(CT_CollectGenerators));
+    m_mode.SetNewModus(CMD_LOCUS, TSpBtn::None, true, false);
+}
+
+// A recording abandoned before it moved anything leaves no locus behind.
+void THauptfenster::AbandonLocusRecording()
+{
+    if (m_drawing) {
+        while (m_drawing->LastValidObjIndex >= 0) {
+            TGeoObj* last = m_drawing->Items(m_drawing->LastValidObjIndex);
+            if (!last->IsA<TGLocLine>() || static_cast<TGLocLine*>(last)->points.Count() >= 3)
+                break;
+            m_drawing->FreeObject(last);
+        }
+    }
+    if (HideOkayButton)
+        HideOkayButton();
+    SetButtonDown(TSpBtn::SB_MakeTrace, false);
+    RepaintDrawing();
+}
 
 void THauptfenster::ExecSetCurrentFill(std::uint32_t colour, int pattern)
 {

@@ -30,6 +30,7 @@ enum class TMenuAction : int {
     AreaUnderCurve, RiemannSums,
     HelpContents, HelpTopic, HelpCurrent,
     Undo, Redo,
+    Construction,    // a construction command with its own start (HauptfensterConstructions.cpp)
 };
 
 struct TMenuDef {

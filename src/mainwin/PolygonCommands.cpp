@@ -99,22 +99,11 @@ void Triangle(TCommandExecutor& ex)
     PolygonProcedure(ex, CMD_TRIANGLE);
 }
 
-// The vertex count entered before the command; 0 when the text is no number.
-int VertexCount(const QString& text)
-{
-    double v = 0.0;
-    if (!TryStrToFloat(text.trimmed(), v))
-        v = StrToFloatAnySep(text.trimmed());
-    if (!std::isfinite(v))
-        return 0;
-    return Round(std::fabs(v));
-}
-
 void RegularPolygon(TCommandExecutor& ex)
 {
     TGeoObj* A = ex.Input(0);
     TGeoObj* B = ex.Input(1);
-    const int n = VertexCount(ex.LastValueWStr);
+    const int n = RegularVertexCount(ex.LastValueWStr);
     if (!A || !B || n < TGRegPoly::MinVCount || n > TGRegPoly::MaxVCount)
         return;
     TGeoObjListe& d = ex.Drawing();
@@ -138,6 +127,16 @@ void RegularPolygon(TCommandExecutor& ex)
 }
 
 } // namespace
+
+int RegularVertexCount(const QString& text)
+{
+    double v = 0.0;
+    if (!TryStrToFloat(text.trimmed(), v))
+        v = StrToFloatAnySep(text.trimmed());
+    if (!std::isfinite(v))
+        return 0;
+    return Round(std::fabs(v));
+}
 
 TGeoObj* InsertSegment(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B, int& code)
 {
