@@ -206,6 +206,7 @@ void THauptfenster::CreateStatusBar()
 void THauptfenster::CreateMenu()
 {
     m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
+    SetUpMappingMenus();
 }
 
 bool THauptfenster::ButtonAvailable(TSpBtn btn)
@@ -539,6 +540,8 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
         return 0;
     }
     if (msg != MSG_GEO_COMMAND)
+        return 0;
+    if (HandleConstructionMessage(wParam, lParam))
         return 0;
     switch (wParam) {
     case NC_REFRESH:

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace planora {
 
@@ -208,6 +209,19 @@ public:
     // The OK button's end of collecting generators: the recording is armed.
     void RecordTraceClick();
     void RecordEnvelopClick();
+    // The mapping menus (the popup of SB_MapObj, "Objekt abbilden mit..." and the matrix
+    // submenu) list the drawing's mappings; SB_MapObj and each submenu are enabled exactly when
+    // they have items.
+    void RefreshMappingMenus();
+    [[nodiscard]] QMenu* MappingsMenu() const;
+    // The mapping with that object number becomes the current one and maps the next object (58),
+    // or its matrix is edited (96).
+    void AbbildungaufObjAnwenden1Click(int mappingNum);
+    void AbbildungEditieren1Click(int mappingNum);
+    // Opens the mapping edit dialog for the current mapping (replaceable until it exists).
+    std::function<void(int mappingNum)> OpenMappingEditDialog;
+    // MSG_GEO_COMMAND results of the construction commands; false for another code.
+    bool HandleConstructionMessage(MsgParam wParam, MsgParam lParam);
 
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
@@ -386,6 +400,9 @@ private:
     int m_lastXM = 0;
     int m_lastYM = 0;
     int m_lastShiftState = 0;
+    QPointer<QMenu> m_mappingsMenu;
+    void SetUpMappingMenus();
+    void PopupMappingsMenu();
     TDrawingArea* m_paintBox = nullptr;
     TToolPages* m_toolPages = nullptr;
     QLabel* m_panelPos = nullptr;

@@ -117,6 +117,9 @@ void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
     case TSpBtn::SB_FillColour:
         ChooseColour(true);
         return;
+    case TSpBtn::SB_MapObj:
+        PopupMappingsMenu();
+        return;
     default:
         break;
     }

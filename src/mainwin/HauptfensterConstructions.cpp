@@ -13,6 +13,13 @@
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
+#include "constructions/GMappings.h"
+#include "mainwin/ToolPages.h"
+#include "mainwin/shared/Messages.h"
+#include "support/TextHelpers.h"
+
+#include <QMenu>
+#include <QToolButton>
 
 namespace planora {
 
@@ -139,6 +146,105 @@ void THauptfenster::ExecOpenRiemannDialog(const QString& count)
     // Without the dialog the command cannot get its count: it ends at once.
     m_executor.ReportNotAvailable();
     m_mode.Reset2DragMode();
+}
+
+// --- mapping menus ---
+
+void THauptfenster::SetUpMappingMenus()
+{
+    m_mappingsMenu = new QMenu(this);
+    if (QMenu* mapping = m_menu.Menu(TMenuKey::Abbilden))
+        connect(mapping, &QMenu::aboutToShow, this, [this] { RefreshMappingMenus(); });
+}
+
+QMenu* THauptfenster::MappingsMenu() const { return m_mappingsMenu.data(); }
+
+void THauptfenster::RefreshMappingMenus()
+{
+    QMenu* with = m_menu.Menu(TMenuKey::AbbildenMit);
+    QMenu* matrix = m_menu.Menu(TMenuKey::Matrix);
+    for (QMenu* menu : {m_mappingsMenu.data(), with, matrix})
+        if (menu)
+            menu->clear();
+    bool any = false, anyMatrix = false;
+    for (int i = 0; m_drawing && i <= m_drawing->LastValidObjIndex; ++i) {
+        TGeoObj* GO = m_drawing->Items(i);
+        if (!GO->IsA<TGTransformation>())
+            continue;
+        const int num = GO->GeoNum();
+        QString caption = StripHTMLTags(GO->GetInfo());
+        if (caption.isEmpty())
+            caption = GO->ReadName();
+        for (QMenu* menu : {m_mappingsMenu.data(), with})
+            if (menu)
+                menu->addAction(caption, this, [this, num] { AbbildungaufObjAnwenden1Click(num); })->setData(num);
+        any = true;
+        if (GO->IsA<TGMatrixMap>() && matrix) {
+            matrix->addAction(caption, this, [this, num] { AbbildungEditieren1Click(num); })->setData(num);
+            anyMatrix = true;
+        }
+    }
+    if (with)
+        with->setEnabled(any);
+    if (matrix)
+        matrix->setEnabled(anyMatrix);
+    m_toolPages->SetButtonShown(TSpBtn::SB_MapObj, any);
+    m_toolPages->SetButtonEnabled(TSpBtn::SB_MapObj, any);
+}
+
+void THauptfenster::PopupMappingsMenu()
+{
+    RefreshMappingMenus();
+    const QToolButton* b = m_toolPages->Button(TSpBtn::SB_MapObj);
+    if (m_mappingsMenu && b && !m_mappingsMenu->isEmpty())
+        m_mappingsMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+    m_toolPages->SetButtonDown(TSpBtn::SB_MapObj, false);
+}
+
+void THauptfenster::AbbildungaufObjAnwenden1Click(int mappingNum)
+{
+    m_mode.LastMappingNum = mappingNum;
+    m_mode.SetNewModus(CMD_APPLY_MAPPING, TSpBtn::SB_MapObj, true, true);
+}
+
+void THauptfenster::AbbildungEditieren1Click(int mappingNum)
+{
+    m_mode.LastMappingNum = mappingNum;
+    if (!m_mode.SetNewModus(CMD_EDIT_MAPPING, TSpBtn::None, true, true))
+        return;
+    if (OpenMappingEditDialog) {
+        OpenMappingEditDialog(mappingNum);
+        return;
+    }
+    m_executor.ReportNotAvailable();
+    m_mode.Reset2DragMode();
+}
+
+// --- dialog results ---
+
+bool THauptfenster::HandleConstructionMessage(MsgParam wParam, MsgParam lParam)
+{
+    switch (wParam) {
+    case NC_MAPPINGS_CHANGED:
+        RefreshMappingMenus();
+        return true;
+    case CMD_ADJUST_NUMBER:
+        m_mode.EnterPlainMode(CMD_ADJUST_NUMBER);
+        m_mode.LastSelectedObjNum = m_drawing && m_drawing->GetValidObj(int(lParam)) ? int(lParam) : 0;
+        return true;
+    case CMD_EDIT_MAPPING:
+    case CMD_RIEMANN_SUM:
+        m_termDialogs->SetActiveTermWin(nullptr);
+        if (lParam > 0 && m_drawing) {
+            m_mode.EnterPlainMode(int(wParam));
+            m_executor.ExecuteCommand();
+        } else {
+            m_mode.Reset2DragMode();
+        }
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace planora
