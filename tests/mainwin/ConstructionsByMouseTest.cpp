@@ -2,6 +2,7 @@
 // triangles, polygons, a regular hexagon, conics, a recorded locus, areas and measures, images
 // under mappings; a vertex is dragged, steps are undone, and the drawing is saved and reopened.
 #include "ByMouseTestEnv.h"
+#include "support_main/GoldenImage.h"
 
 #include "constructions/GConic.h"
 #include "constructions/GLocLine.h"
@@ -96,6 +97,12 @@ TEST_F(ConstructionsByMouse, TriangleFilledMeasuredReflectedAndDragged)
     EXPECT_NEAR(ValidOf<TGAreaSize>()[0]->GetValue(gvValue), std::fabs(triangle->area), 1e-9);
     EXPECT_GT(std::fabs(triangle->area), 2.0);
     EXPECT_TRUE(ui.Messages().empty());
+
+    // The drawing as the area shows it: both filled triangles, the axis and the measure.
+    D().Repaint();
+    const QImage* shown = D().DoubleBuffer();
+    ASSERT_NE(shown, nullptr);
+    ExpectMatchesGoldenImage(*shown, "constructions_by_mouse.png", 0.005);
 }
 
 TEST_F(ConstructionsByMouse, PolygonsClosedOnTheFirstVertexAndByDoubleClickAndARegularHexagon)
