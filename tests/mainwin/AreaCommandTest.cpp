@@ -23,15 +23,6 @@ namespace {
 
 class AreaCommands : public ExecutorTest {
 protected:
-    template <class T>
-    [[nodiscard]] std::vector<T*> ValidOf() const
-    {
-        std::vector<T*> found;
-        for (int i = 0; i <= drawing->LastValidObjIndex; ++i)
-            if (drawing->Items(i)->IsExactly<T>())
-                found.push_back(static_cast<T*>(drawing->Items(i)));
-        return found;
-    }
     [[nodiscard]] QPoint Pixel(double x, double y) const
     {
         int px = 0, py = 0;

@@ -86,6 +86,8 @@ public:
         return index >= 0 && index < valueTexts.size() ? valueTexts[index] : QString();
     }
     void ExecOpenRiemannDialog(const QString& count) override { riemannCounts.push_back(count); }
+    void ExecArmRecording(int cmd) override { armed.push_back(cmd); }
+    void ExecCollectNextGenerator() override { ++generatorRequests; }
 
     TGeoObjListe* drawing = nullptr;
     int lastX = 0, lastY = 0;
@@ -103,6 +105,8 @@ public:
     int fillProposals = 0;
     QStringList valueTexts;
     QStringList riemannCounts;
+    std::vector<int> armed;
+    int generatorRequests = 0;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
 };
 
@@ -171,6 +175,16 @@ protected:
     }
 
     [[nodiscard]] int ValidCount() const { return drawing->LastValidObjIndex + 1; }
+    // The valid objects of exactly class T, in list order.
+    template <class T>
+    [[nodiscard]] std::vector<T*> ValidOf() const
+    {
+        std::vector<T*> found;
+        for (int i = 0; i <= drawing->LastValidObjIndex; ++i)
+            if (drawing->Items(i)->IsExactly<T>())
+                found.push_back(static_cast<T*>(drawing->Items(i)));
+        return found;
+    }
     [[nodiscard]] TGeoObj* LastValid() const { return drawing->Items(drawing->LastValidObjIndex); }
     [[nodiscard]] QStringList MessageTexts() const
     {

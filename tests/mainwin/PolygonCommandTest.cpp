@@ -26,15 +26,6 @@ protected:
         Feed(obj);
         ex.ExecuteCommand();
     }
-    template <class T>
-    [[nodiscard]] std::vector<T*> ValidOf() const
-    {
-        std::vector<T*> found;
-        for (int i = 0; i <= drawing->LastValidObjIndex; ++i)
-            if (drawing->Items(i)->IsExactly<T>())
-                found.push_back(static_cast<T*>(drawing->Items(i)));
-        return found;
-    }
     [[nodiscard]] static std::vector<TGeoObj*> Parents(const TGeoObj* GO)
     {
         std::vector<TGeoObj*> p;
