@@ -6,6 +6,7 @@
 
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
+#include "constructions/GLocLine.h"
 
 #include "model/DerivedInterfaces.h"
 #include "model/GName.h"
@@ -257,7 +258,10 @@ private:
             m_ex.Mode().LastSelectedObjNum = 0;
             m_drawing.FreeObject(tangent);
         }
-        // Loci would re-check their recognised-curve state here; there are no loci yet.
+        // A locus driven by P stops being dynamic once P leaves its carrier.
+        for (int i = m_drawing.LastValidObjIndex; i >= 5; --i)
+            if (TGeoObj* GO = m_drawing.Items(i); GO->IsA<TGLocLine>())
+                static_cast<TGLocLine*>(GO)->CheckOLState(P);
         P->ReleaseFromCarrier();
         P->CheckChildLinesCBDI();
         m_ex.Host().ExecRefreshAnimationButtons();

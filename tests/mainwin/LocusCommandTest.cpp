@@ -116,6 +116,19 @@ TEST_F(LocusCommands, AltStartAndNoStandardCurvesKeepStaticTraces)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(LocusCommands, ReleasingTheDriverMakesTheLocusStatic)
+{
+    drawing->WriteNewLocLineStatus(olsDynamic);
+    const Chain a = MidpointOnCircle(0);
+    const int before = drawing->LastValidObjIndex;
+    TGLocLine* L = Recorded<TGLocLine>(a.driver, a.generator, 40);
+    FinishLocLines(*drawing, before, false);
+    ASSERT_TRUE(L->ReadIsDynamic());
+    Run(CMD_RELEASE_POINT, {a.driver});
+    EXPECT_EQ(a.driver->Parent.Count(), 0);
+    EXPECT_FALSE(L->ReadIsDynamic());
+}
+
 TEST_F(LocusCommands, EnvelopeTakesTheEnvelopeSettings)
 {
     const Chain a = MidpointOnCircle(0);
