@@ -2,6 +2,7 @@
 
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/MainWinTexts.h"
 #include "figures/GAngle.h"
 #include "figures/GMeasurement.h"
@@ -28,7 +29,9 @@ namespace {
 // Commands during which the blinking of the picked inputs goes on.
 constexpr TCmdSet KeepTimerCmds{{30, 30}, {57, 57}, {94, 94}, {96, 96}, {131, 131}, {221, 221}, {233, 234}};
 // Translation, rotation and polygon take repeated inputs.
-constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}};
+// The step-by-step conics check their repeated inputs themselves; the Riemann sum restores its
+// inputs after its dialog.
+constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}, {221, 221}, {226, 226}, {234, 234}};
 // Commands that do nothing in the executor.
 constexpr TCmdSet NoOpCmds{{0, 0}, {3, 3}, {31, 31}, {62, 63}};
 // Commands whose first input goes to a waiting term dialog.
@@ -107,12 +110,10 @@ const std::vector<SingleCtorRow>& SingleCtorRows()
         {CMD_PERP_BISECTOR, FromTwo<TGMSenkr>()},
         {CMD_PARALLEL, FromTwo<TGParall>()},
         {CMD_MARK_ANGLE, FromThree<TGAngle>()},
-        {CMD_CONIC_5P, FromInputs<TGConic, 5>()},
         {CMD_ELLIPSE_FOCI, FromThree<TGEllipseF>()},
         {CMD_ELLIPSE_VERTEX, FromThree<TGEllipseS>()},
         {CMD_ELLIPSE_CONJUGATE, FromThree<TGEllipseK>()},
         {CMD_PARABOLA_FOCUS, FromTwo<TGParabelF>()},
-        {CMD_PARABOLA_TANGENTS, FromInputs<TGParabelT, 4>()},
         {CMD_HYPERBOLA_ASYMPTOTES, FromThree<TGHyperbelA>()},
         {CMD_HYPERBOLA_FOCI, FromThree<TGHyperbelF>()},
     };
@@ -168,7 +169,9 @@ int TCommandExecutor::CheckInputs(int cmd) const
 void TCommandExecutor::Dispatch(int cmd)
 {
     if (NoOpCmds.Contains(cmd) || FeedTermDialog(cmd) || ExecuteSingleConstructor(cmd) ||
-        ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd) || ExecuteObjCommand(*this, cmd))
+        ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd) || ExecuteObjCommand(*this, cmd) ||
+        ExecutePolygonCommand(*this, cmd) || ExecuteConicCommand(*this, cmd) || ExecuteAreaCommand(*this, cmd) ||
+        ExecuteMappingCommand(*this, cmd) || ExecuteLocusCommand(*this, cmd))
         return;
     ReportNotAvailable();
 }
@@ -240,7 +243,10 @@ void TCommandExecutor::AfterExecution(int cmd)
         m_host.ExecRepaintDrawing();
         return;
     }
-    if (StayInModeCmds.Contains(cmd) || m_host.TermDialogWaiting() || Settings().LocusRecState != 0 ||
+    // A command that finished its input (256, 265) ends now.
+    const bool finished = m_mode.Modus() == TCommandMode::ModePolygonFinished ||
+                          m_mode.Modus() == TCommandMode::ModeAffineFinished;
+    if ((StayInModeCmds.Contains(cmd) && !finished) || m_host.TermDialogWaiting() || Settings().LocusRecState != 0 ||
         m_mode.MacroState != 0)
         return;
     m_mode.Reset2DragMode();

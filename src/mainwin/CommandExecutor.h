@@ -79,6 +79,22 @@ public:
     virtual void ExecTakeStyleFromObj(TGeoObj& /*obj*/) {}
     // After an erase: the buttons and menus that depend on what the drawing holds.
     virtual void ExecRefreshAfterErase() {}
+
+    // --- what the construction families need ---
+    // The timer lets the picked inputs blink (the next input of a step-by-step command).
+    virtual void ExecStartObjBlinking() {}
+    // A free fill colour and pattern become the current ones; the style page shows them.
+    virtual void ExecSetCurrentFill(std::uint32_t /*colour*/, int /*pattern*/) {}
+    // Text index of the last dialog's answers (0 is LastValueWStr).
+    [[nodiscard]] virtual QString ExecValueText(int /*index*/) const { return {}; }
+    // The Riemann-sum dialog opens modeless with its count field at count.
+    virtual void ExecOpenRiemannDialog(const QString& /*count*/) {}
+    // The mapping menus and the mapping tool button follow the drawing's mappings.
+    virtual void ExecRefreshMappingMenus() {}
+    // A new locus (158) or envelope (235) waits for its recording drag (RecordTraceClick,
+    // RecordEnvelopClick), or, while several are collected, the next generator is asked for.
+    virtual void ExecArmRecording(int /*cmd*/) {}
+    virtual void ExecCollectNextGenerator() {}
 };
 
 // The start of a rubber-band line or circle (commands 126, 127), in pixels.

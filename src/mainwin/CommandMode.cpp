@@ -282,7 +282,8 @@ void TCommandMode::CleanUpAfter(int endedCmd, TGeoObjListe* drawing)
         AskToHideCoordSys(drawing);
         break;
     case ModePolygonFinished:
-        FPrevModus = CMD_POLYGON;
+        FPrevModus = FFinishedBy;
+        FFinishedBy = CMD_POLYGON;
         drawing->DrawFirstObjects(drawing->LastValidObjIndex, false);
         break;
     default:

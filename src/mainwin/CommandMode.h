@@ -75,6 +75,19 @@ public:
 
     // Modes entered without the table (blinking base objects, moving the drawing, ...).
     void EnterPlainMode(int mode) { FModus = mode; }
+    // A finished input (256, 265) that remembers the command that finished it, so that the
+    // repeat keys start that command again.
+    void EnterFinishedMode(int mode, int byCmd)
+    {
+        FModus = mode;
+        FFinishedBy = byCmd;
+    }
+    // Locus or envelope recording is armed: drag mode, with cmd as the previous command.
+    void ArmRecording(int cmd)
+    {
+        FPrevModus = cmd;
+        FModus = 0;
+    }
 
     [[nodiscard]] int Modus() const noexcept { return FModus; }
     [[nodiscard]] int PrevModus() const noexcept { return FPrevModus; }
@@ -96,6 +109,10 @@ public:
     int Last2Show = -1;
     int LastLVOIndex = 0;
     int LastMappingNum = 0;
+    // Images made with the current mapping get trace lines (FLastAutoTrace).
+    bool LastAutoTrace = false;
+    // The locus tool was started with Alt: the new loci stay static traces.
+    bool LocusAltStart = false;
     bool CoSysWasInvisible = false;
     int FSelStatus = 0;
     // Above 0 while a macro is recorded or run.
@@ -120,6 +137,7 @@ private:
     bool FAutoRepeat = false;
     TSpBtn FLastSpeedButton = TSpBtn::None;
     bool m_resetting = false;
+    int FFinishedBy = CMD_POLYGON;
 };
 
 // Registers the German texts of the modes (idempotent).

@@ -216,6 +216,7 @@ void THauptfenster::CreateStatusBar()
 void THauptfenster::CreateMenu()
 {
     m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
+    SetUpMappingMenus();
 }
 
 bool THauptfenster::ButtonAvailable(TSpBtn btn)
@@ -506,10 +507,7 @@ void THauptfenster::DiscardSelRect()
     RepaintDrawing();
 }
 
-// No term dialog, locus recording or macro recording exists in this program yet; when they come,
-// these end them.
 void THauptfenster::CloseActiveTermWin() { m_termDialogs->CloseActiveTermWin(); }
-void THauptfenster::AbandonLocusRecording() { RepaintDrawing(); }
 
 // --- TGeoTimerDrawing ---
 
@@ -548,6 +546,8 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
         return 0;
     }
     if (msg != MSG_GEO_COMMAND)
+        return 0;
+    if (HandleConstructionMessage(wParam, lParam))
         return 0;
     switch (wParam) {
     case NC_REFRESH:

@@ -29,6 +29,7 @@
 
 class QDialog;
 class QLabel;
+class QMenu;
 
 namespace planora {
 
@@ -49,6 +50,7 @@ class TFunkTableHost;
 class TConstrTextWin;
 class TAniParamsWin;
 class TDialogOpeners;
+class TWertEingabeDlg;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TValTabData;
@@ -270,6 +272,36 @@ public:
     [[nodiscard]] TAniParamsWin& AniParamsWin();
     // Runs a tool window modally and answers its result (tests may replace it).
     std::function<int(QDialog&)> RunToolDialog;
+    // --- construction commands (HauptfensterConstructions.cpp) ---
+    // Opens the Riemann-sum dialog modeless with its count field at count; its OK leaves the
+    // count and the sum type ("0" upper, "1" lower) as texts 0 and 1 of LastValueWStr and sends
+    // command 234 (replaceable until the dialog exists; tests answer it).
+    std::function<void(const QString& count)> OpenRiemannDialog;
+    // Runs the vertex-count dialog of the regular polygon modally; true on OK, the count then in
+    // LastValueWStr (tests may replace it).
+    std::function<bool(TWertEingabeDlg&)> RunVertexCountDialog;
+    // The floating OK button shown with a caption while several generators are collected, and
+    // hidden again (replaceable until the button exists).
+    std::function<void(const QString& caption)> ShowOkayButton;
+    std::function<void()> HideOkayButton;
+    // The construction commands with a start of their own (33, 78, 158, 235).
+    void RunConstructionCommand(int cmd, TSpBtn sender, bool alt);
+    // The OK button's end of collecting generators: the recording is armed.
+    void RecordTraceClick();
+    void RecordEnvelopClick();
+    // The mapping menus (the popup of SB_MapObj, "Objekt abbilden mit..." and the matrix
+    // submenu) list the drawing's mappings; SB_MapObj and each submenu are enabled exactly when
+    // they have items.
+    void RefreshMappingMenus();
+    [[nodiscard]] QMenu* MappingsMenu() const;
+    // The mapping with that object number becomes the current one and maps the next object (58),
+    // or its matrix is edited (96).
+    void AbbildungaufObjAnwenden1Click(int mappingNum);
+    void AbbildungEditieren1Click(int mappingNum);
+    // Opens the mapping edit dialog for the current mapping (replaceable until it exists).
+    std::function<void(int mappingNum)> OpenMappingEditDialog;
+    // MSG_GEO_COMMAND results of the construction commands; false for another code.
+    bool HandleConstructionMessage(MsgParam wParam, MsgParam lParam);
 
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
@@ -312,6 +344,12 @@ public:
     [[nodiscard]] TCurrentStyle ExecCurrentStyle() const override { return m_style; }
     void ExecTakeStyleFromObj(TGeoObj& obj) override { TakeStyleFromObj(obj); }
     void ExecRefreshAfterErase() override;
+    void ExecStartObjBlinking() override { StartObjBlinking(); }
+    void ExecSetCurrentFill(std::uint32_t colour, int pattern) override;
+    [[nodiscard]] QString ExecValueText(int index) const override;
+    void ExecOpenRiemannDialog(const QString& count) override;
+    void ExecArmRecording(int cmd) override;
+    void ExecCollectNextGenerator() override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
@@ -472,6 +510,9 @@ private:
     int m_lastXM = 0;
     int m_lastYM = 0;
     int m_lastShiftState = 0;
+    QPointer<QMenu> m_mappingsMenu;
+    void SetUpMappingMenus();
+    void PopupMappingsMenu();
     TDrawingArea* m_paintBox = nullptr;
     TToolPages* m_toolPages = nullptr;
     QLabel* m_panelPos = nullptr;

@@ -121,6 +121,9 @@ void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
     case TSpBtn::SB_Action:
         SB_RunMakroClick(-1);
         return;
+    case TSpBtn::SB_MapObj:
+        PopupMappingsMenu();
+        return;
     default:
         break;
     }
@@ -259,6 +262,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     case TMenuAction::ToolWindow:
         ToolWindowCommand(cmd);
+        return;
+    case TMenuAction::Construction:
+        RunConstructionCommand(cmd, sender, alt);
         return;
     }
 }

@@ -3,6 +3,7 @@
 // bands, the inputs of commands, the context menus and the flashback.
 #include "constructions/GDoubleIntersection.h"
 #include "mainwin/DrawingArea.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/Picking.h"
@@ -652,8 +653,11 @@ void THauptfenster::FinishDragMode()
     m_drawing->ResetDragList(true);
     // The drag's updates only note a point owed after a lost common point; it comes now.
     InsertPendingIntersectionPoints(*m_drawing);
-    if (Settings().LocusRecState == 4)
+    if (Settings().LocusRecState == 4) {
+        FinishLocLines(*m_drawing, m_mode.LastLVOIndex, m_mode.LocusAltStart);
+        m_mode.LastLVOIndex = 0;
         m_mode.Reset2DragMode();
+    }
     m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, false);
 }
 

@@ -102,7 +102,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Konstruieren, u"Kreislinie aufziehen", 127, u"", A::Mode},
     {K::Konstruieren, u"&Dreieck", 125, u"", A::Mode, Sep},
     {K::Konstruieren, u"&N-Eck", 131, u"", A::Mode},
-    {K::Konstruieren, u"&Reguläres N-Eck", 33, u"", A::Unavailable},
+    {K::Konstruieren, u"&Reguläres N-Eck", 33, u"", A::Construction},
     {K::Konstruieren, u"Strecke &einschieben", 41, u"", A::Mode},
 
     {K::Abbilden, u"Objekt an einer &Achse spiegeln", 47, u"", A::Mode},
@@ -113,8 +113,8 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Abbilden, u"Objekt an einem &Kreis spiegeln", 56, u"", A::Mode},
     {K::Abbilden, u"A&ffine Abbildung festlegen...", 57, u"", A::Unavailable, Sep},
 
-    {K::Kurven, u"&Ortslinie eines Punktes aufzeichnen", 158, u"", A::Unavailable},
-    {K::Kurven, u"&Einhüllende einer Geraden aufzeichnen", 235, u"", A::Unavailable},
+    {K::Kurven, u"&Ortslinie eines Punktes aufzeichnen", 158, u"", A::Construction},
+    {K::Kurven, u"&Einhüllende einer Geraden aufzeichnen", 235, u"", A::Construction},
     {K::Kurven, u"Funktions-&Schaubild", 230, u"", A::Unavailable, Sep},
     {K::Kurven, u"&Tangente an eine Kurve", 231, u"", A::Mode},
     {K::Kurven, u"&Fläche unter einer Kurve", 233, u"", A::AreaUnderCurve},
@@ -133,7 +133,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Messen, u"&Abstände messen", 156, u"", A::Mode},
     {K::Messen, u"&Winkelweite messen", 155, u"", A::Mode},
     {K::Messen, u"&Flächeninhalt messen", 159, u"", A::Mode},
-    {K::Messen, u"&Zahlobjekt erstellen", 78, u"", A::Unavailable, Sep},
+    {K::Messen, u"&Zahlobjekt erstellen", 78, u"", A::Construction, Sep},
     {K::Messen, u"&Termobjekt erstellen...", 79, u"", A::Unavailable},
     {K::Messen, u"Winkel &markieren", 154, u"", A::Mode, Sep},
 

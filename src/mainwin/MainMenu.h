@@ -35,6 +35,7 @@ enum class TMenuAction : int {
     TextBox,         // a new text box or dynamic help window in the text editor
     ToolWindow,      // construction text, animation parameters, check configuration (their windows)
     MacroNew, MacroEdit, MacroDelete, MacroImport, MacroExport,
+    Construction,    // a construction command with its own start (HauptfensterConstructions.cpp)
 };
 
 struct TMenuDef {

@@ -1,10 +1,12 @@
 // The executor's point commands: base and lattice points, points on lines, intersections,
 // binding and releasing points, making points free, merging, fixing and snapping them.
 #include "mainwin/CommandExecutor.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/Picking.h"
 
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
+#include "constructions/GLocLine.h"
 
 #include "model/DerivedInterfaces.h"
 #include "model/GName.h"
@@ -200,7 +202,11 @@ private:
 
     // ----------------------------------------------------------------- binding
 
-    void Bind(TGPoint* P, TGeoObj* L)
+    void Bind(TGPoint* P, TGeoObj* L) { BindAt(P, L, ClickX(), ClickY()); }
+
+public:
+    // Binds P to L; the drag to the line starts at the window position (x, y).
+    void BindAt(TGPoint* P, TGeoObj* L, int x, int y)
     {
         if (P == nullptr || L == nullptr)
             return;
@@ -221,11 +227,13 @@ private:
         P->BecomesChildOf(L);
         m_drawing.SortObjects();
         m_drawing.FillDragList(P);
-        m_drawing.DragObjects(ClickX(), ClickY(), false);
+        m_drawing.DragObjects(x, y, false);
         m_drawing.ResetDragList(true);
         P->CheckChildLinesCBDI();
         m_ex.Host().ExecRefreshAnimationButtons();
     }
+
+private:
 
     // Releases a bound plain point from its line; false when the user keeps the binding.
     bool Release(TGPoint* P)
@@ -250,7 +258,10 @@ private:
             m_ex.Mode().LastSelectedObjNum = 0;
             m_drawing.FreeObject(tangent);
         }
-        // Loci would re-check their recognised-curve state here; there are no loci yet.
+        // A locus driven by P stops being dynamic once P leaves its carrier.
+        for (int i = m_drawing.LastValidObjIndex; i >= 5; --i)
+            if (TGeoObj* GO = m_drawing.Items(i); GO->IsA<TGLocLine>())
+                static_cast<TGLocLine*>(GO)->CheckOLState(P);
         P->ReleaseFromCarrier();
         P->CheckChildLinesCBDI();
         m_ex.Host().ExecRefreshAnimationButtons();
@@ -384,6 +395,15 @@ private:
 bool ExecutePointCommand(TCommandExecutor& ex, int cmd)
 {
     return PointCommands(ex).Run(cmd);
+}
+
+} // namespace planora
+
+namespace planora {
+
+void BindPointAt(TCommandExecutor& ex, TGPoint* P, TGeoObj* line, int x, int y)
+{
+    PointCommands(ex).BindAt(P, line, x, y);
 }
 
 } // namespace planora

@@ -2,6 +2,8 @@
 // that feed a waiting term dialog, the single-constructor commands and what follows an execution.
 #include "ExecutorTestEnv.h"
 
+#include "constructions/GPolygon.h"
+
 #include "figures/GAngle.h"
 #include "figures/GMeasurement.h"
 #include "platform/ClassRegistry.h"
@@ -209,7 +211,9 @@ TEST_F(CommandExecutorTest, WaitingTermDialogTakesNumberObjectsAndKeepsTheComman
 TEST_F(CommandExecutorTest, CommandsWithoutACaseAreNotAvailable)
 {
     ui.ExpectMessage(ModalResult::OK);
-    Run(CMD_ENVELOPE, {Add<TGLongLine>(AddPoint(0, 0), AddPoint(1, 1))});
+    std::vector<TGeoObj*> v{AddPoint(0, 0), AddPoint(1, 1), AddPoint(0, 1)};
+    v.push_back(v.front());
+    Run(CMD_PICK_POLYGON, {drawing->InsertObject(NewGeoObj<TGPolygon>(drawing.get(), &v, true))});
     EXPECT_EQ(MessageTexts(), QStringList{NotAvailable});
     EXPECT_EQ(mode.Modus(), 0);
 }

@@ -29,7 +29,7 @@ TEST_F(ConicCommandTest, ConicCommandsCreateWhatTheKindsCreateThemselves)
         {CMD_ELLIPSE_VERTEX, {A, B, C}, [&] { return NewGeoObj<TGEllipseS>(drawing.get(), A, B, C, true); }},
         {CMD_ELLIPSE_CONJUGATE, {A, B, C}, [&] { return NewGeoObj<TGEllipseK>(drawing.get(), A, B, C, true); }},
         {CMD_PARABOLA_FOCUS, {C, L}, [&] { return NewGeoObj<TGParabelF>(drawing.get(), C, L, true); }},
-        {CMD_PARABOLA_TANGENTS, {D, B, L, L2}, [&] { return NewGeoObj<TGParabelT>(drawing.get(), D, B, L, L2, true); }},
+        {CMD_PARABOLA_TANGENTS, {D, L, B, L2}, [&] { return NewGeoObj<TGParabelT>(drawing.get(), D, B, L, L2, true); }},
         {CMD_HYPERBOLA_ASYMPTOTES, {L, L2, A}, [&] { return NewGeoObj<TGHyperbelA>(drawing.get(), L, L2, A, true); }},
         {CMD_HYPERBOLA_FOCI, {A, B, D}, [&] { return NewGeoObj<TGHyperbelF>(drawing.get(), A, B, D, true); }},
     };
@@ -52,9 +52,11 @@ TEST_F(ConicCommandTest, ConicCommandsCreateWhatTheKindsCreateThemselves)
         EXPECT_EQ(made->F_CBDI, own->F_CBDI);
         EXPECT_EQ(made->FConicType, own->FConicType);
         EXPECT_EQ(made->coeff(), own->coeff());
-        ASSERT_EQ(made->Parent.Count(), int(r.inputs.size()));
-        for (std::size_t i = 0; i < r.inputs.size(); ++i)
-            EXPECT_EQ(made->Parent[int(i)], r.inputs[i]) << "parent " << i;
+        // The parents in the kind's own order (the parabola takes its inputs as point,
+        // direction, point, direction).
+        ASSERT_EQ(made->Parent.Count(), own->Parent.Count());
+        for (int i = 0; i < own->Parent.Count(); ++i)
+            EXPECT_EQ(made->Parent[i], own->Parent[i]) << "parent " << i;
     }
 }
 

@@ -74,6 +74,20 @@ public:
     TCurrentStyle ExecCurrentStyle() const override { return style; }
     void ExecTakeStyleFromObj(TGeoObj& obj) override { stylesTaken.push_back(&obj); }
     void ExecRefreshAfterErase() override { ++eraseRefreshes; }
+    void ExecStartObjBlinking() override { ++blinkStarts; }
+    void ExecSetCurrentFill(std::uint32_t colour, int pattern) override
+    {
+        style.FillColour = colour;
+        style.FillPattern = pattern;
+        ++fillProposals;
+    }
+    QString ExecValueText(int index) const override
+    {
+        return index >= 0 && index < valueTexts.size() ? valueTexts[index] : QString();
+    }
+    void ExecOpenRiemannDialog(const QString& count) override { riemannCounts.push_back(count); }
+    void ExecArmRecording(int cmd) override { armed.push_back(cmd); }
+    void ExecCollectNextGenerator() override { ++generatorRequests; }
 
     TGeoObjListe* drawing = nullptr;
     int lastX = 0, lastY = 0;
@@ -87,6 +101,12 @@ public:
     bool altHeld = false;
     TCurrentStyle style;
     int eraseRefreshes = 0;
+    int blinkStarts = 0;
+    int fillProposals = 0;
+    QStringList valueTexts;
+    QStringList riemannCounts;
+    std::vector<int> armed;
+    int generatorRequests = 0;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
 };
 
@@ -155,6 +175,16 @@ protected:
     }
 
     [[nodiscard]] int ValidCount() const { return drawing->LastValidObjIndex + 1; }
+    // The valid objects of exactly class T, in list order.
+    template <class T>
+    [[nodiscard]] std::vector<T*> ValidOf() const
+    {
+        std::vector<T*> found;
+        for (int i = 0; i <= drawing->LastValidObjIndex; ++i)
+            if (drawing->Items(i)->IsExactly<T>())
+                found.push_back(static_cast<T*>(drawing->Items(i)));
+        return found;
+    }
     [[nodiscard]] TGeoObj* LastValid() const { return drawing->Items(drawing->LastValidObjIndex); }
     [[nodiscard]] QStringList MessageTexts() const
     {

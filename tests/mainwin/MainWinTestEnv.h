@@ -1,6 +1,7 @@
 #pragma once
 // A main window started in a temporary program folder with its own per-user folder, a scripted
 // UiService that fails the test on any unexpected box, and the engine registered.
+#include "dialogs/ValueDlg.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
@@ -49,6 +50,11 @@ protected:
         setup.Places = m_places;
         window = std::make_unique<THauptfenster>(setup);
         window->OnTerminate = [this] { ++terminations; };
+        // A modal dialog never blocks a test: an unexpected one fails it.
+        window->RunVertexCountDialog = [](TWertEingabeDlg&) {
+            ADD_FAILURE() << "unexpected vertex-count dialog";
+            return false;
+        };
         return *window;
     }
     [[nodiscard]] QString Path(const QString& name) const { return m_tmp.path() + QLatin1Char('/') + name; }

@@ -85,8 +85,32 @@ TEST_F(MainWinCommandTest, AltClickEntersTheVariantCommand)
     PressEsc();
     window->ToolButtonClick(TSpBtn::SB_XAngleLine, true);
     EXPECT_EQ(window->LastHintTextNum(), 27);
-    // The regular polygon (the polygon button's variant) is not available: nothing starts.
+    // The regular polygon (the polygon button's variant) asks for its vertex count first: a
+    // count it cannot draw is refused, a good one enters the command.
+    struct CountCase {
+        const char* text;
+        int mode;
+    } counts[] = {{"2,4", 0}, {"101", 0}, {"2.6", CMD_REGULAR_POLYGON}, {"100", CMD_REGULAR_POLYGON}};
+    for (const CountCase& c : counts) {
+        SCOPED_TRACE(c.text);
+        PressEsc();
+        int asked = 0;
+        window->RunVertexCountDialog = [&](TWertEingabeDlg&) {
+            ++asked;
+            window->Executor().LastValueWStr = QString::fromLatin1(c.text);
+            return true;
+        };
+        if (c.mode == 0)
+            ui.ExpectMessage(ModalResult::OK);
+        window->ToolButtonClick(TSpBtn::SB_Polygon, true);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(window->Mode().Modus(), c.mode);
+        if (c.mode == 0)
+            EXPECT_TRUE(MessageTexts().back().startsWith("Die eingegebene Anzahl der Ecken ist ungültig."));
+    }
+    // Cancel ends the command.
     PressEsc();
+    window->RunVertexCountDialog = [](TWertEingabeDlg&) { return false; };
     window->ToolButtonClick(TSpBtn::SB_Polygon, true);
     EXPECT_EQ(window->Mode().Modus(), 0);
     EXPECT_FALSE(Button(TSpBtn::SB_Polygon)->isChecked());

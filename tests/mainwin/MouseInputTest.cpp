@@ -3,6 +3,7 @@
 // band released too early, the right click that cancels, the polygon's double click.
 #include "MainWinTestEnv.h"
 
+#include "constructions/GPolygon.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/shared/Icons.h"
 #include "platform/PopupMenu.h"
@@ -219,24 +220,31 @@ TEST_F(MouseInputTest, RightClickCancelsARunningCommandAndOpensTheDrawingMenuOth
 TEST_F(MouseInputTest, DoubleClickInThePolygonCommandClosesItWithoutAnotherVertex)
 {
     TGeoObj* A = Point(-2.0, 0.0);
-    Point(2.0, 0.0);
+    TGeoObj* B = Point(2.0, 0.0);
+    TGeoObj* C = Point(0.0, 2.0);
     D->UpdateAllObjects();
     Enter(CMD_POLYGON);
     TCommandMode& mode = window->Mode();
-    mode.Start.ExpectedCount = 10;   // the polygon collects vertices until it is closed
     Click(Pixel(-2.0, 0.0));
-    mode.Start.ExpectedType = CG_POINT;   // as the polygon command keeps asking for vertices
     Click(Pixel(2.0, 0.0));
-    ASSERT_EQ(mode.Start.Count(), 2);
+    Click(Pixel(0.0, 2.0));
+    ASSERT_EQ(mode.Start.Count(), 3);
     TDrawingArea& area = window->PaintBox1();
-    ui.ExpectMessage(ModalResult::OK);   // the polygon itself is not built yet: the executor says so
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(Pixel(2.0, 0.0)), area.mapToGlobal(QPointF(Pixel(2.0, 0.0))),
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(Pixel(0.0, 2.0)), area.mapToGlobal(QPointF(Pixel(0.0, 2.0))),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&area, &dbl);
     // Closed on the first vertex; the double click's own press added nothing.
-    ASSERT_GE(mode.Start.Count(), 3);
-    EXPECT_EQ(mode.Start.Count(), 3);
-    EXPECT_EQ(mode.Start[2], A);
+    TGeoObj* polygon = nullptr;
+    for (int i = 0; i <= D->LastValidObjIndex; ++i)
+        if (D->Items(i)->IsExactly<TGPolygon>())
+            polygon = D->Items(i);
+    ASSERT_NE(polygon, nullptr);
+    ASSERT_EQ(polygon->Parent.Count(), 3);
+    const std::vector<TGeoObj*> vertices{polygon->Parent[0], polygon->Parent[1], polygon->Parent[2]};
+    EXPECT_EQ(vertices, (std::vector<TGeoObj*>{A, B, C}));
+    EXPECT_TRUE(mode.Start.IsEmpty());
+    EXPECT_EQ(mode.Modus(), 0);
+    EXPECT_EQ(mode.PrevModus(), CMD_POLYGON);
     EXPECT_FALSE(window->DoubleClicked());
 }
 

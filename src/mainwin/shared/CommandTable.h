@@ -231,9 +231,11 @@ private:
 };
 
 // Commands that can repeat themselves (Shift on the tool button, Ctrl+R, Ctrl+W, F3).
+// The five-point conic and the parabola from tangents repeat like the polygon, whose finished
+// input they share.
 inline constexpr TCmdSet AutoRepeatCmds{{34, 36}, {42, 45}, {47, 59}, {109, 109}, {112, 114},
                                         {119, 119}, {121, 125}, {128, 139}, {152, 156}, {159, 159},
-                                        {206, 207}, {210, 210}, {242, 244}};
+                                        {206, 207}, {210, 210}, {221, 221}, {226, 226}, {242, 244}};
 // A click on empty space makes a new free point as the next input (when it may be a point).
 inline constexpr TCmdSet FreePointCmds{{32, 37}, {41, 59}, {78, 79}, {109, 109}, {121, 139},
                                        {145, 145}, {206, 207}, {210, 210}, {221, 234}};
