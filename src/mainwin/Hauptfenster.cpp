@@ -125,6 +125,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
     m_dialogOpeners = std::make_unique<TDialogOpeners>(*this);
+    ConnectDialogRunners();
     CreateOptionsDialog();
     CreateDialogWindows(setup);
     m_editDialogs = std::make_unique<TEditDialogs>(*this);

@@ -569,6 +569,11 @@ private:
     bool m_closed = false;
     TDialogWindows m_windows;
     void CreateDialogWindows(const TMainWindowSetup& setup);
+    // The floating done button shown with caption (macro and locus recording), or hidden.
+    void ShowOkayButtonWith(const QString& caption);
+    void HideOkayButtonNow();
+    // The later dialogs take the places of the replaceable runners that waited for them.
+    void ConnectDialogRunners();
     TFunkTableWin* m_funkTabelle = nullptr;
     std::unique_ptr<TFunkTableHost> m_funkTableHost;
     TConstrTextWin* m_constrTextWin = nullptr;

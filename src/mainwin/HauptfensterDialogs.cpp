@@ -6,6 +6,8 @@
 #include "dialogs/CoordSysDlg.h"
 #include "dialogs/FileProps.h"
 #include "dialogs/MakHelp.h"
+#include "constructions/Makro.h"
+#include "mainwin/DialogOpeners.h"
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrinterCfgDlg.h"
@@ -13,6 +15,8 @@
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace planora {
@@ -105,13 +109,69 @@ int THauptfenster::MakLocusRecState() const { return Settings().LocusRecState; }
 
 int THauptfenster::MakMacroState() const { return m_mode.MacroState; }
 
-// Locus and macro recording fill these in.
-void THauptfenster::MakRecordTraceClick() {}
+void THauptfenster::MakRecordTraceClick() { RecordTraceClick(); }
 
-void THauptfenster::MakSetNewMakroMode(int /*state*/) {}
+void THauptfenster::MakSetNewMakroMode(int state) { SetNewMakroMode(state); }
 
-QString THauptfenster::MakCurrentMacroName() const { return {}; }
+namespace {
+const TMakro* CurrentMacro(TGeoObjListe* drawing, int index)
+{
+    if (!drawing)
+        return nullptr;
+    const TMakroList& macros = MakroListOf(*drawing);
+    return index >= 0 && index < macros.Count() ? macros.Items(index) : nullptr;
+}
+} // namespace
 
-QString THauptfenster::MakCurrentMacroHelpText() const { return {}; }
+QString THauptfenster::MakCurrentMacroName() const
+{
+    const TMakro* M = CurrentMacro(m_drawing.get(), MakroNum);
+    return M ? M->Name : QString();
+}
+
+QString THauptfenster::MakCurrentMacroHelpText() const
+{
+    const TMakro* M = CurrentMacro(m_drawing.get(), MakroNum);
+    return M ? M->HelpText : QString();
+}
+
+void THauptfenster::ShowOkayButtonWith(const QString& caption)
+{
+    m_okayCaption = caption;
+    m_okayShown = true;
+    if (TOkayButton* button = m_windows.OkayButton) {
+        button->OkayBtn()->setText(caption);
+        button->show();
+        button->raise();
+    }
+}
+
+void THauptfenster::HideOkayButtonNow()
+{
+    m_okayShown = false;
+    if (m_windows.OkayButton)
+        m_windows.OkayButton->hide();
+}
+
+void THauptfenster::ConnectDialogRunners()
+{
+    ShowOkayButton = [this](const QString& caption) { ShowOkayButtonWith(caption); };
+    HideOkayButton = [this] { HideOkayButtonNow(); };
+    OpenRiemannDialog = [this](const QString& count) { m_dialogOpeners->OpenRiemannDialog(count); };
+    OpenMappingEditDialog = [this](int mappingNum) { m_dialogOpeners->OpenMappingEditDialog(mappingNum); };
+    m_dialogOpeners->RunModal = [this](QDialog& d) { return RunModal ? RunModal(d) : d.exec(); };
+    // The description of a new or edited macro: name and help text in the description dialog.
+    RunMakHelpDialog = [this](QString& name, QString& help) {
+        TMakHelpDlg& dialog = *m_windows.MakHelpDlg;
+        dialog.Edit1()->setText(name);
+        dialog.Memo1()->setPlainText(help);
+        const int result = RunModal ? RunModal(dialog) : dialog.exec();
+        if (result != QDialog::Accepted)
+            return false;
+        name = dialog.Edit1()->text().trimmed().isEmpty() ? name : dialog.Edit1()->text().trimmed();
+        help = dialog.Memo1()->toPlainText();
+        return true;
+    };
+}
 
 } // namespace planora

@@ -200,18 +200,17 @@ void THauptfenster::SetNewMakroMode(int NMM)
         macros.Add(std::make_unique<TMakro>(m_drawing.get(), name, Text(MM_NoHelp)));
         MakroNum = macros.Count() - 1;
         m_mode.MacroUnfinished = true;
-        m_okayCaption = Text(MM_EnterStarts);
-        m_okayShown = true;
+        ShowOkayButtonWith(Text(MM_EnterStarts));
         StartObjBlinking();
         return;
     }
     case 2:
-        m_okayCaption = Text(MM_EnterTargets);
+        ShowOkayButtonWith(Text(MM_EnterTargets));
         return;
     default:
         break;
     }
-    m_okayShown = false;
+    HideOkayButtonNow();
     ResetTimer();
     RestoreDefaultCursor();
     // The macro is decided on here: Reset2DragMode must not drop it again.
@@ -247,7 +246,7 @@ void THauptfenster::DropUnfinishedMacro()
         return;
     TMakroList& macros = MakroListOf(*m_drawing);
     macros.DeleteMakro(macros.Count() - 1);
-    m_okayShown = false;
+    HideOkayButtonNow();
 }
 
 // --------------------------------------------------------------------- edit, delete

@@ -4,6 +4,8 @@
 #include "MainWinTestEnv.h"
 
 #include "constructions/Makro.h"
+#include "dialogs/MakHelp.h"
+#include "mainwin/DialogWindows.h"
 #include "files/MakroFile.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/CommandTable.h"
@@ -12,6 +14,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QToolButton>
 
@@ -262,6 +267,36 @@ TEST_F(MacroMenuTest, ExportImportAndNewFollowTheDrawingsList)
     EXPECT_EQ(Macros().Count(), 0);
     EXPECT_TRUE(MacroItems().isEmpty());
     EXPECT_FALSE(ActionButtonOn());
+}
+
+TEST_F(MacroMenuTest, TheFloatingDoneButtonAndTheDescriptionDialogDriveARecording)
+{
+    THauptfenster& w = Start();   // the window's own description dialog, answered through RunModal
+    w.RunModal = [&w](QDialog& dialog) {
+        EXPECT_EQ(&dialog, w.Windows().MakHelpDlg);
+        w.Windows().MakHelpDlg->Edit1()->setText(QStringLiteral("Mittelpunkt"));
+        w.Windows().MakHelpDlg->Memo1()->setPlainText(QStringLiteral("Halbiert AB."));
+        return int(QDialog::Accepted);
+    };
+    TGeoObj* A = Point(-2, 0);
+    TGeoObj* B = Point(1, 1);
+    TGeoObj* M = Mid(A, B);
+    w.RunMenuCommand(CMD_NEW_MACRO);
+    TOkayButton& done = *w.Windows().OkayButton;
+    ASSERT_TRUE(done.isVisible());
+    EXPECT_EQ(done.OkayBtn()->text(), QStringLiteral("Alle Startobjekte eingeben..."));
+    Macros().Last()->RegisterStartObj(A);
+    Macros().Last()->RegisterStartObj(B);
+    done.OkayBtn()->click();
+    EXPECT_EQ(w.Mode().MacroState, 2);
+    EXPECT_EQ(done.OkayBtn()->text(), w.OkayButtonCaption());
+    Macros().Last()->RegisterTargetObj(M);
+    ui.ExpectMessage(ModalResult::OK);   // "... wurde erfolgreich erstellt"
+    done.OkayBtn()->click();
+    EXPECT_FALSE(done.isVisible());
+    ASSERT_EQ(Macros().Count(), 1);
+    EXPECT_EQ(Macros().Last()->Name, QStringLiteral("Mittelpunkt"));
+    EXPECT_EQ(Macros().Last()->HelpText, QStringLiteral("Halbiert AB."));
 }
 
 } // namespace
