@@ -13,10 +13,11 @@ void TDataStack::SizeMismatch()
 
 void TDataStack::push(const void* vp, std::size_t vSize)
 {
-    m_starts.push_back(m_bytes.size());
+    m_starts.push_back(m_used);
     if (vSize > 0) {
-        const auto* from = static_cast<const std::byte*>(vp);
-        m_bytes.insert(m_bytes.end(), from, from + vSize);
+        Reserve(m_used + vSize);
+        std::memcpy(m_bytes.data() + m_used, vp, vSize);
+        m_used += vSize;
     }
 }
 
@@ -26,26 +27,26 @@ void TDataStack::pop(void* vp, std::size_t vSize)
         return;
     const std::size_t start = m_starts.back();
     if (vp != nullptr) {
-        if (m_bytes.size() - start != vSize)
+        if (m_used - start != vSize)
             SizeMismatch();
         if (vSize > 0)
             std::memcpy(vp, m_bytes.data() + start, vSize);
     }
-    m_bytes.resize(start);
+    m_used = start;
     m_starts.pop_back();
 }
 
 void TDataStack::drop()
 {
     if (!m_starts.empty()) {
-        m_bytes.resize(m_starts.back());
+        m_used = m_starts.back();
         m_starts.pop_back();
     }
 }
 
 int TDataStack::TopSize() const noexcept
 {
-    return m_starts.empty() ? -1 : static_cast<int>(m_bytes.size() - m_starts.back());
+    return m_starts.empty() ? -1 : static_cast<int>(m_used - m_starts.back());
 }
 
 void TDataStack::pushStr(const QString& s)

@@ -3,6 +3,7 @@
 // a copy of the bytes pushed. The typed push and pop check the item size: popping into a place of
 // another size than was pushed is a programming error and throws without touching the stack.
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -26,10 +27,11 @@ public:
     void push(const T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        const std::size_t at = m_bytes.size();
+        const std::size_t at = m_used;
         m_starts.push_back(at);
-        m_bytes.resize(at + sizeof(T));
+        Reserve(at + sizeof(T));
         std::memcpy(m_bytes.data() + at, &value, sizeof(T));
+        m_used = at + sizeof(T);
     }
     template <class T>
     void pop(T& value)
@@ -38,10 +40,10 @@ public:
         if (m_starts.empty())
             return;
         const std::size_t start = m_starts.back();
-        if (m_bytes.size() - start != sizeof(T))
+        if (m_used - start != sizeof(T))
             SizeMismatch();
         std::memcpy(&value, m_bytes.data() + start, sizeof(T));
-        m_bytes.resize(start);
+        m_used = start;
         m_starts.pop_back();
     }
 
@@ -57,15 +59,24 @@ public:
     void Clear() noexcept
     {
         m_bytes.clear();
+        m_used = 0;
         m_starts.clear();
     }
 
 private:
     [[noreturn]] static void SizeMismatch();
+    // Grows the buffer (geometrically) so that it holds at least n bytes; bytes past m_used are
+    // never read, so they are not cleared on every push.
+    void Reserve(std::size_t n)
+    {
+        if (n > m_bytes.size())
+            m_bytes.resize(std::max<std::size_t>({n, 2 * m_bytes.size(), 64}));
+    }
 
     // All items in one buffer, each starting at its entry of m_starts: saving a state around a
     // simulated drag then costs no allocation per value.
     std::vector<std::byte> m_bytes;
+    std::size_t m_used = 0;   // bytes in use at the front of m_bytes
     std::vector<std::size_t> m_starts;
 };
 
