@@ -199,7 +199,7 @@ private:
         if (B->IsExactly<TGPoint>()) {
             TGeoObj* bound = nullptr;
             if (!point->IsLineBound(bound) || bound != H)
-                BindPointAt(m_ex, point, H, m_ex.Host().LastXM(), m_ex.Host().LastYM());
+                BindAtOwnPlace(point, H);
             return true;
         }
         const int answer = m_ex.Host().ExecAskImagePoint(B->Name(), H->Name());
@@ -213,11 +213,20 @@ private:
             if (!fresh || !fresh->IsA<TGPoint>())
                 return false;
             m_mode.Start.Put(3, fresh);
-            BindPointAt(m_ex, static_cast<TGPoint*>(fresh), H, m_ex.Host().LastXM(), m_ex.Host().LastYM());
+            BindAtOwnPlace(static_cast<TGPoint*>(fresh), H);
             return true;
         }
         m_mode.AffinMapSubVers = -1;
         return false;
+    }
+
+    // Binds P to line where P stands (the click that picked it may lie beside it).
+    void BindAtOwnPlace(TGPoint* P, TGeoObj* line)
+    {
+        int x = 0;
+        int y = 0;
+        m_d.GetWinCoords(P->X, P->Y, x, y);
+        BindPointAt(m_ex, P, line, x, y);
     }
 
     void Finish()
