@@ -1,4 +1,5 @@
 #include "mainwin/CommandExecutor.h"
+#include "mainwin/AffineAssistant.h"
 
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
@@ -171,7 +172,7 @@ void TCommandExecutor::Dispatch(int cmd)
     if (NoOpCmds.Contains(cmd) || FeedTermDialog(cmd) || ExecuteSingleConstructor(cmd) ||
         ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd) || ExecuteObjCommand(*this, cmd) ||
         ExecutePolygonCommand(*this, cmd) || ExecuteConicCommand(*this, cmd) || ExecuteAreaCommand(*this, cmd) ||
-        ExecuteMappingCommand(*this, cmd) || ExecuteLocusCommand(*this, cmd))
+        ExecuteMappingCommand(*this, cmd) || ExecuteLocusCommand(*this, cmd) || ExecuteAffineAssistant(*this, cmd))
         return;
     ReportNotAvailable();
 }

@@ -95,6 +95,19 @@ public:
     // RecordEnvelopClick), or, while several are collected, the next generator is asked for.
     virtual void ExecArmRecording(int /*cmd*/) {}
     virtual void ExecCollectNextGenerator() {}
+    // --- the affine-map assistant's pages ---
+    // The input page shows its next instruction.
+    virtual void ExecAdvanceAffinePage() {}
+    // The input page closes; answers the name of its kind of map.
+    [[nodiscard]] virtual QString ExecCloseAffinePage() { return {}; }
+    // Whether the image point will stay on the help line: 0 keep it, 1 a new point bound to the
+    // line, 2 abandon.
+    virtual int ExecAskImagePoint(const QString& /*point*/, const QString& /*line*/) { return 2; }
+    // The result page: true when the new mapping is to be applied at once.
+    virtual bool ExecAffineSuccessPage(const QString& /*kindName*/) { return false; }
+    // The failure page: true when the invalid mapping is to be kept all the same.
+    virtual bool ExecAffineFailurePage(const QString& /*kindName*/) { return false; }
+    virtual void ExecAffineExistsPage(const QString& /*kindName*/) {}
 };
 
 // The start of a rubber-band line or circle (commands 126, 127), in pixels.

@@ -109,6 +109,8 @@ public:
     int Last2Show = -1;
     int LastLVOIndex = 0;
     int LastMappingNum = 0;
+    // The affine-map assistant's step (kind x 10 + step), -1 once the user abandoned it.
+    int AffinMapSubVers = 0;
     // Images made with the current mapping get trace lines (FLastAutoTrace).
     bool LastAutoTrace = false;
     // The locus tool was started with Alt: the new loci stay static traces.

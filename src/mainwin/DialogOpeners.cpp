@@ -125,11 +125,11 @@ bool TDialogOpeners::RunAffAbbSuccessPage(const QString& kindName)
     return RunClosingPage(page) == QDialog::Accepted;
 }
 
-void TDialogOpeners::RunAffAbbFailurePage(const QString& kindName)
+bool TDialogOpeners::RunAffAbbFailurePage(const QString& kindName)
 {
     TAffAbb_3a_Dlg page(&m_window);
     page.InitTexts(kindName);
-    RunClosingPage(page);
+    return RunClosingPage(page) == QDialog::Accepted;
 }
 
 void TDialogOpeners::RunAffAbbExistsPage(const QString& kindName)

@@ -62,7 +62,8 @@ public:
     // The closing pages with the input page's kind name: success answers whether the new mapping is
     // to be applied at once (the box was ticked).
     bool RunAffAbbSuccessPage(const QString& kindName);
-    void RunAffAbbFailurePage(const QString& kindName);
+    // The failure page: true when it was confirmed (the invalid mapping is kept all the same).
+    bool RunAffAbbFailurePage(const QString& kindName);
     void RunAffAbbExistsPage(const QString& kindName);
     // The question about an axial affinity's image point: 0 keep it, 1 a new bound point, 2 abandon.
     int RunAskUser1(const QString& pointName, const QString& lineName);

@@ -302,6 +302,10 @@ public:
     std::function<void(int mappingNum)> OpenMappingEditDialog;
     // MSG_GEO_COMMAND results of the construction commands; false for another code.
     bool HandleConstructionMessage(MsgParam wParam, MsgParam lParam);
+    // The affine-map assistant: the kind page, then its input page collects the inputs (57); the
+    // matrix page's result continues the command.
+    void StartAffineAssistant();
+    void ContinueAffineAssistant();
 
     // --- TCommandModeHost ---
     TGeoObjListe* ModeDrawing() override { return m_drawing.get(); }
@@ -350,6 +354,12 @@ public:
     void ExecOpenRiemannDialog(const QString& count) override;
     void ExecArmRecording(int cmd) override;
     void ExecCollectNextGenerator() override;
+    void ExecAdvanceAffinePage() override;
+    [[nodiscard]] QString ExecCloseAffinePage() override;
+    int ExecAskImagePoint(const QString& point, const QString& line) override;
+    bool ExecAffineSuccessPage(const QString& kindName) override;
+    bool ExecAffineFailurePage(const QString& kindName) override;
+    void ExecAffineExistsPage(const QString& kindName) override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;

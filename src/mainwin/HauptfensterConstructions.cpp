@@ -83,6 +83,9 @@ void THauptfenster::RunConstructionCommand(int cmd, TSpBtn sender, bool alt)
         }
         return;
     }
+    case CMD_DEFINE_AFFINE_MAP:
+        StartAffineAssistant();
+        return;
     default:
         return;
     }
@@ -231,6 +234,9 @@ bool THauptfenster::HandleConstructionMessage(MsgParam wParam, MsgParam lParam)
     case CMD_ADJUST_NUMBER:
         m_mode.EnterPlainMode(CMD_ADJUST_NUMBER);
         m_mode.LastSelectedObjNum = m_drawing && m_drawing->GetValidObj(int(lParam)) ? int(lParam) : 0;
+        return true;
+    case CMD_DEFINE_AFFINE_MAP:
+        ContinueAffineAssistant();
         return true;
     case CMD_EDIT_MAPPING:
     case CMD_RIEMANN_SUM:

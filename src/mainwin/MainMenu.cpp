@@ -111,7 +111,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Abbilden, u"Objekt &drehen", 53, u"", A::Mode},
     {K::Abbilden, u"Objekt &zentrisch strecken", 55, u"", A::Mode},
     {K::Abbilden, u"Objekt an einem &Kreis spiegeln", 56, u"", A::Mode},
-    {K::Abbilden, u"A&ffine Abbildung festlegen...", 57, u"", A::Unavailable, Sep},
+    {K::Abbilden, u"A&ffine Abbildung festlegen...", 57, u"", A::Construction, Sep},
 
     {K::Kurven, u"&Ortslinie eines Punktes aufzeichnen", 158, u"", A::Construction},
     {K::Kurven, u"&Einhüllende einer Geraden aufzeichnen", 235, u"", A::Construction},

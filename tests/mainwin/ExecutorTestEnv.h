@@ -17,6 +17,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace exectest {
@@ -88,6 +89,28 @@ public:
     void ExecOpenRiemannDialog(const QString& count) override { riemannCounts.push_back(count); }
     void ExecArmRecording(int cmd) override { armed.push_back(cmd); }
     void ExecCollectNextGenerator() override { ++generatorRequests; }
+    void ExecAdvanceAffinePage() override { ++affinePageSteps; }
+    QString ExecCloseAffinePage() override
+    {
+        ++affinePageCloses;
+        return QStringLiteral("Scherung");
+    }
+    int ExecAskImagePoint(const QString&, const QString&) override
+    {
+        ++imagePointQuestions;
+        return imagePointAnswer;
+    }
+    bool ExecAffineSuccessPage(const QString&) override
+    {
+        closingPages.push_back('S');
+        return applyAtOnce;
+    }
+    bool ExecAffineFailurePage(const QString&) override
+    {
+        closingPages.push_back('F');
+        return keepInvalid;
+    }
+    void ExecAffineExistsPage(const QString&) override { closingPages.push_back('E'); }
 
     TGeoObjListe* drawing = nullptr;
     int lastX = 0, lastY = 0;
@@ -107,6 +130,10 @@ public:
     QStringList riemannCounts;
     std::vector<int> armed;
     int generatorRequests = 0;
+    int affinePageSteps = 0, affinePageCloses = 0, imagePointQuestions = 0;
+    int imagePointAnswer = 2;
+    bool applyAtOnce = false, keepInvalid = false;
+    std::string closingPages;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
 };
 
