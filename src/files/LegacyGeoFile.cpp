@@ -1,0 +1,186 @@
+#include "files/LegacyGeoFile.h"
+
+#include "constructions/GImage.h"
+#include "figures/CoordSys.h"
+#include "files/FileIO.h"
+#include "model/GNumber.h"
+#include "model/GeoObjListe.h"
+#include "platform/Errors.h"
+#include "platform/LegacyStream.h"
+#include "platform/Settings.h"
+#include "support/LegacyRecords.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace planora {
+
+namespace {
+
+// Headers compare as whole texts, ordinal and case-sensitive.
+bool Below(const QString& head, const char* other) { return head.compare(QLatin1String(other)) < 0; }
+
+// Every conversion relies on the coordinate system at the list's start.
+void CheckCoordinateSystem(const TGeoObjListe& D)
+{
+    static const char* const kinds[5] = {"TGOrigin", "TGAxis", "TGAxis", "TGaugePoint", "TGaugePoint"};
+    if (D.Count() < 5)
+        ThrowStreamError(steBadValue);
+    for (int i = 0; i < 5; ++i)
+        if (!D.Items(i)->IsKindOf(kinds[i]))
+            ThrowStreamError(steBadValue);
+}
+
+// Drawings before version 2.5 stored screen positions and one object for polygon and fill.
+void ConvertBelow25(TGeoObjListe& D)
+{
+    D.SortObjects();
+    D.VirtualizeCoords();
+    D.KillLocLineDoubles();
+}
+
+void SetDefaultUnits(TGeoObjListe& D)
+{
+    const GlobalSettings& set = Settings();
+    D.LengthUnit = set.DefLengthUnit;
+    D.AreaUnit = set.DefAreaUnit;
+    D.AngleUnit = set.DefAngleUnit;
+}
+
+int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    try {
+        int tag = ReadStreamSmallInt(S);
+        if (tag == 147) {
+            (void)TStiftListe::Load(S);
+            tag = ReadStreamSmallInt(S);
+        }
+        if (tag == 148) {
+            (void)TPinselListe::Load(S);
+            tag = ReadStreamSmallInt(S);
+        }
+        if (tag != 149)
+            return lgBadFile;
+        TGeoObjListe* old = Drawing.get();
+        std::unique_ptr<TGeoObjListe> D =
+            TGeoObjListe::Load(S, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
+                               old ? old->WindowRect() : TRect());
+        if (old)
+            D->TakeCanvasFrom(*old);
+        Drawing = std::move(D);
+        TGeoObjListe& N = *Drawing;
+        CheckCoordinateSystem(N);
+        if (!Below(head, "TARVIK 1.4"))
+            (void)S.ReadDouble();   // the writer's screen scale, not used
+        for (int i = 0; i < N.Count(); ++i)
+            N.Items(i)->UpdateV1xObjects();
+        N.BackgroundColor = clWhite;
+        ConvertBelow25(N);
+        SetDefaultUnits(N);
+        return N.LinksOkay() ? lgOkay : lgLinksRepaired;
+    } catch (const std::exception&) {
+        return lgBadFile;
+    }
+}
+
+// The optional groups behind the screen scale.
+void ReadTrailer32(TValueReader& R, TGeoObjListe& D)
+{
+    SetDefaultUnits(D);
+    D.DragStrategy = DefDragStrategy;
+    TLegacyReader& S = R.Stream();
+    if (!S.AtEnd()) {
+        D.LengthUnit = R.ReadString();
+        D.AngleUnit = R.ReadString();
+    }
+    if (!S.AtEnd())
+        D.DragStrategy = R.ReadInteger();
+    if (!S.AtEnd())
+        D.CmdString = R.ReadString();
+    for (int i = 0; i < D.Count(); ++i)
+        if (TGeoObj* GO = D.Items(i); GO->IsA<TGNumber>())
+            static_cast<TGNumber*>(GO)->ReDimData();
+}
+
+int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    try {
+        TValueReader R(S);
+        int owner = R.ReadInteger();
+        QString text;
+        if (owner != 0) {
+            owner = int(std::uint32_t(owner) ^ SignCodeMask);
+            text = R.ReadString();
+        }
+        TGeoObjListe* old = Drawing.get();
+        std::unique_ptr<TGeoObjListe> D =
+            TGeoObjListe::Load32(R, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
+                                 old ? old->WindowRect() : TRect());
+        if (old)
+            D->TakeCanvasFrom(*old);
+        Drawing = std::move(D);
+        TGeoObjListe& N = *Drawing;
+        CheckCoordinateSystem(N);
+        if (owner > 0) {
+            N.CRNr = owner;
+            N.CRText = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        } else {
+            N.CRNr = 0;
+            N.CRText.clear();
+        }
+        const double s = R.ReadFloat();
+        if (std::isfinite(s) && std::abs(s) > 1e-12)
+            Settings().LegacyScreenScale = std::round(Settings().PixPerCmX / s * 1000.0) / 1000.0;
+        // Drawings before 2.4 carry comment and term pairs here, which this reader does not
+        // convert: their units and drag strategy stay the defaults.
+        if (Below(head, "TARVIK 2.4")) {
+            SetDefaultUnits(N);
+            N.DragStrategy = DefDragStrategy;
+        } else {
+            ReadTrailer32(R, N);
+        }
+        if (Below(head, "TARVIK 2.5"))
+            ConvertBelow25(N);
+        if (N.Items(0)->IsA<TGOrigin>())
+            ExportBackPic2GeoList(*static_cast<TGOrigin*>(N.Items(0)));
+        return lgOkay;
+    } catch (const EStreamError&) {
+        return lgStreamError;
+    } catch (const std::exception&) {
+        return lgOtherError;
+    }
+}
+
+} // namespace
+
+int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    Settings().LegacyScreenScale = 1.0;
+    TLegacyReader S(data);
+    QString head;
+    try {
+        ReadStreamStr(S, 10, head);
+    } catch (const EStreamError&) {
+        return lgBadFile;
+    }
+    if (!IsKnownFileHeader(head))
+        return lgBadFile;
+    Settings().DrawingProgVersion = head.mid(7, 3);
+    const int result = Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
+    if (result == lgOkay && Drawing)
+        Drawing->SortObjects();
+    return result;
+}
+
+int LoadLegacyGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    Settings().LegacyScreenScale = 1.0;
+    QFile f(FileName);
+    if (QFileInfo(FileName).isDir() || !f.open(QIODevice::ReadOnly))
+        return lgNoFile;
+    return LoadLegacyGeoData(f.readAll(), Drawing);
+}
+
+} // namespace planora
