@@ -49,6 +49,15 @@ void SetDefaultUnits(TGeoObjListe& D)
     D.AngleUnit = set.DefAngleUnit;
 }
 
+// The read drawing replaces the caller's one only when reading and converting went through, so
+// that a damaged file leaves the editor with the drawing it had.
+void Hand(std::unique_ptr<TGeoObjListe>& read, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    if (Drawing)
+        read->TakeCanvasFrom(*Drawing);
+    Drawing = std::move(read);
+}
+
 int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoObjListe>& Drawing)
 {
     try {
@@ -67,10 +76,7 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         std::unique_ptr<TGeoObjListe> D =
             TGeoObjListe::Load(S, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
                                old ? old->WindowRect() : TRect());
-        if (old)
-            D->TakeCanvasFrom(*old);
-        Drawing = std::move(D);
-        TGeoObjListe& N = *Drawing;
+        TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
         if (!Below(head, "TARVIK 1.4"))
             (void)S.ReadDouble();   // the writer's screen scale, not used
@@ -79,7 +85,9 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         N.BackgroundColor = clWhite;
         ConvertBelow25(N);
         SetDefaultUnits(N);
-        return N.LinksOkay() ? lgOkay : lgLinksRepaired;
+        const bool linksOkay = N.LinksOkay();
+        Hand(D, Drawing);
+        return linksOkay ? lgOkay : lgLinksRepaired;
     } catch (const std::exception&) {
         return lgBadFile;
     }
@@ -118,10 +126,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         std::unique_ptr<TGeoObjListe> D =
             TGeoObjListe::Load32(R, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
                                  old ? old->WindowRect() : TRect());
-        if (old)
-            D->TakeCanvasFrom(*old);
-        Drawing = std::move(D);
-        TGeoObjListe& N = *Drawing;
+        TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
         if (owner > 0) {
             N.CRNr = owner;
@@ -145,6 +150,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
             ConvertBelow25(N);
         if (N.Items(0)->IsA<TGOrigin>())
             ExportBackPic2GeoList(*static_cast<TGOrigin*>(N.Items(0)));
+        Hand(D, Drawing);
         return lgOkay;
     } catch (const EStreamError&) {
         return lgStreamError;

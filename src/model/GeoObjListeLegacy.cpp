@@ -27,6 +27,20 @@ std::unique_ptr<TGeoObj> CreateLegacyObject(const QString& className, TLegacyLoa
     return loadable ? std::move(GO) : nullptr;
 }
 
+// The classes of the oldest generation by their type id; null for an unknown id.
+const char* ClassOfTypeId(int id)
+{
+    static constexpr const char* names[] = {
+        "TGPoint",      "TGMiddlePt",   "TGMirrorPt",   "TGDoublePt", "TGSecondPt",   "TGLxLPt",
+        "TGShortLine",  "TGLongLine",   "TGMSenkr",     "TGLot",      "TGParall",     "TGBaseLine",
+        "TGCircle",     "TGBaseCircle", "TGAngle",      "TGWHalb",    nullptr,        "TGLocLine",
+        "TGName",       "TGName",       "TGName",       "TGName",     "TGName",       "TGName",
+        "TGFixCircle",  "TGFixLine",    "TGDirLine",    "TGDistLine", "TGAngleWidth", "TGOrigin",
+        "TGAxis",       "TGaugePoint",  "TGCoordPt",    "TGXCircle",  "TGXLine",      "TGComment",
+    };
+    return id >= 153 && id <= 188 ? names[id - 153] : nullptr;
+}
+
 [[noreturn]] void ThrowUnknownType(int position, const QString& id)
 {
     throw EStreamError(QStringLiteral("Unbekannter Objekttyp! \r\n") + QString::number(position) +
@@ -84,9 +98,9 @@ std::unique_ptr<TGeoObjListe> TGeoObjListe::Load(TLegacyReader& S, HostWindow* i
     for (int i = 0; i < n; ++i) {
         const int id = ReadStreamSmallInt(S);
         TLegacyLoadable* loadable = nullptr;
-        std::unique_ptr<TGeoObj> GO =
-            CreateLegacyObject(QString::fromLatin1(ClassNameOfLegacyTypeCode(id)), loadable);
-        if (!GO || id == 169)
+        const char* cls = ClassOfTypeId(id);
+        std::unique_ptr<TGeoObj> GO = cls ? CreateLegacyObject(QString::fromLatin1(cls), loadable) : nullptr;
+        if (!GO)
             ThrowUnknownType(i + 1, QString::number(id));
         loadable->Load(S, D.get());
         AppendRead(*D, std::move(GO));
