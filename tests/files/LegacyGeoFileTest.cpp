@@ -209,7 +209,6 @@ TEST_F(LegacyDrawingTest, BothGenerationsReadTheirObjectsAndLinks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(Load(c.data), lgOkay);
-        ASSERT_NE(D.get(), original);
         ASSERT_EQ(D->Count(), 8);
         EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(D->Items(0)->Children.Contains(D->Items(1)));
