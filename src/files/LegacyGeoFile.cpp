@@ -1,6 +1,8 @@
 #include "files/LegacyGeoFile.h"
 
+#include "constructions/GDoubleIntersection.h"
 #include "constructions/GImage.h"
+#include "constructions/GLocLine.h"
 #include "figures/CoordSys.h"
 #include "files/FileIO.h"
 #include "model/GNumber.h"
@@ -8,6 +10,8 @@
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/Settings.h"
+#include "primitives/GIntersection.h"
+#include "primitives/GPoint.h"
 #include "support/LegacyRecords.h"
 
 #include <QFile>
@@ -39,6 +43,22 @@ void ConvertBelow25(TGeoObjListe& D)
     D.SortObjects();
     D.VirtualizeCoords();
     D.KillLocLineDoubles();
+}
+
+// The last steps for a drawing read whole: plain points wait for their parents, loci take their
+// parents afresh, stable intersections find their third parent; then construction order.
+void FinalConversions(TGeoObjListe& D)
+{
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        if (GO->IsExactly<TGPoint>())
+            static_cast<TGPoint*>(GO)->SetIsWaiting(!GO->Parent.IsEmpty());
+        else if (GO->IsA<TGLocLine>())
+            static_cast<TGLocLine*>(GO)->ResetParentList();
+        else if (GO->IsA<TGDoubleIntersection>())
+            static_cast<TGDoubleIntersection*>(GO)->CheckParent3(false);
+    }
+    D.SortObjects();
 }
 
 void SetDefaultUnits(TGeoObjListe& D)
@@ -80,6 +100,11 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         CheckCoordinateSystem(N);
         if (!Below(head, "TARVIK 1.4"))
             (void)S.ReadDouble();   // the writer's screen scale, not used
+        // Old double points get their third parent, the common point of their two curves.
+        if (Below(head, "TARVIK 1.3"))
+            for (int i = 0; i < N.Count(); ++i)
+                if (N.Items(i)->IsExactly<TGDoublePt>())
+                    static_cast<TGDoublePt*>(N.Items(i))->CheckParent3();
         for (int i = 0; i < N.Count(); ++i)
             N.Items(i)->UpdateV1xObjects();
         N.BackgroundColor = clWhite;
@@ -176,7 +201,7 @@ int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Dra
     Settings().DrawingProgVersion = head.mid(7, 3);
     const int result = Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
     if (result == lgOkay && Drawing)
-        Drawing->SortObjects();
+        FinalConversions(*Drawing);
     return result;
 }
 

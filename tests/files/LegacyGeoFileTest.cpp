@@ -213,6 +213,9 @@ TEST_F(LegacyDrawingTest, BothGenerationsReadTheirObjectsAndLinks)
         EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(D->Items(0)->Children.Contains(D->Items(1)));
         EXPECT_TRUE(Named("O7")->Children.Contains(Named("O8")));
+        // A plain point with a parent waits for it; a free one does not.
+        EXPECT_TRUE(static_cast<TGPoint*>(Named("O8"))->IsWaiting());
+        EXPECT_FALSE(static_cast<TGPoint*>(Named("O6"))->IsWaiting());
         EXPECT_GE(D->NextGeoNum(), 100);
     }
 }
