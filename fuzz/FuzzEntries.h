@@ -35,5 +35,7 @@ int CheckVariables(const std::uint8_t* data, std::size_t size);
 int ValueTableState(const std::uint8_t* data, std::size_t size);
 // Arbitrary bytes as a macro file: read into a drawing, written back, replayed on new points.
 int LoadMakroFile(const std::uint8_t* data, std::size_t size);
+// Legacy binary drawings of both old generations from memory.
+int LegacyDrawing(const std::uint8_t* data, std::size_t size);
 
 } // namespace planora::fuzz

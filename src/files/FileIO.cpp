@@ -1,5 +1,6 @@
 // Construction files: document, compressed container, head sniffing and result codes.
 #include "files/FileIO.h"
+#include "files/LegacyGeoFile.h"
 
 #include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
@@ -342,6 +343,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     QByteArray inflated;   // the text of a compressed file; the document parses it in place
     pugi::xml_document doc;
     bool mayHaveNameLabels = true;
+    bool fromXml = true;
     if (head.toLower().contains(QLatin1String("xml"))) {
         LogLine(QStringLiteral("\tStart building DOM tree from XML file data."));
         QElapsedTimer t;
@@ -361,9 +363,13 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         else if (ParseInPlace(doc, inflated, r))
             BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
     } else if (head.startsWith(kFamily)) {
-        // Legacy binary drawings have no reader in this build.
-        r.status = TGeoReadResult::Status::Failed;
-        r.error = QStringLiteral("legacy drawing");
+        fromXml = false;
+        if (const int code = LoadLegacyGeoData(data, Drawing); code != lgOkay) {
+            r.status = TGeoReadResult::Status::Failed;
+            r.error = QStringLiteral("legacy drawing: %1").arg(code);
+            if (code == lgLinksRepaired || code == lgStreamError)
+                r.fault = TGeoReadResult::Fault::Damaged;
+        }
     } else {
         r.status = TGeoReadResult::Status::UnknownHead;
         r.fault = data.trimmed().isEmpty() ? TGeoReadResult::Fault::Empty : TGeoReadResult::Fault::NotADrawing;
@@ -373,7 +379,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         set.DrawingProgVersion = !Drawing->LastEditVers.isEmpty() ? Drawing->LastEditVers : Drawing->CreationVers;
     if (r.Succeeded() && Drawing) {
         try {
-            r.dropped += AfterLoading(*Drawing, true, mayHaveNameLabels);
+            r.dropped += AfterLoading(*Drawing, fromXml, mayHaveNameLabels);
             FinishXmlDrawing(*Drawing);
         } catch (const std::exception& e) {
             r.status = TGeoReadResult::Status::Failed;

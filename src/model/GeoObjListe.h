@@ -29,6 +29,8 @@
 namespace planora {
 
 class TGParentObj;
+class TLegacyReader;
+class TValueReader;
 class ICheckControl;
 
 enum class TMouseDir { BackMove = 0, NoMove = 1, ForwardMove = 2, VirtualMove = 3 };
@@ -376,6 +378,18 @@ public:
     int KillUnknownObjects();
     QString CollectBuggyTermObjs() const;
     void KillBuggyTermObjs();
+
+    // ===== legacy binary generations (GeoObjListeLegacy.cpp) =====
+    // The drawings of the two old binary generations, read into a new drawing; a record that
+    // ends early, an unknown object type or damaged links raise EStreamError.
+    [[nodiscard]] static std::unique_ptr<TGeoObjListe> Load(TLegacyReader& S, HostWindow* iHostWinHandle,
+                                                            TCanvas* iDrawCanvas, const TRect& iRect);
+    [[nodiscard]] static std::unique_ptr<TGeoObjListe> Load32(TValueReader& R, HostWindow* iHostWinHandle,
+                                                              TCanvas* iDrawCanvas, const TRect& iRect);
+    // Stored numbers become links: parents (the child lists are rebuilt from them), friends, the
+    // axes under the origin and the animation source. A self-parent or a parent cycle raises
+    // EStreamError.
+    void ResolveLegacyLinks();
 
     // ===== loading state =====
     [[nodiscard]] bool IsLoading() const noexcept { return FIsLoading; }

@@ -18,6 +18,7 @@ struct Target {
 
 const Target kTargets[] = {
     {"fuzz_read_geo_file", planora::fuzz::ReadGeoFile},
+    {"fuzz_legacy_drawing", planora::fuzz::LegacyDrawing},
     {"fuzz_legacy_stream", planora::fuzz::LegacyStream},
     {"fuzz_format_text", planora::fuzz::FormatText},
     {"fuzz_picture_data", planora::fuzz::PictureData},

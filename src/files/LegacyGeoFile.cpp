@@ -1,0 +1,217 @@
+#include "files/LegacyGeoFile.h"
+
+#include "constructions/GDoubleIntersection.h"
+#include "constructions/GImage.h"
+#include "constructions/GLocLine.h"
+#include "figures/CoordSys.h"
+#include "files/FileIO.h"
+#include "model/GNumber.h"
+#include "model/GeoObjListe.h"
+#include "platform/Errors.h"
+#include "platform/LegacyStream.h"
+#include "platform/Settings.h"
+#include "primitives/GIntersection.h"
+#include "primitives/GPoint.h"
+#include "support/LegacyRecords.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace planora {
+
+namespace {
+
+// Headers compare as whole texts, ordinal and case-sensitive.
+bool Below(const QString& head, const char* other) { return head.compare(QLatin1String(other)) < 0; }
+
+// Every conversion relies on the coordinate system at the list's start.
+void CheckCoordinateSystem(const TGeoObjListe& D)
+{
+    static const char* const kinds[5] = {"TGOrigin", "TGAxis", "TGAxis", "TGaugePoint", "TGaugePoint"};
+    if (D.Count() < 5)
+        ThrowStreamError(steBadValue);
+    for (int i = 0; i < 5; ++i)
+        if (!D.Items(i)->IsKindOf(kinds[i]))
+            ThrowStreamError(steBadValue);
+}
+
+// Drawings before version 2.5 stored screen positions and one object for polygon and fill.
+void ConvertBelow25(TGeoObjListe& D)
+{
+    D.SortObjects();
+    D.VirtualizeCoords();
+    D.KillLocLineDoubles();
+}
+
+// The last steps for a drawing read whole: plain points wait for their parents, loci take their
+// parents afresh, stable intersections find their third parent; then construction order.
+void FinalConversions(TGeoObjListe& D)
+{
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        if (GO->IsExactly<TGPoint>())
+            static_cast<TGPoint*>(GO)->SetIsWaiting(!GO->Parent.IsEmpty());
+        else if (GO->IsA<TGLocLine>())
+            static_cast<TGLocLine*>(GO)->ResetParentList();
+        else if (GO->IsA<TGDoubleIntersection>())
+            static_cast<TGDoubleIntersection*>(GO)->CheckParent3(false);
+    }
+    D.SortObjects();
+}
+
+void SetDefaultUnits(TGeoObjListe& D)
+{
+    const GlobalSettings& set = Settings();
+    D.LengthUnit = set.DefLengthUnit;
+    D.AreaUnit = set.DefAreaUnit;
+    D.AngleUnit = set.DefAngleUnit;
+}
+
+// The read drawing replaces the caller's one only when reading and converting went through, so
+// that a damaged file leaves the editor with the drawing it had.
+void Hand(std::unique_ptr<TGeoObjListe>& read, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    if (Drawing)
+        read->TakeCanvasFrom(*Drawing);
+    Drawing = std::move(read);
+}
+
+int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    try {
+        int tag = ReadStreamSmallInt(S);
+        if (tag == 147) {
+            (void)TStiftListe::Load(S);
+            tag = ReadStreamSmallInt(S);
+        }
+        if (tag == 148) {
+            (void)TPinselListe::Load(S);
+            tag = ReadStreamSmallInt(S);
+        }
+        if (tag != 149)
+            return lgBadFile;
+        TGeoObjListe* old = Drawing.get();
+        std::unique_ptr<TGeoObjListe> D =
+            TGeoObjListe::Load(S, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
+                               old ? old->WindowRect() : TRect());
+        TGeoObjListe& N = *D;
+        CheckCoordinateSystem(N);
+        if (!Below(head, "TARVIK 1.4"))
+            (void)S.ReadDouble();   // the writer's screen scale, not used
+        // Old double points get their third parent, the common point of their two curves.
+        if (Below(head, "TARVIK 1.3"))
+            for (int i = 0; i < N.Count(); ++i)
+                if (N.Items(i)->IsExactly<TGDoublePt>())
+                    static_cast<TGDoublePt*>(N.Items(i))->CheckParent3();
+        for (int i = 0; i < N.Count(); ++i)
+            N.Items(i)->UpdateV1xObjects();
+        N.BackgroundColor = clWhite;
+        ConvertBelow25(N);
+        SetDefaultUnits(N);
+        const bool linksOkay = N.LinksOkay();
+        Hand(D, Drawing);
+        return linksOkay ? lgOkay : lgLinksRepaired;
+    } catch (const std::exception&) {
+        return lgBadFile;
+    }
+}
+
+// The optional groups behind the screen scale.
+void ReadTrailer32(TValueReader& R, TGeoObjListe& D)
+{
+    SetDefaultUnits(D);
+    D.DragStrategy = DefDragStrategy;
+    TLegacyReader& S = R.Stream();
+    if (!S.AtEnd()) {
+        D.LengthUnit = R.ReadString();
+        D.AngleUnit = R.ReadString();
+    }
+    if (!S.AtEnd())
+        D.DragStrategy = R.ReadInteger();
+    if (!S.AtEnd())
+        D.CmdString = R.ReadString();
+    for (int i = 0; i < D.Count(); ++i)
+        if (TGeoObj* GO = D.Items(i); GO->IsA<TGNumber>())
+            static_cast<TGNumber*>(GO)->ReDimData();
+}
+
+int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    try {
+        TValueReader R(S);
+        int owner = R.ReadInteger();
+        QString text;
+        if (owner != 0) {
+            owner = int(std::uint32_t(owner) ^ SignCodeMask);
+            text = R.ReadString();
+        }
+        TGeoObjListe* old = Drawing.get();
+        std::unique_ptr<TGeoObjListe> D =
+            TGeoObjListe::Load32(R, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
+                                 old ? old->WindowRect() : TRect());
+        TGeoObjListe& N = *D;
+        CheckCoordinateSystem(N);
+        if (owner > 0) {
+            N.CRNr = owner;
+            N.CRText = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        } else {
+            N.CRNr = 0;
+            N.CRText.clear();
+        }
+        const double s = R.ReadFloat();
+        if (std::isfinite(s) && std::abs(s) > 1e-12)
+            Settings().LegacyScreenScale = std::round(Settings().PixPerCmX / s * 1000.0) / 1000.0;
+        // Drawings before 2.4 carry comment and term pairs here, which this reader does not
+        // convert: their units and drag strategy stay the defaults.
+        if (Below(head, "TARVIK 2.4")) {
+            SetDefaultUnits(N);
+            N.DragStrategy = DefDragStrategy;
+        } else {
+            ReadTrailer32(R, N);
+        }
+        if (Below(head, "TARVIK 2.5"))
+            ConvertBelow25(N);
+        if (N.Items(0)->IsA<TGOrigin>())
+            ExportBackPic2GeoList(*static_cast<TGOrigin*>(N.Items(0)));
+        Hand(D, Drawing);
+        return lgOkay;
+    } catch (const EStreamError&) {
+        return lgStreamError;
+    } catch (const std::exception&) {
+        return lgOtherError;
+    }
+}
+
+} // namespace
+
+int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    Settings().LegacyScreenScale = 1.0;
+    TLegacyReader S(data);
+    QString head;
+    try {
+        ReadStreamStr(S, 10, head);
+    } catch (const EStreamError&) {
+        return lgBadFile;
+    }
+    if (!IsKnownFileHeader(head))
+        return lgBadFile;
+    Settings().DrawingProgVersion = head.mid(7, 3);
+    const int result = Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
+    if (result == lgOkay && Drawing)
+        FinalConversions(*Drawing);
+    return result;
+}
+
+int LoadLegacyGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing)
+{
+    Settings().LegacyScreenScale = 1.0;
+    QFile f(FileName);
+    if (QFileInfo(FileName).isDir() || !f.open(QIODevice::ReadOnly))
+        return lgNoFile;
+    return LoadLegacyGeoData(f.readAll(), Drawing);
+}
+
+} // namespace planora
