@@ -577,12 +577,8 @@ QString TGLocLine::DescribeTrace(int dynamicInfo, int anonymousInfo, int traceIn
 
 void TGLocLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
-    Menu.Clear();
+    StartStandardContextMenu(Menu);
     auto click = [this](int tag) { PopupItemClick(tag); };
-    Menu.Add(QStringLiteral("Verbergen"), CMD_HIDE_OBJECT, click);
-    Menu.Add(QStringLiteral("Benennen..."), CMD_NAME_OBJECT, click);
-    Menu.Add(QStringLiteral("-"), 0, nullptr);
-    Menu.Add(QStringLiteral("Farbe..."), CMD_CHOOSE_COLOUR, click);
     Menu.Add(FMyLineWidth < 2 ? QStringLiteral("Dicke Linie") : QStringLiteral("Dünne Linie"), CMD_TOGGLE_LINE_WIDTH,
              click);
     if (Parent.IsEmpty())

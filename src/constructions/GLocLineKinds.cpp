@@ -258,12 +258,8 @@ void TGEnvelopLine::DrawIt()
 
 void TGEnvelopLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
-    Menu.Clear();
+    StartStandardContextMenu(Menu);
     auto click = [this](int tag) { PopupItemClick(tag); };
-    Menu.Add(QStringLiteral("Verbergen"), CMD_HIDE_OBJECT, click);
-    Menu.Add(QStringLiteral("Benennen..."), CMD_NAME_OBJECT, click);
-    Menu.Add(QStringLiteral("-"), 0, nullptr);
-    Menu.Add(QStringLiteral("Farbe..."), CMD_CHOOSE_COLOUR, click);
     const bool curve = ReadShowCurve(), family = ReadShowLines();
     if (curve)
         Menu.Add(FMyLineWidth < 2 ? QStringLiteral("Dicke Linie") : QStringLiteral("Dünne Linie"),

@@ -453,12 +453,8 @@ void TGAngle::RestoreState()
 
 void TGAngle::LoadContextMenuEntriesInto(TPopupMenu& Menu)
 {
-    Menu.Clear();
+    StartStandardContextMenu(Menu);
     auto click = [this](int tag) { PopupItemClick(tag); };
-    Menu.Add(QStringLiteral("Verbergen"), CMD_HIDE_OBJECT, click);
-    Menu.Add(QStringLiteral("Benennen..."), CMD_NAME_OBJECT, click);
-    Menu.Add(QStringLiteral("-"), 0, nullptr);
-    Menu.Add(QStringLiteral("Farbe..."), CMD_CHOOSE_COLOUR, click);
     Menu.Add(QStringLiteral("Linienart..."), CMD_LINE_STYLE_MENU, click);
 }
 

@@ -805,6 +805,16 @@ void TGeoObj::GetGraphTools(int& LineStyleNum, int& /*PointStyleNum*/, int& Fill
     iColor = FMyColour;
 }
 
+void TGeoObj::StartStandardContextMenu(TPopupMenu& Menu)
+{
+    Menu.Clear();
+    auto click = [this](int tag) { PopupItemClick(tag); };
+    Menu.Add(QStringLiteral("Verbergen"), CMD_HIDE_OBJECT, click);
+    Menu.Add(QStringLiteral("Benennen..."), CMD_NAME_OBJECT, click);
+    Menu.Add(QStringLiteral("-"), 0, nullptr);
+    Menu.Add(QStringLiteral("Farbe..."), CMD_CHOOSE_COLOUR, click);
+}
+
 void TGeoObj::LoadContextMenuEntriesInto(TPopupMenu& /*Menu*/)
 {
     AbstractCall("LoadContextMenuEntriesInto");

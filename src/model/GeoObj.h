@@ -268,6 +268,8 @@ public:
     bool flag = false;
 
 protected:
+    // A new context menu headed by hide, name, a separator and colour, as most objects' menus are.
+    void StartStandardContextMenu(TPopupMenu& Menu);
     // The macro being recorded in the object's drawing (its list's last), or null.
     [[nodiscard]] IMacroSteps* RecordingMacro() const;
     // Recording: bound steps (type -1) for the first count parents.
