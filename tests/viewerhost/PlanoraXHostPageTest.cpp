@@ -1,0 +1,293 @@
+// The page host with the real viewer library: a page written by the editor's page writer, served by
+// a server in the test (or read as a file), gets a control over its object element; the control's
+// site gives the real page URL, navigates only after its call returned and downloads through the
+// host; scrolling moves the control, the viewport clips it, the codebase is never fetched. One
+// case per group: each starts the web engine once.
+#include "HostTestServer.h"
+
+#include "files/FileIO.h"
+#include "files/HtmlPage.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/Settings.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+#include "support/GlobVars.h"
+#include "viewer/host/HostWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace hosttest;
+using namespace planora;
+
+namespace {
+
+constexpr int kPageLines = 40;   // text above the object, so that the page scrolls
+
+class PlanoraXHostPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        InitEngine();
+        InitGlobVars();
+        ASSERT_TRUE(dir.isValid());
+        WriteDrawing(QStringLiteral("aufgabe1"));
+        WriteDrawing(QStringLiteral("aufgabe2"));
+        WritePage(QStringLiteral("aufgabe1"));
+        WritePage(QStringLiteral("aufgabe2"));
+    }
+    void TearDown() override { ResetSettings(); }
+
+    // Two points and the segment between them, in a 400 x 300 window.
+    void WriteDrawing(const QString& name)
+    {
+        TRecordingCanvas canvas{TRect{0, 0, 400, 300}};
+        TGeoObjListe D(nullptr, &canvas, TRect{0, 0, 400, 300});
+        D.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, false);
+        auto point = [&](double x, double y) {
+            auto P = std::make_unique<TGPoint>();
+            P->InitAtWorld(&D, x, y, true);
+            return D.InsertObject(std::move(P));
+        };
+        TGeoObj* A = point(-3.0, -1.0);
+        TGeoObj* B = point(3.0, 1.0);
+        D.InsertObject(NewGeoObj<TGShortLine>(&D, A, B, true));
+        ASSERT_EQ(WriteGeoFile(Path(name + QStringLiteral(".geo")), D, nullptr, false, 0,
+                               QDateTime(QDate(2026, 1, 2), QTime(3, 4))), wgWritten);
+    }
+    void WritePage(const QString& name)
+    {
+        THtmlPageSettings s;
+        s.GEOFilePath = Path(name + QStringLiteral(".geo"));
+        s.HTMLFilePath = Path(name + QStringLiteral(".html"));
+        s.ViewerPath = QStringLiteral("planorax3.cab");
+        s.Width = 400;
+        s.Height = 300;
+        QStringList lines;
+        for (int i = 1; i <= kPageLines; ++i)
+            lines << QStringLiteral("Zeile %1 der Aufgabe").arg(i);
+        s.PreText = lines.join(QStringLiteral("\r\n"));
+        ASSERT_EQ(WriteControlHTMLPage(s.HTMLFilePath, s, false), 0);
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void ServeAll()
+    {
+        for (const char* name : {"aufgabe1.html", "aufgabe2.html"})
+            server.Serve(QStringLiteral("/") + QLatin1String(name), {200, Read(QLatin1String(name)), "text/html"});
+        for (const char* name : {"aufgabe1.geo", "aufgabe2.geo"})
+            server.Serve(QStringLiteral("/") + QLatin1String(name), {200, Read(QLatin1String(name)), "application/octet-stream"});
+    }
+
+    std::unique_ptr<THostWindow> NewWindow()
+    {
+        auto w = std::make_unique<THostWindow>(QStringLiteral(PLANORA_VIEWER_LIBRARY));
+        w->resize(700, 500);
+        w->show();
+        return w;
+    }
+    // Opens url and waits until its controls stand.
+    bool Open(THostWindow& w, const QUrl& url)
+    {
+        bool placed = false;
+        const auto c = QObject::connect(&w, &THostWindow::ControlsPlaced, [&] { placed = true; });
+        const bool opened = w.OpenPage(url);
+        const bool ok = opened && WaitFor([&] { return placed; });
+        QObject::disconnect(c);
+        return ok;
+    }
+    // The object element's box in the view, asked of the page independently of the host's scan.
+    QRect ObjectBox(THostWindow& w)
+    {
+        std::optional<QString> answer;
+        w.View()->page()->runJavaScript(
+            QStringLiteral("(function(){var r=document.getElementsByTagName('object')[0].getBoundingClientRect();"
+                           "return [r.left,r.top,r.width,r.height].join(' ');})()"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& v) { answer = v.toString(); });
+        if (!WaitFor([&] { return answer.has_value(); }))
+            return {};
+        const QStringList n = answer->split(u' ');
+        const double zoom = w.View()->page()->zoomFactor();
+        return QRect(qRound(n.value(0).toDouble() * zoom), qRound(n.value(1).toDouble() * zoom),
+                     qRound(n.value(2).toDouble() * zoom), qRound(n.value(3).toDouble() * zoom));
+    }
+    // The window as shown, kept in the build folder for people to look at.
+    static void SaveShot(QWidget& w, const char* name) { w.grab().save(QDir::current().filePath(QLatin1String(name))); }
+    static PXSite SiteOf(const THostControl& c) { return c.Site(); }
+    static QString CacheFiles() { return QDir(HostCacheFolder()).entryList(QDir::Files).join(u' '); }
+
+    QTemporaryDir dir;
+    THostTestServer server;
+};
+
+} // namespace
+
+TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
+{
+    ASSERT_TRUE(server.Start());
+    ServeAll();
+    auto w = NewWindow();
+    const QUrl page = server.Url(QStringLiteral("/aufgabe1.html"));
+    ASSERT_TRUE(Open(*w, page));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    QWidget* widget = control.Widget();
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->parentWidget(), w->View());
+    EXPECT_TRUE(w->PropertiesAction()->isEnabled());
+
+    // Over the object's box; the page is taller than the view and the box starts below it.
+    const QRect box = ObjectBox(*w);
+    EXPECT_EQ(widget->geometry(), box);
+    EXPECT_EQ(box.size(), QSize(400, 300));
+    ASSERT_GT(box.top(), w->View()->height());
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_TRUE(control.GetText("DataFile").endsWith(QLatin1String("aufgabe1.geo")));
+
+    // Wheel turns scroll the page until the box is half in view; the control moves along, clipped
+    // to the viewport and above the render widget.
+    QWidget* render = w->View()->focusProxy();
+    ASSERT_TRUE(render);
+    const int wanted = w->View()->height() - 150;
+    QRect scrolled = box;
+    for (int turn = 0; turn < 20 && scrolled.top() > wanted; ++turn) {
+        const QPointF at(200, 100);
+        const double before = w->View()->page()->scrollPosition().y();
+        QWheelEvent wheel(at, render->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(render, &wheel);
+        ASSERT_TRUE(WaitFor([&] { return w->View()->page()->scrollPosition().y() > before; })) << turn;
+        scrolled = ObjectBox(*w);
+    }
+    ASSERT_LE(scrolled.top(), wanted);
+    ASSERT_GT(scrolled.top(), 0);
+    EXPECT_TRUE(WaitFor([&] { return widget->geometry() == scrolled; }, 5000));
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_EQ(widget->mask().boundingRect(), QRect(0, 0, 400, w->View()->height() - scrolled.top()));
+    const QObjectList siblings = w->View()->children();
+    EXPECT_GT(siblings.indexOf(widget), siblings.indexOf(render));
+    SaveShot(*w, "host_web_page.png");
+
+    // The site: the real page URL, downloads through the host into the cache folder.
+    PXSite site = SiteOf(control);
+    ASSERT_TRUE(site.pageUrl);
+    EXPECT_EQ(QUrl(QString::fromUtf8(site.pageUrl(site.context))), page);
+    ASSERT_TRUE(site.download);
+    struct Done { std::optional<QString> path; } done;
+    auto answer = [](void* context, const char* path) { static_cast<Done*>(context)->path = QString::fromUtf8(path); };
+    ASSERT_EQ(site.download(site.context, server.Url(QStringLiteral("/aufgabe2.geo")).toEncoded().constData(), answer,
+                            &done), 1);
+    ASSERT_TRUE(WaitFor([&] { return done.path.has_value(); }));
+    EXPECT_TRUE(done.path->startsWith(HostCacheFolder()));
+    EXPECT_EQ(QFile(*done.path).size(), Read(QStringLiteral("aufgabe2.geo")).size());
+    EXPECT_EQ(site.download(site.context, "http://127.0.0.2:1/aufgabe2.geo", answer, &done), 0);
+
+    // Another origin is refused with a status text; the own origin loads, but only after the call.
+    site.navigate(site.context, "http://127.0.0.2:1/fremd.html", "");
+    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    EXPECT_TRUE(w->StatusText().contains(QLatin1String("fremd.html")));
+    EXPECT_EQ(w->PageUrl(), page);
+    const QUrl next = server.Url(QStringLiteral("/aufgabe2.html"));
+    site.navigate(site.context, next.toEncoded().constData(), "");
+    EXPECT_EQ(w->PageUrl(), page);   // still inside the control's call
+    bool placed = false;
+    QObject::connect(w.get(), &THostWindow::ControlsPlaced, [&] { placed = true; });
+    ASSERT_TRUE(WaitFor([&] { return placed; }));
+    EXPECT_EQ(w->PageUrl(), next);
+    ASSERT_EQ(w->Controls().size(), 1u);
+    EXPECT_TRUE(w->Controls().front()->GetText("DataFile").endsWith(QLatin1String("aufgabe2.geo")));
+
+    // The old control went with its page, and its download file with it.
+    EXPECT_FALSE(QFile::exists(*done.path));
+    w.reset();
+    EXPECT_EQ(CacheFiles(), QString());
+    EXPECT_FALSE(server.Requests().contains(QStringLiteral("/planorax3.cab")));
+    for (const QString& request : server.Requests())
+        EXPECT_TRUE(request.endsWith(QLatin1String(".html")) || request.endsWith(QLatin1String(".geo")))
+            << request.toStdString();
+}
+
+TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
+{
+    auto w = NewWindow();
+    const QUrl page = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe1.html")));
+    ASSERT_TRUE(Open(*w, page));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    EXPECT_EQ(control.Widget()->geometry(), ObjectBox(*w));
+    PXSite site = SiteOf(control);
+    EXPECT_EQ(QUrl(QString::fromUtf8(site.pageUrl(site.context))), page);
+    EXPECT_FALSE(site.download);   // a file page's drawing is read in place
+
+    site.navigate(site.context, "http://127.0.0.1:1/aufgabe2.html", "");
+    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    EXPECT_FALSE(w->StatusText().isEmpty());
+    EXPECT_EQ(w->PageUrl(), page);
+    const QUrl next = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe2.html")));
+    bool placed = false;
+    QObject::connect(w.get(), &THostWindow::ControlsPlaced, [&] { placed = true; });
+    site.navigate(site.context, next.toEncoded().constData(), "");
+    ASSERT_TRUE(WaitFor([&] { return placed; }));
+    EXPECT_EQ(w->PageUrl(), next);
+}
+
+TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
+{
+    auto w = NewWindow();
+    const QString file = Path(QStringLiteral("aufgabe1.geo"));
+    ASSERT_TRUE(w->OpenDataFile(file));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    EXPECT_EQ(control.GetText("DataFile"), file);
+    EXPECT_TRUE(control.Widget()->isVisible());
+    EXPECT_EQ(w->PageUrl(), QUrl());
+    EXPECT_FALSE(SiteOf(control).download);
+
+    // "Eigenschaften..." writes the page's field into the control on OK only.
+    QDialog* dialog = w->ShowProperties();
+    ASSERT_TRUE(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), file);
+    const QString other = Path(QStringLiteral("aufgabe2.geo"));
+    edit->setText(other);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(control.GetText("DataFile"), other);
+    dialog = w->ShowProperties();
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>()->setText(file);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(control.GetText("DataFile"), other);
+}
+
+TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("--data-file")},
+                                    QStringList{QStringLiteral("javascript:alert(1)")}}) {
+        QProcess host;
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QStringLiteral(PLANORA_HOST_PROGRAM), args);
+        ASSERT_TRUE(host.waitForFinished(30000));
+        EXPECT_EQ(host.exitCode(), 2) << args.join(u' ').toStdString();
+        EXPECT_FALSE(host.readAll().isEmpty());
+    }
+}
