@@ -27,6 +27,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <optional>
@@ -48,8 +49,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         WriteDrawing(QStringLiteral("aufgabe1"));
         WriteDrawing(QStringLiteral("aufgabe2"));
-        WritePage(QStringLiteral("aufgabe1"));
-        WritePage(QStringLiteral("aufgabe2"));
+        WritePage(QStringLiteral("aufgabe1"), QStringLiteral("aufgabe2"));
+        WritePage(QStringLiteral("aufgabe2"), QStringLiteral("aufgabe1"));
     }
     void TearDown() override { ResetSettings(); }
 
@@ -70,7 +71,9 @@ protected:
         ASSERT_EQ(WriteGeoFile(Path(name + QStringLiteral(".geo")), D, nullptr, false, 0,
                                QDateTime(QDate(2026, 1, 2), QTime(3, 4))), wgWritten);
     }
-    void WritePage(const QString& name)
+    // The page of the drawing name: two links above the text (the next page, another origin), then
+    // enough lines that the page scrolls, then the object element.
+    void WritePage(const QString& name, const QString& next)
     {
         THtmlPageSettings s;
         s.GEOFilePath = Path(name + QStringLiteral(".geo"));
@@ -78,7 +81,9 @@ protected:
         s.ViewerPath = QStringLiteral("planorax3.cab");
         s.Width = 400;
         s.Height = 300;
-        QStringList lines;
+        QStringList lines{QStringLiteral("<a id=\"weiter\" href=\"%1.html\">weiter</a> "
+                                         "<a id=\"fremd\" href=\"http://127.0.0.2:1/fremd.html\">fremd</a>")
+                              .arg(next)};
         for (int i = 1; i <= kPageLines; ++i)
             lines << QStringLiteral("Zeile %1 der Aufgabe").arg(i);
         s.PreText = lines.join(QStringLiteral("\r\n"));
@@ -115,13 +120,13 @@ protected:
         QObject::disconnect(c);
         return ok;
     }
-    // The object element's box in the view, asked of the page independently of the host's scan.
-    QRect ObjectBox(THostWindow& w)
+    // An element's box in the view, asked of the page independently of the host's scan.
+    QRect ElementBox(THostWindow& w, const QString& element)
     {
         std::optional<QString> answer;
         w.View()->page()->runJavaScript(
-            QStringLiteral("(function(){var r=document.getElementsByTagName('object')[0].getBoundingClientRect();"
-                           "return [r.left,r.top,r.width,r.height].join(' ');})()"),
+            QStringLiteral("(function(){var r=%1.getBoundingClientRect();"
+                           "return [r.left,r.top,r.width,r.height].join(' ');})()").arg(element),
             QWebEngineScript::ApplicationWorld, [&](const QVariant& v) { answer = v.toString(); });
         if (!WaitFor([&] { return answer.has_value(); }))
             return {};
@@ -129,6 +134,25 @@ protected:
         const double zoom = w.View()->page()->zoomFactor();
         return QRect(qRound(n.value(0).toDouble() * zoom), qRound(n.value(1).toDouble() * zoom),
                      qRound(n.value(2).toDouble() * zoom), qRound(n.value(3).toDouble() * zoom));
+    }
+    QRect ObjectBox(THostWindow& w) { return ElementBox(w, QStringLiteral("document.getElementsByTagName('object')[0]")); }
+    // Clicks the page's link of that id: within the origin the next page loads in place, another
+    // origin is refused with a status text.
+    bool ClickLink(THostWindow& w, const char* id)
+    {
+        const QRect r = ElementBox(w, QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)));
+        if (r.isEmpty())
+            return false;
+        QTest::mouseClick(w.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, r.center());
+        return true;
+    }
+    bool WaitPlaced(THostWindow& w)
+    {
+        bool placed = false;
+        const auto c = QObject::connect(&w, &THostWindow::ControlsPlaced, [&] { placed = true; });
+        const bool ok = WaitFor([&] { return placed; });
+        QObject::disconnect(c);
+        return ok;
     }
     // The window as shown, kept in the build folder for people to look at.
     static void SaveShot(QWidget& w, const char* name) { w.grab().save(QDir::current().filePath(QLatin1String(name))); }
@@ -202,9 +226,9 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     EXPECT_EQ(site.download(site.context, "http://127.0.0.2:1/aufgabe2.geo", answer, &done), 0);
 
     // Another origin is refused with a status text; the own origin loads, but only after the call.
-    site.navigate(site.context, "http://127.0.0.2:1/fremd.html", "");
+    site.navigate(site.context, "http://127.0.0.2:1/anders.html", "");
     WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
-    EXPECT_TRUE(w->StatusText().contains(QLatin1String("fremd.html")));
+    EXPECT_TRUE(w->StatusText().contains(QLatin1String("anders.html")));
     EXPECT_EQ(w->PageUrl(), page);
     const QUrl next = server.Url(QStringLiteral("/aufgabe2.html"));
     site.navigate(site.context, next.toEncoded().constData(), "");
@@ -218,9 +242,26 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
 
     // The old control went with its page, and its download file with it.
     EXPECT_FALSE(QFile::exists(*done.path));
+
+    // The page's own links: another origin refused with a status text, the own one in place.
+    ASSERT_TRUE(ClickLink(*w, "fremd"));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    EXPECT_EQ(w->PageUrl(), next);
+    ASSERT_TRUE(ClickLink(*w, "weiter"));
+    ASSERT_TRUE(WaitPlaced(*w));
+    EXPECT_EQ(w->PageUrl(), page);
+    ASSERT_EQ(w->Controls().size(), 1u);
+
+    // A wider window centres the object anew; the control follows.
+    const QRect narrow = ObjectBox(*w);
+    w->resize(900, 500);
+    EXPECT_TRUE(WaitFor([&] { return ObjectBox(*w).left() > narrow.left(); }));
+    EXPECT_TRUE(WaitFor([&] { return w->Controls().front()->Widget()->geometry() == ObjectBox(*w); }));
+
     w.reset();
     EXPECT_EQ(CacheFiles(), QString());
     EXPECT_FALSE(server.Requests().contains(QStringLiteral("/planorax3.cab")));
+    EXPECT_FALSE(server.Requests().contains(QStringLiteral("/fremd.html")));
     for (const QString& request : server.Requests())
         EXPECT_TRUE(request.endsWith(QLatin1String(".html")) || request.endsWith(QLatin1String(".geo")))
             << request.toStdString();
@@ -248,6 +289,12 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     site.navigate(site.context, next.toEncoded().constData(), "");
     ASSERT_TRUE(WaitFor([&] { return placed; }));
     EXPECT_EQ(w->PageUrl(), next);
+
+    ASSERT_TRUE(ClickLink(*w, "fremd"));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    ASSERT_TRUE(ClickLink(*w, "weiter"));
+    ASSERT_TRUE(WaitPlaced(*w));
+    EXPECT_EQ(w->PageUrl(), page);
 }
 
 TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)

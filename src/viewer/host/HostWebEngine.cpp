@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestJob>
+#include <utility>
 
 namespace planora {
 
@@ -38,6 +39,7 @@ THostWebPage::THostWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEn
 void THostWebPage::OpenPage(const QUrl& viewUrl)
 {
     m_shown = viewUrl;
+    m_refused = false;
     if (PageStarting)
         PageStarting(viewUrl);
     load(viewUrl);
@@ -50,14 +52,18 @@ bool THostWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     if (url == m_shown && type != NavigationTypeLinkClicked)
         return true;   // the host's own load, a reload
     if (type != NavigationTypeLinkClicked || !LinkLoadsInPlace(ToWebUrl(m_shown), ToWebUrl(url))) {
+        m_refused = true;
         Q_EMIT LinkRefused(ToWebUrl(url));
         return false;
     }
     m_shown = url;
+    m_refused = false;
     if (PageStarting)
         PageStarting(url);
     return true;
 }
+
+bool THostWebPage::TakeRefused() { return std::exchange(m_refused, false); }
 
 QWebEnginePage* THostWebPage::createWindow(WebWindowType) { return nullptr; }
 

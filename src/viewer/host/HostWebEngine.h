@@ -23,6 +23,8 @@ public:
     // A page the host itself opens; sets the page before Chromium asks for it.
     void OpenPage(const QUrl& viewUrl);
     [[nodiscard]] const QUrl& ShownPage() const noexcept { return m_shown; }
+    // Whether a link was refused since the last call (its load ends as failed).
+    bool TakeRefused();
 
     // Called with every page that is about to load (its view URL).
     std::function<void(const QUrl& viewUrl)> PageStarting;
@@ -37,6 +39,7 @@ protected:
 
 private:
     QUrl m_shown;
+    bool m_refused = false;
 };
 
 class THostRequestInterceptor : public QWebEngineUrlRequestInterceptor {

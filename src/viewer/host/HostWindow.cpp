@@ -46,7 +46,8 @@ THostWindow::THostWindow(const QString& libraryPath, THostFetchLimits limits, QW
     UpdateActions();
 
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (!ok)
+        // A refused link ends its load too; the page stays and its status text with it.
+        if (!ok && !m_page->TakeRefused())
             ShowStatus(HostText(HX_PageFailed, PageUrl().toDisplayString()));
         Scan(ok);
     });
