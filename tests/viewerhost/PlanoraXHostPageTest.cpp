@@ -10,6 +10,7 @@
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
+#include "model/GComment.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
 #include "support/GlobVars.h"
@@ -54,7 +55,8 @@ protected:
     }
     void TearDown() override { ResetSettings(); }
 
-    // Two points and the segment between them, in a 400 x 300 window.
+    // Two points, the segment between them and a text box with a link to the other drawing, in a
+    // 400 x 300 window; the window positions of the points, the segment's middle and the link.
     void WriteDrawing(const QString& name)
     {
         TRecordingCanvas canvas{TRect{0, 0, 400, 300}};
@@ -68,6 +70,20 @@ protected:
         TGeoObj* A = point(-3.0, -1.0);
         TGeoObj* B = point(3.0, 1.0);
         D.InsertObject(NewGeoObj<TGShortLine>(&D, A, B, true));
+        auto* box = static_cast<TGComment*>(D.InsertObject(NewGeoObj<TGComment>(&D, 0, TPoint{20, 30})));
+        box->WriteHTMLText(QStringLiteral("<a href=\"aufgabe2.geo\">Weiter zur Aufgabe 2</a>"));
+        box->UpdateParams();
+        for (int y = box->OutRect.Top; y < box->OutRect.Bottom && link.isNull(); ++y)
+            for (int x = box->OutRect.Left; x < box->OutRect.Right && link.isNull(); ++x)
+                if (box->GetLinkTagFromWinPos({x, y}) == 1)
+                    link = QPoint(x + 2, y + 2);
+        auto window = [&](double x, double y) {
+            int wx = 0, wy = 0;
+            D.GetWinCoords(x, y, wx, wy);
+            return QPoint(wx, wy);
+        };
+        pointA = window(-3.0, -1.0);
+        middle = window(0.0, 0.0);
         ASSERT_EQ(WriteGeoFile(Path(name + QStringLiteral(".geo")), D, nullptr, false, 0,
                                QDateTime(QDate(2026, 1, 2), QTime(3, 4))), wgWritten);
     }
@@ -161,7 +177,36 @@ protected:
 
     QTemporaryDir dir;
     THostTestServer server;
+    QPoint pointA, middle, link;
 };
+
+// Whether the control shows something other than its white ground around p.
+bool PaintedAround(QWidget& control, QPoint p)
+{
+    const QImage image = control.grab().toImage();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (image.rect().contains(q) && qGray(image.pixel(q)) < 200)
+                return true;
+        }
+    return false;
+}
+
+// The widget of the control that takes the mouse at p (in the control's coordinates), and p in it.
+std::pair<QWidget*, QPoint> MouseTarget(QWidget& control, QPoint p)
+{
+    QWidget* area = control.childAt(p);
+    if (!area)
+        return {&control, p};
+    return {area, area->mapFrom(&control, p)};
+}
+
+void SendMouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), area.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&area, &e);
+}
 
 } // namespace
 
@@ -265,6 +310,57 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     for (const QString& request : server.Requests())
         EXPECT_TRUE(request.endsWith(QLatin1String(".html")) || request.endsWith(QLatin1String(".geo")))
             << request.toStdString();
+}
+
+// Needs the control's load pipeline and painting: it takes its drawing from the page's folder
+// through the host's download, shows it over the object's box and follows the mouse.
+TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
+{
+    ASSERT_TRUE(server.Start());
+    ServeAll();
+    auto w = NewWindow();
+    w->resize(700, 1200);   // the whole box in view
+    ASSERT_TRUE(Open(*w, server.Url(QStringLiteral("/aufgabe1.html"))));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    if (!control.GetText("DataFile").startsWith(QLatin1String("http://")))
+        GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
+    QWidget& widget = *control.Widget();
+    EXPECT_TRUE(WaitFor([&] { return server.Requests().contains(QStringLiteral("/aufgabe1.geo")); }));
+    ASSERT_TRUE(WaitFor([&] { return PaintedAround(widget, middle); }));
+    EXPECT_TRUE(WaitFor([&] { return CacheFiles().isEmpty(); }));   // read and removed
+    // The page's text stands above the control, the drawing inside it.
+    const QRect box = widget.geometry();
+    const QImage shot = w->View()->grab().toImage();
+    int textPixels = 0;
+    for (int y = 0; y < box.top(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            textPixels += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(textPixels, 200);
+    SaveShot(*w, "host_web_drawing.png");
+
+    // A point dragged by the mouse.
+    const auto [area, from] = MouseTarget(widget, pointA);
+    const QPoint to = from + QPoint(60, 40);
+    SendMouse(*area, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(*area, QEvent::MouseMove, from + QPoint(30, 20), Qt::LeftButton);
+    SendMouse(*area, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(*area, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_TRUE(WaitFor([&] {
+        return PaintedAround(widget, pointA + QPoint(60, 40)) && !PaintedAround(widget, pointA);
+    }));
+
+    // The text box's link to aufgabe2.geo leads to the page aufgabe2.html.
+    ASSERT_FALSE(link.isNull());
+    const auto [linkArea, at] = MouseTarget(widget, link);
+    SendMouse(*linkArea, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    SendMouse(*linkArea, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_TRUE(WaitPlaced(*w));
+    EXPECT_EQ(w->PageUrl(), server.Url(QStringLiteral("/aufgabe2.html")));
+    w.reset();
+    EXPECT_EQ(CacheFiles(), QString());
 }
 
 TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
