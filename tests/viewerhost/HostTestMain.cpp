@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb")
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");   // with GL the view went blank on scrolling
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", planora::HostChromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());

@@ -85,6 +85,11 @@ TEST_F(PlanoraXHostFetch, APageStaysWithinItsBudgetUntilTheNextPage)
     fetcher.SetPage(server.Url(QStringLiteral("/seite.html")));
     EXPECT_TRUE(Fetch(fetcher, server.Url(QStringLiteral("/a")), 1000)->ok);
     EXPECT_FALSE(Fetch(fetcher, server.Url(QStringLiteral("/a")), 1000)->ok);
+    std::optional<QString> drawing;   // the control's drawings are not the page's
+    ASSERT_NE(fetcher.Download(server.Url(QStringLiteral("/a")), [&](const QString& p) { drawing = p; }), 0u);
+    ASSERT_TRUE(WaitFor([&] { return drawing.has_value(); }));
+    EXPECT_FALSE(drawing->isEmpty());
+    QFile::remove(*drawing);
     fetcher.SetPage(server.Url(QStringLiteral("/seite2.html")));
     EXPECT_TRUE(Fetch(fetcher, server.Url(QStringLiteral("/a")), 1000)->ok);
 }

@@ -98,7 +98,8 @@ protected:
         s.Width = 400;
         s.Height = 300;
         QStringList lines{QStringLiteral("<a id=\"weiter\" href=\"%1.html\">weiter</a> "
-                                         "<a id=\"fremd\" href=\"http://127.0.0.2:1/fremd.html\">fremd</a>")
+                                         "<a id=\"fremd\" href=\"http://127.0.0.2:1/fremd.html\">fremd</a> "
+                                         "<a id=\"anker\" href=\"#ende\">anker</a>")
                               .arg(next)};
         for (int i = 1; i <= kPageLines; ++i)
             lines << QStringLiteral("Zeile %1 der Aufgabe").arg(i);
@@ -296,6 +297,15 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), page);
     ASSERT_EQ(w->Controls().size(), 1u);
+
+    // A place on the same page keeps the page and its control.
+    const THostControl* same = w->Controls().front().get();
+    const qsizetype requests = server.Requests().size();
+    ASSERT_TRUE(ClickLink(*w, "anker"));
+    EXPECT_TRUE(WaitFor([&] { return w->View()->page()->url().fragment() == QLatin1String("ende"); }, 5000));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    EXPECT_EQ(w->Controls().front().get(), same);
+    EXPECT_EQ(server.Requests().size(), requests);
 
     // A wider window centres the object anew; the control follows.
     const QRect narrow = ObjectBox(*w);

@@ -35,6 +35,13 @@ TEST(PlanoraXHost, WebUrlsTravelUnderTheHostSchemesAndBack)
     }
 }
 
+TEST(PlanoraXHost, ChromiumGetsAProxyThatDoesNotAnswerBesideTheGivenFlags)
+{
+    const QByteArray own = "--proxy-server=127.0.0.1:9 --proxy-bypass-list=<-loopback>";
+    EXPECT_EQ(HostChromiumFlags({}), own);
+    EXPECT_EQ(HostChromiumFlags(" --disable-gpu "), "--disable-gpu " + own);
+}
+
 TEST(PlanoraXHost, OriginsAreSchemeHostAndPort)
 {
     struct Case { const char* a; const char* b; bool same; };

@@ -40,7 +40,9 @@ void THostFetcher::SetPage(const QUrl& webPage)
 
 bool THostFetcher::MayFetch(const QUrl& url) const { return IsWebUrl(url) && SameOrigin(m_page, url); }
 
-quint64 THostFetcher::Fetch(const QUrl& url, qint64 limit, Done done)
+quint64 THostFetcher::Fetch(const QUrl& url, qint64 limit, Done done) { return Add(url, limit, true, std::move(done)); }
+
+quint64 THostFetcher::Add(const QUrl& url, qint64 limit, bool pageBudget, Done done)
 {
     if (!MayFetch(url) || !done)
         return 0;
@@ -48,6 +50,7 @@ quint64 THostFetcher::Fetch(const QUrl& url, qint64 limit, Done done)
     TFetch& f = m_fetches[id];
     f.url = url;
     f.limit = limit;
+    f.pageBudget = pageBudget;
     f.done = std::move(done);
     Start(id);
     return id;
@@ -55,7 +58,7 @@ quint64 THostFetcher::Fetch(const QUrl& url, qint64 limit, Done done)
 
 quint64 THostFetcher::Download(const QUrl& url, std::function<void(const QString& path)> done)
 {
-    return Fetch(url, m_limits.drawing, [done = std::move(done)](const THostFetchResult& r) {
+    return Add(url, m_limits.drawing, false, [done = std::move(done)](const THostFetchResult& r) {
         QString path;
         if (r.ok && QDir().mkpath(HostCacheFolder())) {
             QTemporaryFile file(HostCacheFolder() + QStringLiteral("/download-XXXXXX"));
@@ -122,8 +125,9 @@ void THostFetcher::OnReadyRead(quint64 id)
         return;
     const QByteArray chunk = it->reply->readAll();
     it->data += chunk;
-    m_pageBytes += chunk.size();
-    if (it->data.size() > it->limit || m_pageBytes > m_limits.perPage)
+    if (it->pageBudget)
+        m_pageBytes += chunk.size();
+    if (it->data.size() > it->limit || (it->pageBudget && m_pageBytes > m_limits.perPage))
         Finish(id, false);
 }
 

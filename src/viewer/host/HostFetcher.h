@@ -63,12 +63,14 @@ private:
         QUrl url;
         qint64 limit = 0;
         int redirects = 0;
+        bool pageBudget = true;          // counts to the page's budget (the control's drawings do not)
         QByteArray data;
         QPointer<QNetworkReply> reply;
         Done done;
     };
 
     bool MayFetch(const QUrl& url) const;
+    quint64 Add(const QUrl& url, qint64 limit, bool pageBudget, Done done);
     void Start(quint64 id);
     void OnReadyRead(quint64 id);
     void OnFinished(quint64 id);

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
 {
     // Both must precede the application object. Chromium's sandbox stays as it is.
     RegisterHostSchemes();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", HostChromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     RegisterPlatformTexts();

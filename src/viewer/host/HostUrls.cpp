@@ -64,6 +64,12 @@ void RegisterHostSchemes()
     RegisterScheme(HostHttpsScheme, 443);
 }
 
+QByteArray HostChromiumFlags(const QByteArray& given)
+{
+    const QByteArray own = "--proxy-server=127.0.0.1:9 --proxy-bypass-list=<-loopback>";
+    return given.trimmed().isEmpty() ? own : given.trimmed() + ' ' + own;
+}
+
 bool IsWebUrl(const QUrl& url)
 {
     const QString s = url.scheme().toLower();

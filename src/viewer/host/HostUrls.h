@@ -15,6 +15,10 @@ inline constexpr char HostHttpsScheme[] = "planorax-https";
 // Registers both schemes with the web engine; must run before the application object exists.
 void RegisterHostSchemes();
 
+// Chromium's flags with the host's own added: a proxy that does not answer, for loopback too, so
+// that nothing Chromium would open itself (a preconnect, say) leaves the process.
+[[nodiscard]] QByteArray HostChromiumFlags(const QByteArray& given);
+
 // An http or https URL under its host scheme (any case of the scheme); any other URL unchanged.
 [[nodiscard]] QUrl ToHostUrl(const QUrl& url);
 // A host-scheme URL as the http or https URL it stands for; any other URL unchanged.
