@@ -16,12 +16,16 @@
 #include "support/GlobVars.h"
 #include "viewer/host/HostWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -172,7 +176,14 @@ protected:
         return ok;
     }
     // The window as shown, kept in the build folder for people to look at.
-    static void SaveShot(QWidget& w, const char* name) { w.grab().save(QDir::current().filePath(QLatin1String(name))); }
+    // Chromium's frames come in after the scroll: the picture is taken once no new one came for a while.
+    static void SaveShot(QWidget& w, const char* name)
+    {
+        QImage shot = w.grab().toImage();
+        for (int frames = 0; frames < 20 && WaitFor([&] { return w.grab().toImage() != shot; }, 500); ++frames)
+            shot = w.grab().toImage();
+        shot.save(QDir::current().filePath(QLatin1String(name)));
+    }
     static PXSite SiteOf(const THostControl& c) { return c.Site(); }
     static QString CacheFiles() { return QDir(HostCacheFolder()).entryList(QDir::Files).join(u' '); }
 
@@ -202,6 +213,29 @@ std::pair<QWidget*, QPoint> MouseTarget(QWidget& control, QPoint p)
         return {&control, p};
     return {area, area->mapFrom(&control, p)};
 }
+
+// Answers the control's questions with Yes while it lives and keeps their texts (the control asks
+// in a modal box of its own, inside the event that leads to it).
+struct TYesToQuestions {
+    TYesToQuestions()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole) {
+                    b->click();
+                    return;
+                }
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList asked;
+};
 
 void SendMouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
@@ -352,6 +386,7 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
     // A point dragged by the mouse.
     const auto [area, from] = MouseTarget(widget, pointA);
     const QPoint to = from + QPoint(60, 40);
+    SendMouse(*area, QEvent::MouseMove, from, Qt::NoButton);   // the pointer comes over the point first
     SendMouse(*area, QEvent::MouseButtonPress, from, Qt::LeftButton);
     SendMouse(*area, QEvent::MouseMove, from + QPoint(30, 20), Qt::LeftButton);
     SendMouse(*area, QEvent::MouseMove, to, Qt::LeftButton);
@@ -360,15 +395,21 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
         return PaintedAround(widget, pointA + QPoint(60, 40)) && !PaintedAround(widget, pointA);
     }));
 
-    // The text box's link to aufgabe2.geo leads to the page aufgabe2.html.
+    // The text box's link to aufgabe2.geo leads to the page aufgabe2.html, after a question that
+    // shows the address.
+    TYesToQuestions answers;
     ASSERT_FALSE(link.isNull());
     const auto [linkArea, at] = MouseTarget(widget, link);
+    SendMouse(*linkArea, QEvent::MouseMove, at, Qt::NoButton);
     SendMouse(*linkArea, QEvent::MouseButtonPress, at, Qt::LeftButton);
     SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    SendMouse(*linkArea, QEvent::MouseMove, at, Qt::NoButton);
     SendMouse(*linkArea, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
     SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), server.Url(QStringLiteral("/aufgabe2.html")));
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked[0].contains(QLatin1String("aufgabe2.html")));
     w.reset();
     EXPECT_EQ(CacheFiles(), QString());
 }
