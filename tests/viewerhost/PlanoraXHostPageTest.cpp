@@ -442,6 +442,20 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     ASSERT_TRUE(ClickLink(*w, "weiter"));
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), page);
+
+    // With the control's load pipeline: the drawing read in place from the page's folder, and the
+    // same drawing without a page (--data-file); nothing is downloaded for either.
+    if (!w->Controls().front()->GetText("DataFile").startsWith(QLatin1String("file:")))
+        GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
+    w->resize(700, 1200);   // the whole box in view
+    QWidget& shown = *w->Controls().front()->Widget();
+    EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
+    EXPECT_TRUE(WaitFor([&] { return PaintedAround(shown, middle); }));
+    SaveShot(*w, "host_file_page.png");
+    ASSERT_TRUE(w->OpenDataFile(Path(QStringLiteral("aufgabe2.geo"))));
+    EXPECT_TRUE(WaitFor([&] { return PaintedAround(*w->Controls().front()->Widget(), middle); }));
+    SaveShot(*w, "host_data_file.png");
+    EXPECT_EQ(CacheFiles(), QString());
 }
 
 TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)

@@ -127,6 +127,7 @@ void THostWindow::PageStarting(const QUrl& viewUrl)
 {
     ++m_generation;
     ClearControls();
+    statusBar()->clearMessage();   // what the status said belonged to the page before
     m_fetcher.SetPage(IsHostScheme(viewUrl) ? ToWebUrl(viewUrl) : QUrl());
 }
 
