@@ -442,12 +442,18 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     ASSERT_TRUE(ClickLink(*w, "weiter"));
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), page);
+}
 
-    // With the control's load pipeline: the drawing read in place from the page's folder, and the
-    // same drawing without a page (--data-file); nothing is downloaded for either.
+// Needs the control's load pipeline and painting: the drawing read in place from the file page's
+// folder, and the same drawing without a page (--data-file); nothing is downloaded for either.
+TEST_F(PlanoraXHostPage, FilePageAndDataFileShowTheirDrawing)
+{
+    auto w = NewWindow();
+    w->resize(700, 1200);   // the whole box in view
+    ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(Path(QStringLiteral("aufgabe1.html")))));
+    ASSERT_EQ(w->Controls().size(), 1u);
     if (!w->Controls().front()->GetText("DataFile").startsWith(QLatin1String("file:")))
         GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
-    w->resize(700, 1200);   // the whole box in view
     QWidget& shown = *w->Controls().front()->Widget();
     EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
     EXPECT_TRUE(WaitFor([&] { return PaintedAround(shown, middle); }));
