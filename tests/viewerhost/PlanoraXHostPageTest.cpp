@@ -18,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -52,6 +54,7 @@ protected:
         InitEngine();
         InitGlobVars();
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(server.Start());
         WriteDrawing(QStringLiteral("aufgabe1"));
         WriteDrawing(QStringLiteral("aufgabe2"));
         WritePage(QStringLiteral("aufgabe1"), QStringLiteral("aufgabe2"));
@@ -104,7 +107,14 @@ protected:
         QStringList lines{QStringLiteral("<a id=\"weiter\" href=\"%1.html\">weiter</a> "
                                          "<a id=\"fremd\" href=\"http://127.0.0.2:1/fremd.html\">fremd</a> "
                                          "<a id=\"anker\" href=\"#ende\">anker</a>")
-                              .arg(next)};
+                              .arg(next),
+                          // what the page may load (the same origin's picture and style sheet) and what
+                          // it may not (a frame, a script, a picture by plain http)
+                          QStringLiteral("<img src=\"bild.png\"><link rel=\"stylesheet\" href=\"stil.css\">"
+                                         "<iframe src=\"rahmen.html\"></iframe><script src=\"skript.js\"></script>"
+                                         "<audio src=\"ton.ogg\" preload=\"auto\"></audio>"
+                                         "<link rel=\"prefetch\" href=\"vorab.html\"><img src=\"%1\">")
+                              .arg(server.Url(QStringLiteral("/direkt.png")).toString())};
         for (int i = 1; i <= kPageLines; ++i)
             lines << QStringLiteral("Zeile %1 der Aufgabe").arg(i);
         s.PreText = lines.join(QStringLiteral("\r\n"));
@@ -118,6 +128,18 @@ protected:
     }
     void ServeAll()
     {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+        for (const char* name : {"/bild.png", "/direkt.png"})
+            server.Serve(QLatin1String(name), {200, png, "image/png"});
+        server.Serve(QStringLiteral("/stil.css"), {200, "body { margin: 8px; }", "text/css"});
+        server.Serve(QStringLiteral("/rahmen.html"), {200, "<p>Rahmen</p>", "text/html"});
+        server.Serve(QStringLiteral("/ton.ogg"), {200, "OggS", "audio/ogg"});
+        server.Serve(QStringLiteral("/vorab.html"), {200, "<p>vorab</p>", "text/html"});
+        server.Serve(QStringLiteral("/skript.js"), {200, "document.title = 'x';", "text/javascript"});
+        server.Serve(QStringLiteral("/gross.html"), {200, QByteArray(5 << 20, 'x'), "text/html"});
         for (const char* name : {"aufgabe1.html", "aufgabe2.html"})
             server.Serve(QStringLiteral("/") + QLatin1String(name), {200, Read(QLatin1String(name)), "text/html"});
         for (const char* name : {"aufgabe1.geo", "aufgabe2.geo"})
@@ -247,7 +269,6 @@ void SendMouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButtons but
 
 TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
 {
-    ASSERT_TRUE(server.Start());
     ServeAll();
     auto w = NewWindow();
     const QUrl page = server.Url(QStringLiteral("/aufgabe1.html"));
@@ -347,20 +368,25 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     EXPECT_TRUE(WaitFor([&] { return ObjectBox(*w).left() > narrow.left(); }));
     EXPECT_TRUE(WaitFor([&] { return w->Controls().front()->Widget()->geometry() == ObjectBox(*w); }));
 
+    // A page above its cap is not shown.
+    w->OpenPage(server.Url(QStringLiteral("/gross.html")));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("gross.html")); }));
+    EXPECT_TRUE(w->Controls().empty());
+
     w.reset();
     EXPECT_EQ(CacheFiles(), QString());
-    EXPECT_FALSE(server.Requests().contains(QStringLiteral("/planorax3.cab")));
-    EXPECT_FALSE(server.Requests().contains(QStringLiteral("/fremd.html")));
-    for (const QString& request : server.Requests())
-        EXPECT_TRUE(request.endsWith(QLatin1String(".html")) || request.endsWith(QLatin1String(".geo")))
-            << request.toStdString();
+    const QStringList seen = server.Requests();
+    EXPECT_TRUE(seen.contains(QStringLiteral("/bild.png")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("/stil.css")));
+    for (const char* never : {"/planorax3.cab", "/fremd.html", "/rahmen.html", "/skript.js", "/direkt.png", "/ton.ogg",
+                              "/vorab.html"})
+        EXPECT_FALSE(seen.contains(QLatin1String(never))) << never;
 }
 
 // Needs the control's load pipeline and painting: it takes its drawing from the page's folder
 // through the host's download, shows it over the object's box and follows the mouse.
 TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
 {
-    ASSERT_TRUE(server.Start());
     ServeAll();
     auto w = NewWindow();
     w->resize(700, 1200);   // the whole box in view
