@@ -325,6 +325,14 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     EXPECT_TRUE(done.path->startsWith(HostCacheFolder()));
     EXPECT_EQ(QFile(*done.path).size(), Read(QStringLiteral("aufgabe2.geo")).size());
     EXPECT_EQ(site.download(site.context, "http://127.0.0.2:1/aufgabe2.geo", answer, &done), 0);
+    // A download the control cancels never answers and leaves no file.
+    server.Serve(QStringLiteral("/langsam.geo"), {200, {}, "text/html", {}, -1, true});
+    Done cancelled;
+    ASSERT_EQ(site.download(site.context, server.Url(QStringLiteral("/langsam.geo")).toEncoded().constData(), answer,
+                            &cancelled), 1);
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().contains(QStringLiteral("/langsam.geo")); }));
+    THostControl::CancelDownload(site.context, &cancelled);
+    EXPECT_EQ(w->Fetcher().Running(), 0);
 
     // Another origin is refused with a status text; the own origin loads, but only after the call.
     site.navigate(site.context, "http://127.0.0.2:1/anders.html", "");
@@ -343,6 +351,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
 
     // The old control went with its page, and its download file with it.
     EXPECT_FALSE(QFile::exists(*done.path));
+    EXPECT_FALSE(cancelled.path.has_value());
 
     // The page's own links: another origin refused with a status text, the own one in place.
     ASSERT_TRUE(ClickLink(*w, "fremd"));

@@ -178,4 +178,15 @@ int THostControl::Download(void* context, const char* url, void (*done)(void*, c
     return 1;
 }
 
+void THostControl::CancelDownload(void* context, void* doneContext)
+{
+    auto* self = static_cast<THostControl*>(context);
+    self->m_pending.removeIf([&](const TPending& p) {
+        if (p.doneContext != doneContext)
+            return false;
+        self->m_services.fetcher->Cancel(p.id);
+        return true;
+    });
+}
+
 } // namespace planora

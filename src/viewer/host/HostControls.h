@@ -83,6 +83,10 @@ public:
     // The files downloaded for this control so far (removed again at the latest with it).
     [[nodiscard]] const QStringList& Downloads() const noexcept { return m_files; }
 
+    // The site's cancel of a download the control no longer wants (its completion context): the
+    // fetch ends and its completion never comes.
+    static void CancelDownload(void* context, void* doneContext);
+
 private:
     static const char* PageUrl(void* context);
     static void Navigate(void* context, const char* url, const char* target);
