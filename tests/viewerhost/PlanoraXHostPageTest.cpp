@@ -526,6 +526,14 @@ TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
     dialog->findChild<QLineEdit*>()->setText(file);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(control.GetText("DataFile"), other);
+
+    // Without the library there is no control, and the status says why.
+    THostWindow without(Path(QStringLiteral("fehlt/libplanorax3.so")));
+    EXPECT_FALSE(without.OpenDataFile(file));
+    EXPECT_TRUE(without.Controls().empty());
+    EXPECT_TRUE(without.StatusText().contains(QLatin1String("fehlt")));
+    EXPECT_FALSE(without.PropertiesAction()->isEnabled());
+    EXPECT_EQ(without.ShowProperties(), nullptr);
 }
 
 TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
