@@ -1,0 +1,27 @@
+// Entry of the page host's tests: the host's URL schemes are registered before the application
+// object, as the program does. The process gets data and cache folders of its own, so that no
+// user's registration is read and the viewer's cache folder can be watched.
+#include "viewer/host/HostUrls.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    // The tests run as root in CI, where Chromium refuses its sandbox; the program never turns it off.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");   // with GL the view went blank on scrolling
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", planora::HostChromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+    planora::RegisterHostSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

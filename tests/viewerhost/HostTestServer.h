@@ -1,0 +1,94 @@
+#pragma once
+// A small HTTP server for the host's tests: on 127.0.0.1 only, a port the system picks, a bounded
+// number of requests of bounded size. It answers the paths it was given and logs every request.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <functional>
+
+namespace hosttest {
+
+struct TServed {
+    int status = 200;
+    QByteArray body;
+    QByteArray type = "text/html";
+    QByteArray location;        // a redirect's target
+    qint64 declaredLength = -1; // a Content-Length other than the body's
+    bool stall = false;         // never answers
+};
+
+class THostTestServer : public QObject {
+public:
+    THostTestServer()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(); });
+    }
+    bool Start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    [[nodiscard]] QUrl Url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    void Serve(const QString& path, TServed reply) { m_routes.insert(path, std::move(reply)); }
+    [[nodiscard]] const QStringList& Requests() const { return m_requests; }
+
+private:
+    static constexpr int kMaxRequests = 200;
+    static constexpr int kMaxHeader = 16 * 1024;
+
+    void Accept()
+    {
+        while (QTcpSocket* s = m_server.nextPendingConnection()) {
+            s->setParent(this);
+            QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { Read(s); });
+            QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        }
+    }
+    void Read(QTcpSocket* s)
+    {
+        QByteArray& buffer = m_buffers[s];
+        buffer += s->readAll();
+        if (buffer.size() > kMaxHeader || m_requests.size() >= kMaxRequests) {
+            s->abort();
+            return;
+        }
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> words = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        m_buffers.remove(s);
+        const QString path = words.size() >= 2 ? QUrl(QString::fromLatin1(words[1])).path() : QString();
+        m_requests.append(path);
+        const auto it = m_routes.constFind(path);
+        TServed reply = it != m_routes.constEnd() ? *it : TServed{404, "nicht da"};
+        if (reply.stall)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.type +
+                          "\r\nConnection: close\r\nContent-Length: " +
+                          QByteArray::number(reply.declaredLength >= 0 ? reply.declaredLength : reply.body.size()) +
+                          "\r\n";
+        if (!reply.location.isEmpty())
+            head += "Location: " + reply.location + "\r\n";
+        s->write(head + "\r\n" + reply.body);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QString, TServed> m_routes;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QStringList m_requests;
+};
+
+// Lets events run until done() holds or ms passed; the result of done().
+inline bool WaitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+} // namespace hosttest

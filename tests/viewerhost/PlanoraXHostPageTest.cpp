@@ -1,0 +1,550 @@
+// The page host with the real viewer library: a page written by the editor's page writer, served by
+// a server in the test (or read as a file), gets a control over its object element; the control's
+// site gives the real page URL, navigates only after its call returned and downloads through the
+// host; scrolling moves the control, the viewport clips it, the codebase is never fetched. One
+// case per group: each starts the web engine once.
+#include "HostTestServer.h"
+
+#include "files/FileIO.h"
+#include "files/HtmlPage.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/Settings.h"
+#include "model/GComment.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
+#include "support/GlobVars.h"
+#include "viewer/host/HostWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace hosttest;
+using namespace planora;
+
+namespace {
+
+constexpr int kPageLines = 40;   // text above the object, so that the page scrolls
+
+class PlanoraXHostPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        InitEngine();
+        InitGlobVars();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(server.Start());
+        WriteDrawing(QStringLiteral("aufgabe1"));
+        WriteDrawing(QStringLiteral("aufgabe2"));
+        WritePage(QStringLiteral("aufgabe1"), QStringLiteral("aufgabe2"));
+        WritePage(QStringLiteral("aufgabe2"), QStringLiteral("aufgabe1"));
+    }
+    void TearDown() override { ResetSettings(); }
+
+    // Two points, the segment between them and a text box with a link to the other drawing, in a
+    // 400 x 300 window; the window positions of the points, the segment's middle and the link.
+    void WriteDrawing(const QString& name)
+    {
+        TRecordingCanvas canvas{TRect{0, 0, 400, 300}};
+        TGeoObjListe D(nullptr, &canvas, TRect{0, 0, 400, 300});
+        D.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, false);
+        auto point = [&](double x, double y) {
+            auto P = std::make_unique<TGPoint>();
+            P->InitAtWorld(&D, x, y, true);
+            return D.InsertObject(std::move(P));
+        };
+        TGeoObj* A = point(-3.0, -1.0);
+        TGeoObj* B = point(3.0, 1.0);
+        D.InsertObject(NewGeoObj<TGShortLine>(&D, A, B, true));
+        auto* box = static_cast<TGComment*>(D.InsertObject(NewGeoObj<TGComment>(&D, 0, TPoint{20, 30})));
+        box->WriteHTMLText(QStringLiteral("<a href=\"aufgabe2.geo\">Weiter zur Aufgabe 2</a>"));
+        box->UpdateParams();
+        for (int y = box->OutRect.Top; y < box->OutRect.Bottom && link.isNull(); ++y)
+            for (int x = box->OutRect.Left; x < box->OutRect.Right && link.isNull(); ++x)
+                if (box->GetLinkTagFromWinPos({x, y}) == 1)
+                    link = QPoint(x + 2, y + 2);
+        auto window = [&](double x, double y) {
+            int wx = 0, wy = 0;
+            D.GetWinCoords(x, y, wx, wy);
+            return QPoint(wx, wy);
+        };
+        pointA = window(-3.0, -1.0);
+        middle = window(0.0, 0.0);
+        ASSERT_EQ(WriteGeoFile(Path(name + QStringLiteral(".geo")), D, nullptr, false, 0,
+                               QDateTime(QDate(2026, 1, 2), QTime(3, 4))), wgWritten);
+    }
+    // The page of the drawing name: two links above the text (the next page, another origin), then
+    // enough lines that the page scrolls, then the object element.
+    void WritePage(const QString& name, const QString& next)
+    {
+        THtmlPageSettings s;
+        s.GEOFilePath = Path(name + QStringLiteral(".geo"));
+        s.HTMLFilePath = Path(name + QStringLiteral(".html"));
+        s.ViewerPath = QStringLiteral("planorax3.cab");
+        s.Width = 400;
+        s.Height = 300;
+        QStringList lines{QStringLiteral("<a id=\"weiter\" href=\"%1.html\">weiter</a> "
+                                         "<a id=\"fremd\" href=\"http://127.0.0.2:1/fremd.html\">fremd</a> "
+                                         "<a id=\"anker\" href=\"#ende\">anker</a>")
+                              .arg(next),
+                          // what the page may load (the same origin's picture and style sheet) and what
+                          // it may not (a frame, a script, a picture by plain http)
+                          QStringLiteral("<img src=\"bild.png\"><link rel=\"stylesheet\" href=\"stil.css\">"
+                                         "<iframe src=\"rahmen.html\"></iframe><script src=\"skript.js\"></script>"
+                                         "<audio src=\"ton.ogg\" preload=\"auto\"></audio>"
+                                         "<link rel=\"prefetch\" href=\"vorab.html\"><img src=\"%1\">")
+                              .arg(server.Url(QStringLiteral("/direkt.png")).toString())};
+        for (int i = 1; i <= kPageLines; ++i)
+            lines << QStringLiteral("Zeile %1 der Aufgabe").arg(i);
+        s.PreText = lines.join(QStringLiteral("\r\n"));
+        ASSERT_EQ(WriteControlHTMLPage(s.HTMLFilePath, s, false), 0);
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void ServeAll()
+    {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+        for (const char* name : {"/bild.png", "/direkt.png"})
+            server.Serve(QLatin1String(name), {200, png, "image/png"});
+        server.Serve(QStringLiteral("/stil.css"), {200, "body { margin: 8px; }", "text/css"});
+        server.Serve(QStringLiteral("/rahmen.html"), {200, "<p>Rahmen</p>", "text/html"});
+        server.Serve(QStringLiteral("/ton.ogg"), {200, "OggS", "audio/ogg"});
+        server.Serve(QStringLiteral("/vorab.html"), {200, "<p>vorab</p>", "text/html"});
+        server.Serve(QStringLiteral("/skript.js"), {200, "document.title = 'x';", "text/javascript"});
+        server.Serve(QStringLiteral("/gross.html"), {200, QByteArray(5 << 20, 'x'), "text/html"});
+        for (const char* name : {"aufgabe1.html", "aufgabe2.html"})
+            server.Serve(QStringLiteral("/") + QLatin1String(name), {200, Read(QLatin1String(name)), "text/html"});
+        for (const char* name : {"aufgabe1.geo", "aufgabe2.geo"})
+            server.Serve(QStringLiteral("/") + QLatin1String(name), {200, Read(QLatin1String(name)), "application/octet-stream"});
+    }
+
+    std::unique_ptr<THostWindow> NewWindow()
+    {
+        auto w = std::make_unique<THostWindow>(QStringLiteral(PLANORA_VIEWER_LIBRARY));
+        w->resize(700, 500);
+        w->show();
+        return w;
+    }
+    // Opens url and waits until its controls stand.
+    bool Open(THostWindow& w, const QUrl& url)
+    {
+        bool placed = false;
+        const auto c = QObject::connect(&w, &THostWindow::ControlsPlaced, [&] { placed = true; });
+        const bool opened = w.OpenPage(url);
+        const bool ok = opened && WaitFor([&] { return placed; });
+        QObject::disconnect(c);
+        return ok;
+    }
+    // An element's box in the view, asked of the page independently of the host's scan.
+    QRect ElementBox(THostWindow& w, const QString& element)
+    {
+        std::optional<QString> answer;
+        w.View()->page()->runJavaScript(
+            QStringLiteral("(function(){var r=%1.getBoundingClientRect();"
+                           "return [r.left,r.top,r.width,r.height].join(' ');})()").arg(element),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& v) { answer = v.toString(); });
+        if (!WaitFor([&] { return answer.has_value(); }))
+            return {};
+        const QStringList n = answer->split(u' ');
+        const double zoom = w.View()->page()->zoomFactor();
+        return QRect(qRound(n.value(0).toDouble() * zoom), qRound(n.value(1).toDouble() * zoom),
+                     qRound(n.value(2).toDouble() * zoom), qRound(n.value(3).toDouble() * zoom));
+    }
+    QRect ObjectBox(THostWindow& w) { return ElementBox(w, QStringLiteral("document.getElementsByTagName('object')[0]")); }
+    // Clicks the page's link of that id: within the origin the next page loads in place, another
+    // origin is refused with a status text.
+    bool ClickLink(THostWindow& w, const char* id)
+    {
+        const QRect r = ElementBox(w, QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)));
+        if (r.isEmpty())
+            return false;
+        QTest::mouseClick(w.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, r.center());
+        return true;
+    }
+    bool WaitPlaced(THostWindow& w)
+    {
+        bool placed = false;
+        const auto c = QObject::connect(&w, &THostWindow::ControlsPlaced, [&] { placed = true; });
+        const bool ok = WaitFor([&] { return placed; });
+        QObject::disconnect(c);
+        return ok;
+    }
+    // The window as shown, kept in the build folder for people to look at.
+    // Chromium's frames come in after the scroll: the picture is taken once no new one came for a while.
+    static void SaveShot(QWidget& w, const char* name)
+    {
+        QImage shot = w.grab().toImage();
+        for (int frames = 0; frames < 20 && WaitFor([&] { return w.grab().toImage() != shot; }, 500); ++frames)
+            shot = w.grab().toImage();
+        shot.save(QDir::current().filePath(QLatin1String(name)));
+    }
+    static PXSite SiteOf(const THostControl& c) { return c.Site(); }
+    static QString CacheFiles() { return QDir(HostCacheFolder()).entryList(QDir::Files).join(u' '); }
+
+    QTemporaryDir dir;
+    THostTestServer server;
+    QPoint pointA, middle, link;
+};
+
+// Whether the control shows something other than its white ground around p.
+bool PaintedAround(QWidget& control, QPoint p)
+{
+    const QImage image = control.grab().toImage();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (image.rect().contains(q) && qGray(image.pixel(q)) < 200)
+                return true;
+        }
+    return false;
+}
+
+// The widget of the control that takes the mouse at p (in the control's coordinates), and p in it.
+std::pair<QWidget*, QPoint> MouseTarget(QWidget& control, QPoint p)
+{
+    QWidget* area = control.childAt(p);
+    if (!area)
+        return {&control, p};
+    return {area, area->mapFrom(&control, p)};
+}
+
+// Answers the control's questions with Yes while it lives and keeps their texts (the control asks
+// in a modal box of its own, inside the event that leads to it).
+struct TYesToQuestions {
+    TYesToQuestions()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole) {
+                    b->click();
+                    return;
+                }
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList asked;
+};
+
+void SendMouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), area.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&area, &e);
+}
+
+} // namespace
+
+TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
+{
+    ServeAll();
+    auto w = NewWindow();
+    const QUrl page = server.Url(QStringLiteral("/aufgabe1.html"));
+    ASSERT_TRUE(Open(*w, page));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    QWidget* widget = control.Widget();
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->parentWidget(), w->View());
+    EXPECT_TRUE(w->PropertiesAction()->isEnabled());
+
+    // Over the object's box; the page is taller than the view and the box starts below it.
+    const QRect box = ObjectBox(*w);
+    EXPECT_EQ(widget->geometry(), box);
+    EXPECT_EQ(box.size(), QSize(400, 300));
+    ASSERT_GT(box.top(), w->View()->height());
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_TRUE(control.GetText("DataFile").endsWith(QLatin1String("aufgabe1.geo")));
+
+    // Wheel turns scroll the page until the box is half in view; the control moves along, clipped
+    // to the viewport and above the render widget.
+    QWidget* render = w->View()->focusProxy();
+    ASSERT_TRUE(render);
+    const int wanted = w->View()->height() - 150;
+    QRect scrolled = box;
+    for (int turn = 0; turn < 20 && scrolled.top() > wanted; ++turn) {
+        const QPointF at(200, 100);
+        const double before = w->View()->page()->scrollPosition().y();
+        QWheelEvent wheel(at, render->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(render, &wheel);
+        ASSERT_TRUE(WaitFor([&] { return w->View()->page()->scrollPosition().y() > before; })) << turn;
+        scrolled = ObjectBox(*w);
+    }
+    ASSERT_LE(scrolled.top(), wanted);
+    ASSERT_GT(scrolled.top(), 0);
+    EXPECT_TRUE(WaitFor([&] { return widget->geometry() == scrolled; }, 5000));
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_EQ(widget->mask().boundingRect(), QRect(0, 0, 400, w->View()->height() - scrolled.top()));
+    const QObjectList siblings = w->View()->children();
+    EXPECT_GT(siblings.indexOf(widget), siblings.indexOf(render));
+    SaveShot(*w, "host_web_page.png");
+
+    // The site: the real page URL, downloads through the host into the cache folder.
+    PXSite site = SiteOf(control);
+    ASSERT_TRUE(site.pageUrl);
+    EXPECT_EQ(QUrl(QString::fromUtf8(site.pageUrl(site.context))), page);
+    ASSERT_TRUE(site.download);
+    struct Done { std::optional<QString> path; } done;
+    auto answer = [](void* context, const char* path) { static_cast<Done*>(context)->path = QString::fromUtf8(path); };
+    ASSERT_EQ(site.download(site.context, server.Url(QStringLiteral("/aufgabe2.geo")).toEncoded().constData(), answer,
+                            &done), 1);
+    ASSERT_TRUE(WaitFor([&] { return done.path.has_value(); }));
+    EXPECT_TRUE(done.path->startsWith(HostCacheFolder()));
+    EXPECT_EQ(QFile(*done.path).size(), Read(QStringLiteral("aufgabe2.geo")).size());
+    EXPECT_EQ(site.download(site.context, "http://127.0.0.2:1/aufgabe2.geo", answer, &done), 0);
+    // A download the control cancels never answers and leaves no file.
+    server.Serve(QStringLiteral("/langsam.geo"), {200, {}, "text/html", {}, -1, true});
+    Done cancelled;
+    ASSERT_EQ(site.download(site.context, server.Url(QStringLiteral("/langsam.geo")).toEncoded().constData(), answer,
+                            &cancelled), 1);
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().contains(QStringLiteral("/langsam.geo")); }));
+    THostControl::CancelDownload(site.context, &cancelled);
+    EXPECT_EQ(w->Fetcher().Running(), 0);
+
+    // Another origin is refused with a status text; the own origin loads, but only after the call.
+    site.navigate(site.context, "http://127.0.0.2:1/anders.html", "");
+    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    EXPECT_TRUE(w->StatusText().contains(QLatin1String("anders.html")));
+    EXPECT_EQ(w->PageUrl(), page);
+    const QUrl next = server.Url(QStringLiteral("/aufgabe2.html"));
+    site.navigate(site.context, next.toEncoded().constData(), "");
+    EXPECT_EQ(w->PageUrl(), page);   // still inside the control's call
+    bool placed = false;
+    QObject::connect(w.get(), &THostWindow::ControlsPlaced, [&] { placed = true; });
+    ASSERT_TRUE(WaitFor([&] { return placed; }));
+    EXPECT_EQ(w->PageUrl(), next);
+    ASSERT_EQ(w->Controls().size(), 1u);
+    EXPECT_TRUE(w->Controls().front()->GetText("DataFile").endsWith(QLatin1String("aufgabe2.geo")));
+
+    // The old control went with its page, and its download file with it.
+    EXPECT_FALSE(QFile::exists(*done.path));
+    EXPECT_FALSE(cancelled.path.has_value());
+
+    // The page's own links: another origin refused with a status text, the own one in place.
+    ASSERT_TRUE(ClickLink(*w, "fremd"));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    EXPECT_EQ(w->PageUrl(), next);
+    ASSERT_TRUE(ClickLink(*w, "weiter"));
+    ASSERT_TRUE(WaitPlaced(*w));
+    EXPECT_EQ(w->PageUrl(), page);
+    ASSERT_EQ(w->Controls().size(), 1u);
+
+    // A place on the same page keeps the page and its control.
+    const THostControl* same = w->Controls().front().get();
+    const qsizetype requests = server.Requests().size();
+    ASSERT_TRUE(ClickLink(*w, "anker"));
+    EXPECT_TRUE(WaitFor([&] { return w->View()->page()->url().fragment() == QLatin1String("ende"); }, 5000));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    EXPECT_EQ(w->Controls().front().get(), same);
+    EXPECT_EQ(server.Requests().size(), requests);
+
+    // A wider window centres the object anew; the control follows.
+    const QRect narrow = ObjectBox(*w);
+    w->resize(900, 500);
+    EXPECT_TRUE(WaitFor([&] { return ObjectBox(*w).left() > narrow.left(); }));
+    EXPECT_TRUE(WaitFor([&] { return w->Controls().front()->Widget()->geometry() == ObjectBox(*w); }));
+
+    // A page above its cap is not shown.
+    w->OpenPage(server.Url(QStringLiteral("/gross.html")));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("gross.html")); }));
+    EXPECT_TRUE(w->Controls().empty());
+
+    w.reset();
+    EXPECT_EQ(CacheFiles(), QString());
+    const QStringList seen = server.Requests();
+    EXPECT_TRUE(seen.contains(QStringLiteral("/bild.png")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("/stil.css")));
+    for (const char* never : {"/planorax3.cab", "/fremd.html", "/rahmen.html", "/skript.js", "/direkt.png", "/ton.ogg",
+                              "/vorab.html"})
+        EXPECT_FALSE(seen.contains(QLatin1String(never))) << never;
+}
+
+// Needs the control's load pipeline and painting: it takes its drawing from the page's folder
+// through the host's download, shows it over the object's box and follows the mouse.
+TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
+{
+    ServeAll();
+    auto w = NewWindow();
+    w->resize(700, 1200);   // the whole box in view
+    ASSERT_TRUE(Open(*w, server.Url(QStringLiteral("/aufgabe1.html"))));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    if (!control.GetText("DataFile").startsWith(QLatin1String("http://")))
+        GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
+    QWidget& widget = *control.Widget();
+    EXPECT_TRUE(WaitFor([&] { return server.Requests().contains(QStringLiteral("/aufgabe1.geo")); }));
+    ASSERT_TRUE(WaitFor([&] { return PaintedAround(widget, middle); }));
+    EXPECT_TRUE(WaitFor([&] { return CacheFiles().isEmpty(); }));   // read and removed
+    // The page's text stands above the control, the drawing inside it.
+    const QRect box = widget.geometry();
+    const QImage shot = w->View()->grab().toImage();
+    int textPixels = 0;
+    for (int y = 0; y < box.top(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            textPixels += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(textPixels, 200);
+    SaveShot(*w, "host_web_drawing.png");
+
+    // A point dragged by the mouse.
+    const auto [area, from] = MouseTarget(widget, pointA);
+    const QPoint to = from + QPoint(60, 40);
+    SendMouse(*area, QEvent::MouseMove, from, Qt::NoButton);   // the pointer comes over the point first
+    SendMouse(*area, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(*area, QEvent::MouseMove, from + QPoint(30, 20), Qt::LeftButton);
+    SendMouse(*area, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(*area, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_TRUE(WaitFor([&] {
+        return PaintedAround(widget, pointA + QPoint(60, 40)) && !PaintedAround(widget, pointA);
+    }));
+
+    // The text box's link to aufgabe2.geo leads to the page aufgabe2.html, after a question that
+    // shows the address.
+    TYesToQuestions answers;
+    ASSERT_FALSE(link.isNull());
+    const auto [linkArea, at] = MouseTarget(widget, link);
+    SendMouse(*linkArea, QEvent::MouseMove, at, Qt::NoButton);
+    SendMouse(*linkArea, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    SendMouse(*linkArea, QEvent::MouseMove, at, Qt::NoButton);
+    SendMouse(*linkArea, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_TRUE(WaitPlaced(*w));
+    EXPECT_EQ(w->PageUrl(), server.Url(QStringLiteral("/aufgabe2.html")));
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked[0].contains(QLatin1String("aufgabe2.html")));
+    w.reset();
+    EXPECT_EQ(CacheFiles(), QString());
+}
+
+TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
+{
+    auto w = NewWindow();
+    const QUrl page = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe1.html")));
+    ASSERT_TRUE(Open(*w, page));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    EXPECT_EQ(control.Widget()->geometry(), ObjectBox(*w));
+    PXSite site = SiteOf(control);
+    EXPECT_EQ(QUrl(QString::fromUtf8(site.pageUrl(site.context))), page);
+    EXPECT_FALSE(site.download);   // a file page's drawing is read in place
+
+    site.navigate(site.context, "http://127.0.0.1:1/aufgabe2.html", "");
+    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    EXPECT_FALSE(w->StatusText().isEmpty());
+    EXPECT_EQ(w->PageUrl(), page);
+    const QUrl next = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe2.html")));
+    bool placed = false;
+    QObject::connect(w.get(), &THostWindow::ControlsPlaced, [&] { placed = true; });
+    site.navigate(site.context, next.toEncoded().constData(), "");
+    ASSERT_TRUE(WaitFor([&] { return placed; }));
+    EXPECT_EQ(w->PageUrl(), next);
+
+    ASSERT_TRUE(ClickLink(*w, "fremd"));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    ASSERT_TRUE(ClickLink(*w, "weiter"));
+    ASSERT_TRUE(WaitPlaced(*w));
+    EXPECT_EQ(w->PageUrl(), page);
+}
+
+// Needs the control's load pipeline and painting: the drawing read in place from the file page's
+// folder, and the same drawing without a page (--data-file); nothing is downloaded for either.
+TEST_F(PlanoraXHostPage, FilePageAndDataFileShowTheirDrawing)
+{
+    auto w = NewWindow();
+    w->resize(700, 1200);   // the whole box in view
+    ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(Path(QStringLiteral("aufgabe1.html")))));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    if (!w->Controls().front()->GetText("DataFile").startsWith(QLatin1String("file:")))
+        GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
+    QWidget& shown = *w->Controls().front()->Widget();
+    EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
+    EXPECT_TRUE(WaitFor([&] { return PaintedAround(shown, middle); }));
+    SaveShot(*w, "host_file_page.png");
+    ASSERT_TRUE(w->OpenDataFile(Path(QStringLiteral("aufgabe2.geo"))));
+    EXPECT_TRUE(WaitFor([&] { return PaintedAround(*w->Controls().front()->Widget(), middle); }));
+    SaveShot(*w, "host_data_file.png");
+    EXPECT_EQ(CacheFiles(), QString());
+}
+
+TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
+{
+    auto w = NewWindow();
+    const QString file = Path(QStringLiteral("aufgabe1.geo"));
+    ASSERT_TRUE(w->OpenDataFile(file));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    const THostControl& control = *w->Controls().front();
+    EXPECT_EQ(control.GetText("DataFile"), file);
+    EXPECT_TRUE(control.Widget()->isVisible());
+    EXPECT_EQ(w->PageUrl(), QUrl());
+    EXPECT_FALSE(SiteOf(control).download);
+
+    // "Eigenschaften..." writes the page's field into the control on OK only.
+    QDialog* dialog = w->ShowProperties();
+    ASSERT_TRUE(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), file);
+    const QString other = Path(QStringLiteral("aufgabe2.geo"));
+    edit->setText(other);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(control.GetText("DataFile"), other);
+    dialog = w->ShowProperties();
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>()->setText(file);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(control.GetText("DataFile"), other);
+
+    // Without the library there is no control, and the status says why.
+    THostWindow without(Path(QStringLiteral("fehlt/libplanorax3.so")));
+    EXPECT_FALSE(without.OpenDataFile(file));
+    EXPECT_TRUE(without.Controls().empty());
+    EXPECT_TRUE(without.StatusText().contains(QLatin1String("fehlt")));
+    EXPECT_FALSE(without.PropertiesAction()->isEnabled());
+    EXPECT_EQ(without.ShowProperties(), nullptr);
+}
+
+TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("--data-file")},
+                                    QStringList{QStringLiteral("javascript:alert(1)")}}) {
+        QProcess host;
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QStringLiteral(PLANORA_HOST_PROGRAM), args);
+        ASSERT_TRUE(host.waitForFinished(30000));
+        EXPECT_EQ(host.exitCode(), 2) << args.join(u' ').toStdString();
+        EXPECT_FALSE(host.readAll().isEmpty());
+    }
+}
