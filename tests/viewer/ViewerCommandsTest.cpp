@@ -3,6 +3,7 @@
 // a geometric fact; then the polygon, intersections, the angle line, mappings with traces,
 // erasing the axes, the insertion reports, the trace point under a comma locale, the envelope and
 // the animation chain.
+#include "constructions/GCheckControl.h"
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
 #include "constructions/GLocLineKinds.h"
@@ -576,6 +577,26 @@ TEST_F(ViewerCommandsTest, DialogCommandsTakeTheirValuesFromTheModalDialog)
         EXPECT_TRUE(waited[i]) << i;
     }
     EXPECT_FALSE(ex.Waiting());
+
+    // The radius edited from the circle's context menu: the dialog beside the centre.
+    answer = {true, QStringLiteral("3"), {}, true, true};
+    ex.SetModus(65);
+    ex.ProcessPopupObj(circle, 0);
+    EXPECT_TRUE(On(circle, 4, 3));
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[3], Screen(1, 3) + QPoint(10, 10));
+
+    // The name dialog of a filled area is that of its boundary, centred on the mouse.
+    TGeoObj* area = d->InsertObject(NewGeoObj<TGArea>(d, c, true, true));
+    std::vector<TGeoObj*> named;
+    ex.RunNameDialog = [&](TGeoObj* GO, QPoint) {
+        named.push_back(GO);
+        EXPECT_TRUE(ex.Waiting());
+    };
+    ex.SetModus(CMD_NAME_OBJECT);
+    ex.ProcessPopupObj(area, 0);
+    EXPECT_EQ(named, std::vector<TGeoObj*>{c});
+    EXPECT_FALSE(ex.Waiting());
 }
 
 TEST_F(ViewerCommandsTest, BindingAPointLandsItOnTheLineUnlessTheLineDependsOnIt)
@@ -616,4 +637,90 @@ TEST_F(ViewerCommandsTest, MacroRunWhoseDrawingWasReplacedEndsInDragMode)
     ClickAt(1, 1);
     EXPECT_EQ(ex.Modus(), 0);
     EXPECT_EQ(ex.MacroNumber(), -1);
+}
+
+TEST_F(ViewerCommandsTest, ExerciseCheckAnsweredRightAndWrong)
+{
+    struct Answer {
+        const char* name;
+        const char* condition;
+        bool success;
+        bool linkChosen;
+        MsgParam link;   // 0: none sent
+    };
+    const Answer answers[] = {
+        {"right, link followed", "x(@1) > -100", true, true, LINK_FORWARD},
+        {"right, link left", "x(@1) > -100", true, false, 0},
+        {"wrong, link followed", "x(@1) > 100", false, true, LINK_BACK},
+        {"wrong, put back", "x(@1) > 100", false, false, 0},
+    };
+    d->LinkForward = QStringLiteral("next.html");
+    d->LinkBack = QStringLiteral("back.html");
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        TGeoObj* check = d->InsertObject(
+            NewGeoObj<TGCheckControl>(d, QString::fromLatin1(a.condition), QStringLiteral("@1=Punkt"), QString()));
+        std::vector<bool> shown;
+        ex.RunResultWin = [&](bool success, bool offered) {
+            shown.push_back(success);
+            EXPECT_TRUE(offered);
+            return a.linkChosen;
+        };
+        win.Clear();
+        ex.SetModus(CMD_CHECK_SOLUTION);
+        ClickAt(1, 3);   // C is the variable's point
+        ASSERT_EQ(shown, std::vector<bool>{a.success});
+        int links = 0;
+        for (const auto& m : win.Messages())
+            if (m.msg == MSG_VIEWER_LINK) {
+                ++links;
+                EXPECT_EQ(m.wParam, a.link);
+            }
+        EXPECT_EQ(links, a.link ? 1 : 0);
+        // The free objects stand where they stood.
+        EXPECT_TRUE(At(C, 1, 3));
+        EXPECT_TRUE(At(A, 0, 0));
+        EXPECT_EQ(ex.Modus(), 0);
+        d->FreeObject(check);
+    }
+}
+
+TEST_F(ViewerCommandsTest, ContextCommandsChangeTheChosenObject)
+{
+    using T = ViewerCommandsTest;
+    struct ContextCase {
+        const char* name;
+        int cmd;
+        int param;
+        std::function<TGeoObj*(T&)> target;
+        std::vector<ModalResult> answers;
+        std::function<bool(T&)> fact;
+    };
+    const std::vector<ContextCase> cases = {
+        {"colour", 61, 0x00FF00, [](T& t) { return t.A; }, {}, [](T& t) { return t.A->MyColour() == 0x00FF00; }},
+        {"wide line", 69, 0, [](T& t) { return t.g; }, {}, [](T& t) { return t.g->MyLineWidth() == 3; }},
+        {"thin again", 69, 0, [](T& t) { return t.g; }, {}, [](T& t) { return t.g->MyLineWidth() == 1; }},
+        {"hide", CMD_HIDE_OBJECT, 0, [](T& t) { return t.D; }, {}, [](T& t) { return !t.D->ShowsAlways(); }},
+        {"show again", CMD_HIDE_OBJECT, 0, [](T& t) { return t.D; }, {}, [](T& t) { return t.D->ShowsAlways(); }},
+        {"show the coordinate system", CMD_HIDE_OBJECT, 0, [](T& t) { return t.d->Items(0); }, {},
+         [](T& t) {
+             return t.d->Items(0)->ShowsAlways() && t.d->Items(2)->ShowsAlways() && !t.d->Items(3)->ShowsAlways() &&
+                    !t.d->Items(4)->ShowsAlways();
+         }},
+        // A has children: erasing it asks first.
+        {"erase refused", CMD_ERASE_OBJECT, 0, [](T& t) { return t.A; }, {ModalResult::No},
+         [](T& t) { return t.d->IsValidMember(t.A); }},
+        {"erase", CMD_ERASE_OBJECT, 0, [](T& t) { return t.A; }, {ModalResult::Yes},
+         [](T& t) { return !t.d->IsValidMember(t.A) && !t.d->IsValidMember(t.g); }},
+    };
+    for (const ContextCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        for (ModalResult answer : tc.answers)
+            ui.ExpectMessage(answer);
+        ex.SetModus(tc.cmd);
+        ex.ProcessPopupObj(tc.target(*this), tc.param);
+        EXPECT_TRUE(tc.fact(*this));
+        EXPECT_EQ(ex.Modus(), 0);
+        EXPECT_EQ(ui.PendingAnswers(), 0);
+    }
 }
