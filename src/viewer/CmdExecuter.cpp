@@ -84,6 +84,8 @@ void TCmdExecuter::SetGeoListe(std::unique_ptr<TGeoObjListe> drawing)
 {
     FreeGeoListe();
     FGeoListe = std::move(drawing);
+    if (FGeoListe)
+        FGeoTimer->Reset(&FTimerDrawing);
 }
 
 void TCmdExecuter::FreeGeoListe()
@@ -295,6 +297,9 @@ bool TCmdExecuter::TakeObject(TGeoObj* GO)
     InpList[std::size_t(NextIObjIndex)].sel_obj = HandleOf(GO);
     GO->InitBlinking(true);
     ++NextIObjIndex;
+    // The inputs taken so far blink while the command waits for more.
+    if (!CommandComplete())
+        FGeoTimer->InitObjBlinking(&FTimerDrawing);
     return true;
 }
 

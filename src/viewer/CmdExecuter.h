@@ -96,6 +96,22 @@ private:
     const TCmdExecuter& m_ex;
 };
 
+// The drawing as the timer sees it: looked up at every tick, so a reload or a closed control
+// leaves the timer nothing to touch.
+class TExecTimerDrawing : public TGeoTimerDrawing {
+public:
+    explicit TExecTimerDrawing(TCmdExecuter& ex) : m_ex(ex) {}
+    void ToggleBlinkingObjs() override;
+    void StartBaseObjBlinking() override;
+    void EndBlinkingMode() override;
+    void SetShowingCRText(bool showing) override;
+    void Repaint() override;
+    void PaintWithBackground() override { Repaint(); }
+
+private:
+    TCmdExecuter& m_ex;
+};
+
 class TCmdExecuter : public QObject {
 public:
     // The timer is bound to winHandle (the control's messages) and starts without a drawing.
@@ -106,6 +122,7 @@ public:
     void SetModus(int M);
     [[nodiscard]] TGeoTimer& GeoTimer() { return *FGeoTimer; }
     [[nodiscard]] TGeoObjListe* GeoListe() const noexcept { return FGeoListe.get(); }
+    [[nodiscard]] TCmdExecuterHost& Host() const noexcept { return FHost; }
     // The drawing becomes the executor's (the previous one is freed); every handle lapses.
     void SetGeoListe(std::unique_ptr<TGeoObjListe> drawing);
     void FreeGeoListe();
@@ -265,6 +282,7 @@ private:
     int FCursor = 0;
     TGeoTimer* FGeoTimer = nullptr;   // owned through QObject parenthood
     TExecNumberStepper FNumberStepper{*this};
+    TExecTimerDrawing FTimerDrawing{*this};
     TObjHandle FLastMapping;
     // The drawing an animation was started on: a new one stops the chain.
     std::uint64_t FAnimationGeneration = 0;

@@ -14,6 +14,7 @@
 #include "figures/GArea.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/EngineStartup.h"
+#include "mainwin/shared/GeoTimer.h"
 #include "mainwin/shared/InsertResultTexts.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GNumber.h"
@@ -723,4 +724,24 @@ TEST_F(ViewerCommandsTest, ContextCommandsChangeTheChosenObject)
         EXPECT_EQ(ex.Modus(), 0);
         EXPECT_EQ(ui.PendingAnswers(), 0);
     }
+}
+
+TEST_F(ViewerCommandsTest, TakenInputsBlinkUntilTheCommandRuns)
+{
+    ex.SetModus(CMD_SEGMENT);
+    ClickAt(0, 0);
+    EXPECT_EQ(ex.GeoTimer().Status(), TGeoTimer::tsObjBlinking);
+    const bool drawnBefore = A->IsBlinking();
+    ex.GeoTimer().TimerEventProc();
+    EXPECT_TRUE(drawnBefore);
+    ClickAt(4, 0);
+    EXPECT_EQ(ex.GeoTimer().Status(), TGeoTimer::tsIdle);
+    EXPECT_FALSE(A->IsBlinking());
+
+    // A tick after the drawing went away touches nothing.
+    ex.SetModus(CMD_SEGMENT);
+    ClickAt(0, 0);
+    ex.FreeGeoListe();
+    ex.GeoTimer().TimerEventProc();
+    EXPECT_EQ(ex.GeoListe(), nullptr);
 }
