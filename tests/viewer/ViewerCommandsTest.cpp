@@ -256,6 +256,10 @@ TEST_F(ViewerCommandsTest, IntersectionsSharingAPointAndOfAConicAndACircle)
         EXPECT_TRUE(On(E, made[std::size_t(i)]->X, made[std::size_t(i)]->Y)) << i;
         EXPECT_TRUE(On(circle, made[std::size_t(i)]->X, made[std::size_t(i)]->Y)) << i;
     }
+
+    // Both points of c and k made twice: the larger of the two results, which the report shows.
+    EXPECT_EQ(ex.MakeIntersections(c, k), 0);
+    EXPECT_EQ(ex.MakeIntersections(c, k), 2);
 }
 
 TEST_F(ViewerCommandsTest, TriangleClosesOnItsFirstVertexAndRefusesARepeatedOne)
@@ -374,13 +378,29 @@ TEST_F(ViewerCommandsTest, CircleReflectedWithTraceAndStretched)
     EXPECT_TRUE(On(conic, 7, -3));
 }
 
-TEST_F(ViewerCommandsTest, ApplyingAMappingThatIsGoneSaysSo)
+TEST_F(ViewerCommandsTest, ApplyingTheLastMappingAgainAndAfterItWentAway)
 {
+    // C reflected in A; the same mapping then applied to D.
+    ex.SetModus(CMD_REFLECT_POINT);
+    ClickAt(1, 3);
+    ClickAt(0, 0);
+    TGeoObj* mapping = ex.LastMapping();
+    ASSERT_NE(mapping, nullptr);
+    ex.SetModus(CMD_APPLY_MAPPING);
+    ClickAt(1, -1);
+    TGeoObj* image = d->Items(d->LastValidObjIndex);
+    ASSERT_TRUE(image->IsA<TGMappedPoint>());
+    EXPECT_TRUE(At(image, -1, 1));
+    EXPECT_EQ(image->Parent[1], mapping);
+
+    d->FreeObject(mapping);
+    const int count = d->LastValidObjIndex;
     ex.SetModus(CMD_APPLY_MAPPING);
     ui.ExpectMessage(ModalResult::OK);
-    ClickAt(1, 3);
+    ClickAt(4, 0);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Kein Abbildungsobjekt gefunden!"));
+    EXPECT_EQ(d->LastValidObjIndex, count);
 }
 
 TEST_F(ViewerCommandsTest, InsertionResultsAreReportedWithTextAndIcon)
