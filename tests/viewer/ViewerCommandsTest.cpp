@@ -765,3 +765,26 @@ TEST_F(ViewerCommandsTest, TakenInputsBlinkUntilTheCommandRuns)
     ex.GeoTimer().TimerEventProc();
     EXPECT_EQ(ex.GeoListe(), nullptr);
 }
+
+TEST_F(ViewerCommandsTest, MacroRunsOnItsStartObjectsClickedOneByOne)
+{
+    TGeoObj* M = Add<TGMiddlePt>(A, B);
+    TMakro* macro = MakroListOf(*d).Add(std::make_unique<TMakro>(d, QStringLiteral("m"), QString()));
+    macro->RegisterStartObj(A);
+    macro->RegisterStartObj(B);
+    macro->RegisterTargetObj(M);
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+
+    ex.StartMakro(0);
+    ASSERT_EQ(ex.Modus(), CMD_RUN_MACRO);
+    const int before = d->LastValidObjIndex;
+    ClickAt(1, 3);
+    EXPECT_EQ(ex.Modus(), CMD_RUN_MACRO);   // the second start object is asked for
+    ClickAt(1, -1);
+    EXPECT_EQ(ex.Modus(), 0);
+    EXPECT_EQ(ex.MacroNumber(), -1);
+    EXPECT_EQ(macro->MakroStatus, 0);
+    const std::vector<TGeoObj*> made = MadeSince(before);
+    ASSERT_EQ(Classes(made), std::vector<QString>{"TGMiddlePt"});
+    EXPECT_TRUE(At(made[0], 1, 1));
+}
