@@ -17,6 +17,7 @@
 #include "mainwin/shared/GeoTimer.h"
 #include "mainwin/shared/InsertResultTexts.h"
 #include "mainwin/shared/Messages.h"
+#include "model/GComment.h"
 #include "model/GNumber.h"
 #include "model/GTermObj.h"
 #include "model/GeoConstants.h"
@@ -787,4 +788,30 @@ TEST_F(ViewerCommandsTest, MacroRunsOnItsStartObjectsClickedOneByOne)
     const std::vector<TGeoObj*> made = MadeSince(before);
     ASSERT_EQ(Classes(made), std::vector<QString>{"TGMiddlePt"});
     EXPECT_TRUE(At(made[0], 1, 1));
+}
+
+TEST_F(ViewerCommandsTest, TextBoxEditedStaysOrGoesWithItsText)
+{
+    struct Ending {
+        const char* name;
+        bool textLeft;
+    };
+    for (const Ending e : {Ending{"text kept", true}, Ending{"text emptied", false}}) {
+        SCOPED_TRACE(e.name);
+        auto* box = static_cast<TGComment*>(d->InsertObject(NewGeoObj<TGComment>(d, 0, TPoint{50, 60})));
+        std::vector<TGComment*> edited;
+        ex.RunTextWin = [&](TGComment* T, QPoint) {
+            edited.push_back(T);
+            EXPECT_TRUE(ex.Waiting());
+            return e.textLeft ? T : nullptr;
+        };
+        ex.SetModus(CMD_NAME_OBJECT);
+        ex.ProcessPopupObj(box, 0);
+        EXPECT_EQ(edited, std::vector<TGComment*>{box});
+        EXPECT_EQ(d->IsValidMember(box), e.textLeft);
+        if (e.textLeft) {
+            EXPECT_TRUE(box->ShowsAlways());
+            d->FreeObject(box);
+        }
+    }
 }
