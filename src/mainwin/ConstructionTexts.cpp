@@ -1,6 +1,7 @@
 // The German texts of the construction families.
 #include "mainwin/ConstructionCommands.h"
 
+#include "mainwin/shared/ConstructionRoutines.h"
 #include "platform/ResourceStrings.h"
 
 namespace planora {
@@ -8,12 +9,9 @@ namespace planora {
 namespace {
 
 constexpr ResourceText constructionTexts[] = {
-    {CT_InputsNotDistinct, u"Die Eingabe-Objekte müssen alle verschieden voneinander sein."},
     {CT_AreaNotFinite, u"Diese Fläche hat keinen endlichen Inhalt."},
     {CT_LineEnclosesNoArea, u"Diese Linie umschließt keine messbare Fläche."},
     {CT_AngleNotMeasured, u"Der Winkel konnte nicht gemessen werden."},
-    {CT_NoMappingFound, u"Kein Abbildungsobjekt gefunden!"},
-    {CT_MappingNotApplicable, u"Die aktuelle Abbildung ist auf dieses Objekt nicht anwendbar."},
     {CT_BadVertexCount, u"Die eingegebene Anzahl der Ecken ist ungültig.\r\nPlanora kann nur reguläre Polygone mit "
                         u"mindestens 3\r\nund höchstens 100 Ecken darstellen.\r\n\nDer Befehl wird abgebrochen."},
     {CT_LocusIsLine, u"Die Ortslinienpunkte scheinen auf einer Geraden zu liegen.\r\n\nSoll Planora in Zukunft "
@@ -27,6 +25,9 @@ constexpr ResourceText constructionTexts[] = {
     {CT_VertexCountCaption, u" Anzahl der Ecken : "},
 };
 
+static_assert(int(CT_InputsNotDistinct) == int(CR_InputsNotDistinct) && int(CT_NoMappingFound) == int(CR_NoMappingFound) &&
+              int(CT_MappingNotApplicable) == int(CR_MappingNotApplicable));
+
 } // namespace
 
 void RegisterConstructionTexts()
@@ -36,6 +37,8 @@ void RegisterConstructionTexts()
         return;
     registered = true;
     ResourceStrings::RegisterDefaults(constructionTexts);
+    // The texts the viewer's executor shows as well.
+    RegisterCommandRoutineTexts();
 }
 
 QString ConstructionText(TConstructionText id)

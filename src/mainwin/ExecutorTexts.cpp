@@ -1,6 +1,7 @@
 // German texts of the command executor and its point commands (resource ids 23100-23109).
 #include "mainwin/CommandExecutor.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/shared/ConstructionRoutines.h"
 #include "mainwin/shared/InsertResultTexts.h"
 
 #include "platform/ResourceStrings.h"
@@ -17,11 +18,6 @@ constexpr ResourceText executorTexts[] = {
      u"werden sollen.\r\n\nWenn Sie einen freien Basispunkt erzeugen wollen, dann wiederholen\r\nSie bitte den "
      u"aktuellen Befehl. Klicken Sie dabei jedoch an eine noch\r\nfreie Stelle der Zeichnung! Danach können Sie "
      u"den neu erzeugten\r\nBasispunkt an jede gewünschte andere Stelle ziehen."},
-    {EX_BindTooClose,
-     u"An diese Linie kann der Punkt nicht gebunden werden, weil er zu eng mit ihr verwandt ist !"},
-    {EX_BindFixedSegment,
-     u"Dieser Punkt ist schon über eine Strecke fester Länge an einen abgeleiteten Punkt gebunden;\r\neine "
-     u"weitere Bindung ist in diesem Fall leider nicht mehr möglich. "},
     {EX_ReleaseTangentPoint,
      u"Der Punkt %s ist Berührpunkt einer Tangente an eine Kurve.\r\nWenn Sie die Bindung von %s an diese "
      u"Kurve aufheben, dann muss\r\ndie Tangente gelöscht werden (und alle eventuell von ihr\r\nabhängigen "
@@ -38,6 +34,8 @@ constexpr ResourceText executorTexts[] = {
 // The insertion reports live with the viewer's executor, under these ids.
 static_assert(int(EX_ObjectExists) == int(IR_ObjectExists) && int(EX_HiddenObjectShown) == int(IR_HiddenObjectShown) &&
               int(EX_WrongObjectType) == int(IR_WrongObjectType));
+// So do the binding texts.
+static_assert(int(EX_BindTooClose) == int(CR_BindTooClose) && int(EX_BindFixedSegment) == int(CR_BindFixedSegment));
 
 } // namespace
 
@@ -49,6 +47,7 @@ void RegisterCommandExecutorTexts()
     registered = true;
     ResourceStrings::RegisterDefaults(executorTexts);
     RegisterInsertResultTexts();
+    RegisterCommandRoutineTexts();
     // The file results share the window's save texts.
     RegisterMainWinTexts();
     RegisterLineCircleCommandTexts();

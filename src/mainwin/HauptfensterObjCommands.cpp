@@ -8,6 +8,7 @@
 #include "mainwin/shared/Icons.h"
 #include "mainwin/Picking.h"
 #include "mainwin/ToolPages.h"
+#include "mainwin/shared/ConstructionRoutines.h"
 #include "mainwin/shared/Messages.h"
 #include "figures/GArea.h"
 #include "model/GNumber.h"
@@ -30,7 +31,6 @@ constexpr int HintBlinkBaseObjects = 65;
 constexpr int HintBindPoint = 76;
 constexpr int HintBindTextBox = 68;
 constexpr int AltBit = 2;
-constexpr int TracePointColour = 255;   // red
 constexpr int NormalView = 1;
 constexpr int Minimised = 2;
 
@@ -208,12 +208,8 @@ void THauptfenster::ChangeDragStrategy(int from, int to)
 
 void THauptfenster::SetTracePoint(TGeoObj& GO)
 {
-    auto point = std::make_unique<TGXPoint>();
-    point->Init(m_drawing.get(), FloatToStr(GO.X), FloatToStr(GO.Y), true);
-    point->SetMyBrushStyle(bsClear);
-    point->WriteMyColour(TracePointColour);
     int code = 0;
-    m_executor.InsertKeepCode(std::move(point), code);
+    m_executor.InsertKeepCode(NewTracePoint(*m_drawing, GO), code);
     m_executor.ReportError(code);
 }
 

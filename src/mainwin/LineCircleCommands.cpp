@@ -5,6 +5,7 @@
 // point where it is unambiguous), the circles with a distance or a term as radius, and the start
 // of the rubber-band line and circle.
 #include "mainwin/CommandExecutor.h"
+#include "mainwin/shared/ConstructionRoutines.h"
 
 #include "math/TermTree.h"
 #include "model/GeoConstants.h"
@@ -75,25 +76,6 @@ bool RefuseBrokenTerm(bool termOkay, const QString& text)
 
 // ------------------------------------------------------------------ lines and rays at an angle
 
-// A plain angle opens towards the side of O: the term's sign follows the orientation of
-// (P - S) x (O - S).
-void OrientAngleTerm(TCommandExecutor& ex, const TGeoObj& P, const TGeoObj& S, const TGeoObj& O)
-{
-    TTBaum term(&ex.Drawing().Terms(), Rad);
-    term.BuildTree(ex.LastValueWStr);
-    double value = 0.0;
-    if (!term.is_okay())
-        return;
-    term.Calculate(1.0, value);
-    if (!term.is_okay() || !std::isfinite(value))
-        return;
-    const double cross = (P.X - S.X) * (O.Y - S.Y) - (P.Y - S.Y) * (O.X - S.X);
-    if (cross * value < 0.0) {
-        term.ChangeSign();
-        ex.LastValueWStr = term.source_str;
-    }
-}
-
 // An orientation point made by a click on empty space during the command served only this
 // command; one that stood in the drawing before stays.
 void FreeTemporaryOrientationPoint(TCommandExecutor& ex, TGeoObj* O)
@@ -109,7 +91,7 @@ void ExecuteAngleLine(TCommandExecutor& ex, bool ray)
     TGeoObj* P = ex.Input(0);
     TGeoObj* S = ex.Input(1);
     if (TGeoObj* O = ex.Input(2)) {
-        OrientAngleTerm(ex, *P, *S, *O);
+        OrientAngleTerm(ex.Drawing(), ex.LastValueWStr, *P, *S, *O);
         FreeTemporaryOrientationPoint(ex, O);
     }
     ex.Mode().Last2Show = -1;

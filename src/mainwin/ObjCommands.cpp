@@ -8,6 +8,7 @@
 #include "figures/GArea.h"
 #include "model/GComment.h"
 #include "model/GName.h"
+#include "mainwin/shared/ConstructionRoutines.h"
 #include "model/GeoObjListe.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -28,22 +29,19 @@ enum : int {
 };
 
 constexpr ResourceText objCommandTexts[] = {
-    {TxtCoordSysOnlyHidden,
-     u"Das Koordinatensystem kann nicht gelöscht, sondern nur verborgen werden.\r\nGelöscht werden lediglich "
-     u"die Fixierungen von Koordinatenpunkten.\r\n\nWollen Sie alle Koordinatenpunkte in Basispunkte "
-     u"verwandeln?"},
     {TxtCheckInvalidTwo, u"Wenn Sie dieses Objekt löschen, wird auch die vorhandene\r\nKorrektheits-Prüfung "
                          u"ungültig und muss gelöscht werden.\r\n\nWollen Sie das wirklich?"},
     {TxtCheckInvalidMore,
      u"Wenn Sie dieses Objekt löschen, wird auch die vorhandene\r\nKorrektheits-Prüfung ungültig und muss "
      u"gelöscht werden.\r\nAußerdem hängen weitere Objekte von dem zu löschenden\r\nObjekt ab und müssten "
      u"ebenfalls gelöscht werden.\r\n\nWollen Sie das wirklich?"},
-    {TxtEraseMarked, u"Wollen Sie wirklich alle markierten Objekte löschen?"},
     {TxtTextBoxNotBound, u"Diese Textbox ist nicht gebunden, daher\r\nkann auch keine Bindung gelöst werden."},
 };
 
+// The viewer's executor asks these as well.
+static_assert(int(TxtCoordSysOnlyHidden) == int(CR_CoordSysOnlyHidden) && int(TxtEraseMarked) == int(CR_EraseMarked));
+
 constexpr int HintEditing = 49;
-constexpr int CoordSysShownObjects = 3;   // origin and the two axes
 
 TGeoObj* NameLabelOf(TGeoObj& GO)
 {
@@ -86,26 +84,6 @@ void Name(TCommandExecutor& ex, TGeoObj* GO)
     if (GO->IsA<TGTextObj>())
         return;
     ex.Host().ExecNameObject(*GO);
-}
-
-bool IsCoordSysObject(const TGeoObj& GO)
-{
-    return GO.IsExactly<TGOrigin>() || GO.IsExactly<TGaugePoint>() || GO.IsExactly<TGAxis>();
-}
-
-void ReleaseCoordPoints(TGeoObjListe& D)
-{
-    for (int i = 0; i < CoordSysShownObjects && i < D.Count(); ++i)
-        D.Items(i)->WriteShowsAlways(false);
-    std::vector<int> numbers;
-    for (int i = 0; i <= D.LastValidObjIndex; ++i)
-        if (D.Items(i)->IsExactly<TGCoordPt>())
-            numbers.push_back(D.Items(i)->GeoNum());
-    for (int num : numbers) {
-        TGeoObj* old = D.GetValidObj(num);
-        if (old && D.ConvertCoord2BasePt(old))
-            D.FreeObject(old);
-    }
 }
 
 // Asks before erasing more than the object itself; true when it may go.
@@ -172,7 +150,7 @@ void Erase(TCommandExecutor& ex, TGeoObj* GO)
     TGeoObjListe& D = ex.Drawing();
     if (IsCoordSysObject(*GO)) {
         if (Ui().Confirm(ResStr(TxtCoordSysOnlyHidden)))
-            ReleaseCoordPoints(D);
+            ReleaseCoordSystem(D);
     } else {
         EraseObject(ex, GO);
     }
@@ -237,6 +215,7 @@ void RegisterObjCommandTexts()
         return;
     registered = true;
     ResourceStrings::RegisterDefaults(objCommandTexts);
+    RegisterCommandRoutineTexts();
 }
 
 bool ExecuteObjCommand(TCommandExecutor& ex, int cmd)

@@ -3,6 +3,7 @@
 #include "mainwin/CommandExecutor.h"
 #include "mainwin/ConstructionCommands.h"
 #include "mainwin/Picking.h"
+#include "mainwin/shared/ConstructionRoutines.h"
 
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
@@ -124,80 +125,8 @@ private:
 
     void Intersection(TGeoObj* A, TGeoObj* B)
     {
-        if (A == nullptr || B == nullptr)
-            return;
-        if (A->IsA<TGConic>() || B->IsA<TGConic>()) {
-            ConicIntersection(A->IsA<TGConic>() ? B : A, A->IsA<TGConic>() ? A : B);
-            return;
-        }
-        const bool circleA = A->IsA<TGCircle>();
-        const bool circleB = B->IsA<TGCircle>();
-        if (!circleA && !circleB) {
-            m_ex.Insert(NewGeoObj<TGLxLPt>(&m_drawing, A, B, true));
-            return;
-        }
-        // The circle always goes second.
-        TGeoObj* first = circleB ? A : B;
-        TGeoObj* second = circleB ? B : A;
-        std::unique_ptr<TGeoObj> DI = NewGeoObj<TGDoubleIntersection>(&m_drawing, first, second, true);
-        const int p = DI->Parent.Count();
-        const std::vector<TGeoObj*> common = CommonPoints(*DI);
-        if (p >= 4) {
-            ShowAll(common);
-            return;   // DI is freed without being inserted
-        }
-        int code = 0;
-        TGeoObj* inserted = m_ex.InsertKeepCode(std::move(DI), code);
-        if (inserted == nullptr)
-            return;
-        if (p == 2) {
-            int code0 = 0, code1 = 0;
-            m_ex.InsertKeepCode(NewGeoObj<TGIntersectPt>(&m_drawing, inserted, 0, true), code0);
-            m_ex.InsertKeepCode(NewGeoObj<TGIntersectPt>(&m_drawing, inserted, 1, true), code1);
-            m_ex.ErrorCode = code0 != 0 && code1 != 0 ? std::max(code0, code1) : 0;
-        } else {
-            m_ex.Insert(NewGeoObj<TGIntersectPt>(&m_drawing, inserted, 0, true));
-            ShowAll(common);
-        }
-    }
-
-    // D with the conic C: four points with a conic or circle, else two; the points the curves
-    // already share take the place of intersection points.
-    void ConicIntersection(TGeoObj* D, TGeoObj* C)
-    {
-        const bool quad = D->IsA<TGConic>() || D->IsA<TGCircle>();
-        const int n = quad ? 4 : 2;
-        std::unique_ptr<TGeoObj> DI = quad ? std::unique_ptr<TGeoObj>(NewGeoObj<TGQuadIntersection>(&m_drawing, D, C, false))
-                                           : NewGeoObj<TGDoubleIntersection>(&m_drawing, D, C, true);
-        const int p = DI->Parent.Count();
-        const std::vector<TGeoObj*> common = CommonPoints(*DI);
-        if (p >= n + 2) {
-            ShowAll(common);
-            return;
-        }
-        TGeoObj* inserted = m_ex.Insert(std::move(DI));
-        if (inserted == nullptr)
-            return;
-        for (int i = 0; i < n + 2 - p; ++i)
-            m_ex.Insert(NewGeoObj<TGIntersectPt>(&m_drawing, inserted, i, true));
-        ShowAll(common);
-    }
-
-    static std::vector<TGeoObj*> CommonPoints(const TGeoObj& DI)
-    {
-        std::vector<TGeoObj*> common;
-        for (int i = 2; i < DI.Parent.Count(); ++i)
-            common.push_back(DI.Parent[i]);
-        return common;
-    }
-
-    static void ShowAll(const std::vector<TGeoObj*>& points)
-    {
-        for (TGeoObj* Q : points)
-            if (Q && !Q->ShowsAlways()) {
-                Q->WriteShowsAlways(true);
-                Q->DrawIt();
-            }
+        if (A && B)
+            m_ex.ErrorCode = InsertIntersections(m_drawing, A, B);
     }
 
     // ----------------------------------------------------------------- binding
@@ -210,26 +139,19 @@ public:
     {
         if (P == nullptr || L == nullptr)
             return;
-        P->WriteIsFlagged(true);
-        const bool related = L->IsFlagged();
-        P->WriteIsFlagged(false);
-        if (related) {
+        switch (CheckPointBinding(*P, *L)) {
+        case TBindRefusal::Related:
             Ui().ShowError(ExecutorText(EX_BindTooClose));
             return;
-        }
-        TGeoObj* first = P->Parent.Count() > 0 ? P->Parent[0] : nullptr;
-        if (first && first->IsA<TGPoint>() && !first->IsExactly<TGPoint>()) {
+        case TBindRefusal::FixedSegment:
             Ui().ShowInfo(ExecutorText(EX_BindFixedSegment));
             return;
+        case TBindRefusal::None:
+            break;
         }
         if (!Release(P))
             return;
-        P->BecomesChildOf(L);
-        m_drawing.SortObjects();
-        m_drawing.FillDragList(P);
-        m_drawing.DragObjects(x, y, false);
-        m_drawing.ResetDragList(true);
-        P->CheckChildLinesCBDI();
+        AttachPointToLine(m_drawing, *P, *L, x, y);
         m_ex.Host().ExecRefreshAnimationButtons();
     }
 

@@ -17,6 +17,7 @@
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
 #include "support/TextHelpers.h"
+#include "viewer/CmdExecuterWait.h"
 #include "viewer/ViewerWindows.h"
 
 #include <QListWidget>
@@ -44,18 +45,6 @@ bool MayBeFreePoint(int kind)
     return kind == CG_POINT || kind == CG_SEGMENT_OR_POINT || kind == CG_VECTOR_OR_POINT || kind == CG_ANGLE_OR_POINT;
 }
 
-// Sets a flag for the time a modal window runs, also when it throws.
-class WaitGuard {
-public:
-    explicit WaitGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~WaitGuard() { m_flag = false; }
-    WaitGuard(const WaitGuard&) = delete;
-    WaitGuard& operator=(const WaitGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 int RunSelectWinModally(const QStringList& names, QPoint at)
 {
     TSelectWin win;
@@ -70,8 +59,6 @@ int RunSelectWinModally(const QStringList& names, QPoint at)
 constexpr std::array<int, 12> ViewerKeepModeCmds{0, 65, 66, 67, 74, 79, 129, 131, 139, 145, 157, 230};
 
 } // namespace
-
-std::span<const TViewerCommand> ViewerCommands() { return {}; }
 
 bool TExecNumberStepper::AdjustValue()
 {
@@ -88,6 +75,7 @@ TCmdExecuter::TCmdExecuter(TCmdExecuterHost& host, HostWindow* winHandle)
     : RunSelectWin(RunSelectWinModally), FHost(host), FWinHandle(winHandle),
       FGeoTimer(TGeoTimer::GeoCreate(this, nullptr, winHandle))
 {
+    InstallDefaultRunners();
 }
 
 TCmdExecuter::~TCmdExecuter() { FreeGeoListe(); }
@@ -96,6 +84,8 @@ void TCmdExecuter::SetGeoListe(std::unique_ptr<TGeoObjListe> drawing)
 {
     FreeGeoListe();
     FGeoListe = std::move(drawing);
+    if (FGeoListe)
+        FGeoTimer->Reset(&FTimerDrawing);
 }
 
 void TCmdExecuter::FreeGeoListe()
@@ -135,17 +125,18 @@ void TCmdExecuter::SetModus(int M)
     FModus = M;
     if (IsAnimationMode(M)) {
         SendHostMessage(FWinHandle, MSG_VIEWER_ANI_BUTTONS, M, 0);
-        if (StartAnimation)
-            StartAnimation(M);
+        StartAnimation(M);
         return;
     }
+    if (FGeoListe)
+        FGeoListe->AnimationRunning = false;
     FPreSelected = {};
     if (FGeoListe) {
         FGeoListe->WriteIsDoubleBuffered(UseDoubleBuffer);
         Last2Show = FGeoListe->LastValidObjIndex;
     }
     InitInputList(M);
-    if (M == CMD_LOCUS && Settings().LocusRecState == 0)
+    if ((M == CMD_LOCUS || M == CMD_ENVELOPE) && Settings().LocusRecState == 0)
         Settings().LocusRecState = 1;
 }
 
@@ -269,7 +260,7 @@ TGeoObj* TCmdExecuter::SelectFromList(int x, int y)
     }
     int chosen = -1;
     {
-        WaitGuard wait(Wait);
+        TWaitGuard wait(Wait);
         chosen = RunSelectWin ? RunSelectWin(names, FHost.DrawAreaToScreen(QPoint(x, y))) : -1;
     }
     // The window's loop may have erased the object or reloaded the drawing: ask its handle.
@@ -306,6 +297,9 @@ bool TCmdExecuter::TakeObject(TGeoObj* GO)
     InpList[std::size_t(NextIObjIndex)].sel_obj = HandleOf(GO);
     GO->InitBlinking(true);
     ++NextIObjIndex;
+    // The inputs taken so far blink while the command waits for more.
+    if (!CommandComplete())
+        FGeoTimer->InitObjBlinking(&FTimerDrawing);
     return true;
 }
 
@@ -580,7 +574,7 @@ void TCmdExecuter::ExecuteCommand(int x, int y)
 
 ModalResult TCmdExecuter::ShowMessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext)
 {
-    WaitGuard wait(Wait);
+    TWaitGuard wait(Wait);
     return Ui().MessageDlg(text, type, buttons, helpContext);
 }
 

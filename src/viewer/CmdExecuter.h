@@ -12,12 +12,16 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
+#include <QSize>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
+
+class QWidget;
 
 namespace planora {
 
@@ -34,6 +38,20 @@ public:
     virtual void SetDrawCursor(int /*cursorId*/) {}
     virtual void RepaintDrawing() {}
     virtual void InvalidateDrawing() {}
+    // The widget the executor's modal dialogs belong to (null: none).
+    [[nodiscard]] virtual QWidget* DialogOwner() const { return nullptr; }
+    // The drawing area's client size in pixels.
+    [[nodiscard]] virtual QSize DrawAreaSize() const { return {}; }
+};
+
+// The answer of a value or coordinate dialog: accepted with valid terms, the first line of each
+// term field, and whether the first one is a constant.
+struct TTermDialogAnswer {
+    bool Ok = false;
+    QString Term;
+    QString Term2;
+    bool Constant = false;
+    bool UnsignedConstant = false;
 };
 
 // An object remembered across calls: its number in the drawing it was taken from. Resolved
@@ -64,6 +82,8 @@ struct TViewerCommand {
 // The only command in which several candidates under the mouse open the choice window.
 inline constexpr int ViewerPickDialogCmd = 152;
 
+class TGComment;
+class TGTransformation;
 class TCmdExecuter;
 // The number object the timer steps while the mouse is held on it, looked up at every step.
 class TExecNumberStepper : public TGeoTimerNumber {
@@ -76,6 +96,22 @@ private:
     const TCmdExecuter& m_ex;
 };
 
+// The drawing as the timer sees it: looked up at every tick, so a reload or a closed control
+// leaves the timer nothing to touch.
+class TExecTimerDrawing : public TGeoTimerDrawing {
+public:
+    explicit TExecTimerDrawing(TCmdExecuter& ex) : m_ex(ex) {}
+    void ToggleBlinkingObjs() override;
+    void StartBaseObjBlinking() override;
+    void EndBlinkingMode() override;
+    void SetShowingCRText(bool showing) override;
+    void Repaint() override;
+    void PaintWithBackground() override { Repaint(); }
+
+private:
+    TCmdExecuter& m_ex;
+};
+
 class TCmdExecuter : public QObject {
 public:
     // The timer is bound to winHandle (the control's messages) and starts without a drawing.
@@ -86,6 +122,7 @@ public:
     void SetModus(int M);
     [[nodiscard]] TGeoTimer& GeoTimer() { return *FGeoTimer; }
     [[nodiscard]] TGeoObjListe* GeoListe() const noexcept { return FGeoListe.get(); }
+    [[nodiscard]] TCmdExecuterHost& Host() const noexcept { return FHost; }
     // The drawing becomes the executor's (the previous one is freed); every handle lapses.
     void SetGeoListe(std::unique_ptr<TGeoObjListe> drawing);
     void FreeGeoListe();
@@ -140,8 +177,69 @@ public:
     [[nodiscard]] bool TermIsUSC() const noexcept { return FTermIsUSC; }
     [[nodiscard]] TObjHandle HandleOf(const TGeoObj* GO) const;
     [[nodiscard]] TGeoObj* Resolve(TObjHandle h) const;
-    // Called when an animation mode is set (the animation commands start it).
-    std::function<void(int mode)> StartAnimation;
+    [[nodiscard]] QString TermBuf() const { return FTermBuf; }
+    // The value a tool button asked before any input (the radius of 129, the angle of 139); an
+    // unsigned constant angle asks for the angle line's third input, the side it opens to.
+    void SetTermBuf(const QString& term, bool isUSC);
+    // The value dialogs of the tool buttons 129 and 139, centred on the drawing area; false when
+    // cancelled.
+    bool ReadCirclesRadius();
+    bool ReadLinesAngle();
+    [[nodiscard]] int MacroNumber() const noexcept { return MakNum; }
+
+    // --- the commands' routines ---
+    // The context menu's style and locus switches (61 to 64, 69, 70, 72).
+    int ApplyContextCommand(int cmd);
+    int MakeTermObject();
+    int EditTerm();
+    int EditNumberRange();
+    int EditObjectTerm(int x, int y);
+    int MakeLineByAngle();
+    // A plain angle opens towards O: FTermBuf changes its sign where (P - S) x (O - S) and the
+    // angle's value disagree.
+    void AdjustAngleTermSign(const TGeoObj& P, const TGeoObj& S, const TGeoObj& O);
+    int MakeCircleByRadius();
+    int MakeFunctionGraph();
+    int MakeComment();
+    int MakeStandardCurve();
+    // Records a locus (158) or an envelope (235) of in0 by the next drag.
+    int MakeRecordedCurve(bool envelope);
+    void ToggleHidden(TGeoObj* O);
+    void EraseObject(TGeoObj* O);
+    void BindPoint(TGeoObj* P, TGeoObj* L);
+    void ReleasePoint(TGeoObj* P);
+    void EditObjectName(TGeoObj* O);
+    void EditTextObject(TGeoObj* T);
+    // Maps O by the mapping of the type over D and M (type 0: LastMapping); its images through
+    // the routines the editor shares (TMappedImages: points, lines, circles, polygons, curves,
+    // pictures), traced when asked.
+    int MakeMappedObj(int type, TGeoObj* O, TGeoObj* D, TGeoObj* M, bool trace);
+    TGTransformation* NewMapping(int type, TGeoObj* D, TGeoObj* M);
+    int MakePolygon();
+    int MakeIntersections(TGeoObj* A, TGeoObj* B);
+    void CheckExercise();
+    // Mode 214 or 215 was set: the source's drag list, then the first step.
+    void StartAnimation(int mode);
+    // One step; the next comes by a posted MSG_VIEWER_ANIMATE.
+    void RunAnimation();
+    void StopAnimation();
+    void StartMakro(int n);
+    void RunMakro();
+    int ExecuteMakroInput();
+
+    // --- the modal windows (tests replace them; the defaults show the viewer's dialogs) ---
+    // The value dialog, or the coordinate dialog for mode 67, at pos on the screen.
+    std::function<TTermDialogAnswer(int mode, TGeoObj* edited, QPoint pos)> RunValueDialog;
+    // The term-edit dialog (it changes the term object itself).
+    std::function<void(TGeoObj* edited, QPoint pos)> RunTermEditDialog;
+    std::function<void(TGeoObj* number)> RunRangeDialog;
+    // The name dialog, attributes disabled, centred on the screen point.
+    std::function<void(TGeoObj* obj, QPoint centre)> RunNameDialog;
+    // The text editor for box (null: a new one) at the screen point; answers the box left when it
+    // closed (null when the text was emptied).
+    std::function<TGComment*(TGComment* box, QPoint at)> RunTextWin;
+    // The check's result window; answers whether the offered link was chosen.
+    std::function<bool(bool success, bool linkOffered)> RunResultWin;
 
     // The choice window: the names in order, its top-left corner on the screen; the chosen index
     // or -1. Tests replace it; the default shows TSelectWin modally.
@@ -153,6 +251,12 @@ private:
     void AddCheckInputs();
     void DragModeDown(Qt::KeyboardModifiers shift, int x, int y);
     void ForgetObjects();
+    void InstallDefaultRunners();
+    [[nodiscard]] QPoint CentredDialogPos() const;
+    [[nodiscard]] QPoint ScreenOf(int x, int y) const { return FHost.DrawAreaToScreen(QPoint(x, y)); }
+    TGeoObj* InsertNew(std::unique_ptr<TGeoObj> obj, int& code);
+    void ClosePolygonOrGoOn();
+    void LogAnimationError(const char* what);
 
     TCmdExecuterHost& FHost;
     TCommandTable FCmdTable;
@@ -178,7 +282,10 @@ private:
     int FCursor = 0;
     TGeoTimer* FGeoTimer = nullptr;   // owned through QObject parenthood
     TExecNumberStepper FNumberStepper{*this};
+    TExecTimerDrawing FTimerDrawing{*this};
     TObjHandle FLastMapping;
+    // The drawing an animation was started on: a new one stops the chain.
+    std::uint64_t FAnimationGeneration = 0;
 };
 
 } // namespace planora
