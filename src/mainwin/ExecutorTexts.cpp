@@ -53,6 +53,7 @@ void RegisterCommandExecutorTexts()
     RegisterMainWinTexts();
     RegisterLineCircleCommandTexts();
     RegisterObjCommandTexts();
+    RegisterEditCommandTexts();
 }
 
 QString ExecutorText(TExecutorText id)

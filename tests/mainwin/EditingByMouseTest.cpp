@@ -6,7 +6,10 @@
 // system's question answered both ways; the undo buttons after keys and clicks.
 #include "ByMouseTestEnv.h"
 
+#include "constructions/GCheckControl.h"
+#include "constructions/Makro.h"
 #include "dialogs/ObjNameDlg.h"
+#include "dialogs/ValidationResultWin.h"
 #include "mainwin/MainMenu.h"
 #include "model/GName.h"
 #include "model/GTermObj.h"
@@ -14,6 +17,10 @@
 #include "primitives/GCircle.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace mainwintest {
@@ -248,6 +255,123 @@ TEST_F(EditingByMouseTest, TheCoordinateSystemIsOnlyHiddenOnYes)
     EXPECT_EQ(D().LastValidObjIndex, before);
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Das Koordinatensystem kann nicht gelöscht")));
+}
+
+TEST_F(EditingByMouseTest, AMacroRecordedAndRunAndACheckAnsweredOpenTheLinkedDrawing)
+{
+    THauptfenster& w = *window;
+    w.RunMakHelpDialog = [](QString&, QString&) { return true; };
+    std::vector<bool> results;
+    w.RunModal = [&results](QDialog& dialog) {
+        if (auto* result = dynamic_cast<TValidationResultWin*>(&dialog))
+            results.push_back(!result->SuccessPic->isHidden());
+        return int(QDialog::Accepted);
+    };
+    Tool(CMD_MIDPOINT);
+    Click(a);
+    Click(b);
+    TGeoObj* M = Made("TGMiddlePt");
+    const World m = Mid(a, b);
+
+    // Recorded by clicks: the two points, the done button, the midpoint, the done button.
+    w.RunMenuCommand(CMD_NEW_MACRO);
+    Click(a);
+    Click(b);
+    EXPECT_EQ(w.Mode().Modus(), CMD_NEW_MACRO);
+    w.OkayButtonClick();
+    Click(m);
+    ui.ExpectMessage(ModalResult::OK);
+    w.OkayButtonClick();
+    ASSERT_EQ(MakroListOf(D()).Count(), 1);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // Run on two new points made by clicks on empty space.
+    const World p{-4.0, 3.0}, q{-1.0, 4.0};
+    w.SB_RunMakroClick(0);
+    ASSERT_EQ(w.Mode().Modus(), CMD_RUN_MACRO);
+    Click(p);
+    EXPECT_EQ(w.Mode().Modus(), CMD_RUN_MACRO);
+    Click(q);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    TGeoObj* made = Made("TGMiddlePt");
+    ASSERT_NE(made, M);
+    TGeoObj* P = w.FindObjectsAt(Pixel(p).x(), Pixel(p).y(), CG_ANY);
+    TGeoObj* Q = w.FindObjectsAt(Pixel(q).x(), Pixel(q).y(), CG_ANY);
+    ASSERT_TRUE(P && Q);
+    EXPECT_EQ(made->Parent[0], P);
+    EXPECT_NEAR(made->X, (P->X + Q->X) / 2, 1e-9);
+    EXPECT_NEAR(made->Y, (P->Y + Q->Y) / 2, 1e-9);
+
+    // An exercise whose check leads on to a drawing beside it; saved and reopened.
+    D().InsertObject(NewGeoObj<TGCheckControl>(
+        &D(), QStringLiteral("abs(x(@3)-(x(@1)+x(@2))/2) < 0.000001 and abs(y(@3)-(y(@1)+y(@2))/2) < 0.000001"),
+        QStringLiteral("@1=Punkt\r\n@2=Punkt\r\n@3=Punkt"), QString()));
+    D().LinkForward = QStringLiteral("weiter.geo");
+    ASSERT_EQ(w.DoSaveGeoFile(Path(QStringLiteral("aufgabe.geo"))), 0);
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("aufgabe.geo")), Path(QStringLiteral("weiter.geo"))));
+    w.DoLoadGeoFile(Path(QStringLiteral("aufgabe.geo")));
+    EXPECT_EQ(MakroListOf(D()).Count(), 1);
+    ASSERT_NE(D().CheckControl(), nullptr);
+    EXPECT_EQ(D().LinkForward, QStringLiteral("weiter.geo"));
+
+    // Right: the success window, and on to the linked drawing.
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_CHECK_SOLUTION, TSpBtn::SB_CheckSolution, true, true));
+    Click(a);
+    Click(b);
+    Click(m);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("weiter.geo"));
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // Wrong: the failure window; no drawing to go back to, so the drawing stays as it stood.
+    TGeoObj* first = w.FindObjectsAt(Pixel(a).x(), Pixel(a).y(), CG_ANY);
+    ASSERT_NE(first, nullptr);
+    const double fx = first->X, fy = first->Y;
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_CHECK_SOLUTION, TSpBtn::SB_CheckSolution, true, true));
+    Click(a);
+    Click(m);
+    Click(b);
+    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("weiter.geo"));
+    EXPECT_FALSE(D().SimIsOpen());
+    EXPECT_DOUBLE_EQ(first->X, fx);
+    EXPECT_DOUBLE_EQ(first->Y, fy);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+TEST_F(EditingByMouseTest, ALinkThatLeadsNowhereKeepsTheChangesAndOneThatLeavesTheFolderIsRefused)
+{
+    THauptfenster& w = *window;
+    Tool(CMD_MIDPOINT);
+    Click(a);
+    Click(b);
+    ASSERT_EQ(w.DoSaveGeoFile(Path(QStringLiteral("aufgabe.geo"))), 0);
+    w.DoLoadGeoFile(Path(QStringLiteral("aufgabe.geo")));
+    Tool(CMD_MIDPOINT);
+    Click(c);
+    Click(a);
+    ASSERT_TRUE(D().IsDirty);
+
+    // Not saved, not found, not searched for: the drawing is still the changed one.
+    ui.ExpectMessage(ModalResult::No);
+    ui.ExpectMessage(ModalResult::No);
+    w.OpenLinkedDrawing(QStringLiteral("fehlt.geo"));
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(MessageTexts()[1], QStringLiteral("Die Datei \"%1\"\r\nkonnte nicht gefunden werden!\r\n\nWollen Sie "
+                                                "selbst nach ihr suchen?")
+                                     .arg(QFileInfo(Path(QStringLiteral("fehlt.geo"))).absoluteFilePath()));
+    EXPECT_TRUE(D().IsDirty);
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("aufgabe.geo"));
+
+    // Links out of the folder or to programs are refused before anything is asked.
+    for (const QString& link : {QStringLiteral("../aufgabe.geo"), QStringLiteral("file:///etc/passwd"),
+                                QStringLiteral("start.exe")}) {
+        ui.ExpectMessage(ModalResult::OK);
+        w.OpenLinkedDrawing(link);
+        EXPECT_EQ(MessageTexts().back(), QStringLiteral("Dieser Verweis wird nicht geöffnet:\n%1").arg(link));
+    }
+    EXPECT_EQ(ui.Messages().size(), 5u);
+    EXPECT_TRUE(D().IsDirty);
 }
 
 } // namespace mainwintest
