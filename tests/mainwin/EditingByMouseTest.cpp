@@ -11,6 +11,7 @@
 #include "dialogs/ObjNameDlg.h"
 #include "dialogs/ValidationResultWin.h"
 #include "mainwin/MainMenu.h"
+#include "model/GComment.h"
 #include "model/GName.h"
 #include "model/GTermObj.h"
 #include "platform/PopupMenu.h"
@@ -372,6 +373,62 @@ TEST_F(EditingByMouseTest, ALinkThatLeadsNowhereKeepsTheChangesAndOneThatLeavesT
     }
     EXPECT_EQ(ui.Messages().size(), 5u);
     EXPECT_TRUE(D().IsDirty);
+}
+
+TEST_F(EditingByMouseTest, ADoubleClickedTextBoxLinkIsAskedForAndOpened)
+{
+    THauptfenster& w = *window;
+    QStringList pages;
+    w.OpenWebPage = [&pages](const QString& url) { pages << url; };
+    ASSERT_EQ(w.DoSaveGeoFile(Path(QStringLiteral("aufgabe.geo"))), 0);
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("aufgabe.geo")), Path(QStringLiteral("teil2.geo"))));
+    w.DoLoadGeoFile(Path(QStringLiteral("aufgabe.geo")));
+    const auto boxWithLink = [&](const QString& address) {
+        auto* box = static_cast<TGComment*>(D().InsertObject(NewGeoObj<TGComment>(&D(), 0, TPoint{60, 80})));
+        box->WriteHTMLText(QStringLiteral("<a href=\"%1\">weiter</a>").arg(address));
+        box->UpdateParams();
+        w.RepaintDrawing();
+        for (int y = box->OutRect.Top; y < box->OutRect.Bottom; ++y)
+            for (int x = box->OutRect.Left; x < box->OutRect.Right; ++x)
+                if (box->GetLinkTagFromWinPos({x, y}) == 1)
+                    return QPoint(x, y);
+        ADD_FAILURE() << "no link in the box";
+        return QPoint();
+    };
+    const auto doubleClick = [this](QPoint at) {
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    };
+
+    // A web page: asked for, then handed to the browser; the drawing stays.
+    const QPoint web = boxWithLink(QStringLiteral("https://example.org/hilfe"));
+    ui.ExpectMessage(ModalResult::Yes);
+    doubleClick(web);
+    EXPECT_EQ(pages, QStringList{QStringLiteral("https://example.org/hilfe")});
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(MessageTexts()[0].contains(QStringLiteral("https://example.org/hilfe")));
+
+    // A program is refused with the German message, nothing asked.
+    D().FreeObject(D().Items(D().LastValidObjIndex));
+    const QPoint program = boxWithLink(QStringLiteral("start.exe"));
+    ui.ExpectMessage(ModalResult::OK);
+    doubleClick(program);
+    EXPECT_EQ(MessageTexts().back(), QStringLiteral("Dieser Verweis wird nicht geöffnet:\nstart.exe"));
+
+    // A drawing beside this one: asked for, the changed drawing offered for saving, then opened.
+    D().FreeObject(D().Items(D().LastValidObjIndex));
+    const QPoint drawing = boxWithLink(QStringLiteral("teil2.geo"));
+    D().IsDirty = true;
+    ui.ExpectMessage(ModalResult::Yes);
+    ui.ExpectMessage(ModalResult::No);
+    doubleClick(drawing);
+    ASSERT_EQ(ui.Messages().size(), 4u);
+    EXPECT_TRUE(MessageTexts()[2].contains(QFileInfo(Path(QStringLiteral("teil2.geo"))).absoluteFilePath()));
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("teil2.geo"));
+    EXPECT_EQ(pages.size(), 1);
 }
 
 } // namespace mainwintest
