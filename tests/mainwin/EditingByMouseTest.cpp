@@ -431,4 +431,56 @@ TEST_F(EditingByMouseTest, ADoubleClickedTextBoxLinkIsAskedForAndOpened)
     EXPECT_EQ(pages.size(), 1);
 }
 
+TEST_F(EditingByMouseTest, ATextBoxBoundToAPointFollowsItsDragsUntilReleased)
+{
+    THauptfenster& w = *window;
+    Tool(CMD_BASE_POINT);
+    Click(a);
+    TGeoObj* P = Made("TGPoint");
+    auto* box = static_cast<TGComment*>(D().InsertObject(NewGeoObj<TGComment>(&D(), 0, TPoint{60, 80})));
+    box->WriteHTMLText(QStringLiteral("Notiz"));
+    box->UpdateParams();
+    w.RepaintDrawing();
+    const auto boxPixel = [&] { return QPoint((box->OutRect.Left + box->OutRect.Right) / 2,
+                                              (box->OutRect.Top + box->OutRect.Bottom) / 2); };
+    const auto chooseOnBox = [&](int tag) {
+        lastMenu.clear();
+        const QPoint at = boxPixel();
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        for (const TPopupMenuItem& item : lastMenu)
+            if (item.tag == tag && item.onClick) {
+                item.onClick(item.tag);
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no item " << tag;
+    };
+
+    // Bound: the menu item, then a click on the point.
+    chooseOnBox(CMD_BIND_TEXTBOX);
+    ASSERT_EQ(w.Mode().Modus(), CMD_BIND_TEXTBOX);
+    Click(a);
+    ASSERT_EQ(box->Parent.Count(), 1);
+    EXPECT_EQ(box->Parent[0], P);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    const TPoint bound = box->WinPos();
+    const QPoint before = Pixel(At(P));
+    Drag(a, c);
+    const QPoint moved = Pixel(At(P)) - before;
+    ASSERT_NE(moved, QPoint());
+    EXPECT_EQ(box->WinPos().x - bound.x, moved.x());
+    EXPECT_EQ(box->WinPos().y - bound.y, moved.y());
+
+    // Released: the point goes on alone.
+    chooseOnBox(CMD_RELEASE_TEXTBOX);
+    EXPECT_TRUE(box->Parent.IsEmpty());
+    const TPoint released = box->WinPos();
+    Drag(c, b);
+    EXPECT_NEAR(P->X, b.x, 0.1);
+    EXPECT_EQ(box->WinPos(), released);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 } // namespace mainwintest
