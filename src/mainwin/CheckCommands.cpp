@@ -28,15 +28,13 @@ namespace {
 
 enum : int {
     TxtCheckNotInitialised = 25203,
-    TxtLinkNotFound,
-    TxtLinkSearchYourself,
+    TxtLinkSearchYourself = 25205,
 };
 
 constexpr ResourceText checkCommandTexts[] = {
     {TxtCheckNotInitialised, u"Der Korrektheits-Test für die Konstruktion\r\nkonnte nicht initialisiert "
                              u"werden.\r\n\nMöglicherweise ist die Zeichnung beschädigt,\r\noder Sie haben falsche "
                              u"Zielobjekte angegeben."},
-    {TxtLinkNotFound, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
     {TxtLinkSearchYourself, u"\r\n\nWollen Sie selbst nach ihr suchen?"},
 };
 
@@ -202,7 +200,7 @@ void THauptfenster::OpenConstructionFile(const QString& path)
         DoLoadGeoFile(path);
         return;
     }
-    const QString question = Format(ResStr(TxtLinkNotFound), {path}) + ResStr(TxtLinkSearchYourself);
+    const QString question = Format(MainWinText(MW_LoadNotFound), {path}) + ResStr(TxtLinkSearchYourself);
     if (!Ui().Confirm(question))
         return;
     m_loadGeoFile.title = MainWinText(MW_OpenTitle);

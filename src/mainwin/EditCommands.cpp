@@ -16,16 +16,9 @@ namespace planora {
 
 namespace {
 
-enum : int {
-    TxtMacroStartIsTarget = 25200,
-    TxtMacroNotDerivable,
-    TxtMacroUnknownError,
-};
+constexpr int TxtMacroUnknownError = 25202;
 
 constexpr ResourceText editCommandTexts[] = {
-    {TxtMacroStartIsTarget, u"Ein Objekt kann nicht gleichzeitig Start- und Zielobjekt sein !"},
-    {TxtMacroNotDerivable, u"Dieses Zielobjekt lässt sich nicht aus den Startobjekten ableiten !\r\nDie "
-                           u"Makro-Aufzeichnung wird abgebrochen."},
     {TxtMacroUnknownError, u"Es ist ein Makrofehler unbekannter Art aufgetreten.\r\nLöschen Sie das Makro und "
                            u"erstellen Sie es neu !"},
 };
@@ -59,18 +52,6 @@ void ToggleGroupMember(TCommandExecutor& ex, TGeoObj& GO)
     ex.Mode().SetNewModus(CMD_GROUP_MEMBERS, TSpBtn::None, true, true);
 }
 
-QString TargetErrorText(int status)
-{
-    switch (status) {
-    case msStartIsTarget:
-        return ResStr(TxtMacroStartIsTarget);
-    case msNotDerivable:
-        return ResStr(TxtMacroNotDerivable);
-    default:
-        return ResStr(TxtMacroUnknownError);
-    }
-}
-
 void RecordMacroObject(TCommandExecutor& ex, TGeoObj& GO)
 {
     TCommandMode& mode = ex.Mode();
@@ -88,9 +69,11 @@ void RecordMacroObject(TCommandExecutor& ex, TGeoObj& GO)
         M->RegisterStartObj(&GO);
     }
     if (M->MakroStatus != 0) {
+        // A target that is a start object or cannot be derived is told by the macro's own
+        // message (the same words, said once); any other fault is unknown here.
         M->ShowErrorMsg(ex.Host().ExecMacroStep());
-        if (target)
-            Ui().ShowError(TargetErrorText(M->MakroStatus));
+        if (target && M->MakroStatus != msStartIsTarget && M->MakroStatus != msNotDerivable)
+            Ui().ShowError(ResStr(TxtMacroUnknownError));
         mode.Reset2DragMode();
         return;
     }

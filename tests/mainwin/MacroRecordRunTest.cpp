@@ -78,8 +78,10 @@ TEST_F(MacroRecordRunTest, RecordedClicksMakeAMacroThatRunsOnNewStartObjects)
 
 struct TargetCase {
     const char* name;
-    bool startAsTarget;   // else a free point no start object leads to
+    int target;   // 0 a start object, 1 a free point no start object leads to, 2 the midpoint of a
+                  // macro already in error
     const char* reason;
+    const char* unknown;   // "" when the reason is all that is said
 };
 
 void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
@@ -94,21 +96,29 @@ TEST_P(MacroTargetRefused, EndsTheRecordingWithItsReason)
     Click(A);
     Click(B);
     mode.MacroState = 2;
-    ui.ExpectMessage(ModalResult::OK);
-    ui.ExpectMessage(ModalResult::OK);
-    Click(c.startAsTarget ? static_cast<TGeoObj*>(A) : C);
+    if (c.target == 2)
+        Macros().Last()->MakroStatus = msBadStart;
+    // The macro's own word on its fault comes first ("" in the table: that status's message).
+    QStringList expected{c.reason[0] ? QString::fromUtf8(c.reason) : Macros().Last()->ErrorText(0)};
+    if (c.unknown[0])
+        expected << QString::fromUtf8(c.unknown);
+    for (int i = 0; i < expected.size(); ++i)
+        ui.ExpectMessage(ModalResult::OK);
+    TGeoObj* const targets[] = {A, C, M};
+    Click(targets[c.target]);
     EXPECT_EQ(mode.Modus(), 0);
     EXPECT_EQ(mode.MacroState, 0);
-    ASSERT_EQ(ui.Messages().size(), 2u);
-    EXPECT_EQ(MessageTexts()[0], Macros().Last()->ErrorText(0));
-    EXPECT_EQ(MessageTexts()[1], QString::fromUtf8(c.reason));
+    EXPECT_EQ(MessageTexts(), expected);
 }
 
 const TargetCase kTargetCases[] = {
-    {"StartObject", true, "Ein Objekt kann nicht gleichzeitig Start- und Zielobjekt sein !"},
-    {"NotDerivable", false,
+    {"StartObject", 0, "Ein Objekt kann nicht gleichzeitig Start- und Zielobjekt sein !", ""},
+    {"NotDerivable", 1,
      "Dieses Zielobjekt lässt sich nicht aus den Startobjekten ableiten !\r\nDie Makro-Aufzeichnung wird "
-     "abgebrochen."},
+     "abgebrochen.",
+     ""},
+    {"OtherError", 2, "", "Es ist ein Makrofehler unbekannter Art aufgetreten.\r\nLöschen Sie das Makro und "
+                          "erstellen Sie es neu !"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MacroTargetRefused, ::testing::ValuesIn(kTargetCases),
                          [](const auto& info) { return std::string(info.param.name); });
