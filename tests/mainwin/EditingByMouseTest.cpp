@@ -7,6 +7,7 @@
 #include "ByMouseTestEnv.h"
 
 #include "constructions/GCheckControl.h"
+#include "constructions/GFunktion.h"
 #include "constructions/Makro.h"
 #include "dialogs/ObjNameDlg.h"
 #include "dialogs/ValidationResultWin.h"
@@ -480,6 +481,23 @@ TEST_F(EditingByMouseTest, ATextBoxBoundToAPointFollowsItsDragsUntilReleased)
     Drag(c, b);
     EXPECT_NEAR(P->X, b.x, 0.1);
     EXPECT_EQ(box->WinPos(), released);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(EditingByMouseTest, AGraphErasedByTheToolIsGoneForGood)
+{
+    THauptfenster& w = *window;
+    auto* graph = static_cast<TGFunktion*>(D().InsertObject(NewGeoObj<TGFunktion>(&D(), QStringLiteral("x/2+1"))));
+    graph->WriteShowsAlways(true);
+    graph->UpdateParams();
+    w.RepaintDrawing();
+    const int before = D().LastValidObjIndex;
+    Tool(CMD_ERASE_OBJECT);
+    Click(World{-6.0, -2.0});
+    EXPECT_FALSE(D().IsMember(graph));
+    EXPECT_EQ(D().LastValidObjIndex, before - 1);
+    EXPECT_EQ(D().Count(), D().LastValidObjIndex + 1);   // nothing waits for undo
+    EXPECT_FALSE(Button(CMD_REDO)->isEnabled());
     EXPECT_TRUE(ui.Messages().empty());
 }
 
