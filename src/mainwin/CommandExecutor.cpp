@@ -172,7 +172,8 @@ void TCommandExecutor::Dispatch(int cmd)
     if (NoOpCmds.Contains(cmd) || FeedTermDialog(cmd) || ExecuteSingleConstructor(cmd) ||
         ExecutePointCommand(*this, cmd) || ExecuteLineCircleCommand(*this, cmd) || ExecuteObjCommand(*this, cmd) ||
         ExecutePolygonCommand(*this, cmd) || ExecuteConicCommand(*this, cmd) || ExecuteAreaCommand(*this, cmd) ||
-        ExecuteMappingCommand(*this, cmd) || ExecuteLocusCommand(*this, cmd) || ExecuteAffineAssistant(*this, cmd))
+        ExecuteMappingCommand(*this, cmd) || ExecuteLocusCommand(*this, cmd) || ExecuteAffineAssistant(*this, cmd) ||
+        ExecuteEditCommand(*this, cmd) || ExecuteCheckCommand(*this, cmd))
         return;
     ReportNotAvailable();
 }

@@ -80,6 +80,17 @@ public:
     // After an erase: the buttons and menus that depend on what the drawing holds.
     virtual void ExecRefreshAfterErase() {}
 
+    // --- what the macro and check commands need ---
+    // The macro being recorded or run (the drawing's macro index, -1 none) and its step.
+    [[nodiscard]] virtual int ExecMacroNum() const { return -1; }
+    [[nodiscard]] virtual int ExecMacroStep() const { return 0; }
+    virtual void ExecSetMacroStep(int /*step*/) {}
+    // The check's result window, modal; linkOffered: its option to open the linked drawing is
+    // available. True when the user asked for that drawing.
+    virtual bool ExecCheckResultWindow(bool /*success*/, bool /*linkOffered*/) { return false; }
+    // A drawing named by a link of the current drawing is opened (its link text as written).
+    virtual void ExecOpenLinkedDrawing(const QString& /*link*/) {}
+
     // --- what the construction families need ---
     // The timer lets the picked inputs blink (the next input of a step-by-step command).
     virtual void ExecStartObjBlinking() {}
@@ -177,6 +188,15 @@ bool ExecutePointCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteLineCircleCommand(TCommandExecutor& ex, int cmd);
 // Hide or show, name, erase, restyle, bind and release text boxes (ObjCommands.cpp).
 bool ExecuteObjCommand(TCommandExecutor& ex, int cmd);
+// Term, group-membership and macro commands (EditCommands.cpp).
+bool ExecuteEditCommand(TCommandExecutor& ex, int cmd);
+// The correctness check of an exercise (CheckCommands.cpp).
+bool ExecuteCheckCommand(TCommandExecutor& ex, int cmd);
+// Registers the German texts of those commands (idempotent).
+void RegisterEditCommandTexts();
+// Before a macro run asks for its next start object: step moves on past the macro's bound steps
+// to its next start step, whose object's class decides the input kind of command 145's row.
+void PrepareRunMacroRow(TCommandTable& table, TGeoObjListe& drawing, int macroNum, int& step);
 // A text box released from what it was bound to: it stops being a child of each parent.
 void DetachFromAllParents(TGeoObj& GO);
 // Registers the German texts of the editing commands (idempotent).

@@ -103,6 +103,7 @@ bool TCommandMode::SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage
     if (FSelStatus == SelRectDrawn)
         m_host.DiscardSelRect();
     FSelStatus = 0;
+    m_host.PrepareCommandRow(cmd);
     const TCmdRow& r = FTable.Row(row);
     m_host.ShowMyHint(r.HintId);
     Selected.clear();

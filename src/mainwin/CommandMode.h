@@ -47,6 +47,9 @@ public:
     virtual void DropUnfinishedMacro() = 0;
     // The save command (the caller reads the dirty flag afterwards).
     virtual void RunSaveCommand() = 0;
+    // The rows that follow the drawing (the check's variables, a macro's next start object) are
+    // rewritten before cmd is entered.
+    virtual void PrepareCommandRow(int /*cmd*/) {}
     // A command was entered (its inputs are about to be collected).
     virtual void CommandEntered(int /*cmd*/) {}
 };

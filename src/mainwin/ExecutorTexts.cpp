@@ -52,6 +52,7 @@ void RegisterCommandExecutorTexts()
     RegisterMainWinTexts();
     RegisterLineCircleCommandTexts();
     RegisterObjCommandTexts();
+    RegisterEditCommandTexts();
 }
 
 QString ExecutorText(TExecutorText id)

@@ -239,6 +239,13 @@ public:
     // (ActPopupObjNum), or a dialog's result for it (lParam OC_RESULT_READY). A command whose
     // object has gone meanwhile is logged and ignored.
     void WMObjCommand(int cmd, MsgParam lParam);
+    // --- the check's and the text boxes' links (CheckCommands.cpp) ---
+    // A drawing named by a link of the current drawing (resolved beside its file) replaces it.
+    void OpenLinkedDrawing(const QString& link);
+    // A text box's link: asked for and opened as the link policy allows.
+    void FollowLink(const QString& address);
+    // Opens a web page in the browser (tests may replace it).
+    std::function<void(const QString& url)> OpenWebPage;
     // --- the options dialog (HauptfensterOptions.cpp) ---
     // Created once with the window's dialogs; command 20 shows it.
     [[nodiscard]] TOptionsDlg& OptionsDlg();
@@ -326,6 +333,7 @@ public:
     void DropUnfinishedMacro() override;
     void RunSaveCommand() override { Speichern1Click(); }
     void CommandEntered(int cmd) override;
+    void PrepareCommandRow(int cmd) override;
 
     // --- TCommandExecutorHost (HauptfensterExecHost.cpp; the term-dialog calls forward to
     // TermDialogs()) ---
@@ -360,6 +368,11 @@ public:
     bool ExecAffineSuccessPage(const QString& kindName) override;
     bool ExecAffineFailurePage(const QString& kindName) override;
     void ExecAffineExistsPage(const QString& kindName) override;
+    [[nodiscard]] int ExecMacroNum() const override { return MakroNum; }
+    [[nodiscard]] int ExecMacroStep() const override { return MaCmdNum; }
+    void ExecSetMacroStep(int step) override { MaCmdNum = step; }
+    bool ExecCheckResultWindow(bool success, bool linkOffered) override;
+    void ExecOpenLinkedDrawing(const QString& link) override;
 
     // --- HostMessageHandler ---
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
@@ -476,6 +489,16 @@ private:
     // The style popup of btn at a screen point; the chosen value goes to the current style.
     void PopupStyleMenuAt(TSpBtn btn, QPoint at);
     // Context commands (HauptfensterObjCommands.cpp).
+    // The context commands of loci, graphs, Riemann sums, pictures and envelopes, and the value
+    // dialogs they open (ContextCommands.cpp); false for another command.
+    bool DerivedContextCommand(int cmd, TGeoObj& GO, MsgParam lParam);
+    void StandardCurveCommand(TGeoObj& GO);
+    void OpenObjValueDialog(int cmd, int hintId, const QString& caption, const QString& text, int helpContext,
+                            bool askFirst);
+    void EditPointOnGraphX(TGeoObj& GO);
+    // A construction file replaces the drawing (after asking to save it); a missing one may be
+    // searched for.
+    void OpenConstructionFile(const QString& path);
     void ContextCommandOn(int cmd, TGeoObj& GO);
     void RunCommandOn(int cmd, TGeoObj& GO);
     void StartCommandWith(int cmd, TGeoObj& GO, int hintId);

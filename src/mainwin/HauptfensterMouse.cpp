@@ -736,6 +736,8 @@ void THauptfenster::DblClickInDragMode(TGeoObj& GO)
         const int tag = box.GetLinkTagFromWinPos(TPoint{m_lastXM, m_lastYM});
         if (tag == 0 && !box.IsDynamic())
             NameByDoubleClick(&box);
+        else if (tag > 0 && tag != LinkTagExpand && tag != LinkTagCollapse)
+            FollowLink(box.GetLinkAddressFromTag(tag));
         return;
     }
     NameByDoubleClick(nullptr);

@@ -81,7 +81,8 @@ void THauptfenster::WMObjCommand(int cmd, MsgParam lParam)
         ChangeDragStrategy(1, 0);
         return;
     default:
-        ContextCommandOn(cmd, *GO);
+        if (!DerivedContextCommand(cmd, *GO, lParam))
+            ContextCommandOn(cmd, *GO);
         return;
     }
 }
@@ -143,10 +144,6 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
         break;
     case CMD_POINT_STEP:
         m_editDialogs->PointStep(GO);
-        break;
-    case CMD_EDIT_X_COORD:   // a point on a function graph
-        // The function graphs come with their own part.
-        m_executor.ReportNotAvailable();
         break;
     default:
         Ui().ShowError(ResStr(TxtUnknownCommand));
@@ -239,8 +236,8 @@ bool THauptfenster::ExecAltHeld() const { return (m_lastShiftState & AltBit) != 
 
 void THauptfenster::ExecRefreshAfterErase()
 {
-    // The mapping menus and the value table follow once mappings and function graphs exist.
     RefreshAnimationButtons();
+    RefreshMappingMenus();
     RefreshCheckButtons();
     RefreshSetsquareButtons();
     RefreshUndoButtons();

@@ -6,14 +6,23 @@
 // system's question answered both ways; the undo buttons after keys and clicks.
 #include "ByMouseTestEnv.h"
 
+#include "constructions/GCheckControl.h"
+#include "constructions/GFunktion.h"
+#include "constructions/Makro.h"
 #include "dialogs/ObjNameDlg.h"
+#include "dialogs/ValidationResultWin.h"
 #include "mainwin/MainMenu.h"
+#include "model/GComment.h"
 #include "model/GName.h"
 #include "model/GTermObj.h"
 #include "platform/PopupMenu.h"
 #include "primitives/GCircle.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace mainwintest {
@@ -248,6 +257,248 @@ TEST_F(EditingByMouseTest, TheCoordinateSystemIsOnlyHiddenOnYes)
     EXPECT_EQ(D().LastValidObjIndex, before);
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Das Koordinatensystem kann nicht gelöscht")));
+}
+
+TEST_F(EditingByMouseTest, AMacroRecordedAndRunAndACheckAnsweredOpenTheLinkedDrawing)
+{
+    THauptfenster& w = *window;
+    w.RunMakHelpDialog = [](QString&, QString&) { return true; };
+    std::vector<bool> results;
+    w.RunModal = [&results](QDialog& dialog) {
+        if (auto* result = dynamic_cast<TValidationResultWin*>(&dialog))
+            results.push_back(!result->SuccessPic->isHidden());
+        return int(QDialog::Accepted);
+    };
+    Tool(CMD_MIDPOINT);
+    Click(a);
+    Click(b);
+    TGeoObj* M = Made("TGMiddlePt");
+    const World m = Mid(a, b);
+
+    // Recorded by clicks: the two points, the done button, the midpoint, the done button.
+    w.RunMenuCommand(CMD_NEW_MACRO);
+    Click(a);
+    Click(b);
+    EXPECT_EQ(w.Mode().Modus(), CMD_NEW_MACRO);
+    w.OkayButtonClick();
+    Click(m);
+    ui.ExpectMessage(ModalResult::OK);
+    w.OkayButtonClick();
+    ASSERT_EQ(MakroListOf(D()).Count(), 1);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // Run on two new points made by clicks on empty space.
+    const World p{-4.0, 3.0}, q{-1.0, 4.0};
+    w.SB_RunMakroClick(0);
+    ASSERT_EQ(w.Mode().Modus(), CMD_RUN_MACRO);
+    Click(p);
+    EXPECT_EQ(w.Mode().Modus(), CMD_RUN_MACRO);
+    Click(q);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    TGeoObj* made = Made("TGMiddlePt");
+    ASSERT_NE(made, M);
+    TGeoObj* P = w.FindObjectsAt(Pixel(p).x(), Pixel(p).y(), CG_ANY);
+    TGeoObj* Q = w.FindObjectsAt(Pixel(q).x(), Pixel(q).y(), CG_ANY);
+    ASSERT_TRUE(P && Q);
+    EXPECT_EQ(made->Parent[0], P);
+    EXPECT_NEAR(made->X, (P->X + Q->X) / 2, 1e-9);
+    EXPECT_NEAR(made->Y, (P->Y + Q->Y) / 2, 1e-9);
+
+    // An exercise whose check leads on to a drawing beside it; saved and reopened.
+    D().InsertObject(NewGeoObj<TGCheckControl>(
+        &D(), QStringLiteral("abs(x(@3)-(x(@1)+x(@2))/2) < 0.000001 and abs(y(@3)-(y(@1)+y(@2))/2) < 0.000001"),
+        QStringLiteral("@1=Punkt\r\n@2=Punkt\r\n@3=Punkt"), QString()));
+    D().LinkForward = QStringLiteral("weiter.geo");
+    ASSERT_EQ(w.DoSaveGeoFile(Path(QStringLiteral("aufgabe.geo"))), 0);
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("aufgabe.geo")), Path(QStringLiteral("weiter.geo"))));
+    w.DoLoadGeoFile(Path(QStringLiteral("aufgabe.geo")));
+    EXPECT_EQ(MakroListOf(D()).Count(), 1);
+    ASSERT_NE(D().CheckControl(), nullptr);
+    EXPECT_EQ(D().LinkForward, QStringLiteral("weiter.geo"));
+
+    // Right: the success window, and on to the linked drawing.
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_CHECK_SOLUTION, TSpBtn::SB_CheckSolution, true, true));
+    Click(a);
+    Click(b);
+    Click(m);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("weiter.geo"));
+    EXPECT_EQ(w.Mode().Modus(), 0);
+
+    // Wrong: the failure window; no drawing to go back to, so the drawing stays as it stood.
+    TGeoObj* first = w.FindObjectsAt(Pixel(a).x(), Pixel(a).y(), CG_ANY);
+    ASSERT_NE(first, nullptr);
+    const double fx = first->X, fy = first->Y;
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_CHECK_SOLUTION, TSpBtn::SB_CheckSolution, true, true));
+    Click(a);
+    Click(m);
+    Click(b);
+    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("weiter.geo"));
+    EXPECT_FALSE(D().SimIsOpen());
+    EXPECT_DOUBLE_EQ(first->X, fx);
+    EXPECT_DOUBLE_EQ(first->Y, fy);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+TEST_F(EditingByMouseTest, ALinkThatLeadsNowhereKeepsTheChangesAndOneThatLeavesTheFolderIsRefused)
+{
+    THauptfenster& w = *window;
+    Tool(CMD_MIDPOINT);
+    Click(a);
+    Click(b);
+    ASSERT_EQ(w.DoSaveGeoFile(Path(QStringLiteral("aufgabe.geo"))), 0);
+    w.DoLoadGeoFile(Path(QStringLiteral("aufgabe.geo")));
+    Tool(CMD_MIDPOINT);
+    Click(c);
+    Click(a);
+    ASSERT_TRUE(D().IsDirty);
+
+    // Not saved, not found, not searched for: the drawing is still the changed one.
+    ui.ExpectMessage(ModalResult::No);
+    ui.ExpectMessage(ModalResult::No);
+    w.OpenLinkedDrawing(QStringLiteral("fehlt.geo"));
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(MessageTexts()[1], QStringLiteral("Die Datei \"%1\"\r\nkonnte nicht gefunden werden!\r\n\nWollen Sie "
+                                                "selbst nach ihr suchen?")
+                                     .arg(QFileInfo(Path(QStringLiteral("fehlt.geo"))).absoluteFilePath()));
+    EXPECT_TRUE(D().IsDirty);
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("aufgabe.geo"));
+
+    // Links out of the folder or to programs are refused before anything is asked.
+    for (const QString& link : {QStringLiteral("../aufgabe.geo"), QStringLiteral("file:///etc/passwd"),
+                                QStringLiteral("start.exe")}) {
+        ui.ExpectMessage(ModalResult::OK);
+        w.OpenLinkedDrawing(link);
+        EXPECT_EQ(MessageTexts().back(), QStringLiteral("Dieser Verweis wird nicht geöffnet:\n%1").arg(link));
+    }
+    EXPECT_EQ(ui.Messages().size(), 5u);
+    EXPECT_TRUE(D().IsDirty);
+}
+
+TEST_F(EditingByMouseTest, ADoubleClickedTextBoxLinkIsAskedForAndOpened)
+{
+    THauptfenster& w = *window;
+    QStringList pages;
+    w.OpenWebPage = [&pages](const QString& url) { pages << url; };
+    ASSERT_EQ(w.DoSaveGeoFile(Path(QStringLiteral("aufgabe.geo"))), 0);
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("aufgabe.geo")), Path(QStringLiteral("teil2.geo"))));
+    w.DoLoadGeoFile(Path(QStringLiteral("aufgabe.geo")));
+    const auto boxWithLink = [&](const QString& address) {
+        auto* box = static_cast<TGComment*>(D().InsertObject(NewGeoObj<TGComment>(&D(), 0, TPoint{60, 80})));
+        box->WriteHTMLText(QStringLiteral("<a href=\"%1\">weiter</a>").arg(address));
+        box->UpdateParams();
+        w.RepaintDrawing();
+        for (int y = box->OutRect.Top; y < box->OutRect.Bottom; ++y)
+            for (int x = box->OutRect.Left; x < box->OutRect.Right; ++x)
+                if (box->GetLinkTagFromWinPos({x, y}) == 1)
+                    return QPoint(x, y);
+        ADD_FAILURE() << "no link in the box";
+        return QPoint();
+    };
+    const auto doubleClick = [this](QPoint at) {
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    };
+
+    // A web page: asked for, then handed to the browser; the drawing stays.
+    const QPoint web = boxWithLink(QStringLiteral("https://example.org/hilfe"));
+    ui.ExpectMessage(ModalResult::Yes);
+    doubleClick(web);
+    EXPECT_EQ(pages, QStringList{QStringLiteral("https://example.org/hilfe")});
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(MessageTexts()[0].contains(QStringLiteral("https://example.org/hilfe")));
+
+    // A program is refused with the German message, nothing asked.
+    D().FreeObject(D().Items(D().LastValidObjIndex));
+    const QPoint program = boxWithLink(QStringLiteral("start.exe"));
+    ui.ExpectMessage(ModalResult::OK);
+    doubleClick(program);
+    EXPECT_EQ(MessageTexts().back(), QStringLiteral("Dieser Verweis wird nicht geöffnet:\nstart.exe"));
+
+    // A drawing beside this one: asked for, the changed drawing offered for saving, then opened.
+    D().FreeObject(D().Items(D().LastValidObjIndex));
+    const QPoint drawing = boxWithLink(QStringLiteral("teil2.geo"));
+    D().IsDirty = true;
+    ui.ExpectMessage(ModalResult::Yes);
+    ui.ExpectMessage(ModalResult::No);
+    doubleClick(drawing);
+    ASSERT_EQ(ui.Messages().size(), 4u);
+    EXPECT_TRUE(MessageTexts()[2].contains(QFileInfo(Path(QStringLiteral("teil2.geo"))).absoluteFilePath()));
+    EXPECT_EQ(QFileInfo(w.ActGeoFileName()).fileName(), QStringLiteral("teil2.geo"));
+    EXPECT_EQ(pages.size(), 1);
+}
+
+TEST_F(EditingByMouseTest, ATextBoxBoundToAPointFollowsItsDragsUntilReleased)
+{
+    THauptfenster& w = *window;
+    Tool(CMD_BASE_POINT);
+    Click(a);
+    TGeoObj* P = Made("TGPoint");
+    auto* box = static_cast<TGComment*>(D().InsertObject(NewGeoObj<TGComment>(&D(), 0, TPoint{60, 80})));
+    box->WriteHTMLText(QStringLiteral("Notiz"));
+    box->UpdateParams();
+    w.RepaintDrawing();
+    const auto boxPixel = [&] { return QPoint((box->OutRect.Left + box->OutRect.Right) / 2,
+                                              (box->OutRect.Top + box->OutRect.Bottom) / 2); };
+    const auto chooseOnBox = [&](int tag) {
+        lastMenu.clear();
+        const QPoint at = boxPixel();
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        for (const TPopupMenuItem& item : lastMenu)
+            if (item.tag == tag && item.onClick) {
+                item.onClick(item.tag);
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no item " << tag;
+    };
+
+    // Bound: the menu item, then a click on the point.
+    chooseOnBox(CMD_BIND_TEXTBOX);
+    ASSERT_EQ(w.Mode().Modus(), CMD_BIND_TEXTBOX);
+    Click(a);
+    ASSERT_EQ(box->Parent.Count(), 1);
+    EXPECT_EQ(box->Parent[0], P);
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    const TPoint bound = box->WinPos();
+    const QPoint before = Pixel(At(P));
+    Drag(a, c);
+    const QPoint moved = Pixel(At(P)) - before;
+    ASSERT_NE(moved, QPoint());
+    EXPECT_EQ(box->WinPos().x - bound.x, moved.x());
+    EXPECT_EQ(box->WinPos().y - bound.y, moved.y());
+
+    // Released: the point goes on alone.
+    chooseOnBox(CMD_RELEASE_TEXTBOX);
+    EXPECT_TRUE(box->Parent.IsEmpty());
+    const TPoint released = box->WinPos();
+    Drag(c, b);
+    EXPECT_NEAR(P->X, b.x, 0.1);
+    EXPECT_EQ(box->WinPos(), released);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(EditingByMouseTest, AGraphErasedByTheToolIsGoneForGood)
+{
+    THauptfenster& w = *window;
+    auto* graph = static_cast<TGFunktion*>(D().InsertObject(NewGeoObj<TGFunktion>(&D(), QStringLiteral("x/2+1"))));
+    graph->WriteShowsAlways(true);
+    graph->UpdateParams();
+    w.RepaintDrawing();
+    const int before = D().LastValidObjIndex;
+    Tool(CMD_ERASE_OBJECT);
+    Click(World{-6.0, -2.0});
+    EXPECT_FALSE(D().IsMember(graph));
+    EXPECT_EQ(D().LastValidObjIndex, before - 1);
+    EXPECT_EQ(D().Count(), D().LastValidObjIndex + 1);   // nothing waits for undo
+    EXPECT_FALSE(Button(CMD_REDO)->isEnabled());
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 } // namespace mainwintest

@@ -111,6 +111,15 @@ public:
         return keepInvalid;
     }
     void ExecAffineExistsPage(const QString&) override { closingPages.push_back('E'); }
+    int ExecMacroNum() const override { return macroNum; }
+    int ExecMacroStep() const override { return macroStep; }
+    void ExecSetMacroStep(int step) override { macroStep = step; }
+    bool ExecCheckResultWindow(bool success, bool linkOffered) override
+    {
+        resultWindows.push_back({success, linkOffered});
+        return goOnChecked;
+    }
+    void ExecOpenLinkedDrawing(const QString& link) override { openedLinks << link; }
 
     TGeoObjListe* drawing = nullptr;
     int lastX = 0, lastY = 0;
@@ -134,6 +143,11 @@ public:
     int imagePointAnswer = 2;
     bool applyAtOnce = false, keepInvalid = false;
     std::string closingPages;
+    int macroNum = -1, macroStep = 0;
+    // The check's result windows (success, link offered) and whether the link option was checked.
+    std::vector<std::pair<bool, bool>> resultWindows;
+    bool goOnChecked = false;
+    QStringList openedLinks;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
 };
 
