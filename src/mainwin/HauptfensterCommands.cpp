@@ -266,6 +266,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::Construction:
         RunConstructionCommand(cmd, sender, alt);
         return;
+    case TMenuAction::Window:
+        WindowCommand(cmd, sender);
+        return;
     }
 }
 
@@ -434,12 +437,6 @@ void THauptfenster::RefreshAnimationButtons()
     for (TSpBtn btn : {TSpBtn::SB_AniFastBK, TSpBtn::SB_AniGoBK, TSpBtn::SB_AniStop, TSpBtn::SB_AniGoFD,
                        TSpBtn::SB_AniFastFD})
         m_toolPages->SetButtonShown(btn, hasSource);
-}
-
-void THauptfenster::RefreshCheckButtons()
-{
-    // The drawing holds no correctness check in this program yet: the button stays hidden.
-    m_toolPages->SetButtonShown(TSpBtn::SB_CheckSolution, false);
 }
 
 void THauptfenster::RefreshSetsquareButtons()
