@@ -37,7 +37,8 @@ TEST_F(InstalledProgram, ShippedFilesStandInTheirFolders)
 {
     EXPECT_TRUE(QFileInfo(File(QStringLiteral("bin/planora"))).isExecutable());
     for (const char* name : {"share/planora/planora.ini", "share/planora/help/index.html", "share/planora/help/102.html",
-                             "share/applications/planora.desktop", "share/mime/packages/planora.xml"})
+                             "share/applications/planora.desktop", "share/mime/packages/planora.xml",
+                             "bin/Viewer/libplanorax3.so", "bin/Viewer/libplanorax3.so.json"})
         EXPECT_TRUE(QFileInfo(File(QLatin1String(name))).isFile()) << name;
 }
 

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,11 @@ protected:
             window->OnTerminate = [] {};
             window.reset();
         }
+        // A key press sent with modifiers leaves them as the application's state until the next
+        // press; the next test's clicks must not see Ctrl or Shift held.
+        QWidget sink;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        QApplication::sendEvent(&sink, &press);
         EXPECT_EQ(ui.PendingAnswers(), 0);
         ResetSettings();
     }
