@@ -60,6 +60,9 @@ THauptfenster& AnimatedWindow()
     }
     D->UpdateAllObjects();
     D->IsDirty = false;
+    // Whatever the start left for the event loop (the first paint, the idle check) runs first.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     return *g_window;
 }
 

@@ -77,6 +77,10 @@ void THauptfenster::AnimationStep()
 {
     const int mode = m_mode.Modus();
     if (m_drawing && IsAnimationMode(mode)) {
+        // A new window size forgets the drag list: the animation goes on all the same.
+        TGParentObj* source = m_drawing->AnimationSource();
+        if (source && (m_drawing->DragList.IsEmpty() || m_drawing->DragList[0] != source))
+            m_drawing->FillDragList(source);
         const int result = m_drawing->Animate(mode);
         m_paintBox->update();
         if (IsAnimationMode(result)) {

@@ -20,6 +20,7 @@ protected:
         N = static_cast<TGNumberObj*>(D().InsertObject(NewGeoObj<TGNumberObj>(&D(), 250, 0.0, 0.0, 5.0, true)));
         N->SetAniParams(0.0, 1.0, 5.0, Step);
         D().WriteAnimationSource(N);
+        QApplication::processEvents();   // the drawing's notice of its new source
         window->RefreshAnimationButtons();
         window->ToolPages().ShowPage(6);
         D().IsDirty = false;
@@ -113,6 +114,24 @@ TEST_F(AnimationLoop, ASecondClickTurnsTheRunningLoopWithoutASecondOne)
     EXPECT_EQ(N->AniValue(), 2.0);   // one step back per turn, not two loops stepping
     Turn();
     EXPECT_EQ(N->AniValue(), 1.5);
+    Key(Qt::Key_Escape);
+    Turn();
+    ExpectEnded();
+}
+
+TEST_F(AnimationLoop, AResizedWindowAnimatesOn)
+{
+    THauptfenster& w = *window;
+    N->SetAniValue(1.0);
+    AniButton(TSpBtn::SB_AniGoFD)->click();
+    Turn();
+    w.resize(700, 500);   // the new size forgets the drag list
+    QApplication::processEvents();
+    ASSERT_EQ(w.PaintBox1().width(), 700);
+    EXPECT_TRUE(w.AnimationLoopActive());
+    const double reached = N->AniValue();
+    Turn();
+    EXPECT_EQ(N->AniValue(), reached + Step);
     Key(Qt::Key_Escape);
     Turn();
     ExpectEnded();
