@@ -590,7 +590,11 @@ void THauptfenster::ShowMyHint(int hintId)
     ShowStatusText(text);
 }
 
-void THauptfenster::ShowStatusText(const QString& text) { m_panelHint->setText(QStringLiteral("  ") + text); }
+void THauptfenster::ShowStatusText(const QString& text)
+{
+    m_panelHint->setTextFormat(Qt::PlainText);
+    m_panelHint->setText(QStringLiteral("  ") + text);
+}
 
 void THauptfenster::ShowMousePos(int x, int y)
 {

@@ -23,6 +23,7 @@
 #include "math/MathBasics.h"
 #include "platform/DebugLog.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -770,6 +771,11 @@ void THauptfenster::FlashbackStep()
     m_drawing->DrawFirstObjects(m_mode.Last2Show, true);
 }
 
-void THauptfenster::ShowFlashbackText(const QString& text) { ShowStatusText(ResStr(MT_Flashback) + text); }
+void THauptfenster::ShowFlashbackText(const QString& text)
+{
+    ShowStatusText(ResStr(MT_Flashback) + text);
+    // Info texts are formatted (indices, symbols): shown as such, not as their tags.
+    m_panelHint->setTextFormat(Qt::RichText);
+}
 
 } // namespace planora

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace mainwintest {
@@ -47,6 +49,15 @@ protected:
         window->RefreshCheckButtons();
     }
     QToolButton* CheckButton() const { return window->ToolPages().Button(TSpBtn::SB_CheckSolution); }
+    // How the hint panel shows its text now.
+    Qt::TextFormat HintFormat() const
+    {
+        for (const QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            if (label->text() == window->StatusText(1))
+                return label->textFormat();
+        ADD_FAILURE() << "no hint panel";
+        return Qt::AutoText;
+    }
 };
 
 TEST_F(WindowCommands, FlashbackStartsAtTheFirstVisibleObjectWithATextAndStepsToTheEnd)
@@ -75,6 +86,7 @@ TEST_F(WindowCommands, FlashbackStartsAtTheFirstVisibleObjectWithATextAndStepsTo
             EXPECT_EQ(w.Mode().Last2Show, at) << step;
             const QString info = at <= D().LastValidObjIndex ? D().Items(at)->GetInfo() : QString();
             EXPECT_EQ(w.StatusText(1), QStringLiteral("  Rückblende : ") + info) << step;
+            EXPECT_EQ(HintFormat(), Qt::RichText);   // the info's indices, not their tags
             if (step + 1 < c.shown.size())
                 Enter();
         }
@@ -83,6 +95,7 @@ TEST_F(WindowCommands, FlashbackStartsAtTheFirstVisibleObjectWithATextAndStepsTo
         EXPECT_EQ(ui.BeepCount(), beeps + 1);
         EXPECT_EQ(w.Mode().Modus(), 0);
         EXPECT_EQ(w.StatusText(1), QStringLiteral("  Zugmodus"));
+        EXPECT_EQ(HintFormat(), Qt::PlainText);
     }
     EXPECT_TRUE(MessageTexts().isEmpty());
 }
