@@ -98,6 +98,20 @@ TEST_F(GroupMenu, AnItemOpensItsOwnGroupWhateverItsName)
     EXPECT_TRUE(MessageTexts().isEmpty());
 }
 
+TEST_F(GroupMenu, ARenamedGroupKeepsItsItemUnderTheNewName)
+{
+    TGeoGroup* G = AddGroup(QStringLiteral("Alt"));
+    ItemAt(0)->trigger();
+    ASSERT_EQ(GroupWin().ActGroup(), G);
+    GroupWin().Edit1->setText(QStringLiteral("Neu & Anders"));
+    GroupWin().BtnCloseClick();
+    EXPECT_EQ(window->Mode().Modus(), 0);
+    EXPECT_EQ(Captions().front(), QStringLiteral("Neu && Anders"));
+    ItemAt(0)->trigger();
+    EXPECT_EQ(GroupWin().ActGroup(), G);
+    GroupWin().BtnCancelClick();
+}
+
 TEST_F(GroupMenu, AnItemWhoseGroupHasGoneSaysSo)
 {
     AddGroup(QStringLiteral("Rot & Blau"));
