@@ -1,6 +1,7 @@
 // One animation step of a 300-object drawing in the editor window, run through the animation loop
 // (the posted step, a turn of the event loop, the repaint of the drawing area) against the same
-// step called directly (Animate, then the drawing area repainted), both measured in this run.
+// step called directly (Animate, then the drawing area repainted), both measured in this run: as
+// two benchmarks, and as the median of rounds in which both take turns (the steadier figure).
 #include "BenchRatio.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
@@ -14,9 +15,13 @@
 #include "primitives/GSegment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace planora;
 
@@ -93,6 +98,41 @@ void BM_LoopStep(benchmark::State& state)
     state.counters["objects"] = double(w.Drawing()->LastValidObjIndex + 1);
 }
 
+double Median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// The loop's steps over the direct ones, each the median of its rounds. The two take turns in one
+// window, so that a change of machine load meets both alike.
+double InterleavedRatio(int rounds, int steps)
+{
+    THauptfenster& w = AnimatedWindow();
+    TGeoObjListe* D = w.Drawing();
+    std::vector<double> direct, loop;
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds; ++r) {
+        D->WriteIsDoubleBuffered(true);
+        D->FillDragList(g_source);
+        timer.start();
+        for (int i = 0; i < steps; ++i) {
+            D->Animate(CMD_ANI_FORWARD);
+            w.PaintBox1().repaint();
+        }
+        direct.push_back(double(timer.nsecsElapsed()));
+        w.SB_AnimateClick(CMD_ANI_FORWARD);
+        QApplication::processEvents();   // the first step: nothing to paint yet
+        timer.start();
+        for (int i = 0; i < steps; ++i)
+            QApplication::processEvents();
+        loop.push_back(double(timer.nsecsElapsed()));
+        w.EscapePressed();
+        QApplication::processEvents();
+    }
+    return Median(loop) / Median(direct);
+}
+
 } // namespace
 
 BENCHMARK(BM_DirectStep)->Unit(benchmark::kMicrosecond);
@@ -112,8 +152,9 @@ int main(int argc, char** argv)
     RatioReporter reporter("BM_DirectStep");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
-    reporter.PrintRatio("animation step through the loop / called directly (target at most 1.2)", "BM_LoopStep",
-                        "BM_DirectStep");
+    reporter.PrintRatio("animation step through the loop / called directly", "BM_LoopStep", "BM_DirectStep");
+    std::printf("the same, median of 15 alternating rounds of 20 steps (target at most 1.2): %.2f x\n",
+                InterleavedRatio(15, 20));
     g_window.reset();
     return 0;
 }
