@@ -50,6 +50,7 @@ constexpr int MousePanelWidth = 120;
 constexpr int AffAssOffsetX = 452;
 constexpr int AffAssOffsetY = 45;
 constexpr int CmdSettings = 20;
+constexpr int CmdFlashback = 151;
 
 // The extension of a file name in upper case, with its dot ("" for none).
 QString UpperExtension(const QString& fileName)
@@ -120,6 +121,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     }
 
     SetUpToolButtons();
+    ConnectAnimationStop();
     setAcceptDrops(true);
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
@@ -295,6 +297,8 @@ void THauptfenster::BindDrawing()
         m_timer->Reset(this);
     StatusBar1Resize();
     RefreshMakroMenu();
+    RefreshGroupMenu();
+    RefreshCheckButtons();
 }
 
 void THauptfenster::ForgetRememberedObjects()
@@ -428,7 +432,11 @@ void THauptfenster::PaintBox1Paint()
 {
     if (!m_drawing)
         return;
-    m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, true);
+    // During the flashback only the objects shown so far are drawn.
+    const bool flashback = m_mode.Modus() == CmdFlashback && m_mode.Last2Show >= 0;
+    m_drawing->DrawFirstObjects(flashback ? std::min(m_mode.Last2Show, m_drawing->LastValidObjIndex)
+                                          : m_drawing->LastValidObjIndex,
+                                true);
     m_paintBox->update();
 }
 
@@ -546,6 +554,8 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
         WMObjCommand(int(wParam), lParam);
         return 0;
     }
+    if (HandleWindowMessage(msg, wParam, lParam))
+        return 0;
     if (msg != MSG_GEO_COMMAND)
         return 0;
     if (HandleConstructionMessage(wParam, lParam))

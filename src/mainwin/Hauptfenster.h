@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -279,6 +280,35 @@ public:
     [[nodiscard]] TAniParamsWin& AniParamsWin();
     // Runs a tool window modally and answers its result (tests may replace it).
     std::function<int(QDialog&)> RunToolDialog;
+    // --- the window's own commands (HauptfensterWindowCmds.cpp): flashback 151, picture 91,
+    // check 30, viewer commands 1352; the animation (HauptfensterAnimation.cpp): 213 to 216;
+    // groups (HauptfensterGroups.cpp): "Neue Gruppe einrichten" 94 ---
+    void WindowCommand(int cmd, TSpBtn sender);
+    void Rckblende1Click();
+    void ImportPictureClick();
+    void SB_CheckSolutionClick();
+    void ViewerCommandsClick();
+    // The viewer-command picker over the drawing's command string; true on OK, the choice then in
+    // cmdStr (default: the modal picker; tests script it).
+    std::function<bool(QString& cmdStr)> RunViewerCommandsPicker;
+    // 213: the animated object jumps to its first (SB_AniFastBK) or last value.
+    void SB_AniFastFDBKClick(TSpBtn sender);
+    // 214, 215: the animation runs as steps posted to the event loop until the mode changes.
+    void SB_AnimateClick(int cmd);
+    void SB_AniStopMouseDown();
+    void SB_AniStopClick();
+    // A posted animation step is pending or running.
+    [[nodiscard]] bool AnimationLoopActive() const noexcept { return m_aniLoopActive; }
+    // The group submenu: the drawing's groups in list order, then "Neue Gruppe einrichten".
+    void RefreshGroupMenu();
+    void NeueGruppeClick();
+    // A group's menu item: its group opens in the group window.
+    void AlteGruppeClick(const QAction& item);
+    // MSG_GROUP_DIALOG from the group window (code 6 add members, 1 closed, 2 cancelled).
+    void WMGroupEdit(MsgParam code);
+    // The window's part of MSG_GROUP_DIALOG and MSG_GEO_COMMAND (94, 113, the group-menu bit of 259);
+    // true when the message needs nothing more.
+    bool HandleWindowMessage(unsigned msg, MsgParam wParam, MsgParam lParam);
     // --- construction commands (HauptfensterConstructions.cpp) ---
     // Opens the Riemann-sum dialog modeless with its count field at count; its OK leaves the
     // count and the sum type ("0" upper, "1" lower) as texts 0 and 1 of LastValueWStr and sends
@@ -600,6 +630,19 @@ private:
     bool m_useFatCursors = false;
     bool m_closeAfterAnimation = false;
     bool m_closed = false;
+    // the window's own commands
+    void ConnectAnimationStop();
+    // Advances Last2Show to the next visible object with an info text and answers that text (empty
+    // once the last valid object was passed).
+    QString AdvanceFlashback();
+    void ShowFlashbackText(const QString& text);
+    void PostAnimationStep();
+    void AnimationStep();
+    void EndAnimationLoop();
+    void NameLastSelectedObj();
+    FileDialogRequest m_openPicture;
+    std::vector<QAction*> m_groupActions;
+    bool m_aniLoopActive = false;
     TDialogWindows m_windows;
     void CreateDialogWindows(const TMainWindowSetup& setup);
     // The floating done button shown with caption (macro and locus recording), or hidden.

@@ -266,6 +266,9 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::Construction:
         RunConstructionCommand(cmd, sender, alt);
         return;
+    case TMenuAction::Window:
+        WindowCommand(cmd, sender);
+        return;
     }
 }
 
@@ -436,12 +439,6 @@ void THauptfenster::RefreshAnimationButtons()
         m_toolPages->SetButtonShown(btn, hasSource);
 }
 
-void THauptfenster::RefreshCheckButtons()
-{
-    // The drawing holds no correctness check in this program yet: the button stays hidden.
-    m_toolPages->SetButtonShown(TSpBtn::SB_CheckSolution, false);
-}
-
 void THauptfenster::RefreshSetsquareButtons()
 {
     const GlobalSettings& set = Settings();
@@ -593,7 +590,11 @@ void THauptfenster::ShowMyHint(int hintId)
     ShowStatusText(text);
 }
 
-void THauptfenster::ShowStatusText(const QString& text) { m_panelHint->setText(QStringLiteral("  ") + text); }
+void THauptfenster::ShowStatusText(const QString& text)
+{
+    m_panelHint->setTextFormat(Qt::PlainText);
+    m_panelHint->setText(QStringLiteral("  ") + text);
+}
 
 void THauptfenster::ShowMousePos(int x, int y)
 {

@@ -23,6 +23,7 @@
 #include "math/MathBasics.h"
 #include "platform/DebugLog.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -762,23 +763,21 @@ void THauptfenster::NameByDoubleClick(TGeoObj* target)
 
 void THauptfenster::FlashbackStep()
 {
-    for (;;) {
-        int& next = m_mode.Last2Show;
-        ++next;
-        while (next <= m_drawing->LastValidObjIndex && !m_drawing->Items(next)->IsVisible())
-            ++next;
-        if (next > m_drawing->LastValidObjIndex) {
-            Ui().Beep();
-            m_mode.Reset2DragMode();
-            return;
-        }
-        const QString info = m_drawing->Items(next)->GetInfo();
-        if (!info.isEmpty()) {
-            ShowStatusText(ResStr(MT_Flashback) + info);
-            m_drawing->DrawFirstObjects(next, true);
-            return;
-        }
+    const QString info = AdvanceFlashback();
+    if (m_mode.Last2Show > m_drawing->LastValidObjIndex) {
+        Ui().Beep();
+        m_mode.Reset2DragMode();
+        return;
     }
+    ShowFlashbackText(info);
+    m_drawing->DrawFirstObjects(m_mode.Last2Show, true);
+}
+
+void THauptfenster::ShowFlashbackText(const QString& text)
+{
+    ShowStatusText(ResStr(MT_Flashback) + text);
+    // Info texts are formatted (indices, symbols): shown as such, not as their tags.
+    m_panelHint->setTextFormat(Qt::RichText);
 }
 
 } // namespace planora

@@ -18,7 +18,7 @@ constexpr std::array<TMenuDef, 15> menuDefs = {{
     {K::Datei, -1, u"&Datei", 1281, true},
     {K::Bearbeiten, -1, u"&Bearbeiten", 1282, true},
     {K::Ansicht, -1, u"&Ansicht", 0, true},
-    {K::Gruppen, 2, u"Objekte gruppieren...", 262, false},
+    {K::Gruppen, 2, u"Objekte gruppieren...", 262, true},
     {K::Konstruieren, -1, u"&Konstruieren", 1284, true},
     {K::Abbilden, -1, u"Abb&ilden", 1285, true},
     {K::Matrix, 5, u"Abbildungs-Matri&x anschauen / editieren...", 96, false},
@@ -63,12 +63,12 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Bearbeiten, u"Textbox &editieren", 88, u"", A::Mode},
     {K::Bearbeiten, u"Textbox an &Objekt binden", 245, u"", A::Mode},
     {K::Bearbeiten, u"Bind&ung einer Textbox lösen", 246, u"", A::Mode},
-    {K::Bearbeiten, u"&Hintergrund-Bild laden...", 91, u"", A::Unavailable, Sep},
+    {K::Bearbeiten, u"&Hintergrund-Bild laden...", 91, u"", A::Window, Sep},
     {K::Bearbeiten, u"Fläche in den &Vordergrund holen", 81, u"", A::Mode},
 
     {K::Ansicht, u"Objekt &verbergen / anzeigen", 112, u"", A::HideShow},
     {K::Ansicht, u"Alle verborgenen Objekte anzeigen", 118, u"", A::ShowAllHidden},
-    {K::Gruppen, u"Neue Gruppe einrichten", 94, u"", A::Unavailable, Sep},
+    {K::Gruppen, u"Neue Gruppe einrichten", 94, u"", A::Window, Sep},
     {K::Ansicht, u"Basisobjekte &blinken", 3, u"Ctrl+B", A::BlinkBaseObjects, Sep},
     {K::Ansicht, u"Koor&dinatensystem...", 241, u"", A::SmallDialog},
     {K::Ansicht, u"Geodreieck anzeigen / verbergen", 1353, u"", A::Unavailable},
@@ -143,13 +143,13 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Makro, u"Makro &importieren...", 143, u"", A::MacroImport},
     {K::Makro, u"Makro e&xportieren...", 144, u"", A::MacroExport},
 
-    {K::Verschiedenes, u"&Rückblende", 151, u"", A::Unavailable},
+    {K::Verschiedenes, u"&Rückblende", 151, u"", A::Window},
     {K::Verschiedenes, u"&Animations-Parameter...", 212, u"", A::ToolWindow},
-    {K::Verschiedenes, u"&Korrektheit prüfen", 30, u"", A::Unavailable},
+    {K::Verschiedenes, u"&Korrektheit prüfen", 30, u"", A::Window},
     {K::Autoren, u"&Copyright-Vermerk editieren", 108, u"", A::SmallDialog},
     {K::Autoren, u"&Dynamisches Hilfefenster erstellen", 95, u"", A::TextBox},
     {K::Autoren, u"&Korrektheits-Prüfung konfigurieren", 1351, u"", A::ToolWindow},
-    {K::Autoren, u"&Viewer-Befehle auswählen", 1352, u"", A::Unavailable},
+    {K::Autoren, u"&Viewer-Befehle auswählen", 1352, u"", A::Window},
     {K::Verschiedenes, u"&Einstellungen...", 20, u"", A::Settings, Sep},
 
     {K::Hilfe, u"&Inhaltsverzeichnis", 1220, u"", A::HelpContents},
@@ -195,6 +195,9 @@ const TMenuItemDef* MenuItemOfCommand(int cmd)
 
 TMenuAction ActionOfCommand(int cmd)
 {
+    constexpr int firstAnimationButton = 213, lastAnimationButton = 216;
+    if (cmd >= firstAnimationButton && cmd <= lastAnimationButton)
+        return TMenuAction::Window;
     const TMenuItemDef* item = MenuItemOfCommand(cmd);
     return item ? item->Action : TMenuAction::Unavailable;
 }

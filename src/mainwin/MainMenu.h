@@ -36,6 +36,8 @@ enum class TMenuAction : int {
     ToolWindow,      // construction text, animation parameters, check configuration (their windows)
     MacroNew, MacroEdit, MacroDelete, MacroImport, MacroExport,
     Construction,    // a construction command with its own start (HauptfensterConstructions.cpp)
+    Window,          // a command of the window itself: flashback, picture, check, viewer commands,
+                     // animation, new group (HauptfensterWindowCmds.cpp)
 };
 
 struct TMenuDef {
@@ -61,6 +63,7 @@ struct TMenuItemDef {
 // The item of a command id; null when no item carries it.
 [[nodiscard]] const TMenuItemDef* MenuItemOfCommand(int cmd);
 // The action a command id starts from the menu or a tool button; Unavailable for an unknown id.
+// The animation buttons (213 to 216) have no menu item and start window commands.
 [[nodiscard]] TMenuAction ActionOfCommand(int cmd);
 
 // The built menu: the QActions by table index and the submenus by key.
