@@ -34,6 +34,8 @@ public:
     virtual void SetDrawCursor(int /*cursorId*/) {}
     virtual void RepaintDrawing() {}
     virtual void InvalidateDrawing() {}
+    // The canvas a loaded drawing paints on (the drawing area's).
+    [[nodiscard]] virtual TCanvas* DrawCanvas() { return nullptr; }
 };
 
 // An object remembered across calls: its number in the drawing it was taken from. Resolved
@@ -89,6 +91,13 @@ public:
     // The drawing becomes the executor's (the previous one is freed); every handle lapses.
     void SetGeoListe(std::unique_ptr<TGeoObjListe> drawing);
     void FreeGeoListe();
+    // --- loading (the file named by LocalFileName) ---
+    // Reads the file into a new drawing for the window rectangle Rect; the reader's code (a code
+    // of 1 or above leaves no drawing). A drawing with an owner number shows its notice.
+    int LoadGeoFile(const TRect& Rect);
+    // Fits a freshly read drawing to Rect (zoom and origin kept), without a set square.
+    void RealizeNewFile(const TRect& Rect);
+    QString LocalFileName;
 
     // --- inputs and candidates ---
     [[nodiscard]] int GetNextExpType() const;
