@@ -478,3 +478,38 @@ TEST_F(PlanoraXDisplay, StatusTextsOutsideAPage)
     EXPECT_TRUE(control->ErrorMessage().contains(QStringLiteral("konnte nicht gefunden werden!")));
     EXPECT_FALSE(control->RetryTimer().isActive());
 }
+
+TEST_F(PlanoraXDisplay, SaveWritesAGeoFileAndReportsAFailure)
+{
+    Load(WriteDrawing(QStringLiteral("s.geo"), 3, QStringLiteral("68")));   // 0x68 = 104, save as
+    struct Case {
+        QString chosen;
+        QString written;   // "" when the write fails
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("kopie.txt")), dir.filePath(QStringLiteral("kopie.geo"))},
+        {dir.filePath(QStringLiteral("zweite")), dir.filePath(QStringLiteral("zweite.geo"))},
+        {dir.filePath(QStringLiteral("fehlt/ordner/x.geo")), QString()},
+    };
+    for (const Case& c : cases) {
+        ui.ExpectSaveFile(c.chosen);
+        if (c.written.isEmpty())
+            ui.ExpectMessage(ModalResult::OK);
+        control->ToolButtons()[0]->click();   // the save button
+        EXPECT_EQ(control->CommandExecuter()->Modus(), 0);
+        if (!c.written.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.written)) << c.written.toStdString();
+            EXPECT_EQ(control->ExportFile(), c.written);
+        } else {
+            ASSERT_FALSE(ui.Messages().empty());
+            EXPECT_EQ(ui.Messages().back().type, MsgDlgType::Error);
+            EXPECT_TRUE(ui.Messages().back().text.contains(QStringLiteral("konnte nicht gespeichert werden")));
+        }
+    }
+    // The dialog starts with the last name; a cancelled dialog writes nothing.
+    ui.ExpectFileDialogCancel();
+    control->MainMenuItems().Speichern1->trigger();
+    const auto dialogs = ui.CallsOf(ScriptedUiService::CallKind::SaveFile);
+    EXPECT_EQ(dialogs.back().file.fileName, dir.filePath(QStringLiteral("fehlt/ordner/x.geo")));
+    EXPECT_EQ(dialogs.back().file.title, QStringLiteral("Zeichnung speichern unter..."));
+}

@@ -7,6 +7,7 @@
 #include "model/GTermObj.h"
 #include "mainwin/shared/CommandTable.h"
 
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -335,9 +336,11 @@ TEST_F(PlanoraXLoad, OwnDownloaderFetchesWithinTheOrigin)
             s->disconnectFromHost();
         });
     });
+    // The loopback transfer is waited for by its events, bounded.
     const auto waitFor = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     };
     Load(base + QStringLiteral("/netz.geo"));
     waitFor([&] { return !control->Downloading(); });
