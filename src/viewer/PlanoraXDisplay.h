@@ -48,9 +48,10 @@ protected:
 private:
     void RunPaintHandler();
 
-    TScreenCanvas m_canvas;
+    // Before the canvas: its constructor reports a change already.
     bool m_painting = false;
     bool m_invalid = true;
+    TScreenCanvas m_canvas;
 };
 
 // The tool-bar column: button face with a border at the right edge; the control draws on it.

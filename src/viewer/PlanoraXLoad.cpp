@@ -255,13 +255,20 @@ void TPlanoraX::CancelLoad()
 void TPlanoraX::WMLoadDataFile()
 {
     ++FLoadsStarted;
-    if (DataFileName.isEmpty() || FDownloading || FReading || FClosing)
+    if (FReading && CmdEx) {
+        // A box of the reader let the timer run: this load comes after the read.
+        CmdEx->GeoTimer().InitLoading();
+        return;
+    }
+    if (DataFileName.isEmpty() || FDownloading || FClosing)
         return;
     FRetryTimer.stop();
     QPointer<TPlanoraX> self(this);
+    const std::uint64_t generation = FLoadGeneration;
     try {
         const int R = FetchDataFile();
-        if (self && R != FetchPending)
+        // A name put meanwhile has its own load armed: this result is not shown.
+        if (self && R != FetchPending && generation == FLoadGeneration)
             AfterFetch(R);
     } catch (const std::exception&) {
         if (!self)
@@ -393,6 +400,7 @@ int TPlanoraX::LoadLocalFile()
     // Nothing pumps messages here; a box of the reader may, so the control checks that it is
     // still there before it goes on.
     QPointer<TPlanoraX> self(this);
+    const std::uint64_t generation = FLoadGeneration;
     int code = 0;
     FReading = true;
     try {
@@ -406,6 +414,9 @@ int TPlanoraX::LoadLocalFile()
     if (!self)
         return -1;
     FReading = false;
+    // A name put while a box of the reader was open is loaded next.
+    if (generation != FLoadGeneration)
+        CmdEx->GeoTimer().InitLoading();
     if (code < 0) {
         // Objects were dropped, the rest is a drawing like any other.
         WriteLogLine(QStringLiteral("%1: %2 objects dropped while reading").arg(DataFileName).arg(-code));

@@ -357,3 +357,71 @@ TEST_F(PlanoraXLoad, OwnDownloaderFetchesWithinTheOrigin)
     for (const QByteArray& r : requests)
         EXPECT_FALSE(r.contains("example.invalid"));
 }
+
+TEST_F(PlanoraXLoad, APutWhileTheReadersBoxIsOpenLoadsTheNewName)
+{
+    // The reader tells of an element it does not know in a box; the host puts a new name then.
+    class BoxUi : public ScriptedUiService {
+    public:
+        std::function<void()> whileOpen;
+        ModalResult ShowMessage(const MessageBoxRequest& request) override
+        {
+            if (auto f = std::exchange(whileOpen, nullptr))
+                f();
+            return ScriptedUiService::ShowMessage(request);
+        }
+    };
+    BoxUi boxUi;
+    UiServiceGuard guard(boxUi);
+    const QString plain = WriteDrawing(QStringLiteral("neu.geo"), 5);
+    QFile f(WriteDrawing(QStringLiteral("alt.geo"), 2));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    text.replace("</objlist>", "<Zauberding id=\"40\" name=\"Z\" /></objlist>");
+    const QString odd = WriteBytes(QStringLiteral("alt2.geo"), text);
+
+    boxUi.ExpectMessage(ModalResult::OK);
+    boxUi.whileOpen = [&] {
+        control->Set_DataFile(plain);
+        Tick();   // the timer's message arrives while the box is open
+    };
+    Load(odd);
+    EXPECT_EQ(boxUi.Messages().size(), std::size_t(1));
+    EXPECT_EQ(control->Get_DataFile(), plain);
+    Tick();
+    ASSERT_NE(Drawing(), nullptr);
+    std::unique_ptr<TGeoObjListe> probe = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoFile(plain, probe, vt), 0);
+    EXPECT_EQ(Drawing()->Count(), probe->Count());
+}
+
+TEST_F(PlanoraXLoad, ADestructionWhileTheReadersBoxIsOpen)
+{
+    class BoxUi : public ScriptedUiService {
+    public:
+        std::function<void()> whileOpen;
+        ModalResult ShowMessage(const MessageBoxRequest& request) override
+        {
+            if (auto f = std::exchange(whileOpen, nullptr))
+                f();
+            return ScriptedUiService::ShowMessage(request);
+        }
+    };
+    BoxUi boxUi;
+    UiServiceGuard guard(boxUi);
+    QFile f(WriteDrawing(QStringLiteral("alt.geo"), 2));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    text.replace("</objlist>", "<Zauberding id=\"40\" name=\"Z\" /></objlist>");
+    boxUi.ExpectMessage(ModalResult::OK);
+    QPointer<TPlanoraX> watch(control.get());
+    boxUi.whileOpen = [&] { control.reset(); };
+    control->Set_DataFile(WriteBytes(QStringLiteral("alt2.geo"), text));
+    TGeoTimer& timer = control->CommandExecuter()->GeoTimer();
+    timer.TimerEventProc();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(boxUi.Messages().size(), std::size_t(1));
+    MakeControl();
+}
