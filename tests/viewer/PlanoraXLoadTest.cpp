@@ -15,7 +15,30 @@ using namespace viewertest;
 
 namespace {
 
-class PlanoraXLoad : public PlanoraXEnv {};
+class PlanoraXLoad : public PlanoraXEnv {
+protected:
+    // A drawing with an element the reader does not know: it tells so in a box.
+    QString DrawingWithABox()
+    {
+        QFile f(WriteDrawing(QStringLiteral("alt.geo"), 2));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        text.replace("</objlist>", "<Zauberding id=\"40\" name=\"Z\" /></objlist>");
+        return WriteBytes(QStringLiteral("alt2.geo"), text);
+    }
+};
+
+// Runs whileOpen once when the first box opens.
+class BoxUi : public ScriptedUiService {
+public:
+    std::function<void()> whileOpen;
+    ModalResult ShowMessage(const MessageBoxRequest& request) override
+    {
+        if (auto f = std::exchange(whileOpen, nullptr))
+            f();
+        return ScriptedUiService::ShowMessage(request);
+    }
+};
 
 } // namespace
 
@@ -361,24 +384,10 @@ TEST_F(PlanoraXLoad, OwnDownloaderFetchesWithinTheOrigin)
 TEST_F(PlanoraXLoad, APutWhileTheReadersBoxIsOpenLoadsTheNewName)
 {
     // The reader tells of an element it does not know in a box; the host puts a new name then.
-    class BoxUi : public ScriptedUiService {
-    public:
-        std::function<void()> whileOpen;
-        ModalResult ShowMessage(const MessageBoxRequest& request) override
-        {
-            if (auto f = std::exchange(whileOpen, nullptr))
-                f();
-            return ScriptedUiService::ShowMessage(request);
-        }
-    };
     BoxUi boxUi;
     UiServiceGuard guard(boxUi);
     const QString plain = WriteDrawing(QStringLiteral("neu.geo"), 5);
-    QFile f(WriteDrawing(QStringLiteral("alt.geo"), 2));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray text = f.readAll();
-    text.replace("</objlist>", "<Zauberding id=\"40\" name=\"Z\" /></objlist>");
-    const QString odd = WriteBytes(QStringLiteral("alt2.geo"), text);
+    const QString odd = DrawingWithABox();
 
     boxUi.ExpectMessage(ModalResult::OK);
     boxUi.whileOpen = [&] {
@@ -398,26 +407,12 @@ TEST_F(PlanoraXLoad, APutWhileTheReadersBoxIsOpenLoadsTheNewName)
 
 TEST_F(PlanoraXLoad, ADestructionWhileTheReadersBoxIsOpen)
 {
-    class BoxUi : public ScriptedUiService {
-    public:
-        std::function<void()> whileOpen;
-        ModalResult ShowMessage(const MessageBoxRequest& request) override
-        {
-            if (auto f = std::exchange(whileOpen, nullptr))
-                f();
-            return ScriptedUiService::ShowMessage(request);
-        }
-    };
     BoxUi boxUi;
     UiServiceGuard guard(boxUi);
-    QFile f(WriteDrawing(QStringLiteral("alt.geo"), 2));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray text = f.readAll();
-    text.replace("</objlist>", "<Zauberding id=\"40\" name=\"Z\" /></objlist>");
     boxUi.ExpectMessage(ModalResult::OK);
     QPointer<TPlanoraX> watch(control.get());
     boxUi.whileOpen = [&] { control.reset(); };
-    control->Set_DataFile(WriteBytes(QStringLiteral("alt2.geo"), text));
+    control->Set_DataFile(DrawingWithABox());
     TGeoTimer& timer = control->CommandExecuter()->GeoTimer();
     timer.TimerEventProc();
     QCoreApplication::sendPostedEvents();
