@@ -5,6 +5,7 @@
 
 #include "constructions/GImage.h"
 #include "model/GTermObj.h"
+#include "viewer/planorax3.h"
 #include "mainwin/shared/CommandTable.h"
 
 #include <QDeadlineTimer>
@@ -419,4 +420,48 @@ TEST_F(PlanoraXLoad, ADestructionWhileTheReadersBoxIsOpen)
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(boxUi.Messages().size(), std::size_t(1));
     MakeControl();
+}
+
+// The C interface passes a download's cancel to the host, or frees a completion that comes late.
+TEST_F(PlanoraXLoad, CInterfaceCancelsTheHostsDownload)
+{
+    struct Host {
+        void (*done)(void*, const char*) = nullptr;
+        void* doneContext = nullptr;
+        void* cancelled = nullptr;
+    };
+    for (const bool hostCancels : {true, false}) {
+        Host host;
+        PXSite s{};
+        s.context = &host;
+        s.download = [](void* c, const char*, void (*done)(void*, const char*), void* dc) {
+            static_cast<Host*>(c)->done = done;
+            static_cast<Host*>(c)->doneContext = dc;
+            return 1;
+        };
+        if (hostCancels)
+            s.cancelDownload = [](void* c, void* dc) { static_cast<Host*>(c)->cancelled = dc; };
+        PXFactory* factory = nullptr;
+        ASSERT_EQ(DllGetClassObject(PXControlClassId(), &factory), PX_S_OK);
+        PXControl* handle = nullptr;
+        ASSERT_EQ(PXFactoryCreateControl(factory, nullptr, 0, &s, &handle), PX_S_OK);
+        void* widget = nullptr;
+        ASSERT_EQ(PXGetWidget(handle, &widget), PX_S_OK);
+        char name[] = "http://h/a.geo";
+        const PXValue value{PX_VT_BSTR, 0, name};
+        ASSERT_EQ(PXPutProperty(handle, "DataFile", &value), PX_S_OK);
+        static_cast<TPlanoraX*>(widget)->CommandExecuter()->GeoTimer().TimerEventProc();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_NE(host.doneContext, nullptr) << hostCancels;
+        EXPECT_EQ(PXControlDestroy(handle), PX_S_OK);
+        EXPECT_EQ(PXFactoryRelease(factory), PX_S_OK);
+        if (hostCancels) {
+            EXPECT_EQ(host.cancelled, host.doneContext);
+        } else {
+            // The completion still comes; its file is removed and nothing else happens.
+            const QString late = WriteDrawing(QStringLiteral("spaet.geo"));
+            host.done(host.doneContext, late.toUtf8().constData());
+            EXPECT_FALSE(QFile::exists(late));
+        }
+    }
 }
