@@ -513,3 +513,26 @@ TEST_F(PlanoraXDisplay, SaveWritesAGeoFileAndReportsAFailure)
     EXPECT_EQ(dialogs.back().file.fileName, dir.filePath(QStringLiteral("fehlt/ordner/x.geo")));
     EXPECT_EQ(dialogs.back().file.title, QStringLiteral("Zeichnung speichern unter..."));
 }
+
+TEST_F(PlanoraXDisplay, LeftDragMovesAPointAndRepaints)
+{
+    Load(WriteDrawing(QStringLiteral("drag.geo"), 3));
+    auto* P = static_cast<TGPoint*>(Drawing()->GetValidObj(6));
+    ASSERT_NE(P, nullptr);
+    const QPoint from = At(-3, 0);
+    const QPoint to = At(-1, 1);
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), control->DrawWin()->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(control->DrawWin(), &e);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_EQ(At(P->X, P->Y), to);
+    // The drawing area shows the point where it went.
+    const QImage shown = control->DrawWin()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(to)), QColor(Qt::black));
+    EXPECT_NE(QColor(shown.pixel(from)), QColor(Qt::black));
+}
