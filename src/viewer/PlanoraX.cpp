@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QToolButton>
 
 namespace planora {
 
@@ -89,7 +90,7 @@ void TPlanoraX::ActiveFormDestroy()
     if (CmdEx)
         CmdEx->FreeGeoListe();
     CmdEx.reset();
-    SetupViewerToolBar({}, QString());
+    FAnimButton = nullptr;
 }
 
 void TPlanoraX::Set_Visible(bool v)

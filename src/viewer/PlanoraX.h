@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QPointer>
 #include <QTimer>
 #include <QString>
 #include <cstdint>
@@ -61,11 +62,11 @@ struct TPlanoraXMainMenu {
 
 // The context commands the viewer offers.
 [[nodiscard]] bool IsViewerContextCmd(int cmd);
-// Fills the tool buttons from a drawing's tool string; the animation button is remembered for
-// SetAnimButtonState (none without a forward-animation command).
-void SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString& cmdString);
-// Gives the remembered animation button an image and a command; nothing without one.
-void SetAnimButtonState(int imageIndex, int command);
+// Fills the tool buttons from a drawing's tool string; the animation button (null without a
+// forward-animation command), which each control keeps for itself.
+QToolButton* SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString& cmdString);
+// Gives the animation button an image and a command; nothing without one.
+void SetAnimButtonState(QToolButton* button, int imageIndex, int command);
 
 class TPlanoraX : public QFrame, public HostMessageHandler, public TCmdExecuterHost, public TGeoTimerDrawing {
     Q_OBJECT
@@ -324,6 +325,7 @@ private:
     QImage FLogoPicture;
     QImage FImgIcon;
     std::vector<QToolButton*> FToolButtons;
+    QPointer<QToolButton> FAnimButton;
     QMenu* FMainMenu = nullptr;
     TPlanoraXMainMenu FMenuItems;
     QMenu* FMapMenu = nullptr;

@@ -251,23 +251,13 @@ QImage LineStyleItemPicture(int index, bool selected)
 
 // --- the tool bar -----------------------------------------------------------------------------
 
-namespace {
-
-QPointer<QToolButton>& AnimButton()
+QToolButton* SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString& cmdString)
 {
-    static QPointer<QToolButton> button;
-    return button;
-}
-
-} // namespace
-
-void SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString& cmdString)
-{
-    AnimButton() = nullptr;
+    QToolButton* anim = nullptr;
     for (QToolButton* b : buttons)
         b->hide();
     if (cmdString.isEmpty())
-        return;
+        return anim;
     // The string is cut to two characters per button; the shared reader skips what is not hex.
     const QString used = cmdString.left(2 * qsizetype(buttons.size()));
     std::size_t K = 0;
@@ -284,7 +274,7 @@ void SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString&
         b->setToolTip(QString::fromUtf16(line.hint_str));
         b->show();
         if (line.cmd_id == CMD_ANI_FORWARD)
-            AnimButton() = b;
+            anim = b;
     }
     // Visible buttons stand in one column, each on its own row.
     int y = ToolBarBorder;
@@ -293,11 +283,11 @@ void SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString&
             b->move(ToolBarBorder, y);
             y += ToolButtonHeight;
         }
+    return anim;
 }
 
-void SetAnimButtonState(int imageIndex, int command)
+void SetAnimButtonState(QToolButton* b, int imageIndex, int command)
 {
-    QToolButton* b = AnimButton();
     if (!b)
         return;
     b->setIcon(ViewerButtonImage(imageIndex));
@@ -434,7 +424,7 @@ void TPlanoraX::SetShowToolbar(bool Value)
     ResizeEvent();
     SetShowLogo(true);
     TGeoObjListe* D = CmdEx ? CmdEx->GeoListe() : nullptr;
-    SetupViewerToolBar(FToolButtons, D ? D->CmdString : QString());
+    FAnimButton = SetupViewerToolBar(FToolButtons, D ? D->CmdString : QString());
 }
 
 void TPlanoraX::ToolBar1CustomDraw(QPainter& painter)
@@ -743,9 +733,9 @@ void TPlanoraX::WMExecuteCommand(MsgParam wParam, MsgParam lParam)
 void TPlanoraX::WMAniButtons(MsgParam wParam)
 {
     if (wParam == 0)
-        SetAnimButtonState(AnimStartImage, CMD_ANI_FORWARD);
+        SetAnimButtonState(FAnimButton, AnimStartImage, CMD_ANI_FORWARD);
     else if (wParam == 214 || wParam == 215)
-        SetAnimButtonState(AnimStopImage, CMD_ANI_STOP);
+        SetAnimButtonState(FAnimButton, AnimStopImage, CMD_ANI_STOP);
 }
 
 void TPlanoraX::WMAnimate(MsgParam wParam)

@@ -124,6 +124,18 @@ TEST_F(PlanoraXDisplay, AnimationButtonSwitchesImageAndCommand)
         EXPECT_EQ(anim->property("ImageIndex").toInt(), s.image) << s.w;
         EXPECT_EQ(anim->property("Tag").toInt(), s.tag) << s.w;
     }
+    // A second control on the page keeps its own animation button.
+    TPlanoraX other(nullptr, site.Site());
+    other.resize(400, 300);
+    other.DrawWin()->PaintNow();
+    other.Set_DataFile(WriteDrawing(QStringLiteral("b.geo"), 2, QStringLiteral("D7")));
+    other.CommandExecuter()->GeoTimer().TimerEventProc();
+    QCoreApplication::sendPostedEvents();
+    QToolButton* otherAnim = other.ToolButtons()[0];
+    ASSERT_EQ(otherAnim->property("Tag").toInt(), CMD_ANI_FORWARD);
+    control->HandleHostMessage(MSG_VIEWER_ANI_BUTTONS, 215, 0);
+    EXPECT_EQ(anim->property("Tag").toInt(), CMD_ANI_STOP);
+    EXPECT_EQ(otherAnim->property("Tag").toInt(), CMD_ANI_FORWARD);
 }
 
 TEST_F(PlanoraXDisplay, MainMenuEnablesWhatTheDrawingAllows)
