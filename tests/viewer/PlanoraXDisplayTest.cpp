@@ -271,10 +271,14 @@ TEST_F(PlanoraXDisplay, ContextCommandsByTheirKind)
     TGeoObj* point = control->MousedObject();
     ASSERT_NE(point, nullptr);
 
-    // The colour dialog: the chosen colour goes to the object's command.
+    // The colour item reaches the control as its message; the chosen colour goes to the command.
     ui.ExpectColour(0x0000FF);
-    control->HandleHostMessage(MSG_OBJ_COMMAND, CMD_CHOOSE_COLOUR, 0);
+    for (QAction* a : control->ContextMenu()->actions())
+        if (a->data().toInt() == CMD_CHOOSE_COLOUR)
+            a->trigger();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ex.PopupParam(), 0x0000FF);
+    EXPECT_EQ(ui.CallsOf(ScriptedUiService::CallKind::Colour).size(), std::size_t(1));
     // Shape, line-style and pattern menus open at the last mouse position.
     struct Case {
         int cmd;
