@@ -3,7 +3,7 @@
 // on (a double-buffered drawing copies its back buffer there after every paint) and, on top of
 // it, a group's name. Rubber bands and the selection rectangle are drawn on the canvas itself in
 // not-XOR pen mode, so that drawing them a second time erases them.
-#include "mainwin/ScreenCanvas.h"
+#include "mainwin/shared/ScreenCanvas.h"
 
 #include <QLine>
 #include <QWidget>

@@ -54,6 +54,20 @@ TLinkDecision ConstructionBeside(const QString& address, const QString& currentF
     return {TLinkKind::Construction, QDir::cleanPath(target.absoluteFilePath())};
 }
 
+// Asks before leaving the drawing (the question shows the target) and opens.
+bool AskAndOpen(const TLinkDecision& d, const TLinkHost& host)
+{
+    if (d.Kind == TLinkKind::Refused || !host.Confirm || !host.Open)
+        return false;
+    RegisterTextObjTexts();
+    QString question = ResStr(d.Kind == TLinkKind::WebPage ? RS_LinkAskWebPage : RS_LinkAskConstruction);
+    question.replace(QStringLiteral("%s"), d.Target);
+    if (!host.Confirm(question))
+        return false;
+    host.Open(d);
+    return true;
+}
+
 } // namespace
 
 TLinkDecision ClassifyLinkAddress(const QString& address, const QString& currentFile)
@@ -68,16 +82,33 @@ TLinkDecision ClassifyLinkAddress(const QString& address, const QString& current
 
 bool OpenLink(const QString& address, const QString& currentFile, const TLinkHost& host)
 {
-    const TLinkDecision d = ClassifyLinkAddress(address, currentFile);
-    if (d.Kind == TLinkKind::Refused || !host.Confirm || !host.Open)
-        return false;
-    RegisterTextObjTexts();
-    QString question = ResStr(d.Kind == TLinkKind::WebPage ? RS_LinkAskWebPage : RS_LinkAskConstruction);
-    question.replace(QStringLiteral("%s"), d.Target);
-    if (!host.Confirm(question))
-        return false;
-    host.Open(d);
-    return true;
+    return AskAndOpen(ClassifyLinkAddress(address, currentFile), host);
+}
+
+TLinkDecision ClassifyViewerLink(const QString& address, const QString& pageUrl)
+{
+    const QString a = address.trimmed();
+    if (a.isEmpty() || HasControlChar(a) || pageUrl.isEmpty())
+        return {};
+    const QUrl page(pageUrl);
+    const QUrl url(a, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().compare(page.scheme(), Qt::CaseInsensitive) != 0)
+        return {};
+    if (url.scheme().compare(u"file", Qt::CaseInsensitive) == 0) {
+        const QString suffix = QFileInfo(url.path()).suffix().toLower();
+        if (!url.host().isEmpty() || (suffix != u"html" && suffix != u"htm"))
+            return {};
+        return {TLinkKind::WebPage, url.toString(QUrl::FullyEncoded)};
+    }
+    const auto port = [](const QUrl& u) { return u.port(u.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80); };
+    if (url.host().compare(page.host(), Qt::CaseInsensitive) != 0 || port(url) != port(page))
+        return {};
+    return WebPage(a);
+}
+
+bool OpenViewerLink(const QString& address, const QString& pageUrl, const TLinkHost& host)
+{
+    return AskAndOpen(ClassifyViewerLink(address, pageUrl), host);
 }
 
 } // namespace planora

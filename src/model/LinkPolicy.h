@@ -36,6 +36,13 @@ struct TLinkHost {
 // Classifies, asks before leaving the drawing, and opens. Returns true when the link was opened.
 bool OpenLink(const QString& address, const QString& currentFile, const TLinkHost& host);
 
+// The viewer's branch: the address of a page that a drawing's link leads to, for the control on
+// the page pageUrl. Only web pages of the page's own scheme, host and port (on a web page) or local
+// HTML pages (on a file page) pass, as web pages.
+[[nodiscard]] TLinkDecision ClassifyViewerLink(const QString& address, const QString& pageUrl);
+// Classifies, asks (the question shows the address) and opens. Returns true when it was opened.
+bool OpenViewerLink(const QString& address, const QString& pageUrl, const TLinkHost& host);
+
 // Registers the German question texts (called from the model's text initialisation).
 void RegisterLinkPolicyTexts();
 

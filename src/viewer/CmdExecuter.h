@@ -42,6 +42,8 @@ public:
     [[nodiscard]] virtual QWidget* DialogOwner() const { return nullptr; }
     // The drawing area's client size in pixels.
     [[nodiscard]] virtual QSize DrawAreaSize() const { return {}; }
+    // The canvas a loaded drawing paints on (the drawing area's).
+    [[nodiscard]] virtual TCanvas* DrawCanvas() { return nullptr; }
 };
 
 // The answer of a value or coordinate dialog: accepted with valid terms, the first line of each
@@ -126,6 +128,13 @@ public:
     // The drawing becomes the executor's (the previous one is freed); every handle lapses.
     void SetGeoListe(std::unique_ptr<TGeoObjListe> drawing);
     void FreeGeoListe();
+    // --- loading (the file named by LocalFileName) ---
+    // Reads the file into a new drawing for the window rectangle Rect; the reader's code (a code
+    // of 1 or above leaves no drawing). A drawing with an owner number shows its notice.
+    int LoadGeoFile(const TRect& Rect);
+    // Fits a freshly read drawing to Rect (zoom and origin kept), without a set square.
+    void RealizeNewFile(const TRect& Rect);
+    QString LocalFileName;
 
     // --- inputs and candidates ---
     [[nodiscard]] int GetNextExpType() const;

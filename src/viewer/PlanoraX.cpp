@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QToolButton>
 
 namespace planora {
 
@@ -55,13 +56,7 @@ QCursor ControlCursor(short id)
 
 TPlanoraX::TPlanoraX(QWidget* parent, TPlanoraXSite site) : QFrame(parent), FHostWin(*this), FSite(std::move(site))
 {
-    InitTitleAndVersion();
-    Set_Color(clWhite);
-    InsideIE = false;
-    FShowLogo = true;
-    FShowToolbar = true;
-    ErrorMsg.clear();
-    CmdEx = std::make_unique<TCmdExecuter>(*this, &FHostWin);
+    ActiveFormCreate();
 }
 
 TPlanoraX::~TPlanoraX() { DestroyEvent(); }
@@ -87,9 +82,15 @@ void TPlanoraX::DestroyEvent()
 void TPlanoraX::ActiveFormDestroy()
 {
     FClosing = true;
+    CancelLoad();
+    if (FDrawWin)
+        FDrawWin->Tag = -1;
+    if (CmdEx && (CmdEx->Modus() == 214 || CmdEx->Modus() == 215))
+        CmdEx->Reset2DragMode();
     if (CmdEx)
         CmdEx->FreeGeoListe();
     CmdEx.reset();
+    FAnimButton = nullptr;
 }
 
 void TPlanoraX::Set_Visible(bool v)
@@ -136,6 +137,10 @@ void TPlanoraX::Set_DataFile(const QString& v)
     if (v == DataFileName)
         return;
     DataFileName = v;
+    // A new name ends whatever the old one still waits for and may be tried afresh.
+    CancelLoad();
+    FRetries = 0;
+    err_code = 0;
     if (CmdEx)
         CmdEx->GeoTimer().InitLoading();
 }
@@ -146,24 +151,17 @@ void TPlanoraX::AboutBox()
     ShowAboutBox(centre.x(), centre.y(), PlanoraXVersion, RunAboutBox);
 }
 
-void TPlanoraX::LoadPropertyBag(const QList<std::pair<QString, QString>>& bag)
-{
-    InsideIE = true;
-    for (const auto& [name, value] : bag)
-        if (name.compare(QLatin1String("DataFile"), Qt::CaseInsensitive) == 0)
-            Set_DataFile(value);
-}
-
-void TPlanoraX::WMLoadDataFile()
-{
-    // The load pipeline reads DataFileName here.
-    ++FLoadsStarted;
-}
-
 MsgResult TPlanoraX::HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam)
 {
-    if (msg == MSG_GEO_LOADING)
-        WMLoadDataFile();
+    switch (msg) {
+    case MSG_GEO_LOADING: WMLoadDataFile(); break;
+    case MSG_VIEWER_EXECUTE: WMExecuteCommand(wParam, lParam); break;
+    case MSG_OBJ_COMMAND: WMPopupCommand(int(wParam)); break;
+    case MSG_VIEWER_ANI_BUTTONS: WMAniButtons(wParam); break;
+    case MSG_VIEWER_ANIMATE: WMAnimate(wParam); break;
+    case MSG_VIEWER_LINK: WMOpenLink(wParam); break;
+    default: break;   // the drawing's notifications have no handler here
+    }
     return 0;
 }
 
@@ -194,10 +192,11 @@ void TPlanoraX::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TPlanoraX::keyPressEvent(QKeyEvent* e)
 {
-    if (e->text().isEmpty()) {
-        QFrame::keyPressEvent(e);
+    // No key goes on to the host.
+    e->accept();
+    ActiveFormKeyDown(e);
+    if (e->text().isEmpty())
         return;
-    }
     qint16 key = qint16(e->text().at(0).unicode());
     if (FEvents)
         Q_EMIT OnKeyPress(key);
@@ -214,8 +213,7 @@ void TPlanoraX::paintEvent(QPaintEvent* e)
 void TPlanoraX::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
-    if (FEvents)
-        Q_EMIT OnResize();
+    ResizeEvent();
 }
 
 } // namespace planora

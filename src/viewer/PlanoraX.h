@@ -4,15 +4,26 @@
 // a sink is connected. Loading, the display, the menus and the tool bar plug into this frame.
 #include "platform/Color.h"
 #include "platform/HostMessages.h"
+#include "mainwin/shared/GeoTimer.h"
 #include "viewer/CmdExecuter.h"
+#include "viewer/PlanoraXDisplay.h"
+#include "viewer/PlanoraXLoad.h"
 #include "viewer/ViewerWindows.h"
 
 #include <QFont>
 #include <QFrame>
+#include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QToolButton;
 
 namespace planora {
 
@@ -23,7 +34,12 @@ struct TPlanoraXSite {
     // Starts a download of url; done gets the local file ("" on failure), possibly after the
     // control is gone (the caller guards). False: not started.
     std::function<bool(const QString& url, std::function<void(const QString&)> done)> download;
+    // Ends the download the control started last; done is not called for it afterwards. Empty:
+    // the download runs on and the control ignores (and removes) what it delivers.
+    std::function<void()> cancelDownload;
 };
+
+
 
 // The connected event sink of a host; the control calls it through its signals.
 class TPlanoraXEventSink {
@@ -31,7 +47,28 @@ public:
     virtual ~TPlanoraXEventSink() = default;
 };
 
-class TPlanoraX : public QFrame, public HostMessageHandler, public TCmdExecuterHost {
+// The items of the main menu, held by pointer (the mapping sub-menu moves the later ones down).
+struct TPlanoraXMainMenu {
+    QAction* Zurcksetzen1 = nullptr;
+    QAction* Speichern1 = nullptr;
+    QAction* Objektlschen1 = nullptr;
+    QAction* LetzteLschungwiderrufen1 = nullptr;
+    QAction* AlleObjekteAnzeigen1 = nullptr;
+    QAction* Zeichnungvergrern1 = nullptr;
+    QAction* Zeichnungverkleinern1 = nullptr;
+    QAction* LogoZeigen1 = nullptr;
+    QAction* About = nullptr;
+};
+
+// The context commands the viewer offers.
+[[nodiscard]] bool IsViewerContextCmd(int cmd);
+// Fills the tool buttons from a drawing's tool string; the animation button (null without a
+// forward-animation command), which each control keeps for itself.
+QToolButton* SetupViewerToolBar(const std::vector<QToolButton*>& buttons, const QString& cmdString);
+// Gives the animation button an image and a command; nothing without one.
+void SetAnimButtonState(QToolButton* button, int imageIndex, int command);
+
+class TPlanoraX : public QFrame, public HostMessageHandler, public TCmdExecuterHost, public TGeoTimerDrawing {
     Q_OBJECT
     Q_PROPERTY(bool Visible READ Get_Visible WRITE Set_Visible)
     Q_PROPERTY(bool AutoScroll READ Get_AutoScroll WRITE Set_AutoScroll)
@@ -124,6 +161,69 @@ public:
     MsgResult HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam) override;
     [[nodiscard]] bool Closing() const override { return FClosing; }
 
+    // --- display ---
+    [[nodiscard]] TViewerDrawWin* DrawWin() const noexcept { return FDrawWin; }
+    [[nodiscard]] TViewerToolBar* ToolBar1() const noexcept { return FToolBar; }
+    [[nodiscard]] TViewerImage* Logo() const noexcept { return FLogo; }
+    [[nodiscard]] const QImage& ImgIcon() const noexcept { return FImgIcon; }
+    [[nodiscard]] const std::vector<QToolButton*>& ToolButtons() const noexcept { return FToolButtons; }
+    [[nodiscard]] bool GetShowToolbar() const noexcept { return FShowToolbar; }
+    void SetShowToolbar(bool Value);
+    [[nodiscard]] bool GetShowLogo() const noexcept { return FShowToolbar && FShowLogo; }
+    void SetShowLogo(bool Value);
+    [[nodiscard]] const QString& ErrorMessage() const noexcept { return ErrorMsg; }
+    [[nodiscard]] int ErrCode() const noexcept { return err_code; }
+    [[nodiscard]] const QString& HTMLPage() const noexcept { return HTMLPageName; }
+    [[nodiscard]] const QString& ExportFile() const noexcept { return ExportFileName; }
+    // The layout: drawing area right of the tool-bar column, logo at its foot.
+    void ResizeEvent();
+    void ToolButtonClick(QToolButton* button);
+    [[nodiscard]] Qt::KeyboardModifiers LastShift() const noexcept { return LastShiftState; }
+
+    // --- menus (they open with popup, so the caller goes on at once) ---
+    [[nodiscard]] QMenu* MainMenu() const noexcept { return FMainMenu; }
+    [[nodiscard]] const TPlanoraXMainMenu& MainMenuItems() const noexcept { return FMenuItems; }
+    [[nodiscard]] QMenu* MapMenu() const noexcept { return FMapMenu; }
+    [[nodiscard]] QMenu* ContextMenu() const noexcept { return FContextMenu; }
+    [[nodiscard]] QMenu* ShapeMenu() const noexcept { return FShapeMenu; }
+    [[nodiscard]] QMenu* LinesMenu() const noexcept { return FLinesMenu; }
+    [[nodiscard]] QMenu* PatternMenu() const noexcept { return FPatternMenu; }
+    [[nodiscard]] QMenu* MakrosMenu() const noexcept { return FMakrosMenu; }
+    void MainMenuPopup();
+    void ShowContextMenu(QPoint P);
+    // Where a menu was last popped up (screen point).
+    [[nodiscard]] QPoint LastPopupPoint() const noexcept { return FLastPopupPoint; }
+    void FillMacroMenu();
+
+    // --- loading ---
+    // 0 loaded, -1 nothing to read, -3 the reader failed, -4 refused; FetchPending while a
+    // download runs (the load goes on when it ends).
+    static constexpr int FetchPending = 1;
+    static constexpr int FetchRefused = -4;
+    int FetchDataFile();
+    int LoadLocalFile();
+    [[nodiscard]] QString GetHostPageURL() const;
+    [[nodiscard]] bool Downloading() const noexcept { return FDownloading; }
+    // The attempts after a failed fetch (tests step it).
+    [[nodiscard]] QTimer& RetryTimer() noexcept { return FRetryTimer; }
+    [[nodiscard]] int RetriesMade() const noexcept { return FRetries; }
+
+    // --- TCmdExecuterHost ---
+    [[nodiscard]] QPoint DrawAreaToScreen(QPoint p) const override;
+    void ReleaseToolButtons() override;
+    void SetDrawCursor(int cursorId) override;
+    void RepaintDrawing() override;
+    void InvalidateDrawing() override;
+    [[nodiscard]] TCanvas* DrawCanvas() override;
+
+    // --- TGeoTimerDrawing ---
+    void ToggleBlinkingObjs() override;
+    void StartBaseObjBlinking() override;
+    void EndBlinkingMode() override;
+    void SetShowingCRText(bool showing) override;
+    void Repaint() override;
+    void PaintWithBackground() override;
+
 Q_SIGNALS:
     void OnActivate();
     void OnClick();
@@ -145,9 +245,50 @@ protected:
 
 private:
     void InitTitleAndVersion();
+    void ActiveFormCreate();
     void ActiveFormDestroy();
     void DestroyEvent();
     void WMLoadDataFile();
+    void AfterFetch(int R);
+    void ScheduleRetry();
+    void CancelLoad();
+    bool StartDownload(const QUrl& url);
+    void DownloadDone(const QString& path);
+    void CreateToolBar();
+    void DrawWinFirstPaint();
+    void DrawWinPaint();
+    void PaintStatusTexts(TCanvas& C);
+    void ToolBar1CustomDraw(QPainter& painter);
+    void DrawWinMouseDown(QMouseEvent* e);
+    void DrawWinMouseMove(QMouseEvent* e);
+    void DrawWinMouseUp(QMouseEvent* e);
+    void DrawWinDblClick();
+    void ActiveFormKeyDown(QKeyEvent* e);
+    void LogoMouseUp(QMouseEvent* e);
+    void ToolBar1MouseUp(QMouseEvent* e);
+    void SetModeAndBlink(int mode);
+    void CreateMenus();
+    QAction* AddMenuItem(QMenu* menu, const QString& caption, void (TPlanoraX::*handler)());
+    void BuildMapMenu(bool CreateNew);
+    void MapObjClick(QAction* item);
+    void MacroMenuItemClick(QAction* item);
+    void AttribMenuClick(QAction* item);
+    void Zuruecksetzen1Click();
+    void Speichern1Click();
+    void Objektlschen1Click();
+    void LetzteLschungwiderrufen1Click();
+    void AlleObjekteAnzeigen1Click();
+    void Zeichnungvergrern1Click();
+    void Zeichnungverkleinern1Click();
+    void LogoZeigen1Click();
+    void AboutClick();
+    void Popup(QMenu* menu, QPoint screenPoint);
+    void WMPopupCommand(int cmd);
+    void WMExecuteCommand(MsgParam wParam, MsgParam lParam);
+    void WMAniButtons(MsgParam wParam);
+    void WMAnimate(MsgParam wParam);
+    void WMOpenLink(MsgParam wParam);
+    [[nodiscard]] bool CRTextShowing() const;
 
     QtHostWindow FHostWin;
     TPlanoraXSite FSite;
@@ -177,6 +318,31 @@ private:
     QString PlanoraXTitle;
     QString ErrorMsg;
     TObjHandle MousedObj;
+    Qt::KeyboardModifiers LastShiftState;
+    TViewerDrawWin* FDrawWin = nullptr;
+    TViewerToolBar* FToolBar = nullptr;
+    TViewerImage* FLogo = nullptr;
+    QImage FLogoPicture;
+    QImage FImgIcon;
+    std::vector<QToolButton*> FToolButtons;
+    QPointer<QToolButton> FAnimButton;
+    QMenu* FMainMenu = nullptr;
+    TPlanoraXMainMenu FMenuItems;
+    QMenu* FMapMenu = nullptr;
+    QMenu* FContextMenu = nullptr;
+    QMenu* FShapeMenu = nullptr;
+    QMenu* FLinesMenu = nullptr;
+    QMenu* FPatternMenu = nullptr;
+    QMenu* FMakrosMenu = nullptr;
+    QPoint FLastPopupPoint;
+    // Loading: a download's completion is taken only while its token lives.
+    std::shared_ptr<int> FLoadToken;
+    std::uint64_t FLoadGeneration = 0;
+    bool FDownloading = false;
+    bool FReading = false;
+    int FRetries = 0;
+    QTimer FRetryTimer;
+    TViewerDownload* FOwnDownload = nullptr;
     std::unique_ptr<TCmdExecuter> CmdEx;
     TPlanoraXEventSink* FEvents = nullptr;
     bool FClosing = false;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 
 using namespace planora;
 
@@ -60,10 +61,20 @@ private:
 
 } // namespace
 
+struct PXDownloadHolder;
+
 struct PXControl {
     QPointer<TPlanoraX> widget;
     std::unique_ptr<TCEventSink> sink;
     PXSite site{};
+    // The download the control waits for (its completion context), null when none.
+    PXDownloadHolder* running = nullptr;
+};
+
+// The completion of a download as it travels through the host; freed once called or cancelled.
+struct PXDownloadHolder {
+    PXControl* owner;
+    std::function<void(const QString&)> done;
 };
 
 struct PXPropPage {
@@ -330,23 +341,34 @@ PXHRESULT PXFactoryCreateControl(PXFactory* factory, void* parentWidget, uintptr
             s.navigate = [h](const QString& url, const QString& target) {
                 h->site.navigate(h->site.context, url.toUtf8().constData(), target.toUtf8().constData());
             };
-        if (h->site.download)
+        if (h->site.download) {
             s.download = [h](const QString& url, std::function<void(const QString&)> done) {
-                // The completion travels through the host as its context and is freed once called.
-                auto* holder = new std::function<void(const QString&)>(std::move(done));
+                auto* holder = new PXDownloadHolder{h, std::move(done)};
                 auto finished = [](void* context, const char* path) {
-                    std::unique_ptr<std::function<void(const QString&)>> f(
-                        static_cast<std::function<void(const QString&)>*>(context));
+                    std::unique_ptr<PXDownloadHolder> f(static_cast<PXDownloadHolder*>(context));
+                    if (Live().controls.count(f->owner) && f->owner->running == f.get())
+                        f->owner->running = nullptr;
                     try {
-                        (*f)(QString::fromUtf8(path ? path : ""));
+                        f->done(QString::fromUtf8(path ? path : ""));
                     } catch (...) {
                     }
                 };
-                if (h->site.download(h->site.context, url.toUtf8().constData(), finished, holder))
-                    return true;
-                delete holder;
-                return false;
+                if (!h->site.download(h->site.context, url.toUtf8().constData(), finished, holder)) {
+                    delete holder;
+                    return false;
+                }
+                h->running = holder;
+                return true;
             };
+            s.cancelDownload = [h] {
+                PXDownloadHolder* holder = std::exchange(h->running, nullptr);
+                // Without the host's cancel the completion still comes and frees the holder.
+                if (holder && h->site.cancelDownload) {
+                    h->site.cancelDownload(h->site.context, holder);
+                    delete holder;
+                }
+            };
+        }
         auto* widget = new TPlanoraX(static_cast<QWidget*>(parentWidget), std::move(s));
         handle->widget = widget;
         if (!parentWidget && nativeParent) {

@@ -72,6 +72,10 @@ typedef struct PXSite {
      * returns 0 when the download could not be started. */
     int (*download)(void* context, const char* url, void (*done)(void* doneContext, const char* path),
                     void* doneContext);
+    /* Ends the download started with doneContext: done is never called for it afterwards. When this
+     * is null, done still comes and the control removes the file it delivers. The control removes
+     * every file it was given once it has read it. */
+    void (*cancelDownload)(void* context, void* doneContext);
 } PXSite;
 
 /* One callback per event, each may be null. OnKeyPress gets the key by pointer: what the sink

@@ -1,5 +1,5 @@
 // The screen canvas keeps its drawing state across a resize and reports every change.
-#include "mainwin/ScreenCanvas.h"
+#include "mainwin/shared/ScreenCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -113,10 +113,12 @@ TEST_F(PlanoraXSurface, DataFileArmsOneDeferredLoadPerChange)
 
 TEST_F(PlanoraXSurface, PropertyBagSetsDataFileAndMarksThePage)
 {
-    TPlanoraX control;
+    TPlanoraXSite site;
+    site.pageUrl = [] { return QStringLiteral("http://h/seiten/a.html"); };
+    TPlanoraX control(nullptr, site);
     control.LoadPropertyBag({{QStringLiteral("datafile"), QStringLiteral("bild.geox")}});
     EXPECT_TRUE(control.IsInsideIE());
-    EXPECT_EQ(control.Get_DataFile(), QStringLiteral("bild.geox"));
+    EXPECT_EQ(control.Get_DataFile(), QStringLiteral("http://h/seiten/bild.geox"));
 }
 
 TEST_F(PlanoraXSurface, EventsFireOnlyWithASinkAndTheSinkMayChangeTheKey)

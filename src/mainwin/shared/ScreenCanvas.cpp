@@ -1,4 +1,4 @@
-#include "mainwin/ScreenCanvas.h"
+#include "mainwin/shared/ScreenCanvas.h"
 
 #include <algorithm>
 

@@ -1,0 +1,467 @@
+// The road from DataFile to a drawing with a fake downloader and the timer stepped: the page
+// parameter, which names are fetched, read or refused, the cache file's end, bounded retries,
+// another origin, a put or a destruction during a download, the reader's results.
+#include "PlanoraXTestEnv.h"
+
+#include "constructions/GImage.h"
+#include "model/GTermObj.h"
+#include "viewer/planorax3.h"
+#include "mainwin/shared/CommandTable.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace viewertest;
+
+namespace {
+
+class PlanoraXLoad : public PlanoraXEnv {
+protected:
+    // A drawing with an element the reader does not know: it tells so in a box.
+    QString DrawingWithABox()
+    {
+        QFile f(WriteDrawing(QStringLiteral("alt.geo"), 2));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        text.replace("</objlist>", "<Zauberding id=\"40\" name=\"Z\" /></objlist>");
+        return WriteBytes(QStringLiteral("alt2.geo"), text);
+    }
+};
+
+// Runs whileOpen once when the first box opens.
+class BoxUi : public ScriptedUiService {
+public:
+    std::function<void()> whileOpen;
+    ModalResult ShowMessage(const MessageBoxRequest& request) override
+    {
+        if (auto f = std::exchange(whileOpen, nullptr))
+            f();
+        return ScriptedUiService::ShowMessage(request);
+    }
+};
+
+} // namespace
+
+TEST_F(PlanoraXLoad, PageParameterIsLookedForInThePagesFolder)
+{
+    struct Case {
+        const char* page;
+        const char* param;
+        const char* dataFile;
+    };
+    const Case cases[] = {
+        {"http://schule.example/kurs/seite.html", "sub/aufgabe1.geo", "http://schule.example/kurs/aufgabe1.geo"},
+        {"http://schule.example/kurs/seite.html", "aufgabe1.geo", "http://schule.example/kurs/aufgabe1.geo"},
+        {"file:///srv/kurs/seite.html", "..\\geheim\\a.geo", "file:///srv/kurs/a.geo"},
+        {"", "sub/aufgabe1.geo", ""},   // not in a browser: unchanged
+    };
+    for (const Case& c : cases) {
+        site.page = QString::fromLatin1(c.page);
+        MakeControl();
+        control->LoadPropertyBag({{QStringLiteral("DataFile"), QString::fromLatin1(c.param)}});
+        EXPECT_TRUE(control->IsInsideIE()) << c.param;
+        EXPECT_EQ(control->Get_DataFile(), QString::fromLatin1(c.dataFile)) << c.page;
+        EXPECT_EQ(control->HTMLPage(), QString::fromLatin1(c.page));
+    }
+}
+
+TEST_F(PlanoraXLoad, NamesAreClassifiedBySchemeInAnyCase)
+{
+    struct Case {
+        const char* name;
+        const char* page;
+        TDataSourceKind kind;
+    };
+    const Case cases[] = {
+        {"http://h/a.geo", "", TDataSourceKind::Web},
+        {"HTTP://h/a.geo", "", TDataSourceKind::Web},
+        {"https://h/a.geo", "", TDataSourceKind::Web},
+        {"file:///tmp/a.geo", "", TDataSourceKind::Local},
+        {"FILE:///tmp/a.geo", "", TDataSourceKind::Local},
+        {"/tmp/http:/a.geo", "", TDataSourceKind::Local},   // a path that only holds "http:"
+        {"a.geo", "", TDataSourceKind::Local},
+        {"C:\\kurs\\a.geo", "", TDataSourceKind::Local},
+        {"ftp://h/a.geo", "", TDataSourceKind::Refused},
+        {"javascript:alert(1)", "", TDataSourceKind::Refused},
+        {"http:///a.geo", "", TDataSourceKind::Refused},    // no host
+        {"", "", TDataSourceKind::None},
+        // On a web page: its origin only, and no local file.
+        {"http://h/b/a.geo", "http://h/a/seite.html", TDataSourceKind::Web},
+        {"http://h:80/b/a.geo", "http://H/a/seite.html", TDataSourceKind::Web},
+        {"http://h:8080/a.geo", "http://h/seite.html", TDataSourceKind::Refused},
+        {"https://h/a.geo", "http://h/seite.html", TDataSourceKind::Refused},
+        {"http://other/a.geo", "http://h/seite.html", TDataSourceKind::Refused},
+        {"/etc/passwd", "http://h/seite.html", TDataSourceKind::Refused},
+        {"file:///etc/passwd", "https://h/seite.html", TDataSourceKind::Refused},
+        // On a file page: no web address.
+        {"http://h/a.geo", "file:///srv/seite.html", TDataSourceKind::Refused},
+        {"file:///srv/a.geo", "file:///srv/seite.html", TDataSourceKind::Local},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyDataFile(QString::fromLatin1(c.name), QString::fromLatin1(c.page)).kind, c.kind)
+            << c.name << " on " << c.page;
+    EXPECT_EQ(ClassifyDataFile(QStringLiteral("file:///tmp/a%20b.geo"), QString()).localPath,
+              QStringLiteral("/tmp/a b.geo"));
+}
+
+TEST_F(PlanoraXLoad, ADownloadedFileIsReadAndRemovedALocalOneKept)
+{
+    const QString file = WriteDrawing(QStringLiteral("d.geo"), 4, QStringLiteral("797A"));
+    Load(QStringLiteral("http://schule.example/d.geo"));
+    ASSERT_EQ(site.downloads.size(), std::size_t(1));
+    EXPECT_EQ(site.downloads[0].url, QStringLiteral("http://schule.example/d.geo"));
+    EXPECT_TRUE(control->Downloading());
+    EXPECT_EQ(Drawing(), nullptr);
+    const QString cached = site.Deliver(0, file);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(Drawing()->Count() > 4, true);
+    EXPECT_FALSE(QFile::exists(cached));
+    EXPECT_TRUE(CacheFiles().isEmpty());
+    EXPECT_EQ(ButtonTags(), (std::vector<int>{121, 122}));
+    EXPECT_TRUE(control->ErrorMessage().isEmpty());
+
+    // file: and a plain path read in place and keep the file.
+    for (const QString& name : {QUrl::fromLocalFile(file).toString(), file}) {
+        control->Set_DataFile(QString());
+        Load(name);
+        ASSERT_NE(Drawing(), nullptr) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    EXPECT_EQ(site.downloads.size(), std::size_t(1));
+}
+
+TEST_F(PlanoraXLoad, AFailedReadRemovesTheDownloadAndIsNotRetried)
+{
+    const QString broken = WriteBytes(QStringLiteral("x.geo"), QByteArray("keine Zeichnung"));
+    Load(QStringLiteral("http://h/x.geo"));
+    const QString cached = site.Deliver(0, broken);
+    EXPECT_FALSE(QFile::exists(cached));
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_EQ(control->ErrCode(), 8);
+    EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Die Datei \"http://h/x.geo\"\r\nkonnte nicht gefunden werden!"));
+    EXPECT_FALSE(control->RetryTimer().isActive());
+    // Later paints do not arm another load.
+    control->DrawWin()->repaint();
+    EXPECT_NE(control->CommandExecuter()->GeoTimer().Status(), TGeoTimer::tsLoading);
+}
+
+TEST_F(PlanoraXLoad, RetriesAreBoundedThenTheNoDataTextStays)
+{
+    struct Case {
+        const char* name;
+        bool web;
+    };
+    for (const Case& c : {Case{"fehlt.geo", false}, Case{"http://h/fehlt.geo", true}}) {
+        MakeControl();
+        site.downloads.clear();
+        const QString name = c.web ? QString::fromLatin1(c.name) : dir.filePath(QString::fromLatin1(c.name));
+        Load(name);
+        std::vector<int> delays;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (c.web && !site.downloads.empty() && site.downloads.back().done)
+                site.Deliver(site.downloads.size() - 1, QString());   // the download fails
+            const int d = Retry();
+            if (d == 0)
+                break;
+            delays.push_back(d);
+        }
+        if (c.web && !site.downloads.empty() && site.downloads.back().done)
+            site.Deliver(site.downloads.size() - 1, QString());
+        EXPECT_EQ(delays, (std::vector<int>{250, 1000, 4000})) << c.name;
+        EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Keine Daten gefunden!")) << c.name;
+        EXPECT_FALSE(control->RetryTimer().isActive());
+        if (c.web)
+            EXPECT_EQ(site.downloads.size(), std::size_t(4));
+        // A paint does not start the attempts again; a new name does.
+        control->DrawWin()->repaint();
+        EXPECT_NE(control->CommandExecuter()->GeoTimer().Status(), TGeoTimer::tsLoading) << c.name;
+        Load(WriteDrawing(QStringLiteral("da.geo")));
+        EXPECT_NE(Drawing(), nullptr) << c.name;
+    }
+}
+
+TEST_F(PlanoraXLoad, ResetTriesAgainAfterTheAttemptsGaveUp)
+{
+    const QString name = dir.filePath(QStringLiteral("spaeter.geo"));
+    Load(name);
+    while (Retry() != 0) {
+    }
+    EXPECT_EQ(Drawing(), nullptr);
+    QFile::copy(WriteDrawing(QStringLiteral("vorlage.geo")), name);
+    control->MainMenuItems().Zurcksetzen1->trigger();
+    EXPECT_NE(Drawing(), nullptr);
+    EXPECT_TRUE(control->ErrorMessage().isEmpty());
+}
+
+TEST_F(PlanoraXLoad, AnotherOriginIsNotFetched)
+{
+    site.page = QStringLiteral("http://schule.example/kurs/seite.html");
+    MakeControl();
+    const QString local = WriteDrawing(QStringLiteral("l.geo"));
+    for (const QString& name : {QStringLiteral("http://boese.example/a.geo"), QStringLiteral("https://schule.example/a.geo"),
+                                local, QUrl::fromLocalFile(local).toString()}) {
+        control->Set_DataFile(name);
+        Tick();
+        EXPECT_TRUE(site.downloads.empty()) << name.toStdString();
+        EXPECT_EQ(Drawing(), nullptr) << name.toStdString();
+        EXPECT_EQ(control->ErrorMessage(),
+                  QStringLiteral("Die Datei \"%1\"\r\nkonnte nicht geladen werden.").arg(name)) << name.toStdString();
+        EXPECT_FALSE(control->RetryTimer().isActive());
+    }
+    Load(QStringLiteral("http://schule.example/kurs/a.geo"));
+    EXPECT_EQ(site.downloads.size(), std::size_t(1));
+}
+
+TEST_F(PlanoraXLoad, APutDuringADownloadCancelsIt)
+{
+    for (const bool hostCancels : {true, false}) {
+        site.withCancel = hostCancels;
+        site.downloads.clear();
+        site.cancels = 0;
+        MakeControl();
+        const QString first = WriteDrawing(QStringLiteral("eins.geo"), 2);
+        const QString second = WriteDrawing(QStringLiteral("zwei.geo"), 5);
+        Load(QStringLiteral("http://h/eins.geo"));
+        Load(QStringLiteral("http://h/zwei.geo"));
+        ASSERT_EQ(site.downloads.size(), std::size_t(2));
+        EXPECT_EQ(site.cancels, hostCancels ? 1 : 0);
+        // A late completion of the first goes nowhere, and its file goes.
+        const QString late = site.Deliver(0, first);
+        EXPECT_EQ(Drawing(), nullptr);
+        EXPECT_FALSE(QFile::exists(late));
+        site.Deliver(1, second);
+        ASSERT_NE(Drawing(), nullptr);
+        EXPECT_EQ(control->Get_DataFile(), QStringLiteral("http://h/zwei.geo"));
+        EXPECT_TRUE(CacheFiles().isEmpty());
+    }
+}
+
+TEST_F(PlanoraXLoad, DestructionUnderADownload)
+{
+    for (const bool hostCancels : {true, false}) {
+        site.withCancel = hostCancels;
+        site.downloads.clear();
+        site.cancels = 0;
+        MakeControl();
+        Load(QStringLiteral("http://h/eins.geo"));
+        ASSERT_EQ(site.downloads.size(), std::size_t(1));
+        control.reset();
+        EXPECT_EQ(site.cancels, hostCancels ? 1 : 0);
+        const QString late = site.Deliver(0, WriteDrawing(QStringLiteral("eins.geo")));
+        EXPECT_FALSE(QFile::exists(late));
+        MakeControl();
+    }
+}
+
+TEST_F(PlanoraXLoad, TheReadersResultsDecideTheText)
+{
+    struct Case {
+        int code;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {1, "Die automatische Größenkorrektur"},
+        {2, "Die Datei \"n.geo\"\r\nkonnte nicht geladen werden."},
+        {4, "Die Datei \"n.geo\"\r\nhat ein unbekanntes Format."},
+        {8, "Die Datei \"n.geo\"\r\nkonnte nicht gefunden werden!"},
+        {64, "Die Datei \"n.geo\"\r\nenthält keine korrekten Planora-Daten (Header unlesbar)!"},
+        {3, "Die Datei \"n.geo\"\r\nenthält keine korrekten"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(LoadErrorText(c.code, QStringLiteral("n.geo")).startsWith(QString::fromUtf8(c.starts))) << c.code;
+    // The format text names the product's web site.
+    EXPECT_TRUE(LoadErrorText(4, QStringLiteral("n.geo"))
+                    .contains(QStringLiteral("\r\nhttps://planora.example.org nach, ob es dort nicht ein Update für")));
+    EXPECT_TRUE(LoadErrorText(0, QStringLiteral("n.geo")).isEmpty());
+}
+
+TEST_F(PlanoraXLoad, ADrawingWithDroppedObjectsIsStillALoad)
+{
+    // A term that does not compile drops its object; the rest is shown with its tool bar.
+    const QString path = WriteDrawing(QStringLiteral("dropped.geo"), 3, QStringLiteral("79"), [](TGeoObjListe& D) {
+        D.InsertObject(NewGeoObj<TGTermObj>(&D, QStringLiteral("2+"), QString(), true, true));
+    });
+    std::unique_ptr<TGeoObjListe> probe = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_LT(ReadGeoFile(path, probe, vt), 0);
+    Load(path);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(control->ErrCode(), 0);
+    EXPECT_TRUE(control->ErrorMessage().isEmpty());
+    EXPECT_EQ(ButtonTags(), std::vector<int>{121});
+}
+
+TEST_F(PlanoraXLoad, OversizedAndNonHexToolStrings)
+{
+    // Beyond the size limit nothing is read and nothing retried.
+    const QString big = dir.filePath(QStringLiteral("gross.geo"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxDrawingBytes + 1));
+    }
+    Load(big);
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_EQ(control->ErrCode(), 8);
+    EXPECT_FALSE(control->RetryTimer().isActive());
+    // A tool string with pairs that are no numbers still loads.
+    Load(WriteDrawing(QStringLiteral("hex.geo"), 2, QStringLiteral("797AG1")));
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_TRUE(control->ErrorMessage().isEmpty());
+    EXPECT_EQ(ButtonTags(), (std::vector<int>{121, 122}));
+}
+
+TEST_F(PlanoraXLoad, SetSquareIsDroppedOnLoad)
+{
+    const QString path = WriteDrawing(QStringLiteral("sq.geo"), 2, QString(), [](TGeoObjListe& D) {
+        auto S = std::make_unique<TGSetsquare>();
+        S->Init(&D, true);
+        D.InsertObject(std::move(S));
+    });
+    std::unique_ptr<TGeoObjListe> probe = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoFile(path, probe, vt), 0);
+    TGeoObj* square = nullptr;
+    ASSERT_TRUE(probe->HasSetsquare(square));
+    Load(path);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_FALSE(Drawing()->HasSetsquare(square));
+    EXPECT_EQ(Drawing()->Count(), probe->Count() - 1);
+}
+
+// The library's own download over loopback, when the site offers none.
+TEST_F(PlanoraXLoad, OwnDownloaderFetchesWithinTheOrigin)
+{
+    site.page.clear();
+    control = std::make_unique<TPlanoraX>();
+    control->resize(400, 300);
+    const QString file = WriteDrawing(QStringLiteral("netz.geo"), 3);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray body = f.readAll();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    std::vector<QByteArray> requests;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [&, s] {
+            const QByteArray req = s->readAll();
+            requests.push_back(req.left(req.indexOf("\r\n")));
+            QByteArray answer;
+            if (req.startsWith("GET /weg.geo"))
+                answer = "HTTP/1.1 302 Found\r\nLocation: http://example.invalid/netz.geo\r\nContent-Length: 0\r\n\r\n";
+            else if (req.startsWith("GET /netz.geo"))
+                answer = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+            else
+                answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+            s->write(answer);
+            s->disconnectFromHost();
+        });
+    });
+    // The loopback transfer is waited for by its events, bounded.
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    };
+    Load(base + QStringLiteral("/netz.geo"));
+    waitFor([&] { return !control->Downloading(); });
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_TRUE(CacheFiles().isEmpty());
+
+    // A redirect out of the origin ends the download.
+    control->Set_DataFile(base + QStringLiteral("/weg.geo"));
+    Tick();
+    waitFor([&] { return !control->Downloading(); });
+    EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Keine Daten gefunden!"));
+    EXPECT_TRUE(control->RetryTimer().isActive());
+    EXPECT_TRUE(CacheFiles().isEmpty());
+    for (const QByteArray& r : requests)
+        EXPECT_FALSE(r.contains("example.invalid"));
+}
+
+TEST_F(PlanoraXLoad, APutWhileTheReadersBoxIsOpenLoadsTheNewName)
+{
+    // The reader tells of an element it does not know in a box; the host puts a new name then.
+    BoxUi boxUi;
+    UiServiceGuard guard(boxUi);
+    const QString plain = WriteDrawing(QStringLiteral("neu.geo"), 5);
+    const QString odd = DrawingWithABox();
+
+    boxUi.ExpectMessage(ModalResult::OK);
+    boxUi.whileOpen = [&] {
+        control->Set_DataFile(plain);
+        Tick();   // the timer's message arrives while the box is open
+    };
+    Load(odd);
+    EXPECT_EQ(boxUi.Messages().size(), std::size_t(1));
+    EXPECT_EQ(control->Get_DataFile(), plain);
+    Tick();
+    ASSERT_NE(Drawing(), nullptr);
+    std::unique_ptr<TGeoObjListe> probe = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoFile(plain, probe, vt), 0);
+    EXPECT_EQ(Drawing()->Count(), probe->Count());
+}
+
+TEST_F(PlanoraXLoad, ADestructionWhileTheReadersBoxIsOpen)
+{
+    BoxUi boxUi;
+    UiServiceGuard guard(boxUi);
+    boxUi.ExpectMessage(ModalResult::OK);
+    QPointer<TPlanoraX> watch(control.get());
+    boxUi.whileOpen = [&] { control.reset(); };
+    control->Set_DataFile(DrawingWithABox());
+    TGeoTimer& timer = control->CommandExecuter()->GeoTimer();
+    timer.TimerEventProc();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(boxUi.Messages().size(), std::size_t(1));
+    MakeControl();
+}
+
+// The C interface passes a download's cancel to the host, or frees a completion that comes late.
+TEST_F(PlanoraXLoad, CInterfaceCancelsTheHostsDownload)
+{
+    struct Host {
+        void (*done)(void*, const char*) = nullptr;
+        void* doneContext = nullptr;
+        void* cancelled = nullptr;
+    };
+    for (const bool hostCancels : {true, false}) {
+        Host host;
+        PXSite s{};
+        s.context = &host;
+        s.download = [](void* c, const char*, void (*done)(void*, const char*), void* dc) {
+            static_cast<Host*>(c)->done = done;
+            static_cast<Host*>(c)->doneContext = dc;
+            return 1;
+        };
+        if (hostCancels)
+            s.cancelDownload = [](void* c, void* dc) { static_cast<Host*>(c)->cancelled = dc; };
+        PXFactory* factory = nullptr;
+        ASSERT_EQ(DllGetClassObject(PXControlClassId(), &factory), PX_S_OK);
+        PXControl* handle = nullptr;
+        ASSERT_EQ(PXFactoryCreateControl(factory, nullptr, 0, &s, &handle), PX_S_OK);
+        void* widget = nullptr;
+        ASSERT_EQ(PXGetWidget(handle, &widget), PX_S_OK);
+        char name[] = "http://h/a.geo";
+        const PXValue value{PX_VT_BSTR, 0, name};
+        ASSERT_EQ(PXPutProperty(handle, "DataFile", &value), PX_S_OK);
+        static_cast<TPlanoraX*>(widget)->CommandExecuter()->GeoTimer().TimerEventProc();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_NE(host.doneContext, nullptr) << hostCancels;
+        EXPECT_EQ(PXControlDestroy(handle), PX_S_OK);
+        EXPECT_EQ(PXFactoryRelease(factory), PX_S_OK);
+        if (hostCancels) {
+            EXPECT_EQ(host.cancelled, host.doneContext);
+        } else {
+            // The completion still comes; its file is removed and nothing else happens.
+            const QString late = WriteDrawing(QStringLiteral("spaet.geo"));
+            host.done(host.doneContext, late.toUtf8().constData());
+            EXPECT_FALSE(QFile::exists(late));
+        }
+    }
+}
