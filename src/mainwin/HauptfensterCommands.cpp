@@ -151,8 +151,6 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     GlobalSettings& set = Settings();
     switch (action) {
-    case TMenuAction::Unavailable:
-        return;
     case TMenuAction::Mode:
         // The running command's own button changes nothing.
         if (cmd != m_mode.Modus())
@@ -265,6 +263,21 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     case TMenuAction::Construction:
         RunConstructionCommand(cmd, sender, alt);
+        return;
+    case TMenuAction::HtmlPage:
+        if (cmd == 38)
+            HTMLPlanoraJExportClick();
+        else
+            HTMLPlanoraXExportClick();
+        return;
+    case TMenuAction::Print:
+        SB_FilePrintClick();
+        return;
+    case TMenuAction::Copy:
+        Kopieren1Click();
+        return;
+    case TMenuAction::Setsquare:
+        SetsquareClick();
         return;
     }
 }
@@ -440,14 +453,6 @@ void THauptfenster::RefreshCheckButtons()
 {
     // The drawing holds no correctness check in this program yet: the button stays hidden.
     m_toolPages->SetButtonShown(TSpBtn::SB_CheckSolution, false);
-}
-
-void THauptfenster::RefreshSetsquareButtons()
-{
-    const GlobalSettings& set = Settings();
-    TGeoObj* setsquare = nullptr;
-    if (m_drawing && std::abs(set.PixPerCmX - set.PixPerCmY) >= Eps && m_drawing->HasSetsquare(setsquare))
-        m_drawing->FreeObject(setsquare);
 }
 
 // --- style buttons ---
