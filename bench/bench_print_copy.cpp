@@ -111,14 +111,17 @@ void BM_Copy(benchmark::State& state)
 {
     Scene& s = TheScene();
     const TCopyArea area = CopyAreaOf(false, {}, ScreenW, ScreenH);
+    qsizetype metafileBytes = 0;
     for (auto _ : state) {
         std::unique_ptr<QMimeData> data = BuildCopyData(*s.drawing, area, QStringLiteral("Planora / bench.geo"));
         if (!data) {
             state.SkipWithError("nothing to copy");
             break;
         }
+        metafileBytes = data->data(QString::fromLatin1(EmfMimeType)).size();
         QGuiApplication::clipboard()->setMimeData(data.release());
     }
+    state.counters["metafile_bytes"] = double(metafileBytes);
 }
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
 
