@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,14 @@ protected:
         m_places.UserDataDir = m_tmp.path() + QStringLiteral("/config/Planora");
         m_places.ProgramVersion = ProgramVersion();
         ui.SetFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+        ReleaseHeldKeys();
+    }
+    // Modifier keys an earlier test left pressed are released: the application keeps the last
+    // key event's modifiers, and a held Shift would make the next command repeat itself.
+    static void ReleaseHeldKeys()
+    {
+        QWidget target;
+        QTest::keyRelease(&target, Qt::Key_Shift, Qt::NoModifier);   // as the desktop sends it
     }
     void TearDown() override
     {
