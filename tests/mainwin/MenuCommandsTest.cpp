@@ -1,7 +1,8 @@
 // Every item of the main menu (the fixed ones and those made from the drawing: recent files,
 // groups, mappings, macros), every tool button and every context-menu tag, each started in a fresh
 // window on a saved drawing with an object of every class. Every box is answered with Cancel and
-// every modal window closed at once. An entry fails when it is disabled although the drawing's
+// every modal window closed at once; a command that waits for objects gets them from the
+// fixture. An entry fails when it is disabled although the drawing's
 // state allows it, when it says it is not available or unknown, or when it should open a dialog
 // and opens none. One test per entry, so that a single one can be run by its name.
 #include "ByMouseTestEnv.h"
@@ -299,6 +300,33 @@ protected:
         }
     }
 
+    // A mode command takes its inputs from the fixture: for each input the first object of its
+    // class group not taken yet, as a click on it would give it.
+    void FeedInputs()
+    {
+        THauptfenster& w = *window;
+        const int cmd = w.Mode().Modus();
+        const int row = w.Mode().CommandTable().FindRow(cmd);
+        if (cmd <= 0 || row < 0)
+            return;
+        std::set<TGeoObj*> taken;
+        const TCmdRow& r = w.Mode().CommandTable().Row(row);
+        for (int i = 0; i < ExpectedInputCount(r) && w.Mode().Modus() == cmd && dialogs == 0; ++i) {
+            TGeoObj* input = nullptr;
+            for (const auto& [key, num] : keys)
+                if (TGeoObj* GO = D().GetObj(num); GO && !taken.contains(GO) && GO->IsCompatibleWith(r.Input[std::size_t(i)])) {
+                    input = GO;
+                    break;
+                }
+            if (!input)
+                return;
+            taken.insert(input);
+            w.Mode().Selected = {input};
+            w.AcceptSelectedInput();
+            QApplication::processEvents();
+        }
+    }
+
     TObjectKeys keys;
     QString file;
     QStringList calls;
@@ -314,6 +342,7 @@ TEST_P(MenuCommands, Runs)
     ASSERT_TRUE(Start(e)) << "not startable (disabled for want of a handler, or missing)";
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+    FeedInputs();
     QStringList texts = MessageTexts();
     texts << calls;
     for (const QString& t : texts) {
@@ -323,7 +352,8 @@ TEST_P(MenuCommands, Runs)
     const bool wantsDialog = (opensDialog.contains(e.id) && (e.kind == EntryKind::Item || e.kind == EntryKind::Context)) ||
                              e.kind == EntryKind::Group || e.kind == EntryKind::Matrix;
     if (wantsDialog) {
-        EXPECT_GT(dialogs + NewWindows() + FileAndColourDialogs(), 0) << "no dialog opened";
+        EXPECT_GT(dialogs + NewWindows() + FileAndColourDialogs(), 0)
+            << "no dialog opened; mode " << window->Mode().Modus() << ", boxes: " << texts.join(QLatin1Char('|')).toStdString();
     }
 }
 
