@@ -3,6 +3,7 @@
 // an independent reader, and the screen state given back on every path.
 #include "ByMouseTestEnv.h"
 
+#include "ThrowingPoint.h"
 #include "mainwin/ClipboardCopy.h"
 
 #include "../support_main/SvgReaders.h"
@@ -146,6 +147,31 @@ TEST_F(ClipboardCopy, AnUnusableFactorPutsNothingThereAndKeepsTheState)
         EXPECT_TRUE(!data || !data->hasFormat(QString::fromLatin1(EmfMimeType)));
         EXPECT_FALSE(set.IntLineStyleActive);
     }
+}
+
+TEST_F(ClipboardCopy, AFailingExportGivesTheFlagsAndTheSelectionBackAndSaysSo)
+{
+    GlobalSettings& set = Settings();
+    set.IntLineStyleClipboard = set.IntCurveStyleClipboard = true;
+    set.IntLineStyleActive = set.IntCurveStyleActive = false;
+    auto P = std::make_unique<TThrowingPoint>();
+    P->InitAtWorld(&D(), 1.0, 1.0, true);
+    D().InsertObject(std::move(P));
+    Drag({-3.0, 3.0}, {3.0, -3.0});
+    ASSERT_EQ(window->Mode().FSelStatus, 3);
+    ui.ExpectMessage(ModalResult::OK);
+    {
+        const ArmedPoints armed;
+        window->RunMenuCommand(201);
+    }
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Zeichenfehler"));
+    EXPECT_FALSE(set.IntLineStyleActive);
+    EXPECT_FALSE(set.IntCurveStyleActive);
+    EXPECT_EQ(window->Mode().FSelStatus, 0);
+    EXPECT_EQ(Copied(), QGuiApplication::clipboard()->mimeData());
+    EXPECT_TRUE(!Copied() || !Copied()->hasFormat(QString::fromLatin1(EmfMimeType)));
+    EXPECT_EQ(D().OutputStatus(), TOutputStatus::outScreen);
 }
 
 } // namespace mainwintest

@@ -2,6 +2,7 @@
 // pictures by pdftoppm; what is printed stays inside the page's clip region, the two layouts
 // match their golden images, and a job that cannot begin is reported with the screen state back.
 #include "MainWinTestEnv.h"
+#include "ThrowingPoint.h"
 
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrinterCfgDlg.h"
@@ -141,6 +142,31 @@ TEST_F(PrintCommand, AJobThatCannotBeginIsReportedAndTheScreenStateComesBack)
     EXPECT_EQ(window->Drawing()->WindowRect(), rect);
     EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
     EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+TEST_F(PrintCommand, AnExceptionWhilePrintingLeavesTheWindowUsable)
+{
+    StartPrinting(Path(QStringLiteral("druck.pdf")));
+    GlobalSettings& set = Settings();
+    set.IntLineStylePrn = set.IntCurveStylePrn = true;
+    set.IntLineStyleActive = set.IntCurveStyleActive = false;
+    auto P = std::make_unique<TThrowingPoint>();
+    P->InitAtWorld(window->Drawing(), 1.0, 1.0, true);
+    window->Drawing()->InsertObject(std::move(P));
+    const TRect rect = window->Drawing()->WindowRect();
+    ui.ExpectMessage(ModalResult::OK);
+    {
+        const ArmedPoints armed;
+        window->RunMenuCommand(CMD_FILE_PRINT);
+    }
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Zeichenfehler"));
+    EXPECT_FALSE(set.IntLineStyleActive);
+    EXPECT_FALSE(set.IntCurveStyleActive);
+    EXPECT_EQ(window->Drawing()->WindowRect(), rect);
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+    window->RepaintDrawing();   // painting works again
 }
 
 } // namespace mainwintest
