@@ -151,8 +151,6 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     GlobalSettings& set = Settings();
     switch (action) {
-    case TMenuAction::Unavailable:
-        return;
     case TMenuAction::Mode:
         // The running command's own button changes nothing.
         if (cmd != m_mode.Modus())
@@ -268,6 +266,21 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     case TMenuAction::Window:
         WindowCommand(cmd, sender);
+        return;
+    case TMenuAction::HtmlPage:
+        if (cmd == 38)
+            HTMLPlanoraJExportClick();
+        else
+            HTMLPlanoraXExportClick();
+        return;
+    case TMenuAction::Print:
+        SB_FilePrintClick();
+        return;
+    case TMenuAction::Copy:
+        Kopieren1Click();
+        return;
+    case TMenuAction::Setsquare:
+        SetsquareClick();
         return;
     }
 }
@@ -437,14 +450,6 @@ void THauptfenster::RefreshAnimationButtons()
     for (TSpBtn btn : {TSpBtn::SB_AniFastBK, TSpBtn::SB_AniGoBK, TSpBtn::SB_AniStop, TSpBtn::SB_AniGoFD,
                        TSpBtn::SB_AniFastFD})
         m_toolPages->SetButtonShown(btn, hasSource);
-}
-
-void THauptfenster::RefreshSetsquareButtons()
-{
-    const GlobalSettings& set = Settings();
-    TGeoObj* setsquare = nullptr;
-    if (m_drawing && std::abs(set.PixPerCmX - set.PixPerCmY) >= Eps && m_drawing->HasSetsquare(setsquare))
-        m_drawing->FreeObject(setsquare);
 }
 
 // --- style buttons ---

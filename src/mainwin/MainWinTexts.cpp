@@ -1,4 +1,5 @@
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/FileCommandTexts.h"
 #include "mainwin/shared/InsertResultTexts.h"
 
 #include "platform/ResourceStrings.h"
@@ -78,7 +79,9 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_OpenTitle, u"Zeichnung öffnen"},
     {MW_OpenFilter, u"Geo-Dateien (*.geo, *.geox)|*.geo;*.geox|InterGeo-Dateien (*.i2g)|*.i2g"},
     {MW_SaveTitle, u"Zeichnung speichern"},
-    {MW_SaveFilter, u"Geo-Datei (*.geo)|*.geo"},
+    {MW_SaveFilter, u"Geo-Datei (*.geo)|*.geo|Bitmap-Datei (*.bmp)|*.bmp|PNG-Datei (*.png)|*.png|"
+                    u"JPEG-Datei (*.jpg)|*.jpg|Win32-Meta-Datei (*.emf)|*.emf|Windows-Meta-Datei (*.wmf)|*.wmf|"
+                    u"I2G-Datei (*.i2g)|*.i2g"},
     {MW_ExtensionTitle, u"Datei-Typ unklar!"},
     {MW_ExtensionMismatch,
      u"Die Erweitertung des Dateinamens (\"%s\") passt nicht\r\nzum ausgewählten Datei-Filter (\"%s\").\r\n\n"
@@ -111,6 +114,7 @@ void RegisterMainWinTexts()
     registered = true;
     ResourceStrings::RegisterDefaults(mainWinTexts);
     RegisterInsertResultTexts();
+    RegisterFileCommandTexts();
 }
 
 QString MainWinText(TMainWinText id)
