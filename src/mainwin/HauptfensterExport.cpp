@@ -130,6 +130,15 @@ void THauptfenster::HTMLPlanoraXExportClick() { HtmlPageExport(false); }
 
 void THauptfenster::HTMLPlanoraJExportClick() { HtmlPageExport(true); }
 
+// The viewer-command picker changes the drawing's command string through the pages' host.
+void THauptfenster::ViewerCommandsClick()
+{
+    if (!m_drawing)
+        return;
+    TWindowHtmlHost host(*this);
+    RunViewerCommandsChoice(host, this, RunViewerCommandsPicker);
+}
+
 void THauptfenster::HtmlPageExport(bool applet)
 {
     const int cmd = applet ? CmdAppletPage : CmdControlPage;
