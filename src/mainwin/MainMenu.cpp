@@ -115,7 +115,7 @@ constexpr TMenuItemDef menuItems[] = {
 
     {K::Kurven, u"&Ortslinie eines Punktes aufzeichnen", 158, u"", A::Construction},
     {K::Kurven, u"&Einhüllende einer Geraden aufzeichnen", 235, u"", A::Construction},
-    {K::Kurven, u"Funktions-&Schaubild", 230, u"", A::Unavailable, Sep},
+    {K::Kurven, u"Funktions-&Schaubild", 230, u"", A::Mode, Sep},
     {K::Kurven, u"&Tangente an eine Kurve", 231, u"", A::Mode},
     {K::Kurven, u"&Fläche unter einer Kurve", 233, u"", A::AreaUnderCurve},
     {K::Kurven, u"&Riemann-Summen", 234, u"", A::RiemannSums},
@@ -134,7 +134,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Messen, u"&Winkelweite messen", 155, u"", A::Mode},
     {K::Messen, u"&Flächeninhalt messen", 159, u"", A::Mode},
     {K::Messen, u"&Zahlobjekt erstellen", 78, u"", A::Construction, Sep},
-    {K::Messen, u"&Termobjekt erstellen...", 79, u"", A::Unavailable},
+    {K::Messen, u"&Termobjekt erstellen...", 79, u"", A::Mode},
     {K::Messen, u"Winkel &markieren", 154, u"", A::Mode, Sep},
 
     {K::Makro, u"&Neues Makro erstellen", 141, u"", A::MacroNew},
