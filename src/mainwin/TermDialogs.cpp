@@ -49,10 +49,11 @@ constexpr int dialogCommands[] = {CMD_ANGLE_RAY,     CMD_INSERT_SEGMENT, CMD_COO
 TTermDialogs::TTermDialogs(THauptfenster& window) : m_window(window)
 {
     RegisterDialogTexts();
+    // In the window's start-up order.
     m_wertEingabe = std::make_unique<TWertEingabeDlg>(*this, &window);
+    m_konstEingabe = std::make_unique<TKonstEingabeDlg>(*this, &window);
     m_koordEingabe = std::make_unique<TKoordEingabeDlg>(*this, &window);
     m_termEdit = std::make_unique<TTermEditDlg>(*this, &window);
-    m_konstEingabe = std::make_unique<TKonstEingabeDlg>(*this, &window);
     RunLengthDialog = [](TKonstEingabeDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     EnableDialogCommands();
 }
