@@ -127,6 +127,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
+    NameEdit();   // the name dialog follows the term dialogs
     m_dialogOpeners = std::make_unique<TDialogOpeners>(*this);
     ConnectDialogRunners();
     CreateOptionsDialog();

@@ -392,6 +392,7 @@ public:
     void ExecSetCurrentFill(std::uint32_t colour, int pattern) override;
     [[nodiscard]] QString ExecValueText(int index) const override;
     void ExecOpenRiemannDialog(const QString& count) override;
+    void ExecUpdateValueTable() override { UpdateValueTable(); }
     void ExecArmRecording(int cmd) override;
     void ExecCollectNextGenerator() override;
     void ExecAdvanceAffinePage() override;

@@ -1,5 +1,6 @@
 // The main window's commands as the menu and the tool buttons start them, the tool pages, the
 // style buttons and the status bar.
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/HelpPages.h"
@@ -387,6 +388,11 @@ void THauptfenster::AreaUnderCurveCommand(TSpBtn sender, bool alt)
 
 void THauptfenster::RiemannCommand(TSpBtn sender)
 {
+    // The answers an earlier dialog left (a graph's term) must not pass for the sum's: the
+    // command asks its own dialog first.
+    for (int i = 0; i < 6; ++i)
+        m_termDialogs->SetLastValueWStr(i, QString());
+    ShowMyHint(HintRiemannDialog);
     m_mode.SetNewModus(CMD_RIEMANN_SUM, sender, true, true);
 }
 

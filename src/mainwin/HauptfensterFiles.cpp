@@ -187,6 +187,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
                 if (code < 0)
                     message = Format(MainWinText(MW_LoadDropped), {-code});
+                else if (!readerMessage.isEmpty())
+                    message = readerMessage;   // read whole after a repair
                 pictureNote = DamagedPicturesMessage(*m_drawing);
             } else {
                 message = readerMessage.isEmpty() ? LoadMessage(code, fileName) : readerMessage;
