@@ -174,6 +174,8 @@ public:
     TGeoObj* FindObjectsAt(int x, int y, int kind);
     // Takes the next input of the running command from the hits (or a new free point).
     void AcceptSelectedInput();
+    // A click's input for the running command: taken, and the command run once it has them all.
+    void PickCommandInput();
     // The cursor and the candidate highlight for the mode and the mouse.
     void UpdateCursor();
     // The cursor chosen last: an id of Icons.h, 0 for the arrow.
@@ -501,7 +503,6 @@ private:
     // Drag mode: what the pressed object starts (selection rectangle, number stepping, text).
     void StartDragModeAction(int x, int y);
     void StartEnteredMode(int x, int y);
-    void PickCommandInput();
     void DragStep(int x, int y);
     void SelectionRectStep(int x, int y);
     void RubberBandStep(int x, int y);

@@ -322,7 +322,7 @@ protected:
                 return;
             taken.insert(input);
             w.Mode().Selected = {input};
-            w.AcceptSelectedInput();
+            w.PickCommandInput();
             QApplication::processEvents();
         }
     }
@@ -357,9 +357,7 @@ TEST_P(MenuCommands, Runs)
     }
 }
 
-// Disabled by default while commands of other branches are missing: run with
-// --gtest_also_run_disabled_tests --gtest_filter='*MenuCommands*' (or one entry by its name).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Entries, MenuCommands, ::testing::ValuesIn(AllEntries()),
+INSTANTIATE_TEST_SUITE_P(Entries, MenuCommands, ::testing::ValuesIn(AllEntries()),
                          [](const ::testing::TestParamInfo<Entry>& info) { return info.param.name; });
 
 } // namespace mainwintest
