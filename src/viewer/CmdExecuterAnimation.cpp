@@ -135,17 +135,21 @@ void TCmdExecuter::LogAnimationError(const char* what)
 void TCmdExecuter::StartMakro(int n)
 {
     TMakro* macro = MacroOf(FGeoListe.get(), n);
-    if (!macro)
+    if (!macro) {
+        Reset2DragMode();
         return;
+    }
     SetModus(CMD_RUN_MACRO);
     MakNum = n;
     CmdNum = 0;
     macro->Reset(FGeoListe.get());
     const TMakroCmd* step = macro->GetMakroCmd4Input(&CmdNum);
-    if (step)
+    if (step) {
         SetInputKinds({step->ExpType()});
-    else
+        FGeoTimer->InitObjBlinking(&FTimerDrawing);
+    } else {
         RunMakro();
+    }
 }
 
 int TCmdExecuter::ExecuteMakroInput()

@@ -397,11 +397,12 @@ void TPlanoraX::MacroMenuItemClick(QAction* item)
 {
     if (!CmdEx)
         return;
-    // The macro runs by the executor's macro command; a stray item returns to drag mode.
-    if (FMakrosMenu->actions().indexOf(item) < 0)
+    // A stray item returns to drag mode.
+    const int index = int(FMakrosMenu->actions().indexOf(item));
+    if (index < 0)
         CmdEx->Reset2DragMode();
     else
-        CmdEx->SetModus(CMD_RUN_MACRO);
+        CmdEx->StartMakro(index);
 }
 
 // --- links ------------------------------------------------------------------------------------
