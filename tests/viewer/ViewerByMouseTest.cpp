@@ -354,8 +354,10 @@ TEST_F(ViewerByMouse, ValueButtonsAskBeforeTheirInputs)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cmd << (c.entered ? " entered" : " cancelled"));
         std::vector<int> asked;
-        Ex().RunValueDialog = [&](int mode, TGeoObj*, QPoint) {
+        QPoint at;
+        Ex().RunValueDialog = [&](int mode, TGeoObj*, QPoint pos) {
             asked.push_back(mode);
+            at = pos;
             TTermDialogAnswer a;
             a.Ok = c.entered;
             a.Term = QString::fromLatin1(c.term);
@@ -364,6 +366,9 @@ TEST_F(ViewerByMouse, ValueButtonsAskBeforeTheirInputs)
         };
         Button(c.cmd)->click();
         EXPECT_EQ(asked, std::vector<int>{c.cmd});
+        // The dialog (516 x 356) stands centred on the drawing area.
+        const QPoint centre = control->DrawWin()->mapToGlobal(control->DrawWin()->rect().center());
+        EXPECT_LE((QRect(at, QSize(516, 356)).center() - centre).manhattanLength(), 2);
         EXPECT_EQ(Ex().Modus(), c.entered ? c.cmd : 0);
         if (c.entered)
             EXPECT_EQ(Ex().TermBuf(), QString::fromLatin1(c.term));
