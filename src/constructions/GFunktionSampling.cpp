@@ -70,9 +70,7 @@ void TGFunktion::UpdateParams()
 
 void TGFunktion::RefineGraph()
 {
-    SampleList s;
-    for (const auto& p : points)
-        s.push_back(*p);
+    SampleList s(points.begin(), points.end());
     int count = static_cast<int>(s.size());
     auto a = s.begin();
     // The triples from the first on, over the list as it grows; the last triple is not refined.

@@ -223,9 +223,10 @@ void TGLocLine::ComputeDynamicLocus()
     {
         TParentStates states(Parent, ParentInitData, TParentStates::Mode::Compute);
         carrier->ResetOLCPList(points);
+        // No pointer into the list is held across the path pass that takes the sample.
         for (int i = 0; i < points.Count() && i < MaxLocusSamples; ++i) {
-            TVector3* p = points.GetItem(i);
-            *p = StartSample(p->Z);
+            const TVector3 s = StartSample(points.GetItem(i)->Z);
+            *points.GetItem(i) = s;
         }
         if (ReadIsSpline())
             Refine();

@@ -254,12 +254,12 @@ void TGLocLine::VirtualizeCoords()
             if (IsPoint(Parent[static_cast<int>(i)]))
                 ParentInitData[i] = RecordOf(Parent[static_cast<int>(i)]);
     const double f = Settings().LegacyScreenScale;
-    for (const auto& p : points) {
-        if (!p->IsValid())
+    for (TVector3& p : points) {
+        if (!p.IsValid())
             continue;
         double x = 0, y = 0;
-        ObjList->GetLogCoords(ClampedRound(p->X * f), ClampedRound(p->Y * f), x, y);
-        p->Assign(x, y, 0, 0);
+        ObjList->GetLogCoords(ClampedRound(p.X * f), ClampedRound(p.Y * f), x, y);
+        p.Assign(x, y, 0, 0);
     }
     if (!ReadIsDynamic()) {
         for (int i = Parent.Count() - 1; i >= 0; --i)
