@@ -8,6 +8,7 @@
 
 #include <list>
 #include <memory>
+#include <memory_resource>
 
 namespace planora {
 
@@ -86,8 +87,8 @@ private:
     [[nodiscard]] double ScreenStep(const TVector3& A, const TVector3& B) const;
     void RefineGraph();
     // The samples in a linked list while refining: inserting in the middle of a long graph must not
-    // move every later sample.
-    using SampleList = std::list<TVector3>;
+    // move every later sample. Its nodes come from one pool per refinement, not one allocation each.
+    using SampleList = std::pmr::list<TVector3>;
     void RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b, SampleList::iterator c,
                            int& count);
     void InsertGraphGaps();

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <QStringList>
 #include <cmath>
-#include <utility>
 
 namespace planora {
 
@@ -212,18 +211,6 @@ void TVector3List::DeleteRange(int first, int last)
         m_items.erase(m_items.begin() + first, m_items.begin() + last);
 }
 
-TVector3* TVector3List::GetItem(int i)
-{
-    return const_cast<TVector3*>(std::as_const(*this).GetItem(i));
-}
-
-const TVector3* TVector3List::GetItem(int i) const
-{
-    if (i < 0 || i >= Count())
-        return nullptr;
-    return &m_items[static_cast<std::size_t>(i)];
-}
-
 const TVector3* TVector3List::GetItemCyclic(int i) const
 {
     if (m_items.empty() || i < 0)
@@ -388,13 +375,13 @@ bool DirectionChangesAt(const TVector3& prev, const TVector3& cur, const TVector
         return true;
     if (cur.tag != 1)
         return false;
-    const double l1 = std::hypot(cur.X - prev.X, cur.Y - prev.Y);
-    const double l2 = std::hypot(next.X - cur.X, next.Y - cur.Y);
+    const double l1 = Hypot(cur.X - prev.X, cur.Y - prev.Y);
+    const double l2 = Hypot(next.X - cur.X, next.Y - cur.Y);
     if (!(l1 > Eps) || !(l2 > Eps))
         return false;
     const double u1x = (cur.X - prev.X) / l1, u1y = (cur.Y - prev.Y) / l1;
     const double u2x = (next.X - cur.X) / l2, u2y = (next.Y - cur.Y) / l2;
-    return std::hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * std::hypot(u2x + u1x, u2y + u1y);
+    return Hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * Hypot(u2x + u1x, u2y + u1y);
 }
 
 } // namespace planora

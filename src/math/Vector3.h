@@ -89,8 +89,14 @@ public:
     void DeleteRange(int first, int last);
 
     // Vector i; nullptr when i is outside 0..Count-1.
-    [[nodiscard]] TVector3* GetItem(int i);
-    [[nodiscard]] const TVector3* GetItem(int i) const;
+    [[nodiscard]] TVector3* GetItem(int i)
+    {
+        return i < 0 || i >= Count() ? nullptr : &m_items[static_cast<std::size_t>(i)];
+    }
+    [[nodiscard]] const TVector3* GetItem(int i) const
+    {
+        return i < 0 || i >= Count() ? nullptr : &m_items[static_cast<std::size_t>(i)];
+    }
     // Vector (i mod Count) for i >= 0; nullptr when the list is empty or i < 0.
     [[nodiscard]] const TVector3* GetItemCyclic(int i) const;
 
