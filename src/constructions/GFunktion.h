@@ -6,9 +6,8 @@
 #include "constructions/GLocLine.h"
 #include "model/OwnedTerm.h"
 
-#include <list>
 #include <memory>
-#include <memory_resource>
+#include <vector>
 
 namespace planora {
 
@@ -86,11 +85,8 @@ private:
     [[nodiscard]] TVector3 GraphSample(double x) const;
     [[nodiscard]] double ScreenStep(const TVector3& A, const TVector3& B) const;
     void RefineGraph();
-    // The samples in a linked list while refining: inserting in the middle of a long graph must not
-    // move every later sample. Its nodes come from one pool per refinement, not one allocation each.
-    using SampleList = std::pmr::list<TVector3>;
-    void RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b, SampleList::iterator c,
-                           int& count);
+    // Refines the triple of A and the last two of ahead (the samples after A, in reverse order).
+    void RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahead, int& count);
     void InsertGraphGaps();
     void CutConstantStretches();
     // The extreme value over [lo, hi] sampled every tenth of a pixel; larger keeps the maximum.

@@ -68,27 +68,34 @@ void TGFunktion::UpdateParams()
         IntPointLists.clear();
 }
 
+// The triples from the first sample on, over the samples as they grow; the last triple is not
+// refined. A triple's refinement only inserts between its first and third sample and recurses on
+// the triple starting at the same sample, so the samples still ahead are kept in reverse order: the
+// next ones sit at the back, where inserting moves at most one sample.
 void TGFunktion::RefineGraph()
 {
-    std::pmr::monotonic_buffer_resource pool;
-    SampleList s(points.begin(), points.end(), &pool);
-    int count = static_cast<int>(s.size());
-    auto a = s.begin();
-    // The triples from the first on, over the list as it grows; the last triple is not refined.
-    for (int i = 0; i < count - 3 && count < MaxGraphSamples; ++i, ++a)
-        RefineGraphTriple(s, a, std::next(a), std::next(a, 2), count);
-    points.Clear();
-    points.Reserve(static_cast<int>(s.size()));
-    for (const TVector3& v : s)
-        points.Add(v);
+    int count = points.Count();
+    std::vector<TVector3> ahead = points.WipeOut();
+    std::reverse(ahead.begin(), ahead.end());
+    TVector3List done;
+    done.Reserve(2 * count);
+    for (int i = 0; i < count - 3 && count < MaxGraphSamples; ++i) {
+        const TVector3 A = ahead.back();
+        ahead.pop_back();
+        RefineGraphFront(A, ahead, count);
+        done.Add(A);
+    }
+    for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
+        done.Add(*it);
+    points = std::move(done);
 }
 
-void TGFunktion::RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b,
-                                   SampleList::iterator c, int& count)
+void TGFunktion::RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahead, int& count)
 {
     if (count >= MaxGraphSamples)
         return;
-    const TVector3 A = *a, B = *b, C = *c;
+    const std::size_t n = ahead.size();
+    const TVector3 B = ahead[n - 1], C = ahead[n - 2];
     const double ab = ScreenStep(A, B), bc = ScreenStep(B, C);
     if (ab + bc <= 5.0 * ObjList->PixelDist() || std::abs(C.Z - A.Z) <= ParamEps)
         return;
@@ -99,11 +106,13 @@ void TGFunktion::RefineGraphTriple(SampleList& s, SampleList::iterator a, Sample
     if (!(Hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * Hypot(u2x + u1x, u2y + u1y)))
         return;
     const TVector3 M1 = GraphSample((A.Z + B.Z) / 2);
-    const auto m1 = s.insert(b, M1);
-    s.insert(c, GraphSample((B.Z + C.Z) / 2));
+    const TVector3 M2 = GraphSample((B.Z + C.Z) / 2);
+    // A, M1, B, M2, C from the back.
+    ahead.insert(ahead.end() - 1, M2);
+    ahead.push_back(M1);
     count += 2;
     if (A.tag > 0 || M1.tag > 0 || B.tag > 0)
-        RefineGraphTriple(s, a, m1, b, count);
+        RefineGraphFront(A, ahead, count);
 }
 
 // One pass into a new list: inserting each marker in place would move the rest of a long graph.
