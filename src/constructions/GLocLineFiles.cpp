@@ -78,6 +78,9 @@ bool ReadPlainSample(const char*& p, const char* e, double v[3])
 TVector3List ReadSamples(std::string_view text, int cap)
 {
     TVector3List list;
+    // Two semicolons a sample: room for all of them at once instead of regrowing a long trace.
+    const auto semicolons = std::count(text.begin(), text.end(), ';');
+    list.Reserve(static_cast<int>(std::min<std::ptrdiff_t>(semicolons / 2 + 1, cap)));
     int pieces = 0;
     std::string cleaned;
     const char* p = text.data();
