@@ -321,6 +321,7 @@ void TVector3List::Add2StandardList(double startparam, double endparam, int insC
     InsertZSorted(0, 0, endparam, 0);
     if (insCount <= 0)
         return;
+    Reserve(Count() + insCount);
     const double step = (endparam - startparam) / (insCount + 1);
     double t = startparam;
     for (int i = 0; i < insCount; ++i) {
