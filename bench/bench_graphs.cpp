@@ -128,7 +128,7 @@ void BM_PlainEnvelopePasses(benchmark::State& state)
     EnvelopeScene s;
     std::vector<double> zs;
     for (const auto& p : s.E->points)
-        zs.push_back(p->Z);
+        zs.push_back(p.Z);
     for (auto _ : state)
         for (double z : zs)
             for (double dz : {-EnvelopeParamStep, 0.0, EnvelopeParamStep}) {

@@ -145,7 +145,7 @@ void BM_PlainChainPasses(benchmark::State& state)
     c.locus->ComputeDynamicLocus();
     std::vector<double> zs;
     for (const auto& p : c.locus->points)
-        zs.push_back(p->Z);
+        zs.push_back(p.Z);
     for (auto _ : state)
         for (double z : zs) {
             c.driver->SetLinePosition(z);

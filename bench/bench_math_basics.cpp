@@ -87,7 +87,7 @@ void BM_CopyPointsBaseline(benchmark::State& state)
         pts.assign(3 * SampleCount - 2, QPoint());
         int i = 0;
         for (const auto& v : list) {
-            pts[3 * i] = QPoint(ClampedRound(v->X), ClampedRound(v->Y));
+            pts[3 * i] = QPoint(ClampedRound(v.X), ClampedRound(v.Y));
             ++i;
         }
         benchmark::DoNotOptimize(pts.data());

@@ -45,8 +45,8 @@ void TGConic::EvaluateSample(TVector3& v) const
 
 void TGConic::EvaluateSamples()
 {
-    for (const auto& v : points)
-        EvaluateSample(*v);
+    for (TVector3& v : points)
+        EvaluateSample(v);
 }
 
 void TGConic::BuildSampleList()
@@ -160,8 +160,8 @@ void TGConic::RefineSuspicious()
 {
     int beyond = 0, inside = 0;
     for (const auto& v : points) {
-        beyond += v->tag == TagBeyond;
-        inside += v->tag == TagInside;
+        beyond += v.tag == TagBeyond;
+        inside += v.tag == TagInside;
     }
     if (beyond <= points.Count() / 3)
         return;
@@ -312,10 +312,10 @@ void TGConic::BuildEllipsePieces()
     std::vector<bool> in;
     for (const auto& v : points) {
         double fx = 0, fy = 0;
-        ObjList->GetFWinCoords(v->X, v->Y, fx, fy);
+        ObjList->GetFWinCoords(v.X, v.Y, fx, fy);
         const TPoint p{ClampedRound(fx), ClampedRound(fy)};
         scr.push_back(p);
-        in.push_back(v->IsValid() && p.x >= R.Left && p.x < R.Right && p.y >= R.Top && p.y < R.Bottom);
+        in.push_back(v.IsValid() && p.x >= R.Left && p.x < R.Right && p.y >= R.Top && p.y < R.Bottom);
     }
     const int n = static_cast<int>(scr.size());
     const int inside = static_cast<int>(std::count(in.begin(), in.end(), true));
@@ -386,7 +386,7 @@ void TGConic::UpdateScreenCoords()
         std::vector<QPoint> scr;
         for (const auto& v : points) {
             int sx = 0, sy = 0;
-            ObjList->GetWinCoords(v->X, v->Y, sx, sy);
+            ObjList->GetWinCoords(v.X, v.Y, sx, sy);
             scr.emplace_back(sx, sy);
         }
         for (size_t k = 0; k + 1 < scr.size(); k += 2)

@@ -6,8 +6,8 @@
 #include "constructions/GLocLine.h"
 #include "model/OwnedTerm.h"
 
-#include <list>
 #include <memory>
+#include <vector>
 
 namespace planora {
 
@@ -85,11 +85,8 @@ private:
     [[nodiscard]] TVector3 GraphSample(double x) const;
     [[nodiscard]] double ScreenStep(const TVector3& A, const TVector3& B) const;
     void RefineGraph();
-    // The samples in a linked list while refining: inserting in the middle of a long graph must not
-    // move every later sample.
-    using SampleList = std::list<TVector3>;
-    void RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b, SampleList::iterator c,
-                           int& count);
+    // Refines the triple of A and the last two of ahead (the samples after A, in reverse order).
+    void RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahead, int& count);
     void InsertGraphGaps();
     void CutConstantStretches();
     // The extreme value over [lo, hi] sampled every tenth of a pixel; larger keeps the maximum.

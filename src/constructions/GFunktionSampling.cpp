@@ -28,7 +28,7 @@ TVector3 TGFunktion::GraphSample(double x) const
 
 double TGFunktion::ScreenStep(const TVector3& A, const TVector3& B) const
 {
-    return std::hypot(B.X - A.X, (B.Y - A.Y) / m_scale);
+    return Hypot(B.X - A.X, (B.Y - A.Y) / m_scale);
 }
 
 void TGFunktion::UpdateParams()
@@ -70,27 +70,34 @@ void TGFunktion::UpdateParams()
         IntPointLists.clear();
 }
 
+// The triples from the first sample on, over the samples as they grow; the last triple is not
+// refined. A triple's refinement only inserts between its first and third sample and recurses on
+// the triple starting at the same sample, so the samples still ahead are kept in reverse order: the
+// next ones sit at the back, where inserting moves at most one sample.
 void TGFunktion::RefineGraph()
 {
-    SampleList s;
-    for (const auto& p : points)
-        s.push_back(*p);
-    int count = static_cast<int>(s.size());
-    auto a = s.begin();
-    // The triples from the first on, over the list as it grows; the last triple is not refined.
-    for (int i = 0; i < count - 3 && count < MaxGraphSamples; ++i, ++a)
-        RefineGraphTriple(s, a, std::next(a), std::next(a, 2), count);
-    points.Clear();
-    for (const TVector3& v : s)
-        points.Add(v.X, v.Y, v.Z, v.tag);
+    int count = points.Count();
+    std::vector<TVector3> ahead = points.WipeOut();
+    std::reverse(ahead.begin(), ahead.end());
+    TVector3List done;
+    done.Reserve(2 * count);
+    for (int i = 0; i < count - 3 && count < MaxGraphSamples; ++i) {
+        const TVector3 A = ahead.back();
+        ahead.pop_back();
+        RefineGraphFront(A, ahead, count);
+        done.Add(A);
+    }
+    for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
+        done.Add(*it);
+    points = std::move(done);
 }
 
-void TGFunktion::RefineGraphTriple(SampleList& s, SampleList::iterator a, SampleList::iterator b,
-                                   SampleList::iterator c, int& count)
+void TGFunktion::RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahead, int& count)
 {
     if (count >= MaxGraphSamples)
         return;
-    const TVector3 A = *a, B = *b, C = *c;
+    const std::size_t n = ahead.size();
+    const TVector3 B = ahead[n - 1], C = ahead[n - 2];
     const double ab = ScreenStep(A, B), bc = ScreenStep(B, C);
     if (ab + bc <= 5.0 * ObjList->PixelDist() || std::abs(C.Z - A.Z) <= ParamEps)
         return;
@@ -98,58 +105,61 @@ void TGFunktion::RefineGraphTriple(SampleList& s, SampleList::iterator a, Sample
         return;
     const double u1x = (B.X - A.X) / ab, u1y = (B.Y - A.Y) / m_scale / ab;
     const double u2x = (C.X - B.X) / bc, u2y = (C.Y - B.Y) / m_scale / bc;
-    if (!(std::hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * std::hypot(u2x + u1x, u2y + u1y)))
+    if (!(Hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * Hypot(u2x + u1x, u2y + u1y)))
         return;
     const TVector3 M1 = GraphSample((A.Z + B.Z) / 2);
-    const auto m1 = s.insert(b, M1);
-    s.insert(c, GraphSample((B.Z + C.Z) / 2));
+    const TVector3 M2 = GraphSample((B.Z + C.Z) / 2);
+    // A, M1, B, M2, C from the back.
+    ahead.insert(ahead.end() - 1, M2);
+    ahead.push_back(M1);
     count += 2;
     if (A.tag > 0 || M1.tag > 0 || B.tag > 0)
-        RefineGraphTriple(s, a, m1, b, count);
+        RefineGraphFront(A, ahead, count);
 }
 
+// One pass into a new list: inserting each marker in place would move the rest of a long graph.
 void TGFunktion::InsertGraphGaps()
 {
     FCurLen = 0;
-    for (int i = 1; i < points.Count(); ++i) {
-        const TVector3 P = *points.GetItem(i - 1);
-        const TVector3 Q = *points.GetItem(i);
-        if (!P.IsValid() || !Q.IsValid())
-            continue;
-        if (ScreenStep(P, Q) > std::abs(Q.Z - P.Z) * LocusJumpRatio) {
-            points.InsertZSorted(LocusGapCoord, LocusGapCoord, (P.Z + Q.Z) / 2, InvalidVectorTag);
-            ++i;
-        } else {
-            FCurLen += std::hypot(Q.X - P.X, Q.Y - P.Y);
+    TVector3List out;
+    out.Reserve(points.Count() + points.Count() / 8 + 1);
+    const TVector3* P = nullptr;
+    for (const TVector3& Q : points) {
+        if (P != nullptr && P->IsValid() && Q.IsValid()) {
+            if (ScreenStep(*P, Q) > std::abs(Q.Z - P->Z) * LocusJumpRatio)
+                out.Add(LocusGapCoord, LocusGapCoord, (P->Z + Q.Z) / 2, InvalidVectorTag);
+            else
+                FCurLen += Hypot(Q.X - P->X, Q.Y - P->Y);
         }
+        out.Add(Q);
+        P = &Q;
     }
+    points = std::move(out);
 }
 
+// A stretch of equal values keeps its first and last sample and the few samples between them that
+// mark the window's edges or the stretch's ends; built in one pass like the gap markers.
 void TGFunktion::CutConstantStretches()
 {
     const double xmin = ObjList->xMin(), xmax = ObjList->xMax();
+    const int n = points.Count();
+    TVector3List out;
+    out.Reserve(n);
+    auto flat = [](const TVector3& F, const TVector3& N) { return N.IsValid() && std::abs(N.Y - F.Y) <= Eps; };
     int i = 0;
-    while (i < points.Count()) {
-        while (i < points.Count() && !points.GetItem(i)->IsValid())
-            ++i;
-        if (i >= points.Count())
-            break;
-        const TVector3 F = *points.GetItem(i);
+    while (i < n) {
+        const TVector3& F = *points.GetItem(i);
+        out.Add(F);
         int l = i;
-        while (l + 1 < points.Count() && points.GetItem(l + 1)->IsValid() &&
-               std::abs(points.GetItem(l + 1)->Y - F.Y) <= Eps)
-            ++l;
+        if (F.IsValid())
+            while (l + 1 < n && flat(F, *points.GetItem(l + 1)))
+                ++l;
         if (l == i) {
             ++i;
             continue;
         }
-        const TVector3 L = *points.GetItem(l);
-        points.DeleteRange(i + 1, l);
-        int added = 0;
-        auto add = [this, &added](double x, double y) {
-            points.InsertZSorted(x, y, x, 0);
-            ++added;
-        };
+        const TVector3& L = *points.GetItem(l);
+        auto add = [&out](double x, double y) { out.Add(x, y, x, 0); };
         if (F.X < xmin && L.X > xmax) {
             add(xmin, F.Y);
             add(xmin + ParamEps, F.Y);
@@ -161,8 +171,10 @@ void TGFunktion::CutConstantStretches()
         } else {
             add((F.X + L.X) / 2, F.Y);
         }
-        i = i + 1 + added + 1;
+        out.Add(L);
+        i = l + 1;
     }
+    points = std::move(out);
 }
 
 } // namespace planora

@@ -319,9 +319,9 @@ void TGLocLine::SetNameRefPtCoords()
     double sx = 0, sy = 0;
     int n = 0;
     for (const auto& p : points)
-        if (p->IsValid() && ObjList->LogWinContains(p->X, p->Y)) {
-            sx += p->X;
-            sy += p->Y;
+        if (p.IsValid() && ObjList->LogWinContains(p.X, p.Y)) {
+            sx += p.X;
+            sy += p.Y;
             ++n;
         }
     if (n > 0) {
@@ -390,8 +390,8 @@ void TGLocLine::UpdateScreenCoords()
     if (!ReadIsSpline()) {
         std::vector<QPoint> dots;
         for (const auto& p : points)
-            if (inside(p.get()))
-                dots.push_back(screen(p.get()));
+            if (inside(&p))
+                dots.push_back(screen(&p));
         if (!dots.empty()) {
             IntPointLists.push_back(std::move(dots));
             SetDataCanShow(true);

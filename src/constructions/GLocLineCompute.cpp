@@ -223,9 +223,10 @@ void TGLocLine::ComputeDynamicLocus()
     {
         TParentStates states(Parent, ParentInitData, TParentStates::Mode::Compute);
         carrier->ResetOLCPList(points);
+        // No pointer into the list is held across the path pass that takes the sample.
         for (int i = 0; i < points.Count() && i < MaxLocusSamples; ++i) {
-            TVector3* p = points.GetItem(i);
-            *p = StartSample(p->Z);
+            const TVector3 s = StartSample(points.GetItem(i)->Z);
+            *points.GetItem(i) = s;
         }
         if (ReadIsSpline())
             Refine();
@@ -252,7 +253,7 @@ void TGLocLine::RefineTriple(int a, int b, int c, int depth)
     const TVector3 B = *points.GetItem(b);
     const TVector3 C = *points.GetItem(c);
     const double pix = ObjList->PixelDist();
-    if (std::hypot(B.X - A.X, B.Y - A.Y) + std::hypot(C.X - B.X, C.Y - B.Y) <= 5.0 * pix)
+    if (Hypot(B.X - A.X, B.Y - A.Y) + Hypot(C.X - B.X, C.Y - B.Y) <= 5.0 * pix)
         return;
     if (std::abs(C.Z - A.Z) <= ParamEps || !DirectionChangesAt(A, B, C))
         return;
@@ -269,17 +270,20 @@ void TGLocLine::RefineTriple(int a, int b, int c, int depth)
     }
 }
 
+// One pass into a new list: inserting each marker in place would move the rest of a long locus.
 void TGLocLine::InsertGapMarkers()
 {
-    for (int i = 1; i < points.Count(); ++i) {
-        const TVector3* P = points.GetItem(i - 1);
-        const TVector3* Q = points.GetItem(i);
-        if ((P->tag >= 0 || Q->tag >= 0) &&
-            std::hypot(Q->X - P->X, Q->Y - P->Y) > LocusJumpRatio * std::abs(Q->Z - P->Z)) {
-            points.InsertZSorted(LocusGapCoord, LocusGapCoord, (P->Z + Q->Z) / 2, InvalidVectorTag);
-            ++i;
-        }
+    TVector3List out;
+    out.Reserve(points.Count() + points.Count() / 8 + 1);
+    const TVector3* P = nullptr;
+    for (const TVector3& Q : points) {
+        if (P != nullptr && (P->tag >= 0 || Q.tag >= 0) &&
+            Hypot(Q.X - P->X, Q.Y - P->Y) > LocusJumpRatio * std::abs(Q.Z - P->Z))
+            out.Add(LocusGapCoord, LocusGapCoord, (P->Z + Q.Z) / 2, InvalidVectorTag);
+        out.Add(Q);
+        P = &Q;
     }
+    points = std::move(out);
 }
 
 // ===================================================================== simulated drive

@@ -78,6 +78,9 @@ bool ReadPlainSample(const char*& p, const char* e, double v[3])
 TVector3List ReadSamples(std::string_view text, int cap)
 {
     TVector3List list;
+    // Two semicolons a sample: room for all of them at once instead of regrowing a long trace.
+    const auto semicolons = std::count(text.begin(), text.end(), ';');
+    list.Reserve(static_cast<int>(std::min<std::ptrdiff_t>(semicolons / 2 + 1, cap)));
     int pieces = 0;
     std::string cleaned;
     const char* p = text.data();
@@ -254,12 +257,12 @@ void TGLocLine::VirtualizeCoords()
             if (IsPoint(Parent[static_cast<int>(i)]))
                 ParentInitData[i] = RecordOf(Parent[static_cast<int>(i)]);
     const double f = Settings().LegacyScreenScale;
-    for (const auto& p : points) {
-        if (!p->IsValid())
+    for (TVector3& p : points) {
+        if (!p.IsValid())
             continue;
         double x = 0, y = 0;
-        ObjList->GetLogCoords(ClampedRound(p->X * f), ClampedRound(p->Y * f), x, y);
-        p->Assign(x, y, 0, 0);
+        ObjList->GetLogCoords(ClampedRound(p.X * f), ClampedRound(p.Y * f), x, y);
+        p.Assign(x, y, 0, 0);
     }
     if (!ReadIsDynamic()) {
         for (int i = Parent.Count() - 1; i >= 0; --i)

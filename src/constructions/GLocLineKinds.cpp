@@ -58,10 +58,10 @@ void TGMappedLocLine::UpdateParams()
     points.Clear();
     for (const auto& p : L->points) {
         TFloatPoint image;
-        if (p->IsValid() && M->GetMappedPoint(TFloatPoint{p->X, p->Y}, image))
-            points.InsertZSorted(image.x, image.y, p->Z, p->tag);
+        if (p.IsValid() && M->GetMappedPoint(TFloatPoint{p.X, p.Y}, image))
+            points.InsertZSorted(image.x, image.y, p.Z, p.tag);
         else
-            points.InsertZSorted(LocusGapCoord, LocusGapCoord, p->Z, InvalidVectorTag);
+            points.InsertZSorted(LocusGapCoord, LocusGapCoord, p.Z, InvalidVectorTag);
     }
     SetNameRefPtCoords();
     UpdateScreenCoords();
@@ -215,11 +215,7 @@ void TGEnvelopLine::RecordSample()
     const int k = points.InsertZSortedWithXYDist(minDist, P.X, P.Y, z, P.tag);
     if (k < 0)
         return;
-    std::vector<std::unique_ptr<TVector3>> all = lines.WipeOut();
-    all.insert(all.begin() + std::min<size_t>(static_cast<size_t>(k), all.size()),
-               std::make_unique<TVector3>(L2.X, L2.Y, L2.Z, 0));
-    for (auto& v : all)
-        lines.Add(std::move(v));
+    lines.InsertAt(k, TVector3(L2.X, L2.Y, L2.Z, 0));
 }
 
 void TGEnvelopLine::ComputeDynamicLocus()
@@ -239,7 +235,7 @@ void TGEnvelopLine::DrawIt()
         for (const auto& g : lines) {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             bool ok = false;
-            ClipHesseLineToRect(*g, ObjList->xMin(), ObjList->xMax(), ObjList->yMin(), ObjList->yMax(), x1, y1, x2,
+            ClipHesseLineToRect(g, ObjList->xMin(), ObjList->xMax(), ObjList->yMin(), ObjList->yMax(), x1, y1, x2,
                                 y2, ok);
             if (!ok)
                 continue;

@@ -142,7 +142,7 @@ void THTMLDataForm::BuildLayout()
     KeepTitleVisible(*this);
 }
 
-bool THTMLDataForm::Execute() { return exec() == QDialog::Accepted; }
+bool THTMLDataForm::Execute() { return (RunModal ? RunModal(*this) : exec()) == QDialog::Accepted; }
 
 void THTMLDataForm::showEvent(QShowEvent* event)
 {

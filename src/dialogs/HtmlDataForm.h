@@ -78,6 +78,8 @@ public:
     std::function<int(const QStringList& files, int preselected)> ChooseTag;
     std::function<bool(QString& cmdStr)> PickCommands;
     std::function<QSize()> ScreenSize;
+    // Runs the dialog modally and answers its result (default: exec).
+    std::function<int(QDialog&)> RunModal;
 
 protected:
     THTMLDataForm(THtmlPageKind kind, THtmlExportHost& host, QWidget* parent);

@@ -47,6 +47,7 @@ bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
     const QString page =
         dialog.Kind() == THtmlPageKind::Control ? settings.HTMLFilePath : dialog.EditTargetPath->text();
     bool written = false;
+    int saveFailure = 0;
     {
         BusyCursor busy;
         host.ShowStatusText(QStringLiteral("  ") + Format(HtmlPageText(HT_WritingFile), {page}));
@@ -55,11 +56,17 @@ bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
             const QString geoPath = dialog.GEOFilePath;
             if (host.HasSelectionRect())
                 host.MoveSelectionToUpperLeft();
-            if (host.SaveDrawingFile(geoPath, dialog.Kind() == THtmlPageKind::Applet) == 0)
+            const int code = host.SaveDrawingFile(geoPath, dialog.Kind() == THtmlPageKind::Applet);
+            if (code == 0)
                 host.MakeCurrentFile(geoPath);
+            else
+                saveFailure = code;
         }
         host.ShowStatusText(QString());
     }
+    // A page whose drawing is missing beside it is no success.
+    if (saveFailure != 0)
+        host.ReportSaveFailure(saveFailure, dialog.GEOFilePath);
     return written;
 }
 

@@ -29,6 +29,8 @@ public:
     virtual void MoveSelectionToUpperLeft() = 0;
     // Saves the drawing file beside the page (applet: checked for the applet); the file result code.
     virtual int SaveDrawingFile(const QString& path, bool forApplet) = 0;
+    // A drawing that could not be saved beside its page is reported with the file result code.
+    virtual void ReportSaveFailure(int code, const QString& path) = 0;
     // A saved path becomes the current file (recent files, caption, title).
     virtual void MakeCurrentFile(const QString& path) = 0;
     virtual void ShowStatusText(const QString& text) = 0;

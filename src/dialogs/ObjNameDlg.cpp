@@ -430,16 +430,8 @@ void TObjNameDlg::FormShow()
     if (!GO)
         return;
     FormatEdit1->SetDefaultFont(m_drawing->StartFont);
-    TGeoObj* label = nullptr;
-    const bool labelled = m_build == TBuild::Viewer && GO->HasNameObj(label) && label &&
-                          label->IsA<TGTextObj>() && !static_cast<TGTextObj*>(label)->HTMLText().isEmpty();
-    if (labelled) {
-        FormatEdit1->SetHtmlText(CleanedLabelText(static_cast<TGTextObj*>(label)->HTMLText()));
-        const int length = FormatEdit1->LineText().size();
-        if (length >= 2)
-            FormatEdit1->SelectColumns(length - 1, length - 1);
-        else
-            FormatEdit1->SelectColumns(0, length);
+    if (m_build == TBuild::Viewer) {
+        ViewerShow(*GO);
     } else {
         FormatEdit1->SetHtmlText(GO->GetFormattedName());
         FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
@@ -449,6 +441,56 @@ void TObjNameDlg::FormShow()
         Btn_SpecialChars->setEnabled(GO->IsA<TGAngle>());
     if (CBShowName && GO->IsA<TGNumber>())
         CBShowName->setChecked(static_cast<TGNumber*>(GO)->ShowName());
+}
+
+void TObjNameDlg::ViewerShow(TGeoObj& GO)
+{
+    const auto showControls = [this] {
+        const bool was = m_updating;
+        m_updating = true;
+        TFormatControls{ComboBox1, SpinEdit1, SB_Fett, SB_Kursiv, SB_Unterstrichen, SB_Hochgestellt, SB_Tiefgestellt}
+            .Show(ActualFont);
+        m_updating = was;
+    };
+    // The start font; an angle's name is a Greek letter of the Symbol font.
+    TFormatFont start = TFormatFont::FromFont(&m_drawing->StartFont);
+    if (GO.IsA<TGAngle>())
+        start.Name = QStringLiteral("Symbol");
+    TGeoObj* label = nullptr;
+    const bool labelled = GO.HasNameObj(label) && label && label->IsA<TGTextObj>() &&
+                          !static_cast<TGTextObj*>(label)->HTMLText().isEmpty();
+    if (!labelled) {
+        ActualFont = start;
+        // The plain name in the start font's size and style; the whole line then takes the font.
+        TFormatFont typed = start;
+        typed.Name = FormatEdit1->document()->defaultFont().family();
+        FormatEdit1->clear();
+        QTextCursor c(FormatEdit1->document());
+        c.insertText(GO.ReadName(), CharFormatOf(typed));
+        showControls();
+        FormatEdit1->SelectColumns(0, FormatEdit1->LineText().size());
+        FormatEdit1->textCursor().mergeCharFormat(CharFormatOf(ActualFont));
+        return;
+    }
+    FormatEdit1->SetHtmlText(CleanedLabelText(static_cast<TGTextObj*>(label)->HTMLText()));
+    const int length = FormatEdit1->LineText().size();
+    if (length > 0) {
+        QTextCursor first(FormatEdit1->document());
+        first.setPosition(1);
+        const QFont defaultFont = FormatEdit1->document()->defaultFont();
+        ActualFont = FormatOf(first.charFormat(), defaultFont.family(), defaultFont.pointSize());
+        TFont edited = m_drawing->StartFont;
+        edited.Name = ActualFont.Name;
+        edited.Size = ActualFont.Size;
+        FormatEdit1->SetDefaultFont(edited);
+    } else {
+        ActualFont = start;
+    }
+    showControls();
+    if (length >= 2)
+        FormatEdit1->SelectColumns(length - 1, length - 1);
+    else
+        FormatEdit1->SelectColumns(0, length);
 }
 
 bool TObjNameDlg::NameCharactersOkay(const QString& name)

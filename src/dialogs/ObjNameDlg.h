@@ -7,6 +7,8 @@
 // refuse every clash, angles and other objects alike.
 #include "platform/Rect.h"
 
+#include "support/FormatText.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTextEdit>
@@ -84,6 +86,9 @@ public:
     TNameFormatEdit* FormatEdit1 = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    // The character format the controls show when the dialog opens (filled by the viewer's build:
+    // the label's first character, else the drawing's start font, in "Symbol" for an angle).
+    TFormatFont ActualFont;
     // The palette of special characters (editor only), made on demand and freed on hiding.
     QPointer<TSymbolWin> SpecialWin;
     void Btn_SpecialCharsClick();
@@ -102,6 +107,8 @@ private:
     bool NameCharactersOkay(const QString& name);
     bool NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoObj& GO);
     void TakeLabel(TGeoObj& GO);
+    // The viewer's show step: the edit and ActualFont from the label's text or the plain name.
+    void ViewerShow(TGeoObj& GO);
 
     TBuild m_build;
     TGeoObjListe* m_drawing = nullptr;

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -509,6 +510,26 @@ void TTermForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TTermForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_viewer) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    const auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelButton"));
+    const bool cancelled = cancel && cancel->hasFocus();
+    bool valid = false;
+    if (!cancelled)
+        Guarded([this, &valid] { valid = ViewerCloseQuery(); });
+    if (!cancelled && !valid) {
+        event->ignore();
+        return;
+    }
+    FValidResult = valid;
+    event->accept();
+    done(valid ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TTermForm::reject()

@@ -178,8 +178,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Escape and the window's close button cancel.
+    // Escape cancels; in the editor the window's close button too.
     void reject() override;
+    // Viewer: the window's close button asks the close query as "OK" does (with "Abbrechen"
+    // focused the dialog closes without a result).
+    void closeEvent(QCloseEvent* event) override;
     // Viewer: the close query of "OK": FValidResult := the active field's term passes; the dialog
     // closes when it does, else the field takes the focus again.
     virtual bool ViewerCloseQuery();

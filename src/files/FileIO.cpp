@@ -38,6 +38,7 @@ constexpr int ST_FILE_IS_FOLDER = 64980;
 constexpr int ST_FILE_IS_EMPTY = 64981;
 constexpr int ST_FILE_NO_DRAWING = 64982;
 constexpr int ST_FILE_DAMAGED = 64983;
+constexpr int ST_FILE_REPAIRED = 25460;
 
 constexpr ResourceText kTexts[] = {
     {ST_NEWER_VERSION, u"Diese Datei wurde offenbar mit einer neueren Version von Planora erstellt.\r\n"},
@@ -53,6 +54,8 @@ constexpr ResourceText kTexts[] = {
     {ST_FILE_IS_EMPTY, u"Die Datei \"%s\"\r\nist leer und enthält daher keine Zeichnung."},
     {ST_FILE_NO_DRAWING, u"Die Datei \"%s\"\r\nist keine Planora-Zeichnung."},
     {ST_FILE_DAMAGED, u"Die Datei \"%s\"\r\nist beschädigt und kann nicht geladen werden."},
+    {ST_FILE_REPAIRED, u"Die Datei \"%s\"\r\nwar beschädigt: Verknüpfungen zwischen ihren Objekten fehlten und "
+                       u"wurden\r\nrepariert. Bitte prüfen Sie die Zeichnung."},
 };
 
 MacroListWriter gMacroWriter = nullptr;
@@ -364,10 +367,13 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
             BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
     } else if (head.startsWith(kFamily)) {
         fromXml = false;
-        if (const int code = LoadLegacyGeoData(data, Drawing); code != lgOkay) {
+        if (const int code = LoadLegacyGeoData(data, Drawing); code == lgLinksRepaired) {
+            // Read whole, with links rebuilt: opened, and the user is told.
+            r.fault = TGeoReadResult::Fault::Repaired;
+        } else if (code != lgOkay) {
             r.status = TGeoReadResult::Status::Failed;
             r.error = QStringLiteral("legacy drawing: %1").arg(code);
-            if (code == lgLinksRepaired || code == lgStreamError)
+            if (code == lgStreamError)
                 r.fault = TGeoReadResult::Fault::Damaged;
         }
     } else {
@@ -422,6 +428,7 @@ QString ReadFaultMessage(const TGeoReadResult& result, const QString& fileName)
     case TGeoReadResult::Fault::Empty: return Format(ResStr(ST_FILE_IS_EMPTY), {fileName});
     case TGeoReadResult::Fault::NotADrawing: return Format(ResStr(ST_FILE_NO_DRAWING), {fileName});
     case TGeoReadResult::Fault::Damaged: return Format(ResStr(ST_FILE_DAMAGED), {fileName});
+    case TGeoReadResult::Fault::Repaired: return Format(ResStr(ST_FILE_REPAIRED), {fileName});
     case TGeoReadResult::Fault::None: break;
     }
     return QString();

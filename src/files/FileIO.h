@@ -26,8 +26,9 @@ inline constexpr long long kMaxInflateRatio = 1032;
 // and a count of dropped objects never add up to a success.
 struct TGeoReadResult {
     enum class Status { Loaded, UnknownHead, Failed, SyntaxError, NotFound };
-    // What the reader met when it could not read the file, for its own message.
-    enum class Fault { None, Folder, Empty, NotADrawing, Damaged };
+    // What the reader met when it could not read the file, for its own message; Repaired: an old
+    // binary drawing read whole whose links had to be rebuilt (loaded all the same).
+    enum class Fault { None, Folder, Empty, NotADrawing, Damaged, Repaired };
     enum Flag : int { MacroListFailed = 1, NoEditVersion = 32 };
     Status status = Status::Loaded;
     int flags = 0;
@@ -52,8 +53,8 @@ int ReadGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
 // The same; the whole result (a folder gives code 8 with its fault).
 TGeoReadResult ReadGeoFileResult(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
                                  std::unique_ptr<TValTabData>& ValTabData);
-// The reader's own German message for the fault of a failed read of fileName; empty when the
-// result has no fault of its own (the message of its code says it).
+// The reader's own German message for the fault of a failed read of fileName (or the note on a
+// repaired one); empty when the result has no fault of its own (the message of its code says it).
 [[nodiscard]] QString ReadFaultMessage(const TGeoReadResult& result, const QString& fileName);
 
 // Elements nested deeper than this below the root make a file damaged.

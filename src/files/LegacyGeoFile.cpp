@@ -3,16 +3,23 @@
 #include "constructions/GDoubleIntersection.h"
 #include "constructions/GImage.h"
 #include "constructions/GLocLine.h"
+#include "constructions/GPolygon.h"
+#include "constructions/OldMappedConversion.h"
+#include "figures/GArea.h"
 #include "figures/CoordSys.h"
 #include "files/FileIO.h"
 #include "model/GNumber.h"
+#include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/Settings.h"
+#include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
 #include "primitives/GPoint.h"
 #include "support/LegacyRecords.h"
+#include "math/TermTree.h"
+#include "model/LegacyObjRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,18 +44,57 @@ void CheckCoordinateSystem(const TGeoObjListe& D)
             ThrowStreamError(steBadValue);
 }
 
+// A polygon of an old drawing was filled by its own shape value; now an area object does that.
+void MakePolygonAreas(TGeoObjListe& D)
+{
+    for (int i = D.Count() - 1; i >= 0; --i) {
+        TGeoObj* P = D.Items(i);
+        if (!P->IsA<TGPolygon>() || P->MyShape() == 0)
+            continue;
+        auto area = NewGeoObj<TGArea>(&D, P, P->IsVisible(), P->IsReversed());
+        area->WriteMyShape(P->MyShape());
+        area->SetMyBrushStyle(P->MyBrushStyle());
+        area->WriteMyColour(P->MyColour());
+        int code = 0;
+        D.InsertObject(std::move(area), code, i + 1);
+    }
+}
+
 // Drawings before version 2.5 stored screen positions and one object for polygon and fill.
 void ConvertBelow25(TGeoObjListe& D)
 {
     D.SortObjects();
     D.VirtualizeCoords();
+    MakePolygonAreas(D);
     D.KillLocLineDoubles();
 }
 
-// The last steps for a drawing read whole: plain points wait for their parents, loci take their
-// parents afresh, stable intersections find their third parent; then construction order.
+// The older perpendicular gives way to the perpendicular, in its place in the list.
+void ReplaceOldPerpendiculars(TGeoObjListe& D)
+{
+    std::vector<TGeoObj*> old;
+    for (int i = 0; i < D.Count(); ++i)
+        if (D.Items(i)->IsExactly<TGLot>() && D.Items(i)->Parent.Count() >= 2)
+            old.push_back(D.Items(i));
+    if (old.empty())
+        return;
+    for (TGeoObj* lot : old) {
+        auto fresh = std::make_unique<TGSenkr>();
+        fresh->InitFrom(static_cast<TGLot*>(lot));
+        TGeoObj* made = D.AppendLoaded(std::move(fresh));
+        D.SwapObjects(D.IndexOf(made), D.IndexOf(lot));
+    }
+    D.FreeObjects(old);
+    D.LastValidObjIndex = D.Count() - 1;
+    D.UpdateAllLongLines();
+}
+
+// The last steps for a drawing read whole: old perpendiculars and old mapped objects in their
+// present form, plain points wait for their parents, loci take their parents afresh, stable
+// intersections find their third parent; then construction order.
 void FinalConversions(TGeoObjListe& D)
 {
+    ReplaceOldPerpendiculars(D);
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         if (GO->IsExactly<TGPoint>())
@@ -58,7 +104,17 @@ void FinalConversions(TGeoObjListe& D)
         else if (GO->IsA<TGDoubleIntersection>())
             static_cast<TGDoubleIntersection*>(GO)->CheckParent3(false);
     }
+    ConvertOldMappedObjects(D);
     D.SortObjects();
+}
+
+// A term stored behind an old drawing becomes a term object showing it, when it compiled then.
+void AddStoredTerm(TGeoObjListe& D, const TTBaum& term, const QString& comment)
+{
+    if (!term.is_okay())
+        return;
+    int code = 0;
+    D.InsertObject(NewGeoObj<TGTermObj>(&D, term.source_str, comment, true, true), code);
 }
 
 void SetDefaultUnits(TGeoObjListe& D)
@@ -109,6 +165,11 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
             N.Items(i)->UpdateV1xObjects();
         N.BackgroundColor = clWhite;
         ConvertBelow25(N);
+        for (int k = 0; k < 2 && !S.AtEnd(); ++k) {
+            TTBaum term(&N.Terms(), Deg);
+            ReadRawTermRecord(S, term, &N);
+            AddStoredTerm(N, term, QString());
+        }
         SetDefaultUnits(N);
         const bool linksOkay = N.LinksOkay();
         Hand(D, Drawing);
@@ -163,9 +224,15 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         const double s = R.ReadFloat();
         if (std::isfinite(s) && std::abs(s) > 1e-12)
             Settings().LegacyScreenScale = std::round(Settings().PixPerCmX / s * 1000.0) / 1000.0;
-        // Drawings before 2.4 carry comment and term pairs here, which this reader does not
-        // convert: their units and drag strategy stay the defaults.
+        // Drawings before 2.4 carry comment and term pairs here; their units and drag strategy
+        // are the defaults.
         if (Below(head, "TARVIK 2.4")) {
+            for (int k = 0; k < 2 && !S.AtEnd(); ++k) {
+                const QString comment = R.ReadString();
+                TTBaum term(&N.Terms(), Deg);
+                ReadTermRecord32(R, term, &N);
+                AddStoredTerm(N, term, comment);
+            }
             SetDefaultUnits(N);
             N.DragStrategy = DefDragStrategy;
         } else {

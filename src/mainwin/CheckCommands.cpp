@@ -3,6 +3,7 @@
 // check's and the text boxes') open through the link policy: a construction file beside the
 // drawing opens in this window, a web page in the browser after asking, anything else is refused.
 #include "mainwin/CommandExecutor.h"
+#include "mainwin/shared/CommonTexts.h"
 
 #include "constructions/GCheckControl.h"
 #include "constructions/Makro.h"
@@ -27,14 +28,10 @@ namespace planora {
 namespace {
 
 enum : int {
-    TxtCheckNotInitialised = 25203,
     TxtLinkSearchYourself = 25205,
 };
 
 constexpr ResourceText checkCommandTexts[] = {
-    {TxtCheckNotInitialised, u"Der Korrektheits-Test für die Konstruktion\r\nkonnte nicht initialisiert "
-                             u"werden.\r\n\nMöglicherweise ist die Zeichnung beschädigt,\r\noder Sie haben falsche "
-                             u"Zielobjekte angegeben."},
     {TxtLinkSearchYourself, u"\r\n\nWollen Sie selbst nach ihr suchen?"},
 };
 
@@ -92,7 +89,7 @@ void ReportResult(TCommandExecutor& ex, int result)
     default:
         // Nothing of the drawing moved; the simulation is closed in case one was opened.
         D.SimClose();
-        Ui().ShowError(ResStr(TxtCheckNotInitialised), HelpCheck);
+        Ui().ShowError(CommonText(CT_CheckNotInitialised), HelpCheck);
         host.ExecRepaintDrawing();
         return;
     }

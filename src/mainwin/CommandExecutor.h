@@ -102,6 +102,8 @@ public:
     virtual void ExecOpenRiemannDialog(const QString& /*count*/) {}
     // The mapping menus and the mapping tool button follow the drawing's mappings.
     virtual void ExecRefreshMappingMenus() {}
+    // An open value table follows the drawing's graphs.
+    virtual void ExecUpdateValueTable() {}
     // A new locus (158) or envelope (235) waits for its recording drag (RecordTraceClick,
     // RecordEnvelopClick), or, while several are collected, the next generator is asked for.
     virtual void ExecArmRecording(int /*cmd*/) {}

@@ -1,4 +1,5 @@
 #include "mainwin/CommandMode.h"
+#include "mainwin/shared/CommonTexts.h"
 
 #include "model/GeoObjListe.h"
 #include "platform/ResourceStrings.h"
@@ -9,7 +10,6 @@ namespace planora {
 
 namespace {
 
-constexpr int TxtUnknownCommand = 23000;
 constexpr int TxtLeavePolygon = 23001;
 constexpr int TxtLeaveMacroRecording = 23002;
 constexpr int TxtLeaveMacroRun = 23003;
@@ -21,7 +21,6 @@ constexpr int TxtHideCoordSysAgain = 23008;
 constexpr int TxtSaveChanges = 23009;
 
 constexpr ResourceText modeTexts[] = {
-    {TxtUnknownCommand, u"Dies ist ein unbekannter Befehl!"},
     {TxtLeavePolygon, u"Dieser Befehl würde die laufende Polygon-Erstellung abbrechen."},
     {TxtLeaveMacroRecording, u"Dieser Befehl würde die laufende Makro-Aufzeichnung abbrechen."},
     {TxtLeaveMacroRun, u"Dieser Befehl würde die laufende Makro-Ausführung abbrechen."},
@@ -86,7 +85,7 @@ bool TCommandMode::SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage
         return false;
     const int row = FTable.FindRow(cmd);
     if (row < 0) {
-        Ui().ShowError(ResStr(TxtUnknownCommand));
+        Ui().ShowError(CommonText(CT_UnknownCommand));
         return false;
     }
     if (TGeoObjListe* drawing = m_host.ModeDrawing())

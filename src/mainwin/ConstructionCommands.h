@@ -4,6 +4,7 @@
 // areas and measurements, the area under a graph and Riemann sums. Their German texts and the
 // helpers they share are declared here.
 #include "mainwin/CommandExecutor.h"
+#include "platform/HostMessages.h"
 
 #include <QString>
 
@@ -57,6 +58,17 @@ bool ExecuteLocusCommand(TCommandExecutor& ex, int cmd);
 // spline, a standard curve the user accepts), duplicates are freed and the dynamic loci
 // recomputed. altStart: the tool was started with Alt (the loci stay static traces).
 void FinishLocLines(TGeoObjListe& drawing, int lastValidIndex, bool altStart);
+
+// Ids of the German texts of the term object and the function graph (TermObjectCommands.cpp).
+enum TTermObjectText : int {
+    TO_ShowInDegrees = 25450,
+    TO_BigVariation,
+};
+void RegisterTermObjectTexts();
+// The value dialog's result of the term object (79; lParam 1: the term is not a constant, so it is
+// shown) or the function graph (230): the object is made from LastValueWStr and inserted, the mode
+// ends and the insertion is reported. False for another command.
+bool ExecuteTermResult(TCommandExecutor& ex, int cmd, MsgParam lParam);
 
 // The vertex count of a regular polygon from its dialog's text (the absolute value rounded, a
 // half to the even neighbour); 0 for a text that is no number.

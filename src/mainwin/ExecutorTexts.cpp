@@ -1,5 +1,6 @@
 // German texts of the command executor and its point commands (resource ids 23100-23109).
 #include "mainwin/CommandExecutor.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/MainWinTexts.h"
 #include "mainwin/shared/ConstructionRoutines.h"
 #include "mainwin/shared/InsertResultTexts.h"
@@ -53,6 +54,7 @@ void RegisterCommandExecutorTexts()
     RegisterLineCircleCommandTexts();
     RegisterObjCommandTexts();
     RegisterEditCommandTexts();
+    RegisterTermObjectTexts();
 }
 
 QString ExecutorText(TExecutorText id)

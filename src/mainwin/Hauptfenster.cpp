@@ -64,7 +64,8 @@ QString DroppedGeoFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
         return {};
-    const QString name = data->urls().front().toLocalFile().left(260);
+    // The whole name: a path cut short would open another file or none.
+    const QString name = data->urls().front().toLocalFile();
     const QString ext = UpperExtension(name);
     return ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") ? name : QString();
 }
@@ -126,6 +127,7 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
     m_termDialogs = std::make_unique<TTermDialogs>(*this);
+    NameEdit();   // the name dialog follows the term dialogs
     m_dialogOpeners = std::make_unique<TDialogOpeners>(*this);
     ConnectDialogRunners();
     CreateOptionsDialog();
@@ -225,7 +227,7 @@ void THauptfenster::CreateMenu()
 bool THauptfenster::ButtonAvailable(TSpBtn btn)
 {
     // The buttons of the style page start the style commands directly; every other button is
-    // there when its command is (a command not built yet keeps it disabled).
+    // there unless the drawing's state hides it.
     switch (btn) {
     case TSpBtn::SB_EditObj:
     case TSpBtn::SB_LineStyle:
@@ -241,7 +243,7 @@ bool THauptfenster::ButtonAvailable(TSpBtn btn)
     case TSpBtn::SB_MapObj:
         return false;   // shown only when the drawing has a macro, a check or a mapping
     default:
-        return ActionOfCommand(m_spBtnDataList.GetCommandFromSpeedBtn(btn)) != TMenuAction::Unavailable;
+        return true;
     }
 }
 
@@ -269,11 +271,13 @@ void THauptfenster::EnableAllCommands()
 {
     const auto items = MainMenuItems();
     for (std::size_t i = 0; i < items.size(); ++i)
-        m_menu.Actions[i]->setEnabled(items[i].Action != TMenuAction::Unavailable);
+        m_menu.Actions[i]->setEnabled(true);
     SetUpToolButtons();
     RefreshCheckButtons();
     RefreshUndoButtons();
     RefreshSettingsItem();
+    RefreshSetsquareButtons();
+    RefreshMappingMenus();
 }
 
 void THauptfenster::PlaceWindow()
@@ -630,10 +634,14 @@ void THauptfenster::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+bool THauptfenster::OverDrawingArea(QPoint windowPos) const
+{
+    return m_paintBox->rect().contains(m_paintBox->mapFrom(this, windowPos));
+}
+
 void THauptfenster::dragMoveEvent(QDragMoveEvent* event)
 {
-    const QPoint p = m_paintBox->mapFrom(this, event->position().toPoint());
-    if (m_paintBox->rect().contains(p))
+    if (!DroppedGeoFile(event->mimeData()).isEmpty() && OverDrawingArea(event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -641,14 +649,14 @@ void THauptfenster::dragMoveEvent(QDragMoveEvent* event)
 
 void THauptfenster::dropEvent(QDropEvent* event)
 {
+    // The drop checks the data and the place again: what the drag refused stays refused.
     const QString name = DroppedGeoFile(event->mimeData());
-    if (name.isEmpty())
+    if (name.isEmpty() || !OverDrawingArea(event->position().toPoint())) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
-    if (m_mode.MayLeaveActCommand(0) && m_mode.QuerySaveChanges())
-        DoLoadGeoFile(name);
-    ShowMyHint(0);
-    SetButtonDown(TSpBtn::SB_FileLoad, false);
+    LoadOLEDroppedFile(name);
 }
 
 } // namespace planora

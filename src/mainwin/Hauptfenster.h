@@ -15,6 +15,7 @@
 #include "mainwin/shared/ToolButtonTable.h"
 #include "platform/Color.h"
 #include "platform/HostMessages.h"
+#include "platform/Rect.h"
 #include "platform/UiService.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ class TConstrTextWin;
 class TAniParamsWin;
 class TDialogOpeners;
 class TWertEingabeDlg;
+class THTMLDataForm;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TValTabData;
@@ -172,6 +174,8 @@ public:
     TGeoObj* FindObjectsAt(int x, int y, int kind);
     // Takes the next input of the running command from the hits (or a new free point).
     void AcceptSelectedInput();
+    // A click's input for the running command: taken, and the command run once it has them all.
+    void PickCommandInput();
     // The cursor and the candidate highlight for the mode and the mouse.
     void UpdateCursor();
     // The cursor chosen last: an id of Icons.h, 0 for the arrow.
@@ -390,6 +394,7 @@ public:
     void ExecSetCurrentFill(std::uint32_t colour, int pattern) override;
     [[nodiscard]] QString ExecValueText(int index) const override;
     void ExecOpenRiemannDialog(const QString& count) override;
+    void ExecUpdateValueTable() override { UpdateValueTable(); }
     void ExecArmRecording(int cmd) override;
     void ExecCollectNextGenerator() override;
     void ExecAdvanceAffinePage() override;
@@ -424,6 +429,22 @@ public:
     void Druckeroptionen1Click();
     void DruckbildVorschau1Click();
     void CoordSystemClick();
+    // --- output commands (HauptfensterExport.cpp) ---
+    // The HTML page exports: the viewer-control page (39) and the applet page (38).
+    void HTMLPlanoraXExportClick();
+    void HTMLPlanoraJExportClick();
+    // Prints on the printer of the printer settings; a job that cannot begin is reported.
+    void SB_FilePrintClick();
+    // The area (or the drawn selection's inside) as picture and metafile on the clipboard.
+    void Kopieren1Click();
+    // The set square on or off (1353).
+    void SetsquareClick();
+    // A drawing file dropped on the drawing area.
+    void LoadOLEDroppedFile(const QString& fileName);
+    // The rectangle a picture export takes: the inside of a drawn selection, else the drawing area.
+    [[nodiscard]] TRect ExportOutputRect() const;
+    // Called with each HTML page dialog before it runs (tests fill and answer it).
+    std::function<void(THTMLDataForm&)> PrepareHtmlDialog;
     // Shows a modal window and answers its result (tests may replace it to act on the window).
     std::function<int(QDialog&)> RunModal;
     // --- TMakHelpHost (the macro windows and the done button) ---
@@ -444,6 +465,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A point of the window (its own coordinates) lies on the drawing area.
+    [[nodiscard]] bool OverDrawingArea(QPoint windowPos) const;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -480,7 +503,6 @@ private:
     // Drag mode: what the pressed object starts (selection rectangle, number stepping, text).
     void StartDragModeAction(int x, int y);
     void StartEnteredMode(int x, int y);
-    void PickCommandInput();
     void DragStep(int x, int y);
     void SelectionRectStep(int x, int y);
     void RubberBandStep(int x, int y);
@@ -538,6 +560,12 @@ private:
     // Delete in drag mode: the object under the mouse is erased, or the erase command waits.
     void EraseByKey();
     void ReportSaveError(int code, const QString& fileName);
+    friend class TWindowHtmlHost;
+    void HtmlPageExport(bool applet);
+    // Save as of a picture or metafile (by the lower-case extension); 4 for an unknown type.
+    int SaveAsPicture(const QString& fileName, const QString& lowerExt);
+    // The coordinate-system command's check of a group ruling the system's visibility; false stops.
+    [[nodiscard]] bool CoordSysGroupCheck();
     void CreateRecentList();
     void RebuildRecentMenu();
     void AddRecentFile(const QString& path);

@@ -1,5 +1,6 @@
 // The main window's commands as the menu and the tool buttons start them, the tool pages, the
 // style buttons and the status bar.
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/HelpPages.h"
@@ -151,8 +152,6 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         return;
     GlobalSettings& set = Settings();
     switch (action) {
-    case TMenuAction::Unavailable:
-        return;
     case TMenuAction::Mode:
         // The running command's own button changes nothing.
         if (cmd != m_mode.Modus())
@@ -269,6 +268,21 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
     case TMenuAction::Window:
         WindowCommand(cmd, sender);
         return;
+    case TMenuAction::HtmlPage:
+        if (cmd == 38)
+            HTMLPlanoraJExportClick();
+        else
+            HTMLPlanoraXExportClick();
+        return;
+    case TMenuAction::Print:
+        SB_FilePrintClick();
+        return;
+    case TMenuAction::Copy:
+        Kopieren1Click();
+        return;
+    case TMenuAction::Setsquare:
+        SetsquareClick();
+        return;
     }
 }
 
@@ -374,6 +388,11 @@ void THauptfenster::AreaUnderCurveCommand(TSpBtn sender, bool alt)
 
 void THauptfenster::RiemannCommand(TSpBtn sender)
 {
+    // The answers an earlier dialog left (a graph's term) must not pass for the sum's: the
+    // command asks its own dialog first.
+    for (int i = 0; i < 6; ++i)
+        m_termDialogs->SetLastValueWStr(i, QString());
+    ShowMyHint(HintRiemannDialog);
     m_mode.SetNewModus(CMD_RIEMANN_SUM, sender, true, true);
 }
 
@@ -437,14 +456,6 @@ void THauptfenster::RefreshAnimationButtons()
     for (TSpBtn btn : {TSpBtn::SB_AniFastBK, TSpBtn::SB_AniGoBK, TSpBtn::SB_AniStop, TSpBtn::SB_AniGoFD,
                        TSpBtn::SB_AniFastFD})
         m_toolPages->SetButtonShown(btn, hasSource);
-}
-
-void THauptfenster::RefreshSetsquareButtons()
-{
-    const GlobalSettings& set = Settings();
-    TGeoObj* setsquare = nullptr;
-    if (m_drawing && std::abs(set.PixPerCmX - set.PixPerCmY) >= Eps && m_drawing->HasSetsquare(setsquare))
-        m_drawing->FreeObject(setsquare);
 }
 
 // --- style buttons ---

@@ -75,9 +75,7 @@ void THauptfenster::Druckeroptionen1Click()
     const int result = RunModal ? RunModal(dialog) : dialog.exec();
     if (result == int(ModalResult::Yes) && m_drawing) {
         m_mode.Reset2DragMode();
-        const GlobalSettings& set = Settings();
-        PrintDrawing(*m_drawing, dialog.Printer(), set.PrinterBorderWidth, set.PrintFormat, set.PrinterScale,
-                     TOutputStatus::outPrinter);
+        SB_FilePrintClick();
         RepaintDrawing();
     }
     m_mode.Reset2DragMode();
@@ -97,7 +95,7 @@ void THauptfenster::DruckbildVorschau1Click()
 
 void THauptfenster::CoordSystemClick()
 {
-    if (!m_mode.MayLeaveActCommand(CMD_COORD_SYSTEM))
+    if (!m_mode.MayLeaveActCommand(CMD_COORD_SYSTEM) || !CoordSysGroupCheck())
         return;
     m_windows.CoordDlg->SetDrawing(m_drawing.get());
     RunModal ? RunModal(*m_windows.CoordDlg) : m_windows.CoordDlg->exec();

@@ -99,9 +99,12 @@ void THauptfenster::Neu1Click()
         m_drawing->BackgroundColor = clWhite;
         BindDrawing();
         MakroListOf(*m_drawing).Clear();
+        RefreshMakroMenu();
+        RefreshMappingMenus();
         RefreshAnimationButtons();
         RefreshCheckButtons();
         RefreshSetsquareButtons();
+        StatusBar1Resize();
         RepaintDrawing();
     }
     m_mode.Reset2DragMode();
@@ -184,6 +187,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
                 if (code < 0)
                     message = Format(MainWinText(MW_LoadDropped), {-code});
+                else if (!readerMessage.isEmpty())
+                    message = readerMessage;   // read whole after a repair
                 pictureNote = DamagedPicturesMessage(*m_drawing);
             } else {
                 message = readerMessage.isEmpty() ? LoadMessage(code, fileName) : readerMessage;
@@ -337,8 +342,11 @@ void THauptfenster::Speichernunter1Click()
         if (go) {
             const QString suffix = QFileInfo(name).suffix();
             name = name.left(name.size() - suffix.size()) + suffix.toLower();
-            code = DoSaveGeoFile(name);
-            if (code == 0) {
+            const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+            const bool drawingFile = ext == QStringLiteral(".geo") || ext == QStringLiteral(".i2g");
+            // A picture or metafile changes neither the file name nor the changed flag.
+            code = drawingFile ? DoSaveGeoFile(name) : SaveAsPicture(name, ext);
+            if (code == 0 && drawingFile) {
                 m_drawing->IsDirty = false;
                 m_actGeoFileName = name;
                 AddRecentFile(name);

@@ -4,6 +4,7 @@
 // state and the Delete key.
 #include "dialogs/ObjNameDlg.h"
 #include "mainwin/EditDialogs.h"
+#include "mainwin/shared/CommonTexts.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/Picking.h"
@@ -25,7 +26,6 @@ namespace planora {
 
 namespace {
 
-constexpr int TxtUnknownCommand = 23000;
 constexpr int CmdContextFillPattern = 64;
 constexpr int HintBlinkBaseObjects = 65;
 constexpr int HintBindPoint = 76;
@@ -146,7 +146,7 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
         m_editDialogs->PointStep(GO);
         break;
     default:
-        Ui().ShowError(ResStr(TxtUnknownCommand));
+        Ui().ShowError(CommonText(CT_UnknownCommand));
         break;
     }
     m_mode.Reset2DragMode();

@@ -3,8 +3,6 @@
 // drawing's page. The animation and the groups are window commands too (their own files).
 #include "constructions/GCheckControl.h"
 #include "constructions/GImage.h"
-#include "dialogs/HtmlExportCommands.h"
-#include "dialogs/HtmlExportHost.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/MainWinTexts.h"
@@ -29,43 +27,6 @@ constexpr int CmdViewerCommands = 1352;
 // The coordinate system (0 to 4) is always drawn; a flashback needs more than one further object.
 constexpr int FlashbackStartIndex = 4;
 constexpr int FlashbackMinLastIndex = 6;
-// A file code that no writer answers with success.
-constexpr int NotSaved = -1;
-
-// The picker reads and changes the drawing's command string only; the page export's own steps
-// (moving the selection, saving beside the page) are the page export's and are refused here.
-class TViewerCmdsHost : public THtmlExportHost {
-public:
-    explicit TViewerCmdsHost(THauptfenster& window) : m_window(window) {}
-
-    [[nodiscard]] bool HasSelectionRect() const override
-    {
-        return m_window.Mode().FSelStatus == TCommandMode::SelRectDrawn;
-    }
-    [[nodiscard]] TRect SelectionRect() const override
-    {
-        // QRect's right and bottom edges are inside it, TRect's are not.
-        const QRect& r = m_window.SelRect();
-        return TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    }
-    [[nodiscard]] TRect DrawingAreaRect() const override { return m_window.PaintBox1().ClientRect(); }
-    [[nodiscard]] bool IsWindowNormal() const override
-    {
-        return !m_window.isMaximized() && !m_window.isMinimized();
-    }
-    [[nodiscard]] TGeoObjListe& ExportDrawing() override { return *m_window.Drawing(); }
-    [[nodiscard]] QString DrawingFileName() const override { return m_window.ActGeoFileName(); }
-    [[nodiscard]] bool DrawingChanged() const override { return m_window.Drawing()->IsDirty; }
-    void SetDrawingChanged() override { m_window.Drawing()->IsDirty = true; }
-    [[nodiscard]] QString NoNameText() const override { return MainWinText(MW_NoName); }
-    void MoveSelectionToUpperLeft() override {}
-    int SaveDrawingFile(const QString&, bool) override { return NotSaved; }
-    void MakeCurrentFile(const QString&) override {}
-    void ShowStatusText(const QString&) override {}
-
-private:
-    THauptfenster& m_window;
-};
 
 } // namespace
 
@@ -175,16 +136,6 @@ void THauptfenster::RefreshCheckButtons()
     m_toolPages->SetButtonEnabled(TSpBtn::SB_CheckSolution, usable);
     if (QAction* item = m_menu.ActionOf(CMD_CHECK_SOLUTION))
         item->setEnabled(usable);
-}
-
-// --- viewer commands ---
-
-void THauptfenster::ViewerCommandsClick()
-{
-    if (!m_drawing)
-        return;
-    TViewerCmdsHost host(*this);
-    RunViewerCommandsChoice(host, this, RunViewerCommandsPicker);
 }
 
 } // namespace planora

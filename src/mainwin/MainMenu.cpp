@@ -39,16 +39,16 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Datei, u"Ö&ffnen...", 102, u"Ctrl+O", A::FileOpen},
     {K::Datei, u"&Speichern", 103, u"Ctrl+S", A::FileSave},
     {K::Datei, u"Speichern &unter...", 104, u"", A::FileSaveAs},
-    {K::Datei, u"Als Planora&X-HTML-Seite speichern...", 39, u"", A::Unavailable, Sep},
-    {K::Datei, u"Als Planora&J-HTML-Seite speichern...", 38, u"", A::Unavailable},
+    {K::Datei, u"Als Planora&X-HTML-Seite speichern...", 39, u"", A::HtmlPage, Sep},
+    {K::Datei, u"Als Planora&J-HTML-Seite speichern...", 38, u"", A::HtmlPage},
     {K::Datei, u"Drucker-&Optionen...", 105, u"", A::SmallDialog, Sep},
     {K::Datei, u"Druckbild-&Vorschau", 205, u"", A::SmallDialog},
-    {K::Datei, u"&Drucken", 106, u"Ctrl+P", A::Unavailable},
+    {K::Datei, u"&Drucken", 106, u"Ctrl+P", A::Print},
     {K::Datei, u"&Ende", 107, u"", A::Exit, Sep},
 
     {K::Bearbeiten, u"Einen Konstruktionsschritt &zurück", 203, u"Ctrl+Z", A::Undo},
     {K::Bearbeiten, u"Letzte Löschung &widerrufen", 204, u"Ctrl+Shift+Z", A::Redo},
-    {K::Bearbeiten, u"&Kopieren", 201, u"Ctrl+Ins", A::Unavailable, Sep},
+    {K::Bearbeiten, u"&Kopieren", 201, u"Ctrl+Ins", A::Copy, Sep},
     {K::Bearbeiten, u"Objekt be&nennen", 113, u"", A::Mode, Sep},
     {K::Bearbeiten, u"Objekt&darstellung bearbeiten", 119, u"", A::EditStyle},
     {K::Bearbeiten, u"Objekt &löschen", 114, u"", A::Mode},
@@ -71,7 +71,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Gruppen, u"Neue Gruppe einrichten", 94, u"", A::Window, Sep},
     {K::Ansicht, u"Basisobjekte &blinken", 3, u"Ctrl+B", A::BlinkBaseObjects, Sep},
     {K::Ansicht, u"Koor&dinatensystem...", 241, u"", A::SmallDialog},
-    {K::Ansicht, u"Geodreieck anzeigen / verbergen", 1353, u"", A::Unavailable},
+    {K::Ansicht, u"Geodreieck anzeigen / verbergen", 1353, u"", A::Setsquare},
     {K::Ansicht, u"Konstruktions&text zeigen...", 92, u"", A::ToolWindow},
     {K::Ansicht, u"Zeichnung ver&größern", 115, u"Ctrl+G", A::ZoomIn, Sep},
     {K::Ansicht, u"Zeichnung auf &Originalgröße zurücksetzen", 111, u"", A::ZoomReset},
@@ -115,7 +115,7 @@ constexpr TMenuItemDef menuItems[] = {
 
     {K::Kurven, u"&Ortslinie eines Punktes aufzeichnen", 158, u"", A::Construction},
     {K::Kurven, u"&Einhüllende einer Geraden aufzeichnen", 235, u"", A::Construction},
-    {K::Kurven, u"Funktions-&Schaubild", 230, u"", A::Unavailable, Sep},
+    {K::Kurven, u"Funktions-&Schaubild", 230, u"", A::Mode, Sep},
     {K::Kurven, u"&Tangente an eine Kurve", 231, u"", A::Mode},
     {K::Kurven, u"&Fläche unter einer Kurve", 233, u"", A::AreaUnderCurve},
     {K::Kurven, u"&Riemann-Summen", 234, u"", A::RiemannSums},
@@ -134,7 +134,7 @@ constexpr TMenuItemDef menuItems[] = {
     {K::Messen, u"&Winkelweite messen", 155, u"", A::Mode},
     {K::Messen, u"&Flächeninhalt messen", 159, u"", A::Mode},
     {K::Messen, u"&Zahlobjekt erstellen", 78, u"", A::Construction, Sep},
-    {K::Messen, u"&Termobjekt erstellen...", 79, u"", A::Unavailable},
+    {K::Messen, u"&Termobjekt erstellen...", 79, u"", A::Mode},
     {K::Messen, u"Winkel &markieren", 154, u"", A::Mode, Sep},
 
     {K::Makro, u"&Neues Makro erstellen", 141, u"", A::MacroNew},
@@ -199,7 +199,7 @@ TMenuAction ActionOfCommand(int cmd)
     if (cmd >= firstAnimationButton && cmd <= lastAnimationButton)
         return TMenuAction::Window;
     const TMenuItemDef* item = MenuItemOfCommand(cmd);
-    return item ? item->Action : TMenuAction::Unavailable;
+    return item ? item->Action : TMenuAction::Mode;
 }
 
 QMenu* TBuiltMenu::Menu(TMenuKey key) const
@@ -251,7 +251,6 @@ TBuiltMenu BuildMainMenu(QMenuBar& bar, const std::function<void(int index)>& tr
         action->setData(item.Id);
         if (item.Shortcut[0] != 0)
             action->setShortcut(QKeySequence(QString::fromUtf16(item.Shortcut)));
-        action->setEnabled(item.Action != TMenuAction::Unavailable);
         const int index = int(i);
         QObject::connect(action, &QAction::triggered, action, [triggered, index] { triggered(index); });
         built.Actions[i] = action;

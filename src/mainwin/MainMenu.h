@@ -1,8 +1,8 @@
 #pragma once
 // The main menu of the editor as data: every menu and item with its caption, command id (which is
 // also its help context and the id menu configurations disable), shortcut and the kind of handler
-// it has. Items whose commands do not exist yet are marked Unavailable and stay disabled. The
-// window builds its menu bar from the table and dispatches a triggered item by its action.
+// it has. An item is disabled only by a menu configuration or by the drawing's state. The window
+// builds its menu bar from the table and dispatches a triggered item by its action.
 #include <QString>
 
 #include <functional>
@@ -22,7 +22,6 @@ enum class TMenuKey : int {
 
 // What a click does.
 enum class TMenuAction : int {
-    Unavailable,     // the command is not part of the program yet: the item is disabled
     Mode,            // enters the command (SetNewModus)
     FileNew, FileOpen, FileSave, FileSaveAs, Exit,
     EditStyle,       // the style command, then the page "Form & Farbe"
@@ -38,6 +37,8 @@ enum class TMenuAction : int {
     Construction,    // a construction command with its own start (HauptfensterConstructions.cpp)
     Window,          // a command of the window itself: flashback, picture, check, viewer commands,
                      // animation, new group (HauptfensterWindowCmds.cpp)
+    HtmlPage,        // the viewer-control page (39) or the applet page (38)
+    Print, Copy, Setsquare,
 };
 
 struct TMenuDef {
@@ -45,7 +46,7 @@ struct TMenuDef {
     int Parent;              // index of the parent menu in MainMenuDefs, -1 for the menu bar
     const char16_t* Caption;
     int HelpContext;         // 0: none
-    bool Available;          // a submenu that has no working content yet is disabled
+    bool Available;          // false: a submenu filled from the drawing, disabled while it is empty
 };
 
 struct TMenuItemDef {
@@ -62,8 +63,8 @@ struct TMenuItemDef {
 
 // The item of a command id; null when no item carries it.
 [[nodiscard]] const TMenuItemDef* MenuItemOfCommand(int cmd);
-// The action a command id starts from the menu or a tool button; Unavailable for an unknown id.
-// The animation buttons (213 to 216) have no menu item and start window commands.
+// The action a command id starts from the menu or a tool button; a plain mode command for an id
+// without a menu item, except the animation buttons (213 to 216), which start window commands.
 [[nodiscard]] TMenuAction ActionOfCommand(int cmd);
 
 // The built menu: the QActions by table index and the submenus by key.

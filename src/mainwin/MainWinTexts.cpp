@@ -1,4 +1,6 @@
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/FileCommandTexts.h"
+#include "mainwin/shared/CommonTexts.h"
 #include "mainwin/shared/InsertResultTexts.h"
 
 #include "platform/ResourceStrings.h"
@@ -22,16 +24,12 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_FileArgMissing, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
     {MW_Loading, u"Die Datei \"%s\" wird geladen..."},
     {MW_LoadDropped, u"Leider konnten %d Objekte aus der Datei\r\nnicht korrekt importiert werden."},
-    {MW_LoadNoResize, u"Die automatische Größenkorrektur kann nicht durchgeführt werden.\r\nDie Objekte "
-                      u"dieser Zeichnung haben eventuell falsche Maße."},
     {MW_LoadBadLinks, u"Es wurden falsche Links gefunden und ein Reparaturversuch unternommen."},
     {MW_LoadUnknownFormat,
      u"Die Datei \"%s\"\r\nhat ein unbekanntes Format.\r\n\nMöglicherweise wurde sie mit einer neueren "
      u"Version von\r\nTARVIK Planora erzeugt. Schauen Sie doch einfach mal unter\r\n"
      u"https://planora.example.org nach, ob es dort nicht ein Update für\r\ndie derzeit auf Ihrem Rechner "
      u"installierte Version gibt!"},
-    {MW_LoadNotFound, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
-    {MW_LoadBadHeader, u"Die Datei \"%s\"\r\nenthält keine korrekten Planora-Daten (Header unlesbar)!"},
     {MW_LoadUnknownOrigin, u"Die Datei \"%s\"\r\nenthält keine korrekten Planora-Daten (Herkunft unklar)!"},
     {MW_LoadXmlSyntax, u"Die Datei \"%s\"\r\nenthält einen XML-Syntaxfehler und kann daher nicht korrekt\r\n"
                        u"interpretiert werden. Der Ladevorgang wird abgebrochen."},
@@ -78,7 +76,9 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_OpenTitle, u"Zeichnung öffnen"},
     {MW_OpenFilter, u"Geo-Dateien (*.geo, *.geox)|*.geo;*.geox|InterGeo-Dateien (*.i2g)|*.i2g"},
     {MW_SaveTitle, u"Zeichnung speichern"},
-    {MW_SaveFilter, u"Geo-Datei (*.geo)|*.geo"},
+    {MW_SaveFilter, u"Geo-Datei (*.geo)|*.geo|Bitmap-Datei (*.bmp)|*.bmp|PNG-Datei (*.png)|*.png|"
+                    u"JPEG-Datei (*.jpg)|*.jpg|Win32-Meta-Datei (*.emf)|*.emf|Windows-Meta-Datei (*.wmf)|*.wmf|"
+                    u"I2G-Datei (*.i2g)|*.i2g"},
     {MW_ExtensionTitle, u"Datei-Typ unklar!"},
     {MW_ExtensionMismatch,
      u"Die Erweitertung des Dateinamens (\"%s\") passt nicht\r\nzum ausgewählten Datei-Filter (\"%s\").\r\n\n"
@@ -100,6 +100,9 @@ constexpr ResourceText mainWinTexts[] = {
 
 // The unknown-error report lives with the shared insertion reports, under this id.
 static_assert(int(MW_SaveUnknownError) == int(IR_UnknownError));
+// So do the reader's reports that the viewer shows as well.
+static_assert(int(MW_LoadNoResize) == int(CT_LoadNoResize) && int(MW_LoadNotFound) == int(CT_LoadNotFound) &&
+              int(MW_LoadBadHeader) == int(CT_LoadBadHeader));
 
 } // namespace
 
@@ -111,6 +114,8 @@ void RegisterMainWinTexts()
     registered = true;
     ResourceStrings::RegisterDefaults(mainWinTexts);
     RegisterInsertResultTexts();
+    RegisterFileCommandTexts();
+    RegisterCommonTexts();
 }
 
 QString MainWinText(TMainWinText id)

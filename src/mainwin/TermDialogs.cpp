@@ -5,6 +5,8 @@
 #include "dialogs/LengthDlg.h"
 #include "dialogs/TermEditDlg.h"
 #include "dialogs/ValueDlg.h"
+#include "dialogs/ViewerTermTexts.h"
+#include "mainwin/ConstructionCommands.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/ToolPages.h"
@@ -31,24 +33,27 @@ constexpr int HintSegmentLength = 25;
 constexpr int HintFixedSegment = 26;
 constexpr int HintAngleTerm = 27;
 constexpr int HintCoordTerms = 38;
+constexpr int HintTermObject = 62;
+constexpr int HintFunctionTerm = 81;
 constexpr int HelpCoordDialog = 42;
 constexpr int HelpRadiusDialog = 129;
 constexpr int HelpAngleDialog = 139;
 constexpr QChar DegreeSign(0x00B0);
 
 // The commands of the menu and the tool buttons that ask for their value first.
-constexpr int dialogCommands[] = {CMD_ANGLE_RAY, CMD_INSERT_SEGMENT, CMD_COORD_POINT,
-                                  CMD_FIXED_SEGMENT, CMD_RADIUS_CIRCLE, CMD_ANGLE_LINE};
+constexpr int dialogCommands[] = {CMD_ANGLE_RAY,     CMD_INSERT_SEGMENT, CMD_COORD_POINT, CMD_FIXED_SEGMENT,
+                                  CMD_RADIUS_CIRCLE, CMD_ANGLE_LINE,     CMD_TERM_OBJECT, CMD_FUNCTION_GRAPH};
 
 } // namespace
 
 TTermDialogs::TTermDialogs(THauptfenster& window) : m_window(window)
 {
     RegisterDialogTexts();
+    // In the window's start-up order.
     m_wertEingabe = std::make_unique<TWertEingabeDlg>(*this, &window);
+    m_konstEingabe = std::make_unique<TKonstEingabeDlg>(*this, &window);
     m_koordEingabe = std::make_unique<TKoordEingabeDlg>(*this, &window);
     m_termEdit = std::make_unique<TTermEditDlg>(*this, &window);
-    m_konstEingabe = std::make_unique<TKonstEingabeDlg>(*this, &window);
     RunLengthDialog = [](TKonstEingabeDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     EnableDialogCommands();
 }
@@ -154,6 +159,12 @@ bool TTermDialogs::StartCommand(int cmd, TSpBtn sender)
     case CMD_FIXED_SEGMENT:
         StartFixedSegment(sender);
         return true;
+    case CMD_FUNCTION_GRAPH:
+        OpenValueDialog(cmd, sender, HintFunctionTerm, ViewerTermText(VT_FunctionTitle), QString());
+        return true;
+    case CMD_TERM_OBJECT:
+        OpenValueDialog(cmd, sender, HintTermObject, ViewerTermText(VT_TermTitle), QString());
+        return true;
     default:
         return false;
     }
@@ -186,6 +197,10 @@ bool TTermDialogs::HandleMessage(unsigned msg, MsgParam wParam, MsgParam lParam)
             m_window.Mode().EnterPlainMode(CMD_COORD_POINT);
             CreateCoordPoint();
             return true;
+        case CMD_TERM_OBJECT:
+        case CMD_FUNCTION_GRAPH:
+            m_window.Mode().EnterPlainMode(int(wParam));
+            return ExecuteTermResult(m_window.Executor(), int(wParam), lParam);
         default:
             return false;
         }

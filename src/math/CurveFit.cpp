@@ -92,14 +92,14 @@ bool FitLine(const TVector3List& list, double& r, TVector3& foot, TVector3& dir)
         return false;
     double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (const auto& v : list) {
-        if (v->tag < 0)
+        if (v.tag < 0)
             continue;
         n += 1;
-        sx += v->X;
-        sy += v->Y;
-        sxx += v->X * v->X;
-        syy += v->Y * v->Y;
-        sxy += v->X * v->Y;
+        sx += v.X;
+        sy += v.Y;
+        sxx += v.X * v.X;
+        syy += v.Y * v.Y;
+        sxy += v.X * v.Y;
     }
     if (n == 0)
         return false;
@@ -153,9 +153,9 @@ bool FitCircle(const TVector3List& list, double& quality, TVector3& centre, doub
 
     double count = 0, sum = 0, sum2 = 0;
     for (const auto& v : list) {
-        if (!v->IsValid())
+        if (!v.IsValid())
             continue;
-        const double dist = std::hypot(v->X - cx, v->Y - cy);
+        const double dist = std::hypot(v.X - cx, v.Y - cy);
         count += 1;
         sum += dist;
         sum2 += dist * dist;
@@ -189,9 +189,9 @@ bool FitConic(const TVector3List& list, double& quality, TCoeff6& coeff)
     double sum = 0;
     int count = 0;
     for (const auto& v : list) {
-        if (!v->IsValid())
+        if (!v.IsValid())
             continue;
-        sum += std::abs(ConicValue(k, v->X, v->Y));
+        sum += std::abs(ConicValue(k, v.X, v.Y));
         ++count;
     }
     const double e = sum / count;

@@ -4,6 +4,7 @@
 // Everything here is plain computation without state beyond the module constants.
 #include <QPoint>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -39,6 +40,17 @@ using T2DimFloatArray = std::vector<std::vector<double>>;
 void InitMathLib();
 // Registers the default texts only (idempotent); InitMathLib calls it.
 void RegisterMathTexts();
+
+// sqrt(x² + y²) for the hot loops of curve sampling: std::hypot rounds exactly and costs tens of
+// nanoseconds, the plain root is within an ulp of it. Only near overflow or underflow of the squares
+// (and for NaN or zero) does it hand over to std::hypot.
+[[nodiscard]] inline double Hypot(double x, double y)
+{
+    const double m = std::abs(x) + std::abs(y);
+    if (m > 1e-150 && m < 1e150)
+        return std::sqrt(x * x + y * y);
+    return std::hypot(x, y);
+}
 
 // --- rounding and comparison ---
 // Halves away from zero, clamped to +-MaxRoundValue; NaN gives +MaxRoundValue.

@@ -144,7 +144,7 @@ TVector3List TVector3List::CreateFromString(const QString& s)
     for (QString piece : s.split(QLatin1Char(' '))) {
         piece.removeIf([](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; });
         try {
-            list.Add(std::make_unique<TVector3>(TVector3::CreateFromString(piece)));
+            list.Add(TVector3::CreateFromString(piece));
         } catch (const EConvertError&) {
             LogInvalidEntry(piece);
         }
@@ -157,31 +157,41 @@ TVector3List TVector3List::Load32(TValueReader& r)
     TVector3List list;
     r.ReadListBegin();
     while (!r.EndOfList())
-        list.Add(std::make_unique<TVector3>(TVector3::Load32(r)));
+        list.Add(TVector3::Load32(r));
     r.ReadListEnd();
     return list;
 }
 
-int TVector3List::Add(std::unique_ptr<TVector3> v)
+int TVector3List::Add(const TVector3& v)
 {
-    m_items.push_back(std::move(v));
+    m_items.push_back(v);
     return Count() - 1;
 }
 
 int TVector3List::Add(double ix, double iy, double iz, int itag)
 {
-    return Add(std::make_unique<TVector3>(ix, iy, iz, itag));
+    m_items.emplace_back(ix, iy, iz, itag);
+    return Count() - 1;
 }
 
-void TVector3List::Clear()
+int TVector3List::InsertAt(int at, const TVector3& v)
 {
-    while (!m_items.empty())
-        m_items.pop_back();
+    at = std::clamp(at, 0, Count());
+    m_items.insert(m_items.begin() + at, v);
+    return at;
 }
 
-std::vector<std::unique_ptr<TVector3>> TVector3List::WipeOut()
+void TVector3List::Reserve(int n)
 {
-    std::vector<std::unique_ptr<TVector3>> items;
+    if (n > 0)
+        m_items.reserve(static_cast<std::size_t>(n));
+}
+
+void TVector3List::Clear() { m_items.clear(); }
+
+std::vector<TVector3> TVector3List::WipeOut()
+{
+    std::vector<TVector3> items;
     items.swap(m_items);
     return items;
 }
@@ -201,14 +211,7 @@ void TVector3List::DeleteRange(int first, int last)
         m_items.erase(m_items.begin() + first, m_items.begin() + last);
 }
 
-TVector3* TVector3List::GetItem(int i) const
-{
-    if (i < 0 || i >= Count())
-        return nullptr;
-    return m_items[static_cast<std::size_t>(i)].get();
-}
-
-TVector3* TVector3List::GetItemCyclic(int i) const
+const TVector3* TVector3List::GetItemCyclic(int i) const
 {
     if (m_items.empty() || i < 0)
         return nullptr;
@@ -220,27 +223,27 @@ QString TVector3List::GetContentsString() const
     QStringList parts;
     parts.reserve(Count());
     for (const auto& v : m_items)
-        parts.append(v->GetContentsString());
+        parts.append(v.GetContentsString());
     return parts.join(QLatin1Char(' '));
 }
 
 int TVector3List::LastIndexWithZAtMost(double z) const
 {
     int i = Count() - 1;
-    while (i >= 0 && !(m_items[static_cast<std::size_t>(i)]->Z <= z))
+    while (i >= 0 && !(m_items[static_cast<std::size_t>(i)].Z <= z))
         --i;
     return i;
 }
 
 int TVector3List::InsertZSorted(double ix, double iy, double iz, int itag)
 {
-    return InsertZSorted(std::make_unique<TVector3>(ix, iy, iz, itag));
+    return InsertZSorted(TVector3(ix, iy, iz, itag));
 }
 
-int TVector3List::InsertZSorted(std::unique_ptr<TVector3> v)
+int TVector3List::InsertZSorted(const TVector3& v)
 {
-    const int at = LastIndexWithZAtMost(v->Z) + 1;
-    m_items.insert(m_items.begin() + at, std::move(v));
+    const int at = LastIndexWithZAtMost(v.Z) + 1;
+    m_items.insert(m_items.begin() + at, v);
     return at;
 }
 
@@ -250,14 +253,14 @@ int TVector3List::InsertZSortedWithXYDist(double minDist, double ix, double iy, 
         return Add(ix, iy, iz, itag);
     const int i = LastIndexWithZAtMost(iz);
     auto distTo = [&](int k) {
-        const TVector3& v = *m_items[static_cast<std::size_t>(k)];
+        const TVector3& v = m_items[static_cast<std::size_t>(k)];
         return std::hypot(v.X - ix, v.Y - iy);
     };
     const double dBefore = i >= 0 ? distTo(i) : minDist + 1;
     const double dAfter = i < Count() - 1 ? distTo(i + 1) : minDist + 2;
     if (dBefore <= minDist || dAfter <= minDist)
         return -1;
-    m_items.insert(m_items.begin() + (i + 1), std::make_unique<TVector3>(ix, iy, iz, itag));
+    m_items.insert(m_items.begin() + (i + 1), TVector3(ix, iy, iz, itag));
     return i + 1;
 }
 
@@ -266,7 +269,7 @@ int TVector3List::GetPtIndexNextToXY(double xp, double yp) const
     double best = 1e20;
     int result = -1;
     for (int i = 0; i < Count(); ++i) {
-        const TVector3& v = *m_items[static_cast<std::size_t>(i)];
+        const TVector3& v = m_items[static_cast<std::size_t>(i)];
         if (!v.IsValid())
             continue;
         const double d = (v.X - xp) * (v.X - xp) + (v.Y - yp) * (v.Y - yp);
@@ -284,7 +287,7 @@ int TVector3List::GetPtIndexWithZequals(double zp) const
     const int n = Count();
     if (n == 0)
         return -1;
-    auto z = [this](int k) { return m_items[static_cast<std::size_t>(k)]->Z; };
+    auto z = [this](int k) { return m_items[static_cast<std::size_t>(k)].Z; };
     int k = 0;
     const double span = z(n - 1) - z(0);
     // Equal first and last Z give no interpolation: start at the front.
@@ -301,7 +304,7 @@ int TVector3List::ValidPointCount() const
 {
     int n = 0;
     for (const auto& v : m_items)
-        if (v->IsValid())
+        if (v.IsValid())
             ++n;
     return n;
 }
@@ -318,6 +321,7 @@ void TVector3List::Add2StandardList(double startparam, double endparam, int insC
     InsertZSorted(0, 0, endparam, 0);
     if (insCount <= 0)
         return;
+    Reserve(Count() + insCount);
     const double step = (endparam - startparam) / (insCount + 1);
     double t = startparam;
     for (int i = 0; i < insCount; ++i) {
@@ -330,7 +334,7 @@ void TVector3List::AddExtraEndPoints()
 {
     if (Count() < 4)
         return;
-    auto z = [this](int k) { return m_items[static_cast<std::size_t>(k)]->Z; };
+    auto z = [this](int k) { return m_items[static_cast<std::size_t>(k)].Z; };
     InsertZSorted(0, 0, (z(0) + z(1)) / 2, 0);
     InsertZSorted(0, 0, (z(Count() - 2) + z(Count() - 1)) / 2, 0);
     InsertZSorted(0, 0, z(0) + ParamEps, 0);
@@ -344,7 +348,7 @@ void TVector3List::GetBezierPoints(std::vector<QPoint>& pts) const
         return;
     std::vector<Pt> s(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        s[i] = {m_items[static_cast<std::size_t>(i)]->X, m_items[static_cast<std::size_t>(i)]->Y};
+        s[i] = {m_items[static_cast<std::size_t>(i)].X, m_items[static_cast<std::size_t>(i)].Y};
     // Layout: sample k at 3k, its following control at 3k + 1, the control before sample k at 3k - 1.
     std::vector<Pt> b(static_cast<std::size_t>(3 * n - 2));
     for (int i = 0; i < n; ++i)
@@ -372,13 +376,13 @@ bool DirectionChangesAt(const TVector3& prev, const TVector3& cur, const TVector
         return true;
     if (cur.tag != 1)
         return false;
-    const double l1 = std::hypot(cur.X - prev.X, cur.Y - prev.Y);
-    const double l2 = std::hypot(next.X - cur.X, next.Y - cur.Y);
+    const double l1 = Hypot(cur.X - prev.X, cur.Y - prev.Y);
+    const double l2 = Hypot(next.X - cur.X, next.Y - cur.Y);
     if (!(l1 > Eps) || !(l2 > Eps))
         return false;
     const double u1x = (cur.X - prev.X) / l1, u1y = (cur.Y - prev.Y) / l1;
     const double u2x = (next.X - cur.X) / l2, u2y = (next.Y - cur.Y) / l2;
-    return std::hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * std::hypot(u2x + u1x, u2y + u1y);
+    return Hypot(u2x - u1x, u2y - u1y) > CollinearityRatio * Hypot(u2x + u1x, u2y + u1y);
 }
 
 } // namespace planora

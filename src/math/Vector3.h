@@ -2,12 +2,13 @@
 // TVector3: three numbers and a tag, the small value the geometry code passes around. It is a curve
 // sample (X, Y and its parameter in Z), a straight line X x + Y y + Z = 0 with unit normal (tag 0)
 // or a circle with centre (X, Y) and radius Z (tag 1). Tag -2 marks an invalid vector; -1 and above
-// are valid. TVector3List owns its vectors; holding curve samples it is sorted by ascending Z.
+// are valid. TVector3List holds its vectors by value (one block for a whole curve, as a locus or
+// graph has thousands); holding curve samples it is sorted by ascending Z. A pointer to an item lives
+// only until the list next changes its length.
 #include "math/MathBasics.h"
 
 #include <QPoint>
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace planora {
@@ -71,29 +72,40 @@ public:
     [[nodiscard]] bool IsEmpty() const { return m_items.empty(); }
 
     // Appends at the end (no sorting); returns the index.
-    int Add(std::unique_ptr<TVector3> v);
+    int Add(const TVector3& v);
     int Add(double ix, double iy, double iz, int itag);
+    // Inserts v before index at (clamped to 0..Count); returns the index it got.
+    int InsertAt(int at, const TVector3& v);
+    // Room for n vectors without reallocating.
+    void Reserve(int n);
 
-    // Frees every vector, last first, and empties the list.
+    // Empties the list (its storage is kept for the next samples).
     virtual void Clear();
     // Empties the list and hands the vectors to the caller.
-    [[nodiscard]] std::vector<std::unique_ptr<TVector3>> WipeOut();
-    // Frees vector n and removes its entry; nothing when n is out of range.
+    [[nodiscard]] std::vector<TVector3> WipeOut();
+    // Removes vector n; nothing when n is out of range.
     void DeleteItem(int n);
     // Deletes the items first to last - 1 (clamped to the list) in one move of the rest.
     void DeleteRange(int first, int last);
 
     // Vector i; nullptr when i is outside 0..Count-1.
-    [[nodiscard]] TVector3* GetItem(int i) const;
+    [[nodiscard]] TVector3* GetItem(int i)
+    {
+        return i < 0 || i >= Count() ? nullptr : &m_items[static_cast<std::size_t>(i)];
+    }
+    [[nodiscard]] const TVector3* GetItem(int i) const
+    {
+        return i < 0 || i >= Count() ? nullptr : &m_items[static_cast<std::size_t>(i)];
+    }
     // Vector (i mod Count) for i >= 0; nullptr when the list is empty or i < 0.
-    [[nodiscard]] TVector3* GetItemCyclic(int i) const;
+    [[nodiscard]] const TVector3* GetItemCyclic(int i) const;
 
     // The vectors' text forms joined by one blank; empty for an empty list.
     [[nodiscard]] QString GetContentsString() const;
 
     // Inserts directly after the last vector whose Z <= iz (at 0 when there is none); returns the index.
     int InsertZSorted(double ix, double iy, double iz, int itag);
-    int InsertZSorted(std::unique_ptr<TVector3> v);
+    int InsertZSorted(const TVector3& v);
     // Inserts Z-sorted unless the XY distance to either neighbour is <= minDist; -1 when refused.
     int InsertZSortedWithXYDist(double minDist, double ix, double iy, double iz, int itag);
 
@@ -114,7 +126,10 @@ public:
     // give a straight piece; fewer than two leave pts untouched.
     void GetBezierPoints(std::vector<QPoint>& pts) const;
 
-    using const_iterator = std::vector<std::unique_ptr<TVector3>>::const_iterator;
+    using iterator = std::vector<TVector3>::iterator;
+    using const_iterator = std::vector<TVector3>::const_iterator;
+    [[nodiscard]] iterator begin() { return m_items.begin(); }
+    [[nodiscard]] iterator end() { return m_items.end(); }
     [[nodiscard]] const_iterator begin() const { return m_items.begin(); }
     [[nodiscard]] const_iterator end() const { return m_items.end(); }
 
@@ -122,7 +137,7 @@ private:
     // Index of the last vector whose Z <= z, scanning from the end; -1 when none.
     [[nodiscard]] int LastIndexWithZAtMost(double z) const;
 
-    std::vector<std::unique_ptr<TVector3>> m_items;
+    std::vector<TVector3> m_items;
 };
 
 // Whether the sampled curve bends at cur: the tags differ, or (all tags 1) the unit directions

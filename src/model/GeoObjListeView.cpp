@@ -65,10 +65,12 @@ bool TGeoObjListe::LogWinContains(double x, double y) const
 
 int TGeoObjListe::LogWinKnows(double x, double y) const
 {
-    const double d = std::hypot(x - FxLWC, y - FyLWC);
-    if (d < FLWrad)
+    // Squares instead of a root: this runs for every sample of every curve.
+    const double dx = x - FxLWC, dy = y - FyLWC;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < FLWrad * FLWrad)
         return 1;
-    return d < 2.0 * FLWrad ? 0 : -1;
+    return d2 < 4.0 * FLWrad * FLWrad ? 0 : -1;
 }
 
 double TGeoObjListe::GetMaxCurveLength() const

@@ -135,6 +135,11 @@ void ReadTermRecord(TLegacyReader& S, TTBaum& term, TGeoObjListe* iObjList)
     ReadTermAt(S, [&](TermLegacyReader& r) { return term.Load(DrawingOf(iObjList), r); });
 }
 
+void ReadRawTermRecord(TLegacyReader& S, TTBaum& term, TGeoObjListe* iObjList)
+{
+    ReadTermAt(S, [&](TermLegacyReader& r) { return term.Load(DrawingOf(iObjList), r); });
+}
+
 void ReadTermRecord32(TValueReader& R, TTBaum& term, TGeoObjListe* iObjList)
 {
     ReadTermAt(R.Stream(), [&](TermLegacyReader& r) { return term.Load32(DrawingOf(iObjList), r); });

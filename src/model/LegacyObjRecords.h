@@ -52,6 +52,9 @@ bool ReadOptional32(TValueReader& R, const std::function<void()>& read);
 // The term of a record in the oldest generation: the type code 140 (anything else raises
 // EStreamError "TermObjekt erwartet!"), then the term. Broken term bytes raise EStreamError.
 void ReadTermRecord(TLegacyReader& S, TTBaum& term, TGeoObjListe* iObjList);
+// The same without the type code, which the term's own reader skips when it is there (the terms
+// stored behind the oldest drawings).
+void ReadRawTermRecord(TLegacyReader& S, TTBaum& term, TGeoObjListe* iObjList);
 // The term of a second-generation record (no type code).
 void ReadTermRecord32(TValueReader& R, TTBaum& term, TGeoObjListe* iObjList);
 

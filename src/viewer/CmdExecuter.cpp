@@ -475,9 +475,16 @@ void TCmdExecuter::MouseUpProc(Qt::MouseButton button, Qt::KeyboardModifiers shi
 
 void TCmdExecuter::DoubleClickProc()
 {
-    TGeoObj* sel = Selected();
-    if (FModus != 0 || !sel || !FGeoListe)
+    if (FModus != 0 || !FGeoListe)
         return;
+    // The release before the double click let go of the object: the one under the mouse counts.
+    TGeoObj* sel = Selected();
+    if (!sel)
+        sel = GetMousedObject(FLastMousePos.x(), FLastMousePos.y(), CG_DRAGGABLE);
+    if (!sel)
+        return;
+    // The link message reads the selected box.
+    FSelected = HandleOf(sel);
     if (sel->IsA<TGTermObj>()) {
         SetModus(ModeEditTerm);
     } else if (auto* comment = dynamic_cast<TGComment*>(sel)) {
@@ -489,6 +496,7 @@ void TCmdExecuter::DoubleClickProc()
     } else {
         SetModus(ModeNameObject);
     }
+    // Setting the mode let go of it.
     FSelected = HandleOf(sel);
     ExecuteCommand(0, 0);
 }

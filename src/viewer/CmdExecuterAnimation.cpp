@@ -6,6 +6,7 @@
 
 #include "constructions/Makro.h"
 #include "constructions/MakroCmd.h"
+#include "mainwin/shared/CommonTexts.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
@@ -27,22 +28,6 @@ constexpr int CheckSolved = 0;
 constexpr int CheckNotInitialised = 1;
 constexpr int CheckNotSolved = 2;
 constexpr int HelpCheckFailure = 30;
-constexpr int TxtCheckFailure = 25400;
-
-constexpr ResourceText animationTexts[] = {
-    {TxtCheckFailure, u"Der Korrektheits-Test für die Konstruktion\r\nkonnte nicht initialisiert werden.\r\n\n"
-                      u"Möglicherweise ist die Zeichnung beschädigt,\r\noder Sie haben falsche Zielobjekte angegeben."},
-};
-
-QString Text(int id)
-{
-    static const bool registered = [] {
-        ResourceStrings::RegisterDefaults(animationTexts);
-        return true;
-    }();
-    (void)registered;
-    return ResStr(id);
-}
 
 // The hourglass for the time of a check.
 class CheckCursor {
@@ -135,17 +120,21 @@ void TCmdExecuter::LogAnimationError(const char* what)
 void TCmdExecuter::StartMakro(int n)
 {
     TMakro* macro = MacroOf(FGeoListe.get(), n);
-    if (!macro)
+    if (!macro) {
+        Reset2DragMode();
         return;
+    }
     SetModus(CMD_RUN_MACRO);
     MakNum = n;
     CmdNum = 0;
     macro->Reset(FGeoListe.get());
     const TMakroCmd* step = macro->GetMakroCmd4Input(&CmdNum);
-    if (step)
+    if (step) {
         SetInputKinds({step->ExpType()});
-    else
+        FGeoTimer->InitObjBlinking(&FTimerDrawing);
+    } else {
         RunMakro();
+    }
 }
 
 int TCmdExecuter::ExecuteMakroInput()
@@ -207,7 +196,7 @@ void TCmdExecuter::CheckExercise()
             SendHostMessage(FWinHandle, MSG_VIEWER_LINK, LINK_FORWARD, 0);
     } else if (result == CheckNotInitialised) {
         D.SimClose();
-        ShowMessageDlg(Text(TxtCheckFailure), MsgDlgType::Error, MbOK, HelpCheckFailure);
+        ShowMessageDlg(CommonText(CT_CheckNotInitialised), MsgDlgType::Error, MbOK, HelpCheckFailure);
     } else if (result == CheckNotSolved) {
         const bool offered = !D.LinkBack.isEmpty();
         bool chosen = false;

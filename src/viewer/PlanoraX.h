@@ -215,6 +215,8 @@ public:
     void RepaintDrawing() override;
     void InvalidateDrawing() override;
     [[nodiscard]] TCanvas* DrawCanvas() override;
+    [[nodiscard]] QWidget* DialogOwner() const override;
+    [[nodiscard]] QSize DrawAreaSize() const override;
 
     // --- TGeoTimerDrawing ---
     void ToggleBlinkingObjs() override;

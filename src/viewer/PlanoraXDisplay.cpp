@@ -534,6 +534,10 @@ void TPlanoraX::InvalidateDrawing() { FDrawWin->Invalidate(); }
 
 TCanvas* TPlanoraX::DrawCanvas() { return &FDrawWin->Canvas(); }
 
+QWidget* TPlanoraX::DialogOwner() const { return const_cast<TPlanoraX*>(this); }
+
+QSize TPlanoraX::DrawAreaSize() const { return FDrawWin ? FDrawWin->size() : QSize(); }
+
 void TPlanoraX::ToggleBlinkingObjs()
 {
     if (TGeoObjListe* D = CmdEx ? CmdEx->GeoListe() : nullptr)
@@ -585,15 +589,22 @@ void TPlanoraX::ToolButtonClick(QToolButton* button)
             b->setChecked(false);
     switch (tag) {
     case CmdFileSaveAs: Speichern1Click(); return;
+    case CMD_RADIUS_CIRCLE:
+    case CMD_ANGLE_LINE:
+        // The value comes before any input; cancelled, the command does not start.
+        if (tag == CMD_RADIUS_CIRCLE ? CmdEx->ReadCirclesRadius() : CmdEx->ReadLinesAngle())
+            CmdEx->SetModus(tag);
+        else
+            CmdEx->Reset2DragMode();
+        return;
     case CMD_RUN_MACRO: {
         const auto* macros = CmdEx->GeoListe() ? CmdEx->GeoListe()->MakroList.get() : nullptr;
         const int n = macros ? macros->MacroCount() : 0;
         if (n <= 1) {
-            // A single macro starts with the executor's macro command; none: drag mode.
             if (n == 0)
                 CmdEx->Reset2DragMode();
             else
-                SetModeAndBlink(CMD_RUN_MACRO);
+                CmdEx->StartMakro(0);
             return;
         }
         const QString hint = button->toolTip();
@@ -742,8 +753,10 @@ void TPlanoraX::WMAnimate(MsgParam wParam)
 {
     if (!CmdEx)
         return;
-    // The animation step itself belongs to the executor's animation commands.
-    if (wParam != 214 && wParam != 215)
+    // One step per posted message: input and paints run between the steps.
+    if (wParam == 214 || wParam == 215)
+        CmdEx->RunAnimation();
+    else
         CmdEx->Reset2DragMode();
 }
 

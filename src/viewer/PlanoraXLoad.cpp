@@ -1,5 +1,6 @@
 #include "viewer/PlanoraXLoad.h"
 
+#include "mainwin/shared/CommonTexts.h"
 #include "platform/NumberText.h"
 #include "platform/DebugLog.h"
 #include "platform/ResourceStrings.h"
@@ -25,18 +26,13 @@ constexpr int ST_LOOK_FOR_UPDATE = 64991;
 
 constexpr ResourceText kTexts[] = {
     {PX_NoData, u"Keine Daten gefunden!"},
-    {PX_NotFound, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
     {PX_NotLoaded, u"Die Datei \"%s\"\r\nkonnte nicht geladen werden."},
-    {PX_BadHeader, u"Die Datei \"%s\"\r\nenthält keine korrekten Planora-Daten (Header unlesbar)!"},
     {PX_UnknownFormat, u"Die Datei \"%s\"\r\nhat ein unbekanntes Format.\r\n\nMöglicherweise wurde sie mit einer neueren "
                        u"Version von\r\nTARVIK Planora erzeugt. Schauen Sie doch einfach mal unter\r\n"},
     {PX_UnknownFormatEnd, u" nach, ob es dort nicht ein Update für\r\ndie derzeit auf Ihrem Rechner installierte Version gibt!"},
-    {PX_NoResize, u"Die automatische Größenkorrektur kann nicht durchgeführt werden.\r\nDie Objekte dieser Zeichnung "
-                  u"haben eventuell falsche Maße."},
     {PX_MapMenu, u"Objekt abbilden mit..."},
     {PX_BigLogo, u"Großes Logo anzeigen"},
     {PX_SmallLogo, u"Logo verkleinern"},
-    {PX_UnknownCommand, u"Dies ist ein unbekannter Befehl!"},
     {PX_WillLoad, u"(wird zur Laufzeit eine Zeichnung aus der Datei"},
     {PX_WillLoadEnd, u" laden.)"},
     {PX_NoDrawing, u"(Noch keine Zeichnung gewählt!)"},
@@ -71,6 +67,7 @@ void RegisterPlanoraXTexts()
         return;
     done = true;
     ResourceStrings::RegisterDefaults(kTexts);
+    RegisterCommonTexts();
 }
 
 QString ViewerCacheFolder()
@@ -123,11 +120,11 @@ QString LoadErrorText(int errCode, const QString& dataFileName)
     const auto withName = [&](int id) { return Format(ResStr(id), {dataFileName}); };
     switch (errCode) {
     case 0: return {};
-    case 1: return ResStr(PX_NoResize);
+    case 1: return CommonText(CT_LoadNoResize);
     case 2: return withName(PX_NotLoaded);
     case 4: return withName(PX_UnknownFormat) + WebSiteAddress() + ResStr(PX_UnknownFormatEnd);
-    case 8: return withName(PX_NotFound);
-    default: return withName(PX_BadHeader);
+    case 8: return withName(CT_LoadNotFound);
+    default: return withName(CT_LoadBadHeader);
     }
 }
 

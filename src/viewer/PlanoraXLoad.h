@@ -85,16 +85,12 @@ void RegisterPlanoraXTexts();
 // Text ids of the viewer control.
 enum TPlanoraXText : int {
     PX_NoData = 25350,
-    PX_NotFound = 25351,
     PX_NotLoaded = 25352,
-    PX_BadHeader = 25353,
     PX_UnknownFormat = 25354,
     PX_UnknownFormatEnd = 25355,
-    PX_NoResize = 25356,
     PX_MapMenu = 25357,
     PX_BigLogo = 25358,
     PX_SmallLogo = 25359,
-    PX_UnknownCommand = 25360,
     PX_WillLoad = 25361,
     PX_WillLoadEnd = 25362,
     PX_NoDrawing = 25363,

@@ -2,6 +2,7 @@
 // the shape, line-style and pattern menus, the macro menu, and the links of text boxes.
 #include "constructions/Makro.h"
 #include "files/FileIO.h"
+#include "mainwin/shared/CommonTexts.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GComment.h"
@@ -358,7 +359,7 @@ void TPlanoraX::WMPopupCommand(int cmd)
     } else if (Contains(PopupObjCmds, cmd)) {
         CmdEx->ProcessPopupObj(MousedObject(), 0);
     } else {
-        CmdEx->ShowMessageDlg(ResStr(PX_UnknownCommand), MsgDlgType::Error, MbOK);
+        CmdEx->ShowMessageDlg(CommonText(CT_UnknownCommand), MsgDlgType::Error, MbOK);
         CmdEx->Reset2DragMode();
     }
 }
@@ -397,11 +398,12 @@ void TPlanoraX::MacroMenuItemClick(QAction* item)
 {
     if (!CmdEx)
         return;
-    // The macro runs by the executor's macro command; a stray item returns to drag mode.
-    if (FMakrosMenu->actions().indexOf(item) < 0)
+    // A stray item returns to drag mode.
+    const int index = int(FMakrosMenu->actions().indexOf(item));
+    if (index < 0)
         CmdEx->Reset2DragMode();
     else
-        CmdEx->SetModus(CMD_RUN_MACRO);
+        CmdEx->StartMakro(index);
 }
 
 // --- links ------------------------------------------------------------------------------------

@@ -111,9 +111,9 @@ TEST_F(EnvelopeTest, TangentsOfACircleEnvelopeIt)
     ASSERT_TRUE(E->DataValid());
     int valid = 0;
     for (const auto& p : E->points)
-        if (p->IsValid()) {
+        if (p.IsValid()) {
             ++valid;
-            EXPECT_NEAR(std::hypot(p->X, p->Y), 2.0, 1e-6);
+            EXPECT_NEAR(std::hypot(p.X, p.Y), 2.0, 1e-6);
         }
     EXPECT_GT(valid, 3);
     // One family line per start parameter of the circle; refinement adds samples only.
@@ -169,7 +169,7 @@ TEST_F(EnvelopeTest, StaticRecordingKeepsAFamilyLinePerSampleAndTheDriverInPlace
     EXPECT_EQ(E->points.Count(), 5);
     EXPECT_EQ(E->Lines().Count(), 5);
     for (const auto& p : E->points)
-        EXPECT_NEAR(std::hypot(p->X, p->Y), 2.0, 1e-6);
+        EXPECT_NEAR(std::hypot(p.X, p.Y), 2.0, 1e-6);
     // Without options the family is drawn and the curve is not.
     EXPECT_FALSE(E->ReadShowLines());
     EXPECT_FALSE(E->ReadShowCurve());

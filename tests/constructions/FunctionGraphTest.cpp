@@ -17,7 +17,7 @@ int GapMarkersNear(const TGFunktion& F, double z, double within)
 {
     int n = 0;
     for (const auto& p : F.points)
-        n += !p->IsValid() && std::abs(p->Z - z) < within ? 1 : 0;
+        n += !p.IsValid() && std::abs(p.Z - z) < within ? 1 : 0;
     return n;
 }
 
@@ -48,7 +48,7 @@ TEST_F(GraphSampling, StepFunctionJumpsGetGapMarkersAndPlateausShrink)
     // Each plateau of width 1 keeps its ends and the two samples just inside them.
     int onPlateau = 0;
     for (const auto& p : F->points)
-        onPlateau += p->IsValid() && p->X > 0.5 && p->X < 1.5 ? 1 : 0;
+        onPlateau += p.IsValid() && p.X > 0.5 && p.X < 1.5 ? 1 : 0;
     EXPECT_LE(onPlateau, 4);
     // No polyline joins two plateaus.
     for (const auto& line : F->IntPointLists)

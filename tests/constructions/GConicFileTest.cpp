@@ -91,7 +91,7 @@ TEST_F(GConicFileTest, DamagedElementsBecomePlaceholdersAndMissingSamplesAreRebu
     const auto* pair = static_cast<const TGConic*>(read->Items(0));
     EXPECT_EQ(pair->FConicType, ConicParallelLines);
     for (const auto& v : pair->points)
-        EXPECT_TRUE(!v->IsValid() || (std::isfinite(v->X) && std::isfinite(v->Y)));
+        EXPECT_TRUE(!v.IsValid() || (std::isfinite(v.X) && std::isfinite(v.Y)));
     EXPECT_FALSE(read->Items(1)->DataValid());
 }
 

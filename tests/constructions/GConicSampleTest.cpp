@@ -18,13 +18,13 @@ protected:
     {
         int n = 0;
         for (const auto& v : K->points)
-            n += v->tag == tag;
+            n += v.tag == tag;
         return n;
     }
     static bool HasParam(const TGConic* K, double z)
     {
         for (const auto& v : K->points)
-            if (std::abs(v->Z - z) < 1e-12)
+            if (std::abs(v.Z - z) < 1e-12)
                 return true;
         return false;
     }
@@ -130,7 +130,7 @@ TEST_F(GConicSampleTest, ParabolasSampleBetweenTheirWindowCrossings)
     ASSERT_EQ(up->FConicType, ConicParabola);
     EXPECT_EQ(up->IntPointLists.size(), 1u);
     for (const auto& v : up->points)
-        EXPECT_TRUE(up->Includes(v->X, v->Y)) << v->Z;
+        EXPECT_TRUE(up->Includes(v.X, v.Y)) << v.Z;
     // Crossing top and bottom twice each: two arms with a break between them.
     TGConic* down = FromMat({-0.5, 0, 0, 0, -0.5, 4});   // y = 4 - x²/2
     ASSERT_EQ(down->FConicType, ConicParabola);
@@ -158,7 +158,7 @@ TEST_F(GConicSampleTest, LinePairsAreTwoWindowChordsDrawnAsEndlessLines)
     EXPECT_EQ(X->points.Count(), 4);
     ASSERT_EQ(X->IntPointLists.size(), 2u);
     for (const auto& v : X->points)
-        EXPECT_TRUE(X->Includes(v->X, v->Y));
+        EXPECT_TRUE(X->Includes(v.X, v.Y));
     // A line of the pair that misses the window gives no chord.
     TGConic* P = FromMat({0, 0, 1, 0, 0, -25});   // y = +-5, both outside
     ASSERT_EQ(P->FConicType, ConicParallelLines);

@@ -70,14 +70,14 @@ TEST_F(GConicTypes, ParametersRoundTripAndTheEndsAreFinitePoints)
         K->ResetOLCPList(pl);
         ASSERT_GT(pl.Count(), 40);
         for (const auto& v : pl) {
-            EXPECT_GT(v->Z, 0.0);
-            EXPECT_LT(v->Z, 1.0);
+            EXPECT_GT(v.Z, 0.0);
+            EXPECT_LT(v.Z, 1.0);
             double x = NAN, y = NAN;
-            ASSERT_TRUE(K->GetCoordsFromParam(v->Z, x, y));
-            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << v->Z;
+            ASSERT_TRUE(K->GetCoordsFromParam(v.Z, x, y));
+            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << v.Z;
             // On the lines the ends lie at most some 10^5 cm out, never at infinity.
             if (c.type == ConicCrossingLines || c.type == ConicParallelLines || c.type == ConicDoubleLine)
-                EXPECT_LT(std::hypot(x, y), 1e7) << v->Z;
+                EXPECT_LT(std::hypot(x, y), 1e7) << v.Z;
         }
     }
 }

@@ -56,7 +56,7 @@ TEST_F(LocusComputation, MidpointOfFixedAndCirclePointTracesACircleOpenAtTheSeam
     EXPECT_DOUBLE_EQ(L->points.GetItem(0)->Z, ParamEps);
     EXPECT_DOUBLE_EQ(L->points.GetItem(41)->Z, 1 - ParamEps);
     for (const auto& p : L->points)
-        EXPECT_NEAR(DistFrom(*p, 0, 0), 0.5, 1e-9) << p->Z;
+        EXPECT_NEAR(DistFrom(p, 0, 0), 0.5, 1e-9) << p.Z;
     EXPECT_TRUE(L->DataValid());
     EXPECT_EQ(StateOf(m.onCircle), before);   // the driver is back where it was, bit for bit
 
@@ -65,7 +65,7 @@ TEST_F(LocusComputation, MidpointOfFixedAndCirclePointTracesACircleOpenAtTheSeam
     L->UpdateParams();
     EXPECT_GT(L->points.Count(), 42);
     for (const auto& p : L->points)
-        EXPECT_NEAR(DistFrom(*p, 0, 0), 0.5, 1e-9);
+        EXPECT_NEAR(DistFrom(p, 0, 0), 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(L->points.GetItem(0)->Z, ParamEps);
     EXPECT_DOUBLE_EQ(L->points.GetItem(L->points.Count() - 1)->Z, 1 - ParamEps);
     EXPECT_EQ(L->IntPointLists.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(LocusComputation, DraggingTheFixedPointMovesTheLocus)
     EndDrag();
     ASSERT_TRUE(L->DataValid());
     for (const auto& p : L->points)
-        EXPECT_NEAR(DistFrom(*p, -0.5, 0.5), 0.5, 1e-9);
+        EXPECT_NEAR(DistFrom(p, -0.5, 0.5), 0.5, 1e-9);
     EXPECT_NEAR(m.onCircle->X, 2.0, 1e-12);   // the driver did not move
 }
 
@@ -124,11 +124,11 @@ TEST_F(LocusComputation, GapMarkerOnlyWhereTheJumpOutrunsTheParameterStep)
         ASSERT_TRUE(L->DataValid());
         int markers = 0;
         for (const auto& p : L->points)
-            if (!p->IsValid()) {
+            if (!p.IsValid()) {
                 ++markers;
-                EXPECT_EQ(p->X, LocusGapCoord);
-                EXPECT_EQ(p->Y, LocusGapCoord);
-                EXPECT_DOUBLE_EQ(p->Z, 0.3 + c.dz / 2);
+                EXPECT_EQ(p.X, LocusGapCoord);
+                EXPECT_EQ(p.Y, LocusGapCoord);
+                EXPECT_DOUBLE_EQ(p.Z, 0.3 + c.dz / 2);
             }
         EXPECT_EQ(markers, c.gap ? 1 : 0);
         // Drawing never connects across the marker.
@@ -151,9 +151,9 @@ TEST_F(LocusComputation, FaultySamplesAreInvalidAndTheStateIsGivenBack)
     L->UpdateParams();
     EXPECT_EQ(ValidSamples(L), 9);
     for (const auto& p : L->points)
-        if (p->IsValid()) {
-            EXPECT_TRUE(std::isfinite(p->X));
-            EXPECT_TRUE(std::isfinite(p->Y));
+        if (p.IsValid()) {
+            EXPECT_TRUE(std::isfinite(p.X));
+            EXPECT_TRUE(std::isfinite(p.Y));
         }
     EXPECT_EQ(list->MouseGoes, TMouseDir::BackMove);
     EXPECT_EQ(list->UpdatingLocLine(), nullptr);
@@ -207,8 +207,8 @@ TEST_F(LocusComputation, StickPartnersFollowForTheWhileAndTheLinksGoAgain)
     // E kept its distance 1 from D, so the midpoints stay within 0.5 of the midpoints of D and F.
     for (const auto& p : L->points) {
         double dx = 0, dy = 0;
-        ASSERT_TRUE(C->GetCoordsFromParam(p->Z, dx, dy));
-        EXPECT_NEAR(std::hypot(2 * p->X - F->X - dx, 2 * p->Y - F->Y - dy), 1.0, 1e-6);
+        ASSERT_TRUE(C->GetCoordsFromParam(p.Z, dx, dy));
+        EXPECT_NEAR(std::hypot(2 * p.X - F->X - dx, 2 * p.Y - F->Y - dy), 1.0, 1e-6);
     }
 
     // A locus whose generator does not hang on the partner: freeing the partner cuts it out of
@@ -417,7 +417,7 @@ TEST_F(LocusRecording, ARecordedTraceBecomesDynamic)
     L->WriteIsDynamic(true);
     EXPECT_EQ(L->points.Count() > 42, true);
     for (const auto& p : L->points)
-        EXPECT_NEAR(DistFrom(*p, 0, 0), 0.5, 1e-9);
+        EXPECT_NEAR(DistFrom(p, 0, 0), 0.5, 1e-9);
     EXPECT_EQ(L->GetInfo(), L->GetFormattedName() + QStringLiteral("  ist eine Ortslinie des Punktes ") +
                                 m.mid->GetFormattedName() + QStringLiteral(", wenn ") + m.onCircle->GetFormattedName() +
                                 QStringLiteral(" gezogen wird"));
@@ -476,8 +476,8 @@ TEST_F(LocusCarrier, ParameterFromCoordinatesAlongTheNearestSegment)
         ASSERT_TRUE(L->GetParamFromCoords(c.x, c.y, t));
         EXPECT_NEAR(t, c.expected, 1e-12);
     }
-    for (const auto& p : L->points)
-        p->SetValid(false);
+    for (TVector3& p : L->points)
+        p.SetValid(false);
     double t = -99;
     EXPECT_FALSE(L->GetParamFromCoords(0, 0, t));
     EXPECT_EQ(t, -99);

@@ -161,7 +161,7 @@ protected:
     {
         int n = 0;
         for (const auto& p : L->points)
-            n += p->IsValid() ? 1 : 0;
+            n += p.IsValid() ? 1 : 0;
         return n;
     }
 };

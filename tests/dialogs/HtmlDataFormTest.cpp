@@ -225,6 +225,20 @@ TEST_F(HtmlDataFormTest, DialogAndWriterWriteThePageOfTheDialogsConstructionFile
     EXPECT_TRUE(bytes.contains("Zeile 1<br>\r\nZeile 2\r\n"));
 }
 
+TEST_F(HtmlDataFormTest, ADrawingThatCannotBeSavedBesideThePageIsReportedAndNotMadeCurrent)
+{
+    host.saveCode = 3;
+    QTimer::singleShot(0, dlg.get(), [this] {
+        dlg->EditTargetPath->setText(Path(QStringLiteral("seite.html")));
+        dlg->BtnSave->click();
+    });
+    EXPECT_TRUE(RunHtmlPageExport(host, *dlg));   // the page itself was written
+    ASSERT_EQ(host.failures.size(), 1);
+    EXPECT_EQ(host.failures[0].first, 3);
+    EXPECT_EQ(host.failures[0].second, dlg->GEOFilePath);
+    EXPECT_TRUE(host.current.isEmpty());
+}
+
 TEST_F(HtmlDataFormTest, ExportStopsBeforeTheDialogForAnUnsavedOrChangedDrawing)
 {
     struct Case {

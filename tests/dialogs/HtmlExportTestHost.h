@@ -35,8 +35,9 @@ public:
     {
         saved << path;
         savedForApplet = forApplet;
-        return 0;
+        return saveCode;
     }
+    void ReportSaveFailure(int code, const QString& path) override { failures << QPair<int, QString>(code, path); }
     void MakeCurrentFile(const QString& path) override { current = path; }
     void ShowStatusText(const QString& text) override { status << text; }
 
@@ -50,6 +51,8 @@ public:
     int moves = 0;
     QStringList saved;
     bool savedForApplet = false;
+    int saveCode = 0;                      // what saving the drawing answers
+    QList<QPair<int, QString>> failures;   // reported save failures
     QString current;
     QStringList status;
 };

@@ -13,11 +13,13 @@
 #include "dialogs/ScreenPlacement.h"
 #include "dialogs/TermEditDlg.h"
 #include "dialogs/TextWin.h"
+#include "figures/GAngle.h"
 #include "model/GComment.h"
 #include "model/GName.h"
 #include "model/GNumber.h"
 #include "primitives/GTermLine.h"
 #include "primitives/GTermPoint.h"
+#include "support/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,6 +110,43 @@ TEST_F(ViewerDialogs, TheCloseQueryDecidesAndReadsAnglesInDegrees)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_FALSE(dlg->FValidResult);
+}
+
+TEST_F(ViewerDialogs, TheWindowsCloseButtonAsksTheCloseQuery)
+{
+    const struct Case {
+        const char* text;
+        bool cancelFocused;
+        bool closes;
+        bool valid;
+    } cases[] = {
+        {"30", false, true, true},
+        {"   ", false, false, false},
+        {"   ", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto dlg = TWertEingabeDlg::CreateWithData(nullptr, nullptr, nullptr, list.get(), QPoint(20, 20),
+                                                   CMD_ANGLE_LINE);
+        Show(*dlg);
+        dlg->activateWindow();
+        QApplication::processEvents();
+        dlg->Edit1->SetPlainText(QString::fromUtf8(c.text));
+        if (c.cancelFocused) {
+            auto* cancel = dlg->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+            cancel->setFocus();
+            ASSERT_TRUE(cancel->hasFocus());
+        }
+        if (!c.closes)
+            ui.ExpectMessage(ModalResult::OK);
+        const auto shown = ui.Messages().size();
+        EXPECT_EQ(dlg->close(), c.closes);
+        EXPECT_EQ(dlg->isVisible(), !c.closes);
+        EXPECT_EQ(dlg->FValidResult, c.valid);
+        EXPECT_EQ(ui.Messages().size(), shown + (c.closes ? 0u : 1u));
+        if (c.closes)
+            EXPECT_EQ(dlg->result(), c.valid ? QDialog::Accepted : QDialog::Rejected);
+    }
 }
 
 TEST_F(ViewerDialogs, TheCoordinateAndTermDialogsShowTheirObjectAndRefuseACircle)
@@ -216,6 +255,45 @@ TEST_F(ViewerDialogs, TheNameDialogShowsTheCleanedLabelText)
     EXPECT_EQ(dlg.FormatEdit1->textCursor().position(), 1);
     EXPECT_FALSE(dlg.FormatEdit1->textCursor().hasSelection());
     EXPECT_EQ(dlg.FormatEdit1->size(), QSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y));
+}
+
+TEST_F(ViewerDialogs, TheNameDialogsFontIsTheLabelsFirstCharacterElseTheStartFontInSymbolForAnAngle)
+{
+    list->StartFont.Name = QStringLiteral("DejaVu Sans");
+    list->StartFont.Size = 14;
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    TGPoint* B = Pt(2, 1, QStringLiteral("B"));
+    TGPoint* C = Pt(1, 2, QStringLiteral("C"));
+    TGeoObj* w = list->InsertObject(NewGeoObj<TGAngle>(list.get(), B, A, C, true));
+    TGPoint* L = Pt(3, 3, QStringLiteral("L"));
+    L->WriteShowNameInNameObj(true);
+    TGeoObj* label = nullptr;
+    ASSERT_TRUE(L->HasNameObj(label));
+    static_cast<TGTextObj*>(label)->GetDataFrom(
+        QStringLiteral("<font face=\"Liberation Sans\" size=\"11\"><b>L</b>7</font>"), TGName::NameRenderSize);
+    const struct Case {
+        TGeoObj* obj;
+        const char* face;
+        int size;
+        bool bold;
+    } cases[] = {
+        {A, "DejaVu Sans", 14, false},
+        {w, "Symbol", 14, false},
+        {L, "Liberation Sans", 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        TObjNameDlg dlg(nullptr, TObjNameDlg::TBuild::Viewer);
+        dlg.SetActObj(c.obj);
+        dlg.FormShow();
+        EXPECT_EQ(dlg.ActualFont.Name, QString::fromUtf8(c.face));
+        EXPECT_EQ(dlg.ActualFont.Size, c.size);
+        EXPECT_EQ((dlg.ActualFont.Style & fsBold) != 0, c.bold);
+        EXPECT_EQ(dlg.SpinEdit1->value(), c.size);
+        EXPECT_EQ(dlg.SB_Fett->isChecked(), c.bold);
+        // The edit shows the name itself, whatever its font.
+        EXPECT_EQ(HTMLToPlainName(dlg.FormatEdit1->HtmlText()), c.obj == L ? QStringLiteral("L7") : c.obj->ReadName());
+    }
 }
 
 TEST_F(ViewerDialogs, TheTextEditorMakesABoxAtItsSpotAndHasNoExtraButtons)

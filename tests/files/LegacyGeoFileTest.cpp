@@ -8,7 +8,12 @@
 #include "files/FileIO.h"
 #include "platform/LegacyStream.h"
 #include "platform/Settings.h"
+#include "figures/GArea.h"
+#include "math/TermTree.h"
+#include "model/GTermObj.h"
+#include "primitives/GConstructedLine.h"
 #include "primitives/GPoint.h"
+#include "primitives/GTermPoint.h"
 #include "support/GlobVars.h"
 #include "support/LegacyRecords.h"
 
@@ -28,9 +33,11 @@ struct Obj {
     std::vector<int> parents;
     double x = 0, y = 0, x2 = 0, y2 = 0;
     std::vector<int> children = {};
+    int shape = 0;
 };
 
-bool IsLine(const Obj& o) { return std::strcmp(o.cls, "TGAxis") == 0; }
+bool IsLine(const Obj& o) { return std::strcmp(o.cls, "TGAxis") == 0 || std::strcmp(o.cls, "TGLot") == 0; }
+bool IsPolygon(const Obj& o) { return std::strcmp(o.cls, "TGPolygon") == 0; }
 
 // The type ids of the oldest generation for the classes used here.
 int TypeId(const char* cls)
@@ -96,8 +103,16 @@ void Record1(TLegacyWriter& w, const Obj& o, int typeId)
     }
 }
 
+// A term stored behind a drawing: its comment (generation 2), stored status, source, no tree.
+struct StoredTerm {
+    QString comment;
+    int status;
+    QString source;
+};
+
 // A generation-1 file; penList adds the optional pen and brush lists before the drawing.
-QByteArray Gen1(const char* head, const std::vector<Obj>& objs, bool penList = false, int badTypeAt = -1)
+QByteArray Gen1(const char* head, const std::vector<Obj>& objs, bool penList = false, int badTypeAt = -1,
+                const std::vector<StoredTerm>& terms = {})
 {
     TLegacyWriter w;
     Header(w, head);
@@ -119,6 +134,15 @@ QByteArray Gen1(const char* head, const std::vector<Obj>& objs, bool penList = f
     for (size_t i = 0; i < objs.size(); ++i)
         Record1(w, objs[i], int(i) == badTypeAt ? 169 : TypeId(objs[i].cls));
     w.WriteDouble(40.0);
+    for (const StoredTerm& t : terms) {
+        // The oldest term form: type code, status byte, a short string of 255 characters, no tree.
+        w.WriteI16(140);
+        w.WriteU8(std::uint8_t(t.status));
+        const QByteArray text = t.source.toLatin1();
+        w.WriteU8(std::uint8_t(text.size()));
+        w.WriteBytes(text + QByteArray(255 - text.size(), '\0'));
+        w.WriteI16(0);
+    }
     return w.Data();
 }
 
@@ -127,7 +151,7 @@ void Record32(TValueWriter& w, const Obj& o)
     w.WriteString(QString::fromLatin1(o.cls));
     w.WriteInteger(o.num);
     w.WriteString(QStringLiteral("O%1").arg(o.num));
-    for (int v : {0x000000, 0, 1, 0, 0x3200})   // colour, pen, width, shape, status
+    for (int v : {0x0000FF, 0, 1, o.shape, 0x3200})   // colour, pen, width, shape, status
         w.WriteInteger(v);
     for (const std::vector<int>* list : {&o.parents, &o.children}) {
         w.WriteListBegin();
@@ -139,13 +163,21 @@ void Record32(TValueWriter& w, const Obj& o)
     w.WriteFloat(0.0);
     w.WriteInteger(0);
     w.WriteInteger(1);
+    if (IsPolygon(o)) {
+        w.WriteInteger(bsBDiagonal);   // brush
+        w.WriteListBegin();            // the stored screen points
+        w.WriteListEnd();
+        return;
+    }
     w.WriteFloat(o.x);
     w.WriteFloat(o.y);
     if (IsLine(o)) {
         w.WriteFloat(o.x2);
         w.WriteFloat(o.y2);
-        w.WriteFloat(o.x2 - o.x);
-        w.WriteFloat(o.y2 - o.y);
+        if (std::strcmp(o.cls, "TGAxis") == 0) {   // a base line's own direction
+            w.WriteFloat(o.x2 - o.x);
+            w.WriteFloat(o.y2 - o.y);
+        }
     } else {
         w.WriteFloat(0.0);   // bound parameter
         w.WriteListBegin();
@@ -158,6 +190,7 @@ struct Gen2Opts {
     QString copyright;
     double scale = 40.0;
     bool trailer = true;
+    std::vector<StoredTerm> terms = {};
 };
 
 QByteArray Gen2(const char* head, const std::vector<Obj>& objs, const Gen2Opts& o = {})
@@ -175,6 +208,12 @@ QByteArray Gen2(const char* head, const std::vector<Obj>& objs, const Gen2Opts& 
         Record32(w, obj);
     w.WriteListEnd();
     w.WriteFloat(o.scale);
+    for (const StoredTerm& t : o.terms) {
+        w.WriteString(t.comment);
+        w.WriteInteger(t.status);
+        w.WriteString(t.source);
+        w.WriteBoolean(false);
+    }
     if (o.trailer) {
         w.WriteString(QStringLiteral("mm"));
         w.WriteString(QStringLiteral("rad"));
@@ -258,6 +297,89 @@ TEST_F(LegacyDrawingTest, Generation2TrailerOwnerAndScale)
     EXPECT_EQ(D->DragStrategy, DefDragStrategy);
     EXPECT_TRUE(D->CmdString.isEmpty());
     EXPECT_DOUBLE_EQ(Settings().LegacyScreenScale, 1.0);
+}
+
+TEST_F(LegacyDrawingTest, OldObjectsTakeTheirPresentForms)
+{
+    // P near the origin; an old perpendicular to the x axis through P, P mirrored in the x axis
+    // (stored at a wrong place), and a filled triangle P, Q, R with the stored terms of an old
+    // version.
+    const std::vector<Obj> objs = WithCoordSys({{"TGPoint", 6, {}, 1, 1},
+                                                {"TGLot", 7, {6, 2}, 1, 1, 1, 2},
+                                                {"TGMirrorPt", 8, {6, 2}, 5, 5},
+                                                {"TGPoint", 9, {}, 3, 1},
+                                                {"TGPoint", 10, {}, 2, 3},
+                                                {"TGPolygon", 11, {6, 9, 10}, 0, 0, 0, 0, {}, 3}});
+    const std::vector<StoredTerm> terms = {{QStringLiteral("Summe"), tbOkay, QStringLiteral("2+3")},
+                                           {QStringLiteral("kaputt"), tbCompError, QStringLiteral("2+")}};
+    for (const char* head : {"TARVIK 2.5", "TARVIK 2.3"}) {
+        SCOPED_TRACE(head);
+        const bool old = head[9] == '3';
+        ASSERT_EQ(Load(Gen2(head, objs, {0, {}, Settings().PixPerCmX, !old, old ? terms : std::vector<StoredTerm>{}})),
+                  lgOkay);
+        EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
+        D->UpdateAllObjects();   // as the window does after reading
+        const TGeoObj* P = Named("O6");
+        const TGeoObj* xAxis = D->Items(1);
+        // The perpendicular keeps number and name and passes through P across the axis.
+        TGeoObj* perp = Named("O7");
+        ASSERT_NE(perp, nullptr);
+        EXPECT_TRUE(perp->IsExactly<TGSenkr>()) << perp->ClassName().toStdString();
+        EXPECT_EQ(perp->GeoNum(), 7);
+        EXPECT_EQ(D->GetObj(7), perp);
+        const auto* line = static_cast<const TGLine*>(perp);
+        EXPECT_NEAR(line->X1, P->X, 1e-9);
+        EXPECT_NEAR(line->X2, P->X, 1e-9);
+        EXPECT_GT(std::fabs(line->Y2 - line->Y1), 1e-6);
+        // The mirrored point is a point mapped by a reflection in the axis.
+        TGeoObj* image = Named("O8");
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->IsA<TGMappedPoint>()) << image->ClassName().toStdString();
+        EXPECT_NEAR(image->X, P->X, 1e-9);
+        const double axisY = static_cast<const TGLine*>(xAxis)->Y1;
+        EXPECT_NEAR(image->Y, 2 * axisY - P->Y, 1e-9);
+        ASSERT_GT(image->Parent.Count(), 1);
+        EXPECT_EQ(image->Parent[1]->Parent[0], xAxis);
+        // Before 2.5 a polygon's shape value meant its fill: now an area right behind it.
+        TGeoObj* polygon = Named("O11");
+        ASSERT_NE(polygon, nullptr);
+        const int at = D->IndexOf(polygon);
+        TGeoObj* behind = at + 1 < D->Count() ? D->Items(at + 1) : nullptr;
+        const bool filled = behind && behind->IsA<TGArea>() && behind->Parent.Count() > 0 && behind->Parent[0] == polygon;
+        EXPECT_EQ(filled, old);
+        if (filled) {
+            EXPECT_EQ(behind->MyShape(), 3);
+            EXPECT_EQ(behind->MyBrushStyle(), bsBDiagonal);
+            EXPECT_EQ(behind->MyColour(), TColor(0x0000FF));
+        }
+        // The stored terms that compiled then show as term objects with their comments.
+        std::vector<const TGTermObj*> shown;
+        for (int i = 0; i <= D->LastValidObjIndex; ++i)
+            if (D->Items(i)->IsA<TGTermObj>())
+                shown.push_back(static_cast<const TGTermObj*>(D->Items(i)));
+        ASSERT_EQ(shown.size(), old ? 1u : 0u);
+        if (old) {
+            EXPECT_EQ(shown[0]->Comment(), QStringLiteral("Summe"));
+            EXPECT_TRUE(shown[0]->ShowTerm());
+            EXPECT_DOUBLE_EQ(shown[0]->Value(), 5.0);
+        }
+    }
+}
+
+TEST_F(LegacyDrawingTest, TermsStoredBehindTheOldestDrawingsBecomeTermObjects)
+{
+    const std::vector<StoredTerm> terms = {{{}, tbCompError, QStringLiteral("2*")},
+                                           {{}, tbOkay, QStringLiteral("cx(O6) + 1")}};
+    ASSERT_EQ(Load(Gen1("TARVIK 1.5", WithCoordSys({{"TGPoint", 6, {}, 380, 200}}), false, -1, terms)), lgOkay);
+    std::vector<const TGTermObj*> shown;
+    for (int i = 0; i <= D->LastValidObjIndex; ++i)
+        if (D->Items(i)->IsA<TGTermObj>())
+            shown.push_back(static_cast<const TGTermObj*>(D->Items(i)));
+    ASSERT_EQ(shown.size(), 1u);
+    // The old coordinate function reads as today's; the term follows its point.
+    EXPECT_TRUE(shown[0]->ShowTerm());
+    EXPECT_NEAR(shown[0]->Value(), Named("O6")->X + 1, 1e-9);
+    EXPECT_TRUE(shown[0]->Parent.Contains(Named("O6")));
 }
 
 TEST_F(LegacyDrawingTest, DamagedFilesGiveTheirCodeAndKeepTheDrawingUsable)

@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace mainwintest {
 
@@ -100,6 +102,23 @@ protected:
         return GO;
     }
     static World At(const TGeoObj* P) { return {P->X, P->Y}; }
+    // The valid objects of exactly class T, in list order.
+    template <class T>
+    [[nodiscard]] std::vector<T*> ValidOf() const
+    {
+        std::vector<T*> found;
+        for (int i = 0; i <= D().LastValidObjIndex; ++i)
+            if (D().Items(i)->IsExactly<T>())
+                found.push_back(static_cast<T*>(D().Items(i)));
+        return found;
+    }
+    // Presses the tool button of cmd, then clicks the points.
+    void Clicks(int cmd, std::initializer_list<World> points)
+    {
+        Tool(cmd);
+        for (World p : points)
+            Click(p);
+    }
 };
 
 } // namespace mainwintest

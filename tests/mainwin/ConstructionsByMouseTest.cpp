@@ -28,27 +28,12 @@ namespace {
 
 class ConstructionsByMouse : public ByMouseTest {
 protected:
-    template <class T>
-    [[nodiscard]] std::vector<T*> ValidOf() const
-    {
-        std::vector<T*> found;
-        for (int i = 0; i <= D().LastValidObjIndex; ++i)
-            if (D().Items(i)->IsExactly<T>())
-                found.push_back(static_cast<T*>(D().Items(i)));
-        return found;
-    }
     [[nodiscard]] TGeoObj* PointAt(World p) const
     {
         for (int i = 0; i <= D().LastValidObjIndex; ++i)
             if (TGeoObj* GO = D().Items(i); GO->IsA<TGPoint>() && Dist(At(GO), p) < 0.05)
                 return GO;
         return nullptr;
-    }
-    void Clicks(int cmd, std::initializer_list<World> points)
-    {
-        Tool(cmd);
-        for (World p : points)
-            Click(p);
     }
     [[nodiscard]] QStringList Classes() const
     {

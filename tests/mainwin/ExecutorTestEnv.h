@@ -87,6 +87,7 @@ public:
         return index >= 0 && index < valueTexts.size() ? valueTexts[index] : QString();
     }
     void ExecOpenRiemannDialog(const QString& count) override { riemannCounts.push_back(count); }
+    void ExecUpdateValueTable() override { ++valueTableUpdates; }
     void ExecArmRecording(int cmd) override { armed.push_back(cmd); }
     void ExecCollectNextGenerator() override { ++generatorRequests; }
     void ExecAdvanceAffinePage() override { ++affinePageSteps; }
@@ -149,6 +150,7 @@ public:
     bool goOnChecked = false;
     QStringList openedLinks;
     int timerResets = 0, invalidates = 0, repaints = 0, animationRefreshes = 0, termFocus = 0;
+    int valueTableUpdates = 0;
 };
 
 class ExecutorTest : public ::testing::Test {

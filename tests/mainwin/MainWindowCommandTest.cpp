@@ -219,8 +219,8 @@ TEST_F(MainWinCommandTest, MenusCarryIdsShortcutsHelpAndTheirEnabledState)
         bool enabled;
     } rows[] = {
         {101, "", true},          {102, "Ctrl+O", true},       {103, "Ctrl+S", true},
-        {106, "Ctrl+P", false},   {107, "", true},             {203, "Ctrl+Z", true},
-        {204, "Ctrl+Shift+Z", true}, {201, "Ctrl+Ins", false}, {3, "Ctrl+B", true},
+        {106, "Ctrl+P", true},    {107, "", true},             {203, "Ctrl+Z", true},
+        {204, "Ctrl+Shift+Z", true}, {201, "Ctrl+Ins", true},  {3, "Ctrl+B", true},
         {115, "Ctrl+G", true},    {116, "Ctrl+K", true},       {122, "", true},
         {42, "", true},           {141, "", true},             {20, "", true},
         {169, "", true},          {1220, "", true},            {222, "", true},
@@ -239,8 +239,7 @@ TEST_F(MainWinCommandTest, MenusCarryIdsShortcutsHelpAndTheirEnabledState)
     // The conic submenu stands in "Kurven"; the mapping submenus wait for mappings.
     EXPECT_TRUE(menu.Menu(TMenuKey::Kurven)->actions().contains(menu.Menu(TMenuKey::Kegelschnitte)->menuAction()));
     EXPECT_FALSE(menu.Menu(TMenuKey::AbbildenMit)->isEnabled());
-    // A disabled item's tool button is disabled too.
-    EXPECT_FALSE(Button(TSpBtn::SB_FilePrint)->isEnabled());
+    EXPECT_TRUE(Button(TSpBtn::SB_FilePrint)->isEnabled());
     EXPECT_TRUE(Button(TSpBtn::SB_FileNew)->isEnabled());
 }
 
@@ -331,7 +330,9 @@ TEST_F(MainWinCommandTest, MenuConfigurationDisablesAndEnablesCommands)
     w.EnableAllCommands();
     EXPECT_TRUE(w.Menu().ActionOf(CMD_SEGMENT)->isEnabled());
     EXPECT_TRUE(Button(TSpBtn::SB_ShortLine)->isEnabled());
-    EXPECT_FALSE(w.Menu().ActionOf(CMD_FILE_PRINT)->isEnabled());   // not built: stays off
+    // Giving every command back keeps what the drawing's state disables.
+    EXPECT_FALSE(w.Menu().Menu(TMenuKey::AbbildenMit)->isEnabled());
+    EXPECT_FALSE(Button(TSpBtn::SB_MapObj)->isEnabled());
 }
 
 TEST_F(MainWinCommandTest, SixTabsWithoutAnimation)

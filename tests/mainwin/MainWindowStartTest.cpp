@@ -1,6 +1,11 @@
 // Start-up of the main window: the first empty drawing, the command line, the file opened at the
 // first paint, and the checks of the first idle moment.
 #include "MainWinTestEnv.h"
+#include "dialogs/ValueDlg.h"
+#include "dialogs/ObjNameDlg.h"
+#include "dialogs/TermEditDlg.h"
+#include "dialogs/LengthDlg.h"
+#include "dialogs/CoordDlg.h"
 
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
@@ -51,6 +56,25 @@ TEST_F(MainWinTest, StartWithoutArgumentShowsTheEmptyDrawing)
     EXPECT_FALSE(w.FirstPaintPending());
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(w.ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+}
+
+TEST_F(MainWinTest, TermAndNameDialogsAreMadeAtStartInTheirOrder)
+{
+    THauptfenster& w = Start();
+    // The place among the window's children of the first dialog that is a T.
+    const auto placeOf = [&w]<class T>(T*) {
+        const QObjectList& children = w.children();
+        for (int i = 0; i < children.size(); ++i)
+            if (dynamic_cast<T*>(children[i]))
+                return i;
+        return -1;
+    };
+    const int places[] = {placeOf(static_cast<TWertEingabeDlg*>(nullptr)), placeOf(static_cast<TKonstEingabeDlg*>(nullptr)),
+                          placeOf(static_cast<TKoordEingabeDlg*>(nullptr)), placeOf(static_cast<TTermEditDlg*>(nullptr)),
+                          placeOf(static_cast<TObjNameDlg*>(nullptr))};
+    EXPECT_GE(places[0], 0);
+    for (std::size_t i = 1; i < std::size(places); ++i)
+        EXPECT_GT(places[i], places[i - 1]) << i;
 }
 
 TEST_F(MainWinTest, EmptyDrawingPaintsItsAxesIntoTheArea)

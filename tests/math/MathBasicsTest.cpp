@@ -25,6 +25,8 @@ TEST(MathBasicsTest, ClampedRoundHalvesAwayFromZeroAndClamps)
         {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.5, -1}, {0.49999999999999994, 0},
         {1e10, MaxRoundValue}, {-1e10, -MaxRoundValue}, {NaN, MaxRoundValue},
         {Inf, MaxRoundValue}, {-Inf, -MaxRoundValue}, {1073741822.6, 1073741823},
+        {0.5, 1}, {-0.49999999999999994, 0}, {-1e-300, 0}, {1073741821.5, 1073741822},
+        {-1073741821.5, -1073741822}, {-1073741822.4, -1073741822}, {4503599.5, 4503600},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClampedRound(c.x), c.expected) << c.x;

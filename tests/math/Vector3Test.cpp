@@ -33,7 +33,7 @@ std::vector<double> ZOf(const TVector3List& list)
 {
     std::vector<double> zs;
     for (const auto& v : list)
-        zs.push_back(v->Z);
+        zs.push_back(v.Z);
     return zs;
 }
 
@@ -182,7 +182,7 @@ TEST(Vector3Test, ItemAccessAndOwnership)
     auto taken = list.WipeOut();
     EXPECT_EQ(list.Count(), 0);
     ASSERT_EQ(taken.size(), 2u);
-    EXPECT_EQ(taken[1]->Z, 3);
+    EXPECT_EQ(taken[1].Z, 3);
 }
 
 TEST(Vector3Test, ZSortedInsertion)
@@ -191,11 +191,11 @@ TEST(Vector3Test, ZSortedInsertion)
     EXPECT_EQ(list.InsertZSorted(1, 0, 1.0, 0), 0);
     EXPECT_EQ(list.InsertZSorted(2, 0, 1.0, 0), 1); // equal Z goes behind
     EXPECT_EQ(list.InsertZSorted(3, 0, 0.5, 0), 0);
-    EXPECT_EQ(list.InsertZSorted(std::make_unique<TVector3>(4, 0, 9.0, 0)), 3);
+    EXPECT_EQ(list.InsertZSorted(TVector3(4, 0, 9.0, 0)), 3);
     EXPECT_EQ(list.InsertZSorted(5, 0, 1.0, 0), 3);
     std::vector<double> xs;
     for (const auto& v : list)
-        xs.push_back(v->X);
+        xs.push_back(v.X);
     EXPECT_EQ(xs, (std::vector<double>{3, 1, 2, 5, 4}));
 }
 
@@ -256,8 +256,8 @@ TEST(Vector3Test, StandardListAndExtraEndPoints)
     list.Reset2StandardList(0, 1, 3);
     EXPECT_EQ(ZOf(list), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
     for (const auto& v : list) {
-        EXPECT_EQ(v->X, 0);
-        EXPECT_EQ(v->tag, 0);
+        EXPECT_EQ(v.X, 0);
+        EXPECT_EQ(v.tag, 0);
     }
     list.AddExtraEndPoints();
     EXPECT_EQ(ZOf(list), (std::vector<double>{0, 1e-6, 0.125, 0.25, 0.5, 0.75, 0.875, 1 - 1e-6, 1}));

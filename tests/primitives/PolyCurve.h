@@ -27,7 +27,7 @@ public:
         IntPointLists.assign(1, {});
         for (const auto& v : points) {
             int x = 0, y = 0;
-            ObjList->GetWinCoords(v->X, v->Y, x, y);
+            ObjList->GetWinCoords(v.X, v.Y, x, y);
             IntPointLists[0].push_back(QPoint(x, y));
         }
     }

@@ -331,7 +331,8 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     ASSERT_EQ(site.download(site.context, server.Url(QStringLiteral("/langsam.geo")).toEncoded().constData(), answer,
                             &cancelled), 1);
     ASSERT_TRUE(WaitFor([&] { return server.Requests().contains(QStringLiteral("/langsam.geo")); }));
-    THostControl::CancelDownload(site.context, &cancelled);
+    ASSERT_TRUE(site.cancelDownload);
+    site.cancelDownload(site.context, &cancelled);
     EXPECT_EQ(w->Fetcher().Running(), 0);
 
     // Another origin is refused with a status text; the own origin loads, but only after the call.

@@ -112,6 +112,7 @@ inline constexpr int CMD_ENVELOPE = 235;
 inline constexpr int CMD_MAKE_FREE_POINT = 237;
 inline constexpr int CMD_MERGE_POINTS = 238;
 inline constexpr int CMD_COORD_SYSTEM = 241;
+inline constexpr int CMD_SETSQUARE = 1353;
 inline constexpr int CMD_SNAP_TO_GRID = 244;
 inline constexpr int CMD_EDIT_GROUP = 262;
 inline constexpr int CMD_CLOSE_VALUE_TABLE = 278;

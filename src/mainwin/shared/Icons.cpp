@@ -230,6 +230,12 @@ void DrawButton(TSpBtn b, Pen& d)
     case B::SB_CheckSolution:
         d.Polyline(QPolygonF({QPointF(5, 17), QPointF(13, 25), QPointF(27, 6)}), QColor(30, 150, 60), 3.2);
         break;
+    case B::SB_SetSquare:
+        // the set square: a right-angled triangle with its scale
+        d.Poly(Tri(3, 25, 29, 25, 16, 12), kGiven, QColor(250, 240, 200), 1.2);
+        for (int x = 6; x <= 26; x += 4)
+            d.Line(x, 25, x, 22, kGiven, 1.0);
+        break;
 
     // --- page 1: constructing ---
     case B::SB_BasePoint:

@@ -26,7 +26,7 @@ constexpr std::array<TSpBtnData, SpBtnEntryCount> SpBtnEntries = {{
     E(B::SB_EraseObj, CMD_ERASE_OBJECT, 0), E(B::SB_BindPoint2Line, CMD_BIND_POINT, 0),
     E(B::SB_ReleasePoint, CMD_RELEASE_POINT, 0), E(B::SB_TextBox, CMD_TEXTBOX, 0),
     E(B::SB_Image, CMD_IMAGE, 0), E(B::SB_Action, CMD_RUN_MACRO, 0, 1217),
-    E(B::SB_CheckSolution, CMD_CHECK_SOLUTION, 0, 1350),
+    E(B::SB_CheckSolution, CMD_CHECK_SOLUTION, 0, 1350), E(B::SB_SetSquare, CMD_SETSQUARE, 0),
 
     E(B::SB_BasePoint, CMD_BASE_POINT, 1), E(B::SB_CoordPoint, CMD_COORD_POINT, 1),
     E(B::SB_PointOnLine, CMD_POINT_ON_LINE, 1), E(B::SB_Intersection, CMD_INTERSECTION, 1),

@@ -16,7 +16,7 @@ enum class TSpBtn : int {
     // page 0
     SB_FileNew, SB_FileLoad, SB_FileSave, SB_FilePrint, SB_Undo, SB_UndoUndo, SB_NameObj,
     SB_HideObj, SB_EraseObj, SB_BindPoint2Line, SB_ReleasePoint, SB_TextBox, SB_Image, SB_Action,
-    SB_CheckSolution,
+    SB_CheckSolution, SB_SetSquare,
     // page 1
     SB_BasePoint, SB_CoordPoint, SB_PointOnLine, SB_Intersection, SB_MidPoint, SB_ShortLine,
     SB_FixLine, SB_Vector, SB_MidLine, SB_LongLine, SB_Perpendicular, SB_ParallelLine,
@@ -49,7 +49,7 @@ struct TSpBtnData {
 };
 
 inline constexpr int ToolPageCount = 7;
-inline constexpr int SpBtnEntryCount = 88;
+inline constexpr int SpBtnEntryCount = 89;
 extern const std::array<TSpBtnData, SpBtnEntryCount> SpBtnEntries;
 
 // German names of the tool pages ("Hauptleiste" ... "Animation").

@@ -94,6 +94,7 @@ bool THostControl::Create(QWidget* parent)
     m_site.pageUrl = &THostControl::PageUrl;
     m_site.navigate = &THostControl::Navigate;
     m_site.download = m_services.fetcher ? &THostControl::Download : nullptr;
+    m_site.cancelDownload = &THostControl::CancelDownload;
     if (!PX_SUCCEEDED(m_library.CreateControl(m_library.ControlFactory(), parent, 0, &m_site, &m_control)))
         return false;
     void* widget = nullptr;

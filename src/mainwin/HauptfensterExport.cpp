@@ -1,0 +1,275 @@
+// The main window's output commands: pictures and metafiles of Save as, the two HTML page exports,
+// printing, copying to the clipboard, the set square, the coordinate-system command's group check
+// and a dropped drawing file.
+#include "mainwin/Hauptfenster.h"
+
+#include "constructions/GImage.h"
+#include "dialogs/CoordDlg.h"
+#include "dialogs/HtmlDataForm.h"
+#include "dialogs/HtmlExportCommands.h"
+#include "dialogs/HtmlExportHost.h"
+#include "dialogs/PrintPage.h"
+#include "dialogs/PrinterCfgDlg.h"
+#include "files/FileIO.h"
+#include "files/PictureExport.h"
+#include "mainwin/ClipboardCopy.h"
+#include "mainwin/DrawingArea.h"
+#include "mainwin/FileCommandTexts.h"
+#include "mainwin/MainWinTexts.h"
+#include "mainwin/ToolPages.h"
+#include "model/GeoGroup.h"
+#include "model/GeoObjListe.h"
+#include "platform/DebugLog.h"
+#include "platform/Errors.h"
+#include "platform/NumberText.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace planora {
+
+// The HTML exports' view of the window.
+class TWindowHtmlHost final : public THtmlExportHost {
+public:
+    explicit TWindowHtmlHost(THauptfenster& window) : w(window) {}
+
+    [[nodiscard]] bool HasSelectionRect() const override { return w.m_mode.FSelStatus > 2; }
+    [[nodiscard]] TRect SelectionRect() const override
+    {
+        return TRect(w.m_selRect.left(), w.m_selRect.top(), w.m_selRect.right(), w.m_selRect.bottom());
+    }
+    [[nodiscard]] TRect DrawingAreaRect() const override { return w.m_paintBox->ClientRect(); }
+    [[nodiscard]] bool IsWindowNormal() const override { return !w.isMaximized() && !w.isMinimized(); }
+    [[nodiscard]] TGeoObjListe& ExportDrawing() override { return *w.m_drawing; }
+    [[nodiscard]] QString DrawingFileName() const override { return w.m_actGeoFileName; }
+    [[nodiscard]] bool DrawingChanged() const override { return w.m_drawing->IsDirty; }
+    void SetDrawingChanged() override { w.m_drawing->IsDirty = true; }
+    [[nodiscard]] QString NoNameText() const override { return MainWinText(MW_NoName); }
+    void MoveSelectionToUpperLeft() override { w.m_drawing->Move2UpperLeft(SelectionRect()); }
+    int SaveDrawingFile(const QString& path, bool forApplet) override
+    {
+        if (!forApplet)
+            return w.DoSaveGeoFile(path);
+        w.RepaintDrawing();
+        return WriteGeoFile(path, *w.m_drawing, w.ValueTableState().get(), true, Settings().XMLOutputFormat);
+    }
+    void ReportSaveFailure(int code, const QString& path) override { w.ReportSaveError(code, path); }
+    void MakeCurrentFile(const QString& path) override
+    {
+        w.m_actGeoFileName = path;
+        w.AddRecentFile(path);
+        w.UpdateCaption();
+    }
+    void ShowStatusText(const QString& text) override { w.ShowStatusText(text); }
+
+private:
+    THauptfenster& w;
+};
+
+namespace {
+
+// For the time of a copy the internal-dash flags take the clipboard's values; they come back on
+// every path, and the selection rectangle is gone afterwards.
+class TCopyStateGuard {
+public:
+    explicit TCopyStateGuard(TCommandMode& mode)
+        : m_mode(mode), m_line(Settings().IntLineStyleActive), m_curve(Settings().IntCurveStyleActive)
+    {
+        GlobalSettings& set = Settings();
+        set.IntLineStyleActive = set.IntLineStyleClipboard;
+        set.IntCurveStyleActive = set.IntCurveStyleClipboard;
+    }
+    ~TCopyStateGuard()
+    {
+        GlobalSettings& set = Settings();
+        set.IntLineStyleActive = m_line;
+        set.IntCurveStyleActive = m_curve;
+        m_mode.FSelStatus = 0;
+    }
+    TCopyStateGuard(const TCopyStateGuard&) = delete;
+    TCopyStateGuard& operator=(const TCopyStateGuard&) = delete;
+
+private:
+    TCommandMode& m_mode;
+    bool m_line, m_curve;
+};
+
+constexpr int CmdControlPage = 39;
+constexpr int CmdAppletPage = 38;
+constexpr int CmdCopy = 201;
+
+} // namespace
+
+TRect THauptfenster::ExportOutputRect() const
+{
+    if (m_mode.FSelStatus == 3)
+        return TRect(m_selRect.left() + 1, m_selRect.top() + 1, m_selRect.right() - 1, m_selRect.bottom() - 1);
+    return TRect(0, 0, m_paintBox->width() - 1, m_paintBox->height() - 1);
+}
+
+int THauptfenster::SaveAsPicture(const QString& fileName, const QString& lowerExt)
+{
+    const TRect out = ExportOutputRect();
+    if (lowerExt == QStringLiteral(".bmp") || lowerExt == QStringLiteral(".png") || lowerExt == QStringLiteral(".jpg")) {
+        RepaintDrawing();
+        return ExportBitmap(out, fileName, *m_drawing, Settings().ExportBitmapDpi);
+    }
+    if (lowerExt == QStringLiteral(".wmf") || lowerExt == QStringLiteral(".emf"))
+        return ExportMetafile(out, fileName, *m_drawing);
+    return 4;
+}
+
+void THauptfenster::HTMLPlanoraXExportClick() { HtmlPageExport(false); }
+
+void THauptfenster::HTMLPlanoraJExportClick() { HtmlPageExport(true); }
+
+// The viewer-command picker changes the drawing's command string through the pages' host.
+void THauptfenster::ViewerCommandsClick()
+{
+    if (!m_drawing)
+        return;
+    TWindowHtmlHost host(*this);
+    RunViewerCommandsChoice(host, this, RunViewerCommandsPicker);
+}
+
+void THauptfenster::HtmlPageExport(bool applet)
+{
+    const int cmd = applet ? CmdAppletPage : CmdControlPage;
+    if (!m_mode.MayLeaveActCommand(cmd))
+        return;
+    TWindowHtmlHost host(*this);
+    std::unique_ptr<THTMLDataForm> dialog;
+    if (applet)
+        dialog = std::make_unique<THTMLPlanoraJDataForm>(host, this);
+    else
+        dialog = std::make_unique<THTMLPlanoraXDataForm>(host, this);
+    if (RunModal)
+        dialog->RunModal = RunModal;
+    if (PrepareHtmlDialog)
+        PrepareHtmlDialog(*dialog);
+    m_mode.EnterPlainMode(cmd);
+    RunHtmlPageExport(host, *dialog);
+    ShowMyHint(0);
+    DiscardSelRect();
+    m_mode.FSelStatus = 0;
+    m_mode.Reset2DragMode();
+    RepaintDrawing();
+}
+
+void THauptfenster::SB_FilePrintClick()
+{
+    if (!m_mode.MayLeaveActCommand(CMD_FILE_PRINT))
+        return;
+    m_mode.EnterPlainMode(CMD_FILE_PRINT);
+    bool begun = true;
+    QString failure;
+    {
+        BusyCursor busy;
+        const GlobalSettings& set = Settings();
+        try {
+            // The page routine gives the drawing its screen state back on every path.
+            begun = PrintDrawing(*m_drawing, m_windows.PrinterCfgDlg->Printer(), set.PrinterBorderWidth,
+                                 set.PrintFormat, set.PrinterScale, TOutputStatus::outPrinter);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    RepaintDrawing();
+    if (!begun)
+        Ui().ShowError(FileCommandText(FC_PrintNotBegun));
+    else if (!failure.isEmpty())
+        Ui().ShowError(failure);
+    m_mode.Reset2DragMode();
+}
+
+void THauptfenster::Kopieren1Click()
+{
+    if (!m_mode.MayLeaveActCommand(CmdCopy))
+        return;
+    std::unique_ptr<QMimeData> data;
+    QString failure;
+    {
+        const TCopyStateGuard guard(m_mode);
+        const TCopyArea area =
+            CopyAreaOf(m_mode.FSelStatus == 3, m_selRect, m_paintBox->width(), m_paintBox->height());
+        try {
+            data = BuildCopyData(*m_drawing, area, windowTitle() + QStringLiteral(" / ") + m_actGeoFileName);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (data)
+        QGuiApplication::clipboard()->setMimeData(data.release());
+    m_selShown = false;
+    RepaintDrawing();
+    if (!failure.isEmpty())
+        Ui().ShowError(failure);
+}
+
+void THauptfenster::SetsquareClick()
+{
+    if (!m_drawing)
+        return;
+    TGeoObj* setsquare = nullptr;
+    if (m_drawing->HasSetsquare(setsquare)) {
+        m_drawing->FreeObject(setsquare);
+    } else {
+        auto square = std::make_unique<TGSetsquare>();
+        square->Init(m_drawing.get(), true);
+        int err = 0;
+        m_drawing->InsertObject(std::move(square), err, 5);
+    }
+    RefreshSetsquareButtons();
+    RepaintDrawing();
+}
+
+void THauptfenster::RefreshSetsquareButtons()
+{
+    const GlobalSettings& set = Settings();
+    TGeoObj* setsquare = nullptr;
+    const bool has = m_drawing && m_drawing->HasSetsquare(setsquare);
+    const bool anisotropic = std::abs(set.PixPerCmX - set.PixPerCmY) >= Eps;
+    if (anisotropic && has)
+        m_drawing->FreeObject(setsquare);
+    if (m_toolPages) {
+        m_toolPages->SetButtonDown(TSpBtn::SB_SetSquare, !anisotropic && has);
+        m_toolPages->SetButtonEnabled(TSpBtn::SB_SetSquare, !anisotropic);
+    }
+    if (QAction* item = m_menu.ActionOf(CMD_SETSQUARE))
+        item->setEnabled(!anisotropic);
+}
+
+bool THauptfenster::CoordSysGroupCheck()
+{
+    if (!m_drawing || !m_drawing->CoSysInVisGroup())
+        return true;
+    auto* groups = dynamic_cast<TGeoGroupList*>(m_drawing->GroupList.get());
+    if (!groups || groups->IsGroupVis(m_drawing->Items(0)->Groups())) {
+        const QString name = groups ? groups->GetCommentFrom(m_drawing->Items(0)->Groups()) : QString();
+        Ui().ShowInfo(Format(FileCommandText(FC_CoSysGroupShown), {name}));
+        return true;
+    }
+    if (!Ui().Confirm(FileCommandText(FC_CoSysGroupHidden)))
+        return false;
+    for (int i = 0; i < 3 && i < m_drawing->Count(); ++i)
+        m_drawing->Items(i)->RevokeFromGroup(-1);
+    RepaintDrawing();
+    return true;
+}
+
+void THauptfenster::LoadOLEDroppedFile(const QString& fileName)
+{
+    if (m_mode.MayLeaveActCommand(0) && m_mode.QuerySaveChanges())
+        DoLoadGeoFile(fileName);
+    ShowMyHint(0);
+    SetButtonDown(TSpBtn::SB_FileLoad, false);
+}
+
+} // namespace planora

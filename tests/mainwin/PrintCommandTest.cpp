@@ -1,0 +1,172 @@
+// Print: the drawing on the window's printer (PDF output at a fixed resolution), turned into
+// pictures by pdftoppm; what is printed stays inside the page's clip region, the two layouts
+// match their golden images, and a job that cannot begin is reported with the screen state back.
+#include "MainWinTestEnv.h"
+#include "ThrowingPoint.h"
+
+#include "dialogs/PrintPage.h"
+#include "dialogs/PrinterCfgDlg.h"
+#include "mainwin/DrawingArea.h"
+#include "mainwin/FileCommandTexts.h"
+#include "model/GeoObjListe.h"
+#include "primitives/GCircle.h"
+#include "primitives/GPoint.h"
+
+#include "../support_main/GoldenImage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace mainwintest {
+
+namespace {
+
+constexpr int PrintDpi = 150;
+constexpr int RasterDpi = 30;
+
+// The first page of a PDF file at a resolution, as pdftoppm draws it.
+QImage PdfPage(const QString& pdf, const QString& prefix)
+{
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    EXPECT_FALSE(exe.isEmpty()) << "pdftoppm is missing (./dev setup installs it)";
+    QProcess p;
+    p.start(exe, {QStringLiteral("-r"), QString::number(RasterDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                  pdf, prefix});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The box of the pixels that are not white.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+class PrintCommand : public MainWinTest {
+protected:
+    void StartPrinting(const QString& pdf)
+    {
+        TMainWindowSetup setup;
+        setup.Places = m_places;
+        setup.Printers = QStringList{};
+        setup.PrintFile = pdf;
+        window = std::make_unique<THauptfenster>(setup);
+        window->OnTerminate = [] {};
+        Settings().CoordSysType = 1;
+        window->Neu1Click();
+        window->resize(640, 480);
+        window->show();
+        QApplication::processEvents();
+        QPrinter& printer = window->Windows().PrinterCfgDlg->Printer();
+        printer.setResolution(PrintDpi);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        // A circle, a point and the axes: something to see in every part of the page.
+        auto M = std::make_unique<TGPoint>();
+        M->InitAtWorld(window->Drawing(), 0.0, 0.0, true);
+        TGeoObj* centre = window->Drawing()->InsertObject(std::move(M));
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(window->Drawing(), 3.0, 0.0, true);
+        TGeoObj* onCircle = window->Drawing()->InsertObject(std::move(P));
+        auto k = std::make_unique<TGCircle>();
+        k->Init(window->Drawing(), centre, onCircle, true);
+        window->Drawing()->InsertObject(std::move(k));
+        window->RepaintDrawing();
+    }
+};
+
+TEST_F(PrintCommand, BothLayoutsPrintInsideTheirClipAndMatchTheirPictures)
+{
+    struct Case {
+        int format;
+        const char* golden;
+    };
+    const QString pdf = Path(QStringLiteral("druck.pdf"));
+    StartPrinting(pdf);
+    GlobalSettings& set = Settings();
+    set.PrinterBorderWidth = 10.0;
+    set.PrinterScale = 1.0;
+    for (const Case c : {Case{0, "print_upper_half.png"}, Case{1, "print_whole_page.png"}}) {
+        SCOPED_TRACE(c.format);
+        set.PrintFormat = c.format;
+        QFile::remove(pdf);
+        window->RunMenuCommand(CMD_FILE_PRINT);
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_TRUE(ui.Messages().empty());
+        const QImage page = PdfPage(pdf, Path(QStringLiteral("seite%1").arg(c.format)));
+        ASSERT_FALSE(page.isNull());
+        // The clip region of the page routine, from printer pixels to the raster's.
+        QPrinter& printer = window->Windows().PrinterCfgDlg->Printer();
+        const TPrintPage geometry = PrinterPageGeometry(printer, set.PrinterBorderWidth, c.format, set.PrinterScale);
+        const QRect paper = printer.pageLayout().paintRectPixels(PrintDpi);
+        const double f = double(RasterDpi) / PrintDpi;
+        const QRect clip(qFloor((paper.left() + geometry.Clip.Left) * f) - 1, qFloor((paper.top() + geometry.Clip.Top) * f) - 1,
+                         qCeil(geometry.Clip.Width() * f) + 3, qCeil(geometry.Clip.Height() * f) + 3);
+        const QRect ink = InkBox(page);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(clip.contains(ink)) << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                        << ink.height() << " clip " << clip.x() << "," << clip.y() << " "
+                                        << clip.width() << "x" << clip.height();
+        ExpectMatchesGoldenImage(page, c.golden, 0.01);
+    }
+    // Printing gave the screen its state back.
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(window->Drawing()->WindowRect(), window->PaintBox1().ClientRect());
+    EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+TEST_F(PrintCommand, AJobThatCannotBeginIsReportedAndTheScreenStateComesBack)
+{
+    StartPrinting(Path(QStringLiteral("fehlt/gibt/es/nicht/druck.pdf")));
+    GlobalSettings& set = Settings();
+    set.IntLineStylePrn = true;
+    set.IntLineStyleActive = false;
+    const TRect rect = window->Drawing()->WindowRect();
+    ui.ExpectMessage(ModalResult::OK);
+    window->SB_FilePrintClick();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+    EXPECT_EQ(ui.Messages()[0].text, FileCommandText(FC_PrintNotBegun));
+    EXPECT_FALSE(set.IntLineStyleActive);
+    EXPECT_EQ(window->Drawing()->WindowRect(), rect);
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+TEST_F(PrintCommand, AnExceptionWhilePrintingLeavesTheWindowUsable)
+{
+    StartPrinting(Path(QStringLiteral("druck.pdf")));
+    GlobalSettings& set = Settings();
+    set.IntLineStylePrn = set.IntCurveStylePrn = true;
+    set.IntLineStyleActive = set.IntCurveStyleActive = false;
+    auto P = std::make_unique<TThrowingPoint>();
+    P->InitAtWorld(window->Drawing(), 1.0, 1.0, true);
+    window->Drawing()->InsertObject(std::move(P));
+    const TRect rect = window->Drawing()->WindowRect();
+    ui.ExpectMessage(ModalResult::OK);
+    {
+        const ArmedPoints armed;
+        window->RunMenuCommand(CMD_FILE_PRINT);
+    }
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Zeichenfehler"));
+    EXPECT_FALSE(set.IntLineStyleActive);
+    EXPECT_FALSE(set.IntCurveStyleActive);
+    EXPECT_EQ(window->Drawing()->WindowRect(), rect);
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+    window->RepaintDrawing();   // painting works again
+}
+
+} // namespace mainwintest
