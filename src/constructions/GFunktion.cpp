@@ -47,7 +47,7 @@ bool TGFunktion::NamesDescendant() const
 
 void TGFunktion::BuildDerivative()
 {
-    FDerive1.reset(FTerm.Term().is_okay() ? TTBaum::CreateDerivationOf(FTerm.Term()) : nullptr);
+    FDerive1.reset(FTerm.IsCompiled() ? TTBaum::CreateDerivationOf(FTerm.Term()) : nullptr);
     FDerivable = FDerive1 && FDerive1->baum != nullptr && FDerive1->status != tbCompError;
     if (!FDerivable)
         FDerive1.reset();
@@ -55,7 +55,7 @@ void TGFunktion::BuildDerivative()
 
 QString TGFunktion::ReadTermString()
 {
-    if (!FTerm.IsOkay())
+    if (!FTerm.IsCompiled())
         return FTerm.Term().source_str;
     return FTerm.Html(true);
 }
@@ -92,13 +92,13 @@ void TGFunktion::WriteTermString(const QString& text)
 void TGFunktion::ResetStepCount()
 {
     FStepCount = MinGraphSteps;
-    if (ObjList != nullptr && FTerm.IsOkay())
+    if (ObjList != nullptr && FTerm.IsCompiled())
         EstimateGraphSampleCount(FTerm.Term(), FStepCount, ObjList->xMin(), ObjList->xMax());
 }
 
 bool TGFunktion::IsTrigWithBigVariation() const
 {
-    return ObjList != nullptr && FTerm.IsOkay() && FTerm.Term().is_trig() && FCurLen > ObjList->GetMaxCurveLength();
+    return ObjList != nullptr && FTerm.IsCompiled() && FTerm.Term().is_trig() && FCurLen > ObjList->GetMaxCurveLength();
 }
 
 void TGFunktion::RebuildTermStrings()
@@ -118,7 +118,8 @@ QString TGFunktion::GetHTMLString()
 bool TGFunktion::GetFunctionValue(double x, double& y) const
 {
     double v = 0;
-    if (!FTerm.Calculate(x, v) || !std::isfinite(v))
+    // An empty term evaluates as okay without a value: a graph without a term has no function.
+    if (!FTerm.IsCompiled() || !FTerm.Calculate(x, v) || !std::isfinite(v))
         return false;
     y = v;
     return true;

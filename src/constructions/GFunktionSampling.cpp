@@ -33,7 +33,9 @@ double TGFunktion::ScreenStep(const TVector3& A, const TVector3& B) const
 
 void TGFunktion::UpdateParams()
 {
-    if (ObjList == nullptr || ObjList->IsLoading() || !FTerm.IsOkay())
+    // The last evaluation may have failed (a parent not valid then, a sample outside the domain):
+    // only a term without a tree keeps the graph from sampling again.
+    if (ObjList == nullptr || ObjList->IsLoading() || !FTerm.IsCompiled())
         return;
     WriteDataValid(true);
     m_samplesTaken = 0;

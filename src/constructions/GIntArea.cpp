@@ -23,7 +23,7 @@ TGFunktion* AsGraph(TGeoObj* GO)
 // The integral of a graph's term from a to b; false when it cannot be computed.
 bool IntegralOf(TGFunktion* F, double a, double b, double& s)
 {
-    if (F == nullptr || !F->Term().IsOkay())
+    if (F == nullptr || !F->Term().IsCompiled())
         return false;
     double v = 0;
     F->Term().Term().Integrate(a, b, v);

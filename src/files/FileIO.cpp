@@ -441,7 +441,7 @@ bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValT
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     try {
         D.EndSimulation();   // random positions of a check never reach a file
-        D.KillInvalidObjects();
+        D.KillInvalidObjects();   // the undo area goes, and so does every mapping that nothing maps with
         doc.reset();
         pugi::xml_node decl = doc.append_child(pugi::node_declaration);
         decl.append_attribute("version").set_value("1.0");

@@ -584,10 +584,12 @@ void TGeoObjListe::VirtualizeCoords()
     DragStrategy = DefDragStrategy;
     if (Count() > 0 && Items(0)->IsKindOf("TGOrigin")) {
         TGeoObj* O = Items(0);
+        // Without a stored screen point the origin's X, Y hold its pixels on the writer's screen,
+        // which are converted like every other stored position.
         const double scale = Settings().LegacyScreenScale;
         const TPoint ori = O->scrx != 0 || O->scry != 0
                                ? TPoint{ClampedRound(O->scrx * scale), ClampedRound(O->scry * scale)}
-                               : TPoint{ClampedRound(O->X), ClampedRound(O->Y)};
+                               : TPoint{ClampedRound(O->X * scale), ClampedRound(O->Y * scale)};
         FWindowOrigin = ori;
         UpdateWindowData();
         O->X = 0.0;

@@ -79,6 +79,13 @@ public:
     // y := the value at x; true when the term is okay afterwards (y is then valid).
     bool Calculate(double x, double& y);
     [[nodiscard]] bool IsOkay() const noexcept { return m_term.is_okay(); }
+    // Whether there is a compiled tree to evaluate. Unlike IsOkay, a failed evaluation (a parent
+    // not valid just now, a value outside the domain) does not count against it: the next
+    // evaluation may succeed.
+    [[nodiscard]] bool IsCompiled() const noexcept
+    {
+        return m_term.baum != nullptr && (m_term.status == tbOkay || m_term.status == tbCalcError);
+    }
     [[nodiscard]] bool IsConst() const { return m_term.is_const(); }
     [[nodiscard]] bool HasSameDataAs(const OwnedTerm& other) const { return m_term.HasSameDataAs(other.m_term); }
     // A term not yet compiled is compiled from its source first; true for an empty or failed term.

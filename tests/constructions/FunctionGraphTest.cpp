@@ -1,8 +1,13 @@
 // Function graphs: sampling over the window (constant stretches, jumps, poles, random dots and
-// their bounds), derivative and tangent, the carrier protocol, refused edits, extreme values.
+// their bounds), derivative and tangent, the carrier protocol, refused edits, extreme values, and
+// graphs that sample again once their term evaluates again.
 #include "GraphTestDrawing.h"
 
+#include "primitives/GIntersection.h"
+#include "primitives/GLongLine.h"
+
 #include <cmath>
+#include <functional>
 
 namespace graphtest {
 
@@ -154,6 +159,71 @@ TEST_F(GraphValues, ExtremeValues)
     v = 42;
     EXPECT_FALSE(R->GetMinValueIn(-1, 1, v));
     EXPECT_EQ(v, 42);
+}
+
+using GraphRecovery = GraphDrawing<primtest::PrimTest>;
+
+// A graph whose term could not be evaluated for a while (a parent not valid, a value outside the
+// domain) samples again once it can, and the integral area over it follows: it ends as a graph
+// made afresh with the same term at that moment.
+TEST_F(GraphRecovery, AGraphComesBackWhenItsTermCanBeEvaluatedAgain)
+{
+    struct Case {
+        const char* what;
+        QString term;
+        std::function<void()> spoil, mend;
+    };
+    auto* a = Add<TGNumberObj>(250, -5.0, 1.0, 5.0, true);
+    a->SetNewName(QStringLiteral("a"));
+    TGPoint* C = Pt(0, 1);
+    TGPoint* D = Pt(1, 0);
+    auto* S = Add<TGLxLPt>(Add<TGLongLine>(Pt(0, 0), Pt(1, 1), true), Add<TGLongLine>(C, D, true), true);
+    S->SetNewName(QStringLiteral("S"));
+    const Case cases[] = {
+        {"a slider at a pole", QStringLiteral("x/a + 1"), [&] { a->WriteValue(0); }, [&] { a->WriteValue(2); }},
+        {"an intersection of lines made parallel", QStringLiteral("x + y(S)"),
+         [&] { Drag(D, {{1, 1.5}, {1, 2}}); EndDrag(); }, [&] { Drag(D, {{1, 0}}); EndDrag(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGFunktion* F = Graph(c.term);
+        auto* area = Add<TGIntArea>(F, nullptr, Pt(-1, 0), Pt(2, 0));
+        ASSERT_TRUE(F->DataValid());
+        ASSERT_TRUE(area->DataValid());
+        c.spoil();
+        EXPECT_FALSE(F->DataValid());
+        EXPECT_FALSE(area->DataValid());
+        c.mend();
+        TGFunktion* fresh = Graph(c.term);
+        auto* freshArea = Add<TGIntArea>(fresh, nullptr, Pt(-1, 0), Pt(2, 0));
+        ASSERT_TRUE(fresh->DataValid());
+        EXPECT_TRUE(F->DataValid());
+        ASSERT_EQ(F->points.Count(), fresh->points.Count());
+        for (int i = 0; i < F->points.Count(); ++i)
+            EXPECT_EQ(F->points.GetItem(i)->Y, fresh->points.GetItem(i)->Y) << i;
+        EXPECT_EQ(F->ReadTermString(), fresh->ReadTermString());
+        double y = 0, want = 0;
+        ASSERT_TRUE(fresh->GetFunctionValue(0.5, want));
+        EXPECT_TRUE(F->GetFunctionValue(0.5, y));
+        EXPECT_EQ(y, want);
+        ASSERT_TRUE(freshArea->DataValid());
+        EXPECT_TRUE(area->DataValid());
+        EXPECT_EQ(area->Integral(), freshArea->Integral());
+    }
+}
+
+// The last sample of sqrt(-x) fails: the graph must still follow a change of the view.
+TEST_F(GraphRecovery, AGraphFailingAtTheRightEndFollowsTheView)
+{
+    TGFunktion* F = Graph(QStringLiteral("sqrt(-x)"));
+    ASSERT_TRUE(F->DataValid());
+    ASSERT_TRUE(list->RescaleDrawing(0.5));
+    TGFunktion* fresh = Graph(QStringLiteral("sqrt(-x)"));
+    const double w = list->xMax() - list->xMin();
+    EXPECT_DOUBLE_EQ(fresh->points.GetItem(0)->X, list->xMin() - w / 10);
+    ASSERT_EQ(F->points.Count(), fresh->points.Count());
+    for (int i = 0; i < F->points.Count(); ++i)
+        EXPECT_EQ(F->points.GetItem(i)->X, fresh->points.GetItem(i)->X) << i;
 }
 
 using GraphTerm = GraphDrawing<primtest::PrimTest>;

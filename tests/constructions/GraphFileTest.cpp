@@ -81,17 +81,27 @@ TEST_F(GraphFile, SavedReadAndSavedAgainToTheSameBytes)
 
 TEST_F(GraphFile, TermThatDoesNotCompileMakesTheGraphNotValid)
 {
+    // A term that does not compile and a missing one: the graph has no values and no update
+    // makes it valid.
     TGFunktion* F = Graph(QStringLiteral("x"));
-    QByteArray bytes = Bytes(*list);
-    bytes.replace("term=\"x\"", "term=\"x^^(\"");
-    ASSERT_EQ(Read(bytes).Code(), 0);
-    bool found = false;
-    for (int i = 0; i < read->Count(); ++i)
-        if (read->Items(i)->IsA<TGFunktion>()) {
-            found = true;
-            EXPECT_FALSE(read->Items(i)->DataValid());
-        }
-    EXPECT_TRUE(found);
+    const QByteArray saved = Bytes(*list);
+    for (const char* term : {"term=\"x^^(\"", ""}) {
+        SCOPED_TRACE(term);
+        QByteArray bytes = saved;
+        bytes.replace("term=\"x\"", term);
+        ASSERT_EQ(Read(bytes).Code(), 0);
+        bool found = false;
+        for (int i = 0; i < read->Count(); ++i)
+            if (auto* G = dynamic_cast<TGFunktion*>(read->Items(i))) {
+                found = true;
+                EXPECT_FALSE(G->DataValid());
+                double y = 0;
+                EXPECT_FALSE(G->GetFunctionValue(1, y));
+                G->UpdateParams();
+                EXPECT_FALSE(G->DataValid());
+            }
+        EXPECT_TRUE(found);
+    }
     (void)F;
 }
 

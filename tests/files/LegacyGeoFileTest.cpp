@@ -278,6 +278,28 @@ TEST_F(LegacyDrawingTest, OldScreenPositionsBecomeWorldPositions)
     EXPECT_DOUBLE_EQ(static_cast<TGPoint*>(Named("O6"))->X, 380.0);
 }
 
+TEST_F(LegacyDrawingTest, OldScreenPositionsFollowTheWritersScreenScale)
+{
+    // A 2.4 drawing from a screen of another scale: the origin's pixel is converted like every
+    // other, so P, stored on the origin's row two units right, lies on the x axis and Q, stored
+    // two units above the origin, on the y axis, at the distance the writer's scale gives.
+    const std::vector<Obj> objs = WithCoordSys({{"TGPoint", 6, {}, 380, 200}, {"TGPoint", 7, {}, 300, 120}});
+    for (double writerScale : {Settings().PixPerCmX, 20.0, 64.0}) {
+        SCOPED_TRACE(writerScale);
+        ASSERT_EQ(Load(Gen2("TARVIK 2.4", objs, {0, {}, writerScale, true})), lgOkay);
+        const double f = Settings().LegacyScreenScale;
+        auto* O = static_cast<TGPoint*>(D->Items(0));
+        auto* P = static_cast<TGPoint*>(Named("O6"));
+        auto* Q = static_cast<TGPoint*>(Named("O7"));
+        EXPECT_EQ(O->X, 0.0);
+        EXPECT_EQ(O->Y, 0.0);
+        EXPECT_NEAR(P->Y, 0.0, 1e-9);
+        EXPECT_NEAR(Q->X, 0.0, 1e-9);
+        EXPECT_NEAR(P->X, 80 * f / D->e1x(), 1e-9);
+        EXPECT_NEAR(Q->Y, 80 * f / std::abs(D->e2y()), 1e-9);
+    }
+}
+
 TEST_F(LegacyDrawingTest, Generation2TrailerOwnerAndScale)
 {
     const std::vector<Obj> objs = WithCoordSys({});

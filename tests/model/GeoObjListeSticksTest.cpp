@@ -47,7 +47,8 @@ TEST_F(GeoObjListeSticks, ConversionOfOldDrawingsTakesTheWindowOriginFromTheStor
     const Case cases[] = {
         {100, 80, 0, 0, 1.0, {100, 80}},
         {100, 80, 0, 0, 1.5, {150, 120}},
-        {0, 0, 120.4, 90.6, 1.0, {120, 91}},   // no stored screen point: the stored world values
+        {0, 0, 120.4, 90.6, 1.5, {181, 136}},  // no stored screen point: the stored values, which
+        {0, 0, 120.4, 90.6, 1.0, {120, 91}},   // are pixels of the writer's screen like every position
     };
     for (const Case& c : cases) {
         Settings().LegacyScreenScale = c.legacyScale;
