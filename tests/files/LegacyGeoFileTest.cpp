@@ -413,12 +413,23 @@ TEST_F(LegacyDrawingTest, DamagedFilesGiveTheirCodeAndKeepTheDrawingUsable)
         {"parent cycle", Gen2("TARVIK 2.5", WithCoordSys({{"TGPoint", 6, {7}}, {"TGPoint", 7, {6}}})), lgStreamError},
         {"taken number", Gen2("TARVIK 2.5", with(good, [](auto& o) { o[5].num = 4; })), lgStreamError},
         {"lying child list", Gen2("TARVIK 2.5", lyingChildren), lgOkay},
+        // A parent number that names no object is dropped: the drawing is read, but repaired.
+        {"missing parent, generation 1", Gen1("TARVIK 1.5", with(good, [](auto& o) { o[5].parents = {42}; })),
+         lgLinksRepaired},
+        {"missing parent, generation 2", Gen2("TARVIK 2.5", with(good, [](auto& o) { o[5].parents = {42, 2}; })),
+         lgLinksRepaired},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Load(c.data), c.code);
         ASSERT_NE(D, nullptr);
         EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
+        if (c.code == lgLinksRepaired) {
+            // Only the link that had an object stays.
+            const TGeoObj* P = Named("O6");
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->Parent.Count(), P->Parent.Contains(D->Items(1)) ? 1 : 0);
+        }
     }
 }
 
@@ -432,11 +443,13 @@ TEST_F(LegacyDrawingTest, ReadGeoFileOpensGoodFilesAndFailsOnBadOnes)
         const char* what;
         QByteArray data;
         bool ok;
+        bool repaired = false;
     };
     const Case cases[] = {
         {"generation 1", Gen1("TARVIK 1.5", WithCoordSys({{"TGPoint", 6, {}, 380, 200}})), true},
         {"generation 2", Gen2("TARVIK 2.5", WithCoordSys({{"TGPoint", 6, {}, 380, 200}})), true},
         {"unknown class", Gen2("TARVIK 2.5", WithCoordSys({{"TGNoSuchThing", 6, {}}})), false},
+        {"missing parent", Gen2("TARVIK 2.5", WithCoordSys({{"TGPoint", 6, {42}, 380, 200}})), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,8 +458,11 @@ TEST_F(LegacyDrawingTest, ReadGeoFileOpensGoodFilesAndFailsOnBadOnes)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.data);
         f.close();
-        const int code = ReadGeoFile(path, D, vt);
-        EXPECT_EQ(code <= 0, c.ok) << code;
+        const TGeoReadResult result = ReadGeoFileResult(path, D, vt);
+        EXPECT_EQ(result.Code() <= 0, c.ok) << result.Code();
+        // A repaired file opens, and the user is told that it was damaged.
+        EXPECT_EQ(result.fault == TGeoReadResult::Fault::Repaired, c.repaired);
+        EXPECT_EQ(ReadFaultMessage(result, path).contains(QStringLiteral("war beschädigt")), c.repaired);
         ASSERT_NE(D, nullptr);
         if (c.ok) {
             EXPECT_NE(D->GetGeoObjByName(QStringLiteral("O6")), nullptr);
