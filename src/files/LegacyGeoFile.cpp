@@ -149,9 +149,10 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         if (tag != 149)
             return lgBadFile;
         TGeoObjListe* old = Drawing.get();
+        int dropped = 0;
         std::unique_ptr<TGeoObjListe> D =
             TGeoObjListe::Load(S, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
-                               old ? old->WindowRect() : TRect());
+                               old ? old->WindowRect() : TRect(), &dropped);
         TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
         if (!Below(head, "TARVIK 1.4"))
@@ -171,7 +172,7 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
             AddStoredTerm(N, term, QString());
         }
         SetDefaultUnits(N);
-        const bool linksOkay = N.LinksOkay();
+        const bool linksOkay = N.LinksOkay() && dropped == 0;
         Hand(D, Drawing);
         return linksOkay ? lgOkay : lgLinksRepaired;
     } catch (const std::exception&) {
@@ -209,9 +210,10 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
             text = R.ReadString();
         }
         TGeoObjListe* old = Drawing.get();
+        int dropped = 0;
         std::unique_ptr<TGeoObjListe> D =
             TGeoObjListe::Load32(R, old ? old->HostWinHandle : nullptr, old ? old->ActCanvas() : nullptr,
-                                 old ? old->WindowRect() : TRect());
+                                 old ? old->WindowRect() : TRect(), &dropped);
         TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
         if (owner > 0) {
@@ -243,7 +245,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         if (N.Items(0)->IsA<TGOrigin>())
             ExportBackPic2GeoList(*static_cast<TGOrigin*>(N.Items(0)));
         Hand(D, Drawing);
-        return lgOkay;
+        return dropped == 0 ? lgOkay : lgLinksRepaired;
     } catch (const EStreamError&) {
         return lgStreamError;
     } catch (const std::exception&) {
@@ -267,7 +269,7 @@ int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Dra
         return lgBadFile;
     Settings().DrawingProgVersion = head.mid(7, 3);
     const int result = Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
-    if (result == lgOkay && Drawing)
+    if ((result == lgOkay || result == lgLinksRepaired) && Drawing)
         FinalConversions(*Drawing);
     return result;
 }

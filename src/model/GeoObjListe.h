@@ -381,15 +381,18 @@ public:
 
     // ===== legacy binary generations (GeoObjListeLegacy.cpp) =====
     // The drawings of the two old binary generations, read into a new drawing; a record that
-    // ends early, an unknown object type or damaged links raise EStreamError.
+    // ends early, an unknown object type or damaged links raise EStreamError. droppedLinks gets
+    // the count of parent links that named no object.
     [[nodiscard]] static std::unique_ptr<TGeoObjListe> Load(TLegacyReader& S, HostWindow* iHostWinHandle,
-                                                            TCanvas* iDrawCanvas, const TRect& iRect);
+                                                            TCanvas* iDrawCanvas, const TRect& iRect,
+                                                            int* droppedLinks = nullptr);
     [[nodiscard]] static std::unique_ptr<TGeoObjListe> Load32(TValueReader& R, HostWindow* iHostWinHandle,
-                                                              TCanvas* iDrawCanvas, const TRect& iRect);
+                                                              TCanvas* iDrawCanvas, const TRect& iRect,
+                                                              int* droppedLinks = nullptr);
     // Stored numbers become links: parents (the child lists are rebuilt from them), friends, the
     // axes under the origin and the animation source. A self-parent or a parent cycle raises
-    // EStreamError.
-    void ResolveLegacyLinks();
+    // EStreamError. Gives the count of parent numbers that named no object (they are dropped).
+    int ResolveLegacyLinks();
 
     // ===== loading state =====
     [[nodiscard]] bool IsLoading() const noexcept { return FIsLoading; }

@@ -66,19 +66,34 @@ void AppendRead(TGeoObjListe& D, std::unique_ptr<TGeoObj> GO)
     D.AppendLoaded(std::move(GO));
 }
 
-void FinishLegacyRead(TGeoObjListe& D)
+void FinishLegacyRead(TGeoObjListe& D, int* droppedLinks)
 {
     D.LastValidObjIndex = D.Count() - 1;
     D.IsBlinkOn = false;
     D.WriteOutputStatus(TOutputStatus::outScreen);
     D.IsDirty = false;
-    D.ResolveLegacyLinks();
+    const int dropped = D.ResolveLegacyLinks();
+    if (droppedLinks)
+        *droppedLinks = dropped;
+}
+
+// Parent numbers that name no object of the drawing; 0 only fills an unused parent slot.
+int CountMissingParents(const TGeoObjListe& D)
+{
+    int missing = 0;
+    for (int i = 0; i < D.Count(); ++i) {
+        const TObjPtrList& parents = D.Items(i)->Parent;
+        for (int k = 0; k < parents.Count(); ++k)
+            if (parents.IsNumber(k) && parents.SafeGetGeoNum(k) != 0 && D.GetObj(parents.SafeGetGeoNum(k)) == nullptr)
+                ++missing;
+    }
+    return missing;
 }
 
 } // namespace
 
 std::unique_ptr<TGeoObjListe> TGeoObjListe::Load(TLegacyReader& S, HostWindow* iHostWinHandle, TCanvas* iDrawCanvas,
-                                                 const TRect& iRect)
+                                                 const TRect& iRect, int* droppedLinks)
 {
     auto D = std::make_unique<TGeoObjListe>(nullptr, iDrawCanvas, iRect);
     D->WriteIsLoading(true);
@@ -106,13 +121,13 @@ std::unique_ptr<TGeoObjListe> TGeoObjListe::Load(TLegacyReader& S, HostWindow* i
         AppendRead(*D, std::move(GO));
     }
     TakeNextNumber(*D, next);
-    FinishLegacyRead(*D);
+    FinishLegacyRead(*D, droppedLinks);
     D->HostWinHandle = iHostWinHandle;
     return D;
 }
 
 std::unique_ptr<TGeoObjListe> TGeoObjListe::Load32(TValueReader& R, HostWindow* iHostWinHandle, TCanvas* iDrawCanvas,
-                                                   const TRect& iRect)
+                                                   const TRect& iRect, int* droppedLinks)
 {
     auto D = std::make_unique<TGeoObjListe>(nullptr, iDrawCanvas, iRect);
     D->WriteIsLoading(true);
@@ -155,13 +170,14 @@ std::unique_ptr<TGeoObjListe> TGeoObjListe::Load32(TValueReader& R, HostWindow* 
     R.ReadListEnd();
     TakeNextNumber(*D, next);
     D->DragStrategy = DefDragStrategy;
-    FinishLegacyRead(*D);
+    FinishLegacyRead(*D, droppedLinks);
     D->HostWinHandle = iHostWinHandle;
     return D;
 }
 
-void TGeoObjListe::ResolveLegacyLinks()
+int TGeoObjListe::ResolveLegacyLinks()
 {
+    const int dropped = CountMissingParents(*this);
     // The stored child lists are only a second copy of the parent lists; a damaged file could
     // make them disagree, so they are rebuilt from the parents.
     for (int i = 0; i < Count(); ++i) {
@@ -191,6 +207,7 @@ void TGeoObjListe::ResolveLegacyLinks()
     TGeoObj* src = GetObj(m_animationSourceNum);
     if (src == nullptr || !src->IsA<TGParentObj>())
         m_animationSourceNum = 0;
+    return dropped;
 }
 
 } // namespace planora

@@ -4,6 +4,7 @@
 #include "MainWinTestEnv.h"
 
 #include "mainwin/DrawingArea.h"
+#include "files/LegacyDrawingBuilder.h"
 #include "files/IntergeoFile.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
@@ -271,6 +272,26 @@ TEST_F(MainWinFilesTest, ObjectsRememberedInTheOldDrawingAreForgottenWithIt)
     remember(w.Drawing()->GetGeoObjByName(QStringLiteral("P")));
     w.Neu1Click();
     EXPECT_TRUE(forgotten());
+}
+
+// An old binary drawing whose point names a parent that is not there is opened with the link
+// dropped, and the user is told that the file was damaged and repaired.
+TEST_F(MainWinFilesTest, RepairedOldDrawingOpensWithItsNote)
+{
+    THauptfenster& w = StartShown();
+    const QString file = Path(QStringLiteral("alt.geo"));
+    WriteBytes(file, legacytest::Gen2("TARVIK 2.5", legacytest::WithCoordSys({{"TGPoint", 6, {42}, 1, 1}})));
+    ui.Reset();
+    ui.ExpectMessage(ModalResult::OK);
+    w.DoLoadGeoFile(file);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("war beschädigt"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.contains(file));
+    EXPECT_EQ(w.ActGeoFileName(), file);
+    const TGeoObj* P = w.Drawing()->GetGeoObjByName(QStringLiteral("O6"));
+    ASSERT_NE(P, nullptr);
+    EXPECT_TRUE(P->Parent.IsEmpty());
+    EXPECT_TRUE(w.Drawing()->CheckLinks().isEmpty());
 }
 
 } // namespace mainwintest
