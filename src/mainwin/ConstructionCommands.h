@@ -56,7 +56,8 @@ bool ExecuteMappingCommand(TCommandExecutor& ex, int cmd);
 bool ExecuteLocusCommand(TCommandExecutor& ex, int cmd);
 // Ends a recording: every locus and envelope behind lastValidIndex gets its final kind (dynamic,
 // spline, a standard curve the user accepts), duplicates are freed and the dynamic loci
-// recomputed. altStart: the tool was started with Alt (the loci stay static traces).
+// recomputed. altStart: the tool was started with Alt (the loci stay static traces). The screen
+// is left to the caller, who repaints the drawing with its background cleared.
 void FinishLocLines(TGeoObjListe& drawing, int lastValidIndex, bool altStart);
 
 // Ids of the German texts of the term object and the function graph (TermObjectCommands.cpp).

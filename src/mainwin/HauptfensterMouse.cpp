@@ -654,12 +654,14 @@ void THauptfenster::FinishDragMode()
     m_drawing->ResetDragList(true);
     // The drag's updates only note a point owed after a lost common point; it comes now.
     InsertPendingIntersectionPoints(*m_drawing);
-    if (Settings().LocusRecState == 4) {
+    const bool recorded = Settings().LocusRecState == 4;
+    if (recorded) {
         FinishLocLines(*m_drawing, m_mode.LastLVOIndex, m_mode.LocusAltStart);
         m_mode.LastLVOIndex = 0;
         m_mode.Reset2DragMode();
     }
-    m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, false);
+    // The recorded traces were replaced unseen: only a cleared drawing loses them.
+    m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, recorded);
 }
 
 void THauptfenster::FinishRubberBand(int x, int y)

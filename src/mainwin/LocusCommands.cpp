@@ -110,7 +110,8 @@ void FinishLocLines(TGeoObjListe& drawing, int lastValidIndex, bool altStart)
             offers.push_back(GO->GeoNum());
     }
     drawing.KillLocLineDoubles();
-    drawing.AutoUpdateLocLines();
+    // No erase and redraw of each old trace: the caller repaints the cleared drawing.
+    drawing.AutoUpdateLocLines(false);
     if (!Settings().LocLinesToStdCurves)
         return;
     bool painted = false;

@@ -241,7 +241,9 @@ public:
     void UpdateAllLongLines();
     int UpdateGroupVisibility();
     // Recomputes the dynamic loci in list order (the drawing's UpdatingLocLine names the one at work).
-    void AutoUpdateLocLines();
+    // paint false: the caller repaints the whole drawing afterwards, so each locus is only
+    // recomputed, neither erased nor drawn.
+    void AutoUpdateLocLines(bool paint = true);
     void EraseFlags();
 
     // ===== view =====

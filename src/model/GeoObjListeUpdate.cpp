@@ -55,14 +55,15 @@ void TGeoObjListe::UpdateAllLongLines()
     }
 }
 
-void TGeoObjListe::AutoUpdateLocLines()
+void TGeoObjListe::AutoUpdateLocLines(bool paint)
 {
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         ILocusLine* locus = GO->IsKindOf("TGLocLine") ? AsLocusLine(GO) : nullptr;
         if (locus == nullptr || !locus->ReadIsDynamic())
             continue;
-        if (GO->IsVisible())
+        const bool shown = paint && GO->IsVisible();
+        if (shown)
             GO->EraseIt();
         SetUpdatingLocLine(GO);
         locus->AutoUpdate();
@@ -72,7 +73,7 @@ void TGeoObjListe::AutoUpdateLocLines()
             GO->UpdateNameCoordsIn(label);
         }
         SetUpdatingLocLine(nullptr);
-        if (GO->IsVisible())
+        if (shown)
             GO->DrawIt();
     }
 }
