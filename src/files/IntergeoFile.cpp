@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <sstream>
 #include <unordered_map>
 
 namespace planora {
@@ -90,16 +89,21 @@ bool BuildI2GArchive(TGeoObjListe& Drawing, const TValTabData* ValTabData, const
     pugi::xml_document doc;
     CreateI2GDocument(Drawing, doc, leftOut);
     MangleI2GIds(doc);
-    std::ostringstream text;
-    doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    const std::string xml = text.str();
+    // Saved straight into the bytes the archive takes: a string stream would copy the text twice more.
+    struct Bytes : pugi::xml_writer {
+        QByteArray text;
+        void write(const void* data, size_t size) override
+        {
+            text.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+        }
+    } xml;
+    doc.save(xml, "  ", pugi::format_default, pugi::encoding_utf8);
     QByteArray own;
     // A fixed date: the same drawing gives the same archive.
     if (!BuildGeoFileBytes(Drawing, ValTabData, false, 0, own, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)))
         return false;
     ZipWriter zip;
-    const bool ok = zip.Add(QStringLiteral("construction/intergeo.xml"),
-                            QByteArray(xml.data(), static_cast<qsizetype>(xml.size()))) &&
+    const bool ok = zip.Add(QStringLiteral("construction/intergeo.xml"), xml.text) &&
                     zip.Add(QStringLiteral("construction/preview.png"), previewPng) &&
                     zip.Add(QString::fromLatin1(kI2GPrivateEntryPath), own);
     if (!ok)

@@ -307,7 +307,6 @@ private:
     // name lookup reads only up to a blank and could find another object.
     std::unordered_map<QString, TGeoObj*> objects;
     std::unordered_set<QString> usedIds;   // ids that stand for an object already
-    std::unordered_set<QString> names;     // names of the new drawing's objects
 
     void Log(const QString& line)
     {
@@ -323,14 +322,11 @@ private:
     // The id itself, unless it is taken or holds a character that ends a name here.
     QString NameFor(const QString& id)
     {
-        if (names.empty())
-            for (int i = 0; i < D.Count(); ++i)
-                names.insert(D.Items(i)->Name());
         QString name = id;
         for (QChar& c : name)
             if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char(';'))
                 c = QLatin1Char('_');
-        while (name.isEmpty() || names.contains(name))
+        while (name.isEmpty() || D.HasMemberNamed(name))
             name = D.GetUniqueName(name.isEmpty() ? QStringLiteral("I") : name);
         return name;
     }
@@ -416,7 +412,6 @@ private:
         TGeoObj* inserted = Insert(std::move(GO));
         if (inserted == nullptr)
             return nullptr;
-        names.insert(inserted->Name());
         if (!id.isEmpty()) {
             objects[id] = inserted;
             usedIds.insert(id);
@@ -673,12 +668,22 @@ pugi::xml_node ConstructionOf(const pugi::xml_document& doc)
     return root.child("construction");
 }
 
+// Objects are named by their ids once made: their default names are left out until then.
+struct DeferredNames {
+    TGeoObjListe& D;
+    explicit DeferredNames(TGeoObjListe& D) : D(D) { D.DeferDefaultNames(true); }
+    ~DeferredNames() { D.DeferDefaultNames(false); }
+    DeferredNames(const DeferredNames&) = delete;
+    DeferredNames& operator=(const DeferredNames&) = delete;
+};
+
 int BuildI2GDrawing(const pugi::xml_node& construction, std::unique_ptr<TGeoObjListe>& Drawing,
                     TI2GImportReport& report)
 {
     std::unique_ptr<TGeoObjListe> D = CreateFromI2GData(Drawing.get());
     const int before = D->Count();
     TI2GBuilder builder(*D, report);
+    DeferredNames deferred(*D);
     // A missing part reads as an empty one.
     builder.ReadElements(construction.child("elements"));
     // About one object per element, and intersection helpers besides.

@@ -53,7 +53,8 @@ void TGeoObj::Init(TGeoObjListe* iObjList, bool iis_visible)
 {
     ObjList = iObjList;
     FGeoNum = iObjList ? iObjList->GetNextGeoNum() : 0;
-    AssignName(GetDefaultName());
+    if (iObjList == nullptr || !iObjList->DefersDefaultNames())
+        AssignName(GetDefaultName());
     FXMLTypeName = &ElementNameOf(GetClassInfo());
     FStatus = iis_visible ? gsNewVisible : gsNewHidden;
     FMyColour = 0;

@@ -286,6 +286,8 @@ void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
 {
     TGeoObj* GO = Item.get();
     GO->ObjList = this;
+    if (m_deferNames && GO->FName.isEmpty())
+        GO->FName = GO->GetDefaultName();
     m_items.insert(m_items.begin() + pos, std::move(Item));
     m_members.insert(GO);
     if (m_namesBuilt)
@@ -452,6 +454,13 @@ QString TGeoObjListe::GetUniqueName(const QString& s)
     while (m_names.contains(name))
         name = s + QString::number(++floor);
     return name;
+}
+
+bool TGeoObjListe::HasMemberNamed(const QString& name)
+{
+    if (!m_namesBuilt)
+        BuildNameIndex();
+    return m_names.contains(name);
 }
 
 bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const

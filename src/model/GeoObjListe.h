@@ -168,6 +168,12 @@ public:
 
     [[nodiscard]] QString GetUniqueName(const QString& s);
     [[nodiscard]] bool NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const;
+    // Whether a member, valid or deleted, bears exactly this name (through the name index).
+    [[nodiscard]] bool HasMemberNamed(const QString& name);
+    // While on, new objects get no default name at Init: a reader that names them right afterwards
+    // saves the search; an object still unnamed gets its default name when it becomes a member.
+    void DeferDefaultNames(bool on) noexcept { m_deferNames = on; }
+    [[nodiscard]] bool DefersDefaultNames() const noexcept { return m_deferNames; }
     void RebuildTermStrings();
 
     // Bumped whenever an object joins or leaves the number index, so that term views may keep
@@ -476,6 +482,7 @@ private:
     // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
     // index (a name that goes lowers it; building the index clears it).
     QHash<QString, int> m_nameFloors;
+    bool m_deferNames = false;
     void NameFreed(const QString& name);
     void BuildNameIndex();
     void RenameInIndex(const QString& oldName, const QString& newName);

@@ -119,6 +119,27 @@ TEST_F(StoreTest, UniqueNamesAndNameClashes)
     EXPECT_TRUE(list->NameAlreadyUsed(QStringLiteral("A"), mid.get()));   // a point subclass clashes
 }
 
+// A reader that names its objects itself defers the default names: an object it names keeps that
+// name, one it leaves unnamed gets the default name on insertion, and afterwards Init names again.
+TEST_F(StoreTest, DeferredDefaultNamesFallBackOnInsertion)
+{
+    Add<TGPoint>(*list);
+    list->DeferDefaultNames(true);
+    auto named = std::make_unique<TGPoint>();
+    named->Init(list.get(), true);
+    EXPECT_TRUE(named->Name().isEmpty());
+    named->PatchName(QStringLiteral("P2"));
+    list->InsertObject(std::move(named));
+    auto unnamed = std::make_unique<TGPoint>();
+    unnamed->Init(list.get(), true);
+    const TGeoObj* U = list->InsertObject(std::move(unnamed));
+    EXPECT_EQ(U->Name(), QStringLiteral("P3"));
+    EXPECT_TRUE(list->HasMemberNamed(QStringLiteral("P2")));
+    EXPECT_FALSE(list->HasMemberNamed(QStringLiteral("P4")));
+    list->DeferDefaultNames(false);
+    EXPECT_EQ(Add<TGPoint>(*list)->Name(), QStringLiteral("P4"));
+}
+
 // Handing out names remembers how far each prefix is taken; through a random run of naming,
 // renaming, deleting, restoring and freeing it must still give the smallest free number, also
 // for prefixes that end in a digit ("P1" makes "P12", which "P" might have made too).
