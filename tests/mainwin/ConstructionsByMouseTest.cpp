@@ -20,6 +20,7 @@
 
 #include "math/Conic.h"
 
+#include <QImage>
 #include <QMenu>
 #include <numbers>
 
@@ -194,6 +195,11 @@ TEST_F(ConstructionsByMouse, LocusOfAMidpointDrivenOnACircleBecomesACircle)
         }
     }
     EXPECT_TRUE(MessageTexts().back().startsWith("Die Ortslinienpunkte scheinen auf einem Kreis zu liegen."));
+    // The recorded trace is not erased sample by sample: what the screen shows after the drag is
+    // what a repaint from scratch shows, no stale trace left.
+    const QImage shown = window->PaintBox1().Canvas().Image().copy();
+    window->RepaintDrawing();
+    EXPECT_TRUE(shown == window->PaintBox1().Canvas().Image());
 }
 
 TEST_F(ConstructionsByMouse, MappingFromTheMappingsMenuThenUndoAndSavedAndReopened)
