@@ -1,6 +1,7 @@
 // Construction files: document, compressed container, head sniffing and result codes.
 #include "files/FileIO.h"
 #include "files/LegacyGeoFile.h"
+#include "files/XmlByteWriter.h"
 
 #include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
@@ -468,14 +469,6 @@ bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& D, const TValT
 }
 
 namespace {
-struct ByteWriter : pugi::xml_writer {
-    QByteArray bytes;
-    void write(const void* data, size_t size) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
-};
-
 // A comment text that no node's text contains, so that "<!--" + marker can stand only for a
 // kept element in the formatted document (elsewhere "<" is escaped).
 std::string UnusedMarker(pugi::xml_document& doc)
@@ -502,14 +495,14 @@ QByteArray FormattedText(pugi::xml_document& doc, const std::vector<pugi::xml_no
     std::vector<QByteArray> keptTexts;
     keptTexts.reserve(kept.size());
     for (size_t k = 0; k < kept.size(); ++k) {
-        ByteWriter raw;
+        XmlByteWriter raw;
         kept[k].print(raw, "", pugi::format_raw, pugi::encoding_utf8);
         keptTexts.push_back(std::move(raw.bytes));
         pugi::xml_node parent = kept[k].parent();
         parent.insert_child_before(pugi::node_comment, kept[k]).set_value((marker + std::to_string(k)).c_str());
         parent.remove_child(kept[k]);
     }
-    ByteWriter w;
+    XmlByteWriter w;
     // The document carries its own declaration; pugixml must not add a second one.
     doc.save(w, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
     if (kept.empty())

@@ -4,6 +4,7 @@
 #include "files/FileIO.h"
 #include "files/IntergeoExport.h"
 #include "files/IntergeoImport.h"
+#include "files/XmlByteWriter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/SafeFile.h"
 #include "platform/ZipArchive.h"
@@ -90,20 +91,14 @@ bool BuildI2GArchive(TGeoObjListe& Drawing, const TValTabData* ValTabData, const
     CreateI2GDocument(Drawing, doc, leftOut);
     MangleI2GIds(doc);
     // Saved straight into the bytes the archive takes: a string stream would copy the text twice more.
-    struct Bytes : pugi::xml_writer {
-        QByteArray text;
-        void write(const void* data, size_t size) override
-        {
-            text.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-        }
-    } xml;
+    XmlByteWriter xml;
     doc.save(xml, "  ", pugi::format_default, pugi::encoding_utf8);
     QByteArray own;
     // A fixed date: the same drawing gives the same archive.
     if (!BuildGeoFileBytes(Drawing, ValTabData, false, 0, own, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)))
         return false;
     ZipWriter zip;
-    const bool ok = zip.Add(QStringLiteral("construction/intergeo.xml"), xml.text) &&
+    const bool ok = zip.Add(QStringLiteral("construction/intergeo.xml"), xml.bytes) &&
                     zip.Add(QStringLiteral("construction/preview.png"), previewPng) &&
                     zip.Add(QString::fromLatin1(kI2GPrivateEntryPath), own);
     if (!ok)

@@ -2,6 +2,7 @@
 
 #include "constructions/Makro.h"
 #include "files/FileIO.h"
+#include "files/XmlByteWriter.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/SafeFile.h"
@@ -14,14 +15,6 @@
 namespace planora {
 
 namespace {
-
-struct ByteWriter : pugi::xml_writer {
-    QByteArray bytes;
-    void write(const void* data, size_t size) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
-};
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
@@ -101,7 +94,7 @@ bool BuildMakroFileBytes(TGeoObjListe& Drawing, int Index, const QDateTime& now,
     created.append_attribute("date").set_value(Utf8(when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))).constData());
     if (!FillMacroNode(Drawing, Index, root, error))
         return false;
-    ByteWriter w;
+    XmlByteWriter w;
     doc.save(w, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
     out = std::move(w.bytes);
     return true;
