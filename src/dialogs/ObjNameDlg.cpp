@@ -507,7 +507,11 @@ bool TObjNameDlg::NameCharactersOkay(const QString& name)
     const QString& viewerChars = NameChars();
     for (int i = 0; i < name.size(); ++i) {
         const QChar ch = name[i];
-        const bool okay = m_build == TBuild::Editor ? IsNameChar(ch) : (ch.unicode() <= 255 && viewerChars.contains(ch));
+        // The viewer's set is of 8-bit characters; a Greek letter is the Symbol font's letter there, so an
+        // angle's name such as "α" is tested as that letter and stays acceptable.
+        const QChar viewerCh = UnicodeToSymbolChar(ch);
+        const bool okay = m_build == TBuild::Editor ? IsNameChar(ch)
+                                                    : (viewerCh.unicode() <= 255 && viewerChars.contains(viewerCh));
         if (okay)
             continue;
         FormatEdit1->SelectColumns(i, i + 1);

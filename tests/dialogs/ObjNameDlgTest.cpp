@@ -172,13 +172,17 @@ TEST_F(ObjNameDlgTest, TheViewersBuildRefusesEveryClashAndShowsTheNameByChoice)
     ASSERT_NE(LabelOf(A), nullptr);
     EXPECT_FALSE(LabelOf(A)->ShowsAlways());
 
-    // Beyond the 256 name characters the viewer refuses what the editor takes.
+    // Beyond the 256 name characters the viewer refuses what the editor takes; a Greek letter counts as
+    // its Symbol-font letter there, so a Greek name is kept.
     Open(C, TObjNameDlg::TBuild::Viewer);
     ui.ExpectMessage(ModalResult::OK);
-    EXPECT_FALSE(Rename(QStringLiteral("Cα")));
-    EXPECT_EQ(Selected(), QStringLiteral("α"));
+    EXPECT_FALSE(Rename(QStringLiteral("C\u221E")));
+    EXPECT_EQ(Selected(), QStringLiteral("\u221E"));
     Open(C);
-    EXPECT_TRUE(Rename(QStringLiteral("Cα")));
+    EXPECT_TRUE(Rename(QStringLiteral("C\u221E")));
+    Open(w, TObjNameDlg::TBuild::Viewer);
+    EXPECT_TRUE(Rename(QStringLiteral("α")));
+    EXPECT_EQ(w->Name(), QStringLiteral("α"));
 }
 
 } // namespace
