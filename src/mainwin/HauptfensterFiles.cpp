@@ -168,6 +168,11 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
             } else if (ext == QStringLiteral(".I2G") || ext == QStringLiteral(".ZIP")) {
                 std::unique_ptr<TValTabData> valTab;
                 loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+                // Another program's construction carries no view: it is shown in the view, font and
+                // colour of the drawing it replaces (a fresh drawing's origin is the window's corner).
+                loaded->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(), m_paintBox->ClientRect());
+                loaded->StartFont = m_drawing->StartFont;
+                loaded->BackgroundColor = m_drawing->BackgroundColor;
                 code = LoadI2GFile(fileName, loaded, valTab);
             }
             if (code <= 0 && loaded) {
