@@ -11,7 +11,6 @@
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrinterCfgDlg.h"
-#include "dialogs/SysMemWin.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 

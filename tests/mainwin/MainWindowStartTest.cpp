@@ -1,5 +1,6 @@
 // Start-up of the main window: the first empty drawing, the command line, the file opened at the
-// first paint, and the checks of the first idle moment.
+// first paint, the checks of the first idle moment, and the child dialogs, made once in their order
+// and opened afresh each time.
 #include "MainWinTestEnv.h"
 #include "dialogs/ValueDlg.h"
 #include "dialogs/ObjNameDlg.h"
