@@ -172,6 +172,13 @@ void THTMLDataForm::FormShow()
     RG_ViewerPathMode->setEnabled(local);
     TextFirstLine = 0;
     TextLastLine = -1;
+    // The dialog is kept between exports: nothing of the last page stays. Its tags, text block and
+    // author come again from the scan of the page now targeted, if it exists.
+    TagStartLine = -1;
+    m_tags.clear();
+    PreText->clear();
+    EditAuthorName->clear();
+    EditAuthorName->setReadOnly(false);
     CmdStr = m_host.ExportDrawing().CmdString;
     ActCmdCount = ViewerCommandCount(CmdStr);
     BtnResetViewerPathClick();

@@ -270,9 +270,14 @@ void QtUiService::ShowHelp(int helpContext)
     m_helpWindow->activateWindow();
 }
 
+void QtUiService::SetSelectDialog(TSelectDlg* dialog) { m_selectDlg = dialog; }
+
 int QtUiService::PickFromList(const PickListRequest& request)
 {
-    TSelectDlg dialog(m_parent);
+    std::unique_ptr<TSelectDlg> own;
+    if (!m_selectDlg)
+        own = std::make_unique<TSelectDlg>(m_parent);
+    TSelectDlg& dialog = m_selectDlg ? *m_selectDlg : *own;
     if (request.kind == PickListKind::Macros)
         dialog.LoadMakList(request.items);
     else

@@ -15,6 +15,7 @@ class QTranslator;
 namespace planora {
 
 class THelpWindow;
+class TSelectDlg;
 
 // Qt's own German texts for its standard dialogs ("Suchen in:", "Farbe auswählen"), installed
 // into app, which owns the translator; null when the translations are not installed.
@@ -33,6 +34,8 @@ public:
     ~QtUiService() override;
 
     void SetParentWindow(QWidget* parent) { m_parent = parent; }
+    // The picker the window keeps; without one each pick makes its own.
+    void SetSelectDialog(TSelectDlg* dialog);
 
     ModalResult ShowMessage(const MessageBoxRequest& request) override;
     bool OpenFileDialog(FileDialogRequest& request) override;
@@ -54,6 +57,7 @@ public:
 
 private:
     QPointer<QWidget> m_parent;
+    QPointer<TSelectDlg> m_selectDlg;
     QString m_helpFolder;
     int m_busyDepth = 0;
     std::unique_ptr<THelpWindow> m_helpWindow;

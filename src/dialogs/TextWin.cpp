@@ -296,13 +296,18 @@ void TTextWin::resizeEvent(QResizeEvent* event)
     }
 }
 
+int TTextWin::LineHeight() const
+{
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    return int(std::lround(double(dpi) * FormatEdit1->Core().ActFont().Size / 72.0));
+}
+
 void TTextWin::GrowWithText()
 {
     if (m_growing)
         return;
     m_growing = true;
-    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    const int h = int(std::lround(double(dpi) * FormatEdit1->Core().ActFont().Size / 72.0));
+    const int h = LineHeight();
     const int free = FormatEdit1->Core().Dist2Bottom();
     if (free < 2 * h) {
         const int newHeight = 2 * h + TargetHeight() - free + 10;

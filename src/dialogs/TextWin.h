@@ -80,6 +80,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void reject() override;
+    // The height in pixels of a line in the edit's current font; the growth rule keeps two free.
+    [[nodiscard]] virtual int LineHeight() const;
 
 private:
     void CreatePanel(bool viewer);

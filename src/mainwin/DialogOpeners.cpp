@@ -21,8 +21,14 @@ TDialogOpeners::TDialogOpeners(THauptfenster& window, TTermFormHost& host) : m_w
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     m_okBottomDlg = std::make_unique<TOKBottomDlg>(&window);
     m_riemannWin = std::make_unique<TRiemannForm>(m_host, &window);
-    m_editGroupWin = std::make_unique<TEditGroupWin>(m_host, &window);
-    m_addMemberWin = std::make_unique<TAddMemberWin>(m_host, &window);
+}
+
+void TDialogOpeners::CreateGroupWindows()
+{
+    if (m_editGroupWin)
+        return;
+    m_editGroupWin = std::make_unique<TEditGroupWin>(m_host, &m_window);
+    m_addMemberWin = std::make_unique<TAddMemberWin>(m_host, &m_window);
     m_editGroupWin->SetMemberWin(m_addMemberWin.get());
 }
 

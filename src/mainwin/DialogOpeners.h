@@ -1,8 +1,8 @@
 #pragma once
 // The window's side of the Riemann-sum dialog, the mapping edit dialog, the affine-map assistant
-// and the group windows: they are created at their place (the Riemann dialog, the plain OK/Cancel
-// form and the two group windows once, the others when they are opened) and opened by the
-// commands through the openers here. The dialogs reach the window through its term-dialog host;
+// and the group windows: they are created at their place (the Riemann dialog and the plain
+// OK/Cancel form with the openers, the two group windows once later in the window's start-up
+// order, the others when they are opened) and opened by the commands through the openers here. The dialogs reach the window through its term-dialog host;
 // their results arrive as window messages.
 #include "dialogs/TermForm.h"
 
@@ -32,6 +32,8 @@ public:
     explicit TDialogOpeners(THauptfenster& window);
     TDialogOpeners(THauptfenster& window, TTermFormHost& host);
     ~TDialogOpeners();
+    // The group window and its member window (once); the group commands need them.
+    void CreateGroupWindows();
     TDialogOpeners(const TDialogOpeners&) = delete;
     TDialogOpeners& operator=(const TDialogOpeners&) = delete;
 

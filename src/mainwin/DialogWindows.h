@@ -1,7 +1,7 @@
 #pragma once
 // The small windows the main window creates once and keeps: the done button, the coordinate-system
-// dialog, the printer settings, the about box, the two macro windows, the file properties and the
-// memory window (owned by the main window as their Qt parent).
+// dialog, the printer settings, the about box, the object picker, the two macro windows, the file
+// properties and the memory window (owned by the main window as their Qt parent).
 namespace planora {
 
 class TOkayButton;
@@ -12,6 +12,7 @@ class TCoordDlg;
 class TPrinterCfgDlg;
 class TMakHelpDlg;
 class TMakHelpWin;
+class TSelectDlg;
 
 struct TDialogWindows {
     TOkayButton* OkayButton = nullptr;
@@ -22,6 +23,7 @@ struct TDialogWindows {
     TFileProps* FileProps = nullptr;
     TAboutBox* AboutBox = nullptr;
     TSysMemWin* SysMemWin = nullptr;
+    TSelectDlg* SelectDlg = nullptr;
 };
 
 } // namespace planora

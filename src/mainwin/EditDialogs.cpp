@@ -26,7 +26,12 @@ TEditDialogs::TEditDialogs(THauptfenster& window) : m_window(window)
     m_rangeEditWin = std::make_unique<TRangeEditWin>(&window);
     m_quantPtWin = std::make_unique<TQuantPtWin>(&window);
     m_quantPtWin->OnHelp = [this] { m_window.ShowHelpOfCurrent(); };
-    m_textWin = std::make_unique<TTextWin>(&window);
+}
+
+void TEditDialogs::CreateTextWin()
+{
+    if (!m_textWin)
+        m_textWin = std::make_unique<TTextWin>(&m_window);
 }
 
 TEditDialogs::~TEditDialogs() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's editing dialogs that run modally on one object: the slider's range (context
 // command 73), the point's drag step (239) and the text-box editor (88 for an existing box, 90 and
-// 95 for a new box or dynamic help window). Created once with the window and kept.
+// 95 for a new box or dynamic help window). Created once with the window and kept: the range and
+// point-step dialogs with the object, the text editor later in the window's start-up order.
 #include <QDialog>
 
 #include <functional>
@@ -20,6 +21,8 @@ class TEditDialogs {
 public:
     explicit TEditDialogs(THauptfenster& window);
     ~TEditDialogs();
+    // The text editor, at its later place among the window's dialogs (once).
+    void CreateTextWin();
     TEditDialogs(const TEditDialogs&) = delete;
     TEditDialogs& operator=(const TEditDialogs&) = delete;
 

@@ -3,6 +3,8 @@
 #include "mainwin/Hauptfenster.h"
 
 #include "dialogs/FunkTableWin.h"
+#include "dialogs/HtmlDataForm.h"
+#include "dialogs/HtmlExportHost.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
@@ -126,18 +128,16 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     setAcceptDrops(true);
     m_toolPages->ShowPage(0);
     DebugLog("Creating child forms.....");
-    m_termDialogs = std::make_unique<TTermDialogs>(*this);
-    NameEdit();   // the name dialog follows the term dialogs
-    m_dialogOpeners = std::make_unique<TDialogOpeners>(*this);
-    ConnectDialogRunners();
-    CreateOptionsDialog();
-    CreateDialogWindows(setup);
-    m_editDialogs = std::make_unique<TEditDialogs>(*this);
+    CreateFirstChildDialogs();
+    RefreshSettingsItem();
+    // The configuration in force at start, on top of all commands (the term dialogs enabled theirs).
+    OptionsDlg().RealizeActualMenuCfg();
     if (set.CanSaveOptions || set.GlobalIniWritable) {
         m_iniFile->LoadLRUList(*m_lruList);
         if (const QStringList recent = RecentFiles(); !recent.isEmpty())
             m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = QFileInfo(recent.front()).absolutePath();
     }
+    CreateFurtherChildDialogs(setup);
     PlaceWindow();
     Neu1Click();
     UpdateCaption();

@@ -54,6 +54,9 @@ class TAniParamsWin;
 class TDialogOpeners;
 class TWertEingabeDlg;
 class THTMLDataForm;
+class THTMLPlanoraJDataForm;
+class THTMLPlanoraXDataForm;
+class THtmlExportHost;
 // The model's context-menu item (model/PopupMenu.h; that header is not included here because the
 // support library's menu helpers use the same menu name for another type).
 struct TValTabData;
@@ -260,7 +263,7 @@ public:
     // Shows a dialog of the options family modally and answers its result (tests script it).
     std::function<int(QDialog&)> RunModalDialog;
 
-    // The name dialog, created on first use and kept.
+    // The name dialog, created with the window's dialogs and kept.
     [[nodiscard]] TObjNameDlg& NameEdit();
     // Runs the name dialog modally; true when it closed with OK (tests may replace it).
     std::function<bool(TObjNameDlg&)> RunNameDialog;
@@ -445,6 +448,8 @@ public:
     [[nodiscard]] TRect ExportOutputRect() const;
     // Called with each HTML page dialog before it runs (tests fill and answer it).
     std::function<void(THTMLDataForm&)> PrepareHtmlDialog;
+    // The page dialog of the applet page or of the viewer-control page, made once at start-up.
+    [[nodiscard]] THTMLDataForm& HtmlPageDialog(bool applet) const;
     // Shows a modal window and answers its result (tests may replace it to act on the window).
     std::function<int(QDialog&)> RunModal;
     // --- TMakHelpHost (the macro windows and the done button) ---
@@ -672,7 +677,11 @@ private:
     std::vector<QAction*> m_groupActions;
     bool m_aniLoopActive = false;
     TDialogWindows m_windows;
-    void CreateDialogWindows(const TMainWindowSetup& setup);
+    // The child dialogs in the window's start-up order: those before the menu configuration is
+    // realised, and those after the recent files were loaded.
+    void CreateFirstChildDialogs();
+    void CreateFurtherChildDialogs(const TMainWindowSetup& setup);
+    void CreateHtmlDialogs();
     // The floating done button shown with caption (macro and locus recording), or hidden.
     void ShowOkayButtonWith(const QString& caption);
     void HideOkayButtonNow();
@@ -682,6 +691,10 @@ private:
     std::unique_ptr<TFunkTableHost> m_funkTableHost;
     TConstrTextWin* m_constrTextWin = nullptr;
     TAniParamsWin* m_aniParamsWin = nullptr;
+    // The page dialogs' view of the window, declared before the dialogs so that it outlives them.
+    std::unique_ptr<THtmlExportHost> m_htmlHost;
+    std::unique_ptr<THTMLPlanoraXDataForm> m_htmlXDlg;
+    std::unique_ptr<THTMLPlanoraJDataForm> m_htmlJDlg;
 };
 
 // The shift state of a mouse or key event (Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32,

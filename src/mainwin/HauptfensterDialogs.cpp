@@ -11,7 +11,6 @@
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrinterCfgDlg.h"
-#include "dialogs/SysMemWin.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 
@@ -20,22 +19,6 @@
 #include <QPushButton>
 
 namespace planora {
-
-void THauptfenster::CreateDialogWindows(const TMainWindowSetup& setup)
-{
-    m_windows.OkayButton = new TOkayButton(*this, this);
-    m_windows.CoordDlg = new TCoordDlg(this);
-    m_windows.CoordDlg->RefreshSetsquareButtons = [this] { RefreshSetsquareButtons(); };
-    m_windows.PrinterCfgDlg = new TPrinterCfgDlg(this, setup.Printers, setup.PrintFile);
-    m_windows.AboutBox = new TAboutBox(this);
-    m_windows.MakHelpDlg = new TMakHelpDlg(this);
-    m_windows.MakHelpWin = new TMakHelpWin(*this, this);
-    m_windows.FileProps = new TFileProps(this);
-    m_windows.SysMemWin = new TSysMemWin(this);
-    m_windows.AboutBox->SetMemoryWindow(m_windows.SysMemWin);
-    m_windows.AboutBox->RunModal = [this](QDialog& d) { return RunModal ? RunModal(d) : d.exec(); };
-    m_windows.PrinterCfgDlg->RunPreview = [this](QDialog& preview) { RunModal ? RunModal(preview) : preview.exec(); };
-}
 
 void THauptfenster::RunDialogCommand(int cmd)
 {

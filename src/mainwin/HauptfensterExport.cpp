@@ -126,6 +126,20 @@ int THauptfenster::SaveAsPicture(const QString& fileName, const QString& lowerEx
     return 4;
 }
 
+void THauptfenster::CreateHtmlDialogs()
+{
+    m_htmlHost = std::make_unique<TWindowHtmlHost>(*this);
+    m_htmlXDlg = std::make_unique<THTMLPlanoraXDataForm>(*m_htmlHost, this);
+    m_htmlJDlg = std::make_unique<THTMLPlanoraJDataForm>(*m_htmlHost, this);
+}
+
+THTMLDataForm& THauptfenster::HtmlPageDialog(bool applet) const
+{
+    if (applet)
+        return *m_htmlJDlg;
+    return *m_htmlXDlg;
+}
+
 void THauptfenster::HTMLPlanoraXExportClick() { HtmlPageExport(false); }
 
 void THauptfenster::HTMLPlanoraJExportClick() { HtmlPageExport(true); }
@@ -135,8 +149,7 @@ void THauptfenster::ViewerCommandsClick()
 {
     if (!m_drawing)
         return;
-    TWindowHtmlHost host(*this);
-    RunViewerCommandsChoice(host, this, RunViewerCommandsPicker);
+    RunViewerCommandsChoice(*m_htmlHost, this, RunViewerCommandsPicker);
 }
 
 void THauptfenster::HtmlPageExport(bool applet)
@@ -144,18 +157,13 @@ void THauptfenster::HtmlPageExport(bool applet)
     const int cmd = applet ? CmdAppletPage : CmdControlPage;
     if (!m_mode.MayLeaveActCommand(cmd))
         return;
-    TWindowHtmlHost host(*this);
-    std::unique_ptr<THTMLDataForm> dialog;
-    if (applet)
-        dialog = std::make_unique<THTMLPlanoraJDataForm>(host, this);
-    else
-        dialog = std::make_unique<THTMLPlanoraXDataForm>(host, this);
-    if (RunModal)
-        dialog->RunModal = RunModal;
+    THTMLDataForm& dialog = HtmlPageDialog(applet);
+    // The kept dialog runs as the window says now, not as a test's last preparation left it.
+    dialog.RunModal = RunModal;
     if (PrepareHtmlDialog)
-        PrepareHtmlDialog(*dialog);
+        PrepareHtmlDialog(dialog);
     m_mode.EnterPlainMode(cmd);
-    RunHtmlPageExport(host, *dialog);
+    RunHtmlPageExport(*m_htmlHost, dialog);
     ShowMyHint(0);
     DiscardSelRect();
     m_mode.FSelStatus = 0;

@@ -212,12 +212,7 @@ void THauptfenster::SetTracePoint(TGeoObj& GO)
 
 // --- the window's side of the editing commands ---
 
-TObjNameDlg& THauptfenster::NameEdit()
-{
-    if (!m_nameEdit)
-        m_nameEdit = new TObjNameDlg(this);
-    return *m_nameEdit;
-}
+TObjNameDlg& THauptfenster::NameEdit() { return *m_nameEdit; }
 
 void THauptfenster::ExecNameObject(TGeoObj& obj)
 {

@@ -82,9 +82,6 @@ int TOptionsWiring::RunModal(QDialog& dialog)
 void THauptfenster::CreateOptionsDialog()
 {
     m_options = std::make_unique<TOptionsWiring>(*this);
-    RefreshSettingsItem();
-    // The configuration in force at start, on top of all commands.
-    m_options->Dialog().RealizeActualMenuCfg();
 }
 
 TOptionsDlg& THauptfenster::OptionsDlg()

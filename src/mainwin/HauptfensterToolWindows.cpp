@@ -121,21 +121,9 @@ void THauptfenster::ToolWindowCommand(int cmd)
     }
 }
 
-TConstrTextWin& THauptfenster::ConstrTextWin()
-{
-    if (!m_constrTextWin) {
-        m_constrTextWin = new TConstrTextWin(this);
-        m_constrTextWin->OnRedraw = [this] { RepaintDrawing(); };
-    }
-    return *m_constrTextWin;
-}
+TConstrTextWin& THauptfenster::ConstrTextWin() { return *m_constrTextWin; }
 
-TAniParamsWin& THauptfenster::AniParamsWin()
-{
-    if (!m_aniParamsWin)
-        m_aniParamsWin = new TAniParamsWin(this);
-    return *m_aniParamsWin;
-}
+TAniParamsWin& THauptfenster::AniParamsWin() { return *m_aniParamsWin; }
 
 void THauptfenster::KonstruktionsText1Click()
 {

@@ -24,8 +24,10 @@ int main(int argc, char** argv)
     if (window.StartFailed())
         return 1;
     ui.SetParentWindow(&window);
+    ui.SetSelectDialog(window.Windows().SelectDlg);
     window.show();
     const int result = QApplication::exec();
+    ui.SetSelectDialog(nullptr);
     ui.SetParentWindow(nullptr);
     return result;
 }

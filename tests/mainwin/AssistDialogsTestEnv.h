@@ -65,6 +65,7 @@ protected:
         ByMouseTest::SetUp();
         host = std::make_unique<RecordingHost>(*window);
         openers = std::make_unique<TDialogOpeners>(*window, *host);
+        openers->CreateGroupWindows();
     }
     void TearDown() override
     {

@@ -1,11 +1,29 @@
 // Start-up of the main window: the first empty drawing, the command line, the file opened at the
-// first paint, and the checks of the first idle moment.
+// first paint, the checks of the first idle moment, and the child dialogs, made once in their order
+// and opened afresh each time.
 #include "MainWinTestEnv.h"
 #include "dialogs/ValueDlg.h"
 #include "dialogs/ObjNameDlg.h"
 #include "dialogs/TermEditDlg.h"
 #include "dialogs/LengthDlg.h"
 #include "dialogs/CoordDlg.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/AniParamsWin.h"
+#include "dialogs/ConstrTextWin.h"
+#include "dialogs/CoordSysDlg.h"
+#include "dialogs/FileProps.h"
+#include "dialogs/GroupDialogs.h"
+#include "dialogs/HtmlDataForm.h"
+#include "dialogs/MakHelp.h"
+#include "dialogs/OptionsDlg.h"
+#include "dialogs/PrinterCfgDlg.h"
+#include "dialogs/QtUiService.h"
+#include "dialogs/QuantPtWin.h"
+#include "dialogs/RangeEditWin.h"
+#include "dialogs/RiemannForm.h"
+#include "dialogs/SelectDlg.h"
+#include "dialogs/SysMemWin.h"
+#include "dialogs/TextWin.h"
 
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
@@ -13,9 +31,34 @@
 #include "mainwin/ToolPages.h"
 #include "model/GeoObjListe.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <typeinfo>
 
 namespace mainwintest {
+
+namespace {
+
+void WriteTextFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+QString ReadTextFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
 
 TEST(StartupArgsTest, FileArgumentsAreJoinedAndSwitchesSkipped)
 {
@@ -58,23 +101,144 @@ TEST_F(MainWinTest, StartWithoutArgumentShowsTheEmptyDrawing)
     EXPECT_EQ(w.ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
 }
 
-TEST_F(MainWinTest, TermAndNameDialogsAreMadeAtStartInTheirOrder)
+TEST_F(MainWinTest, ChildDialogsAreMadeOnceAtStartInTheirOrder)
 {
     THauptfenster& w = Start();
-    // The place among the window's children of the first dialog that is a T.
-    const auto placeOf = [&w]<class T>(T*) {
-        const QObjectList& children = w.children();
+    const QObjectList& children = w.children();
+    // The place among the window's children of the one child of exactly that class; -1 when there
+    // is none or more than one.
+    const auto placeOf = [&children](const std::type_info& type) {
+        int place = -1, count = 0;
         for (int i = 0; i < children.size(); ++i)
-            if (dynamic_cast<T*>(children[i]))
-                return i;
-        return -1;
+            if (typeid(*children[i]) == type) {
+                place = i;
+                ++count;
+            }
+        return count == 1 ? place : -1;
     };
-    const int places[] = {placeOf(static_cast<TWertEingabeDlg*>(nullptr)), placeOf(static_cast<TKonstEingabeDlg*>(nullptr)),
-                          placeOf(static_cast<TKoordEingabeDlg*>(nullptr)), placeOf(static_cast<TTermEditDlg*>(nullptr)),
-                          placeOf(static_cast<TObjNameDlg*>(nullptr))};
-    EXPECT_GE(places[0], 0);
-    for (std::size_t i = 1; i < std::size(places); ++i)
-        EXPECT_GT(places[i], places[i - 1]) << i;
+    const struct {
+        const char* name;
+        const std::type_info& type;
+    } order[] = {
+        {"EditOptions", typeid(TOptionsDlg)},         {"WertEingabe", typeid(TWertEingabeDlg)},
+        {"KonstEingabe", typeid(TKonstEingabeDlg)},   {"KoordEingabe", typeid(TKoordEingabeDlg)},
+        {"TermEdit", typeid(TTermEditDlg)},           {"NameEdit", typeid(TObjNameDlg)},
+        {"OkayButton", typeid(TOkayButton)},          {"ConstrTextWin", typeid(TConstrTextWin)},
+        {"CoordDlg", typeid(TCoordDlg)},              {"HTMLPlanoraXDlg", typeid(THTMLPlanoraXDataForm)},
+        {"HTMLPlanoraJDlg", typeid(THTMLPlanoraJDataForm)}, {"RangeEditWin", typeid(TRangeEditWin)},
+        {"QuantPtWin", typeid(TQuantPtWin)},          {"AniParamsWin", typeid(TAniParamsWin)},
+        {"RiemannWin", typeid(TRiemannForm)},         {"PrinterCfgDlg", typeid(TPrinterCfgDlg)},
+        {"AboutBox", typeid(TAboutBox)},              {"SelectDlg", typeid(TSelectDlg)},
+        {"TextWin", typeid(TTextWin)},                {"MakHelpDlg", typeid(TMakHelpDlg)},
+        {"MakHelpWin", typeid(TMakHelpWin)},          {"FileProps", typeid(TFileProps)},
+        {"EditGroupWin", typeid(TEditGroupWin)},      {"AddMemberWin", typeid(TAddMemberWin)},
+        {"SysMemWin", typeid(TSysMemWin)},
+    };
+    int previous = -1;
+    for (const auto& d : order) {
+        const int place = placeOf(d.type);
+        EXPECT_GT(place, previous) << d.name;
+        previous = std::max(previous, place);
+    }
+}
+
+// The page dialogs are kept between exports: the second export, of another drawing whose page does
+// not exist yet, shows nothing of the first page (its text block and its author, read-only there).
+TEST_F(MainWinTest, KeptPageDialogsOpenWithoutTheLastPage)
+{
+    THauptfenster& w = Start();
+    w.resize(900, 700);   // the viewer window takes the drawing area's size
+    w.show();
+    QApplication::processEvents();
+    for (const bool applet : {false, true}) {
+        SCOPED_TRACE(applet ? "applet page" : "control page");
+        const QString folder = Path(applet ? QStringLiteral("j") : QStringLiteral("x"));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/neu")));
+        const QString first = folder + QStringLiteral("/eins.geo");
+        const QString second = folder + QStringLiteral("/neu/zwei.geo");
+        WriteTextFile(folder + QStringLiteral("/eins.html"),
+                      QStringLiteral("<html>\n<head>\n<META NAME=\"Author\" CONTENT=\"Anna\">\n</head>\n<body>\n"
+                                     "<p>Alt</p>\n</body>\n</html>\n"));
+        struct Shown {
+            THTMLDataForm* dialog = nullptr;
+            QString preText, author;
+            bool authorReadOnly = false;
+        };
+        std::vector<Shown> shown;
+        w.PrepareHtmlDialog = [&](THTMLDataForm& d) {
+            d.ProgramDir = Path(QStringLiteral("prog"));
+            d.ScreenSize = [] { return QSize(1920, 1200); };
+            d.RunModal = [&](QDialog& dialog) {
+                dialog.show();
+                shown.push_back({&d, d.PreText->toPlainText(), d.EditAuthorName->text(), d.EditAuthorName->isReadOnly()});
+                d.BtnSave->click();
+                dialog.hide();
+                return dialog.result();
+            };
+        };
+        for (const QString& file : {first, second}) {
+            ui.ExpectSaveFile(file, 1);
+            w.RunMenuCommand(104);   // Save as: the drawing takes the file's name
+            ASSERT_EQ(w.ActGeoFileName(), file);
+            w.RunMenuCommand(applet ? 38 : 39);
+        }
+        w.PrepareHtmlDialog = nullptr;
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].dialog, &w.HtmlPageDialog(applet));
+        EXPECT_EQ(shown[1].dialog, shown[0].dialog);
+        EXPECT_EQ(shown[0].preText, QStringLiteral("<p>Alt</p>"));
+        EXPECT_EQ(shown[0].author, QStringLiteral("Anna"));
+        EXPECT_TRUE(shown[0].authorReadOnly);
+        EXPECT_EQ(shown[1].preText, QString());
+        EXPECT_EQ(shown[1].author, QString());
+        EXPECT_FALSE(shown[1].authorReadOnly);
+        const QString page = ReadTextFile(folder + QStringLiteral("/neu/zwei.html"));
+        EXPECT_TRUE(page.contains(QStringLiteral("zwei.geo"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Anna")));
+        EXPECT_FALSE(page.contains(QStringLiteral("<p>Alt</p>")));
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The window keeps one picker for objects and macros; each opening starts from its new list.
+TEST_F(MainWinTest, KeptPickerOpensWithoutItsLastChoice)
+{
+    THauptfenster& w = Start();
+    QtUiService qtUi(&w);
+    qtUi.SetSelectDialog(w.Windows().SelectDlg);
+    struct Opening {
+        PickListRequest request;
+        const char* title;
+        int choose;   // the row taken with "Okay", -1: "Abbrechen"
+    } openings[] = {
+        {{PickListKind::Macros, {"M1", "M2", "M3"}, {}}, "Makro auswählen...", 2},
+        {{PickListKind::Objects, {"A", "B"}, QPoint(30, 30)}, "Objekt auswählen...", -1},
+        {{PickListKind::Objects, {"s1", "A", "c"}, QPoint(30, 30)}, "Objekt auswählen...", 1},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.title);
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<TSelectDlg*>(QApplication::activeModalWidget());
+            ASSERT_EQ(d, w.Windows().SelectDlg);
+            acted = true;
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8(o.title));
+            QStringList items;
+            for (int i = 0; i < d->ListBox1()->count(); ++i)
+                items << d->ListBox1()->item(i)->text();
+            EXPECT_EQ(items, o.request.items);
+            EXPECT_EQ(d->ListBox1()->currentRow(), 0);
+            EXPECT_EQ(d->SelectedItem, -1);
+            if (o.choose < 0) {
+                d->Button2()->click();
+                return;
+            }
+            d->ListBox1()->setCurrentRow(o.choose);
+            d->Button1()->click();
+        });
+        EXPECT_EQ(qtUi.PickFromList(o.request), o.choose);
+        EXPECT_TRUE(acted);
+    }
 }
 
 TEST_F(MainWinTest, EmptyDrawingPaintsItsAxesIntoTheArea)

@@ -1,0 +1,104 @@
+// The main window's start-up (its construction and destruction), and the part of it taken by the
+// dialogs that were made on their first use before they were made once at start: the construction
+// text, the animation parameters, the two HTML page dialogs and the object picker. The ratio of the
+// start-up to the start-up without those dialogs is what making them at start costs.
+#include "BenchRatio.h"
+#include "dialogs/AniParamsWin.h"
+#include "dialogs/ConstrTextWin.h"
+#include "dialogs/HtmlDataForm.h"
+#include "dialogs/HtmlExportHost.h"
+#include "dialogs/SelectDlg.h"
+#include "mainwin/Hauptfenster.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "model/GeoObjListe.h"
+#include "platform/Settings.h"
+#include "platform/UiService.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+
+using namespace planora;
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+
+// What the page dialogs' constructors may ask of a window (nothing, until they are shown).
+class IdleHtmlHost final : public THtmlExportHost {
+public:
+    [[nodiscard]] bool HasSelectionRect() const override { return false; }
+    [[nodiscard]] TRect SelectionRect() const override { return {}; }
+    [[nodiscard]] TRect DrawingAreaRect() const override { return {}; }
+    [[nodiscard]] bool IsWindowNormal() const override { return true; }
+    [[nodiscard]] TGeoObjListe& ExportDrawing() override { return m_drawing; }
+    [[nodiscard]] QString DrawingFileName() const override { return {}; }
+    [[nodiscard]] bool DrawingChanged() const override { return false; }
+    void SetDrawingChanged() override {}
+    [[nodiscard]] QString NoNameText() const override { return {}; }
+    void MoveSelectionToUpperLeft() override {}
+    int SaveDrawingFile(const QString&, bool) override { return 0; }
+    void ReportSaveFailure(int, const QString&) override {}
+    void MakeCurrentFile(const QString&) override {}
+    void ShowStatusText(const QString&) override {}
+
+private:
+    TGeoObjListe m_drawing{nullptr, nullptr, TRect(0, 0, 100, 100)};
+};
+
+void BM_WindowStart(benchmark::State& state)
+{
+    TMainWindowSetup setup;
+    setup.Places.ProgramDir = g_dir->path();
+    setup.Places.ProgramFile = g_dir->path() + QStringLiteral("/planora");
+    setup.Places.UserDataDir = g_dir->path() + QStringLiteral("/config");
+    setup.Printers = QStringList{};
+    for (auto _ : state) {
+        auto window = std::make_unique<THauptfenster>(setup);
+        benchmark::DoNotOptimize(window.get());
+        window->OnTerminate = [] {};
+    }
+}
+
+void BM_DialogsMadeAtStartNow(benchmark::State& state)
+{
+    QWidget owner;
+    IdleHtmlHost host;
+    for (auto _ : state) {
+        auto constrText = std::make_unique<TConstrTextWin>(&owner);
+        auto aniParams = std::make_unique<TAniParamsWin>(&owner);
+        auto pageX = std::make_unique<THTMLPlanoraXDataForm>(host, &owner);
+        auto pageJ = std::make_unique<THTMLPlanoraJDataForm>(host, &owner);
+        auto picker = std::make_unique<TSelectDlg>(&owner);
+        benchmark::DoNotOptimize(picker.get());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogsMadeAtStartNow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ResetSettings();
+    InitEngine();
+    ScriptedUiService ui;
+    UiServiceGuard guard(ui);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_WindowStart");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    const double whole = reporter.NsPerCall("BM_WindowStart");
+    const double moved = reporter.NsPerCall("BM_DialogsMadeAtStartNow");
+    if (whole > moved && moved > 0)
+        QTextStream(stdout) << "Start-up with those dialogs made at start / without them: "
+                            << QString::number(whole / (whole - moved), 'f', 2) << " x\n";
+    return 0;
+}
