@@ -2,7 +2,8 @@
 // constructed objects: computing a locus of N samples is compared with N plain update passes of the
 // chain (a smooth path, and one that oscillates until the sample cap stops the refinement). A drag
 // step that recomputes three loci is compared with the three computations alone plus the same step
-// in the drawing without loci, and plus the step that paints the loci without recomputing them.
+// in the drawing without loci (also for thin loci), and plus the step that paints the loci without
+// recomputing them.
 // Reading 50 loci of 2,000 samples is compared with converting their numbers alone.
 #include "BenchRatio.h"
 #include "constructions/GLocLine.h"
@@ -161,8 +162,10 @@ struct DragScene {
     Drawing d;
     TGPoint* dragged = nullptr;
     std::vector<TGLocLine*> loci;
-    explicit DragScene(bool withLoci)
+    explicit DragScene(bool withLoci, bool thin = false)
     {
+        if (thin)
+            Settings().DefLocLineStyle = 0;   // new loci draw with the one-pixel pen
         dragged = d.Pt(-1, 0.5);
         for (int i = 0; i < 3; ++i) {
             TGPoint* D = d.OnCircle(1.5 * i - 1.5, -1, 1);
@@ -184,6 +187,15 @@ struct DragScene {
 void BM_DragStep_ThreeLoci(benchmark::State& state)
 {
     DragScene s(true);
+    int k = 0;
+    for (auto _ : state)
+        s.Step(++k);
+}
+
+// The same with thin loci: one-pixel curves paint without the wide pen's outline.
+void BM_DragStep_ThreeThinLoci(benchmark::State& state)
+{
+    DragScene s(true, true);
     int k = 0;
     for (auto _ : state)
         s.Step(++k);
@@ -292,6 +304,7 @@ void BM_ConvertLociNumbers(benchmark::State& state)
 BENCHMARK(BM_LocusCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainChainPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_ThreeLoci)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep_ThreeThinLoci)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_NoLoci)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_LociNotRecomputed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThreeLociComputations)->Unit(benchmark::kMicrosecond);
@@ -323,6 +336,9 @@ int main(int argc, char** argv)
              1.5);
     if (const double base = ns("BM_ThreeLociComputations") + ns("BM_DragStep_NoLoci"); base > 0)
         line("drag step with three loci / (their computations + step without)", ns("BM_DragStep_ThreeLoci") / base, 1.2);
+    if (const double base = ns("BM_ThreeLociComputations") + ns("BM_DragStep_NoLoci"); base > 0)
+        line("drag step with three thin loci / (their computations + step without)", ns("BM_DragStep_ThreeThinLoci") / base,
+             1.2);
     // The same with the loci painted on both sides: what the recomputation adds to a step.
     if (const double base = ns("BM_ThreeLociComputations") + ns("BM_DragStep_LociNotRecomputed"); base > 0)
         line("drag step with three loci / (their computations + step painting them)",

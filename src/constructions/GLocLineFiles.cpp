@@ -73,14 +73,25 @@ bool ReadPlainSample(const char*& p, const char* e, double v[3])
     return true;
 }
 
+// The samples of a long trace, guessed from the length of its first piece (the pieces of one
+// writer have about the same length): room for them at once without a pass over the text just
+// to count them. A wrong guess only costs a regrowth or some unused room, never more than cap.
+int EstimatedSampleCount(std::string_view text, int cap)
+{
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return 0;
+    const size_t blank = text.find(' ', start);
+    const size_t piece = (blank == std::string_view::npos ? text.size() : blank) - start + 1;
+    return static_cast<int>(std::min<size_t>(text.size() / piece + 1, static_cast<size_t>(std::max(cap, 0))));
+}
+
 // "x;y;z" samples separated by blanks, read straight from the element's bytes; tabs and line
 // breaks do not count, a piece that does not read is skipped. More than cap samples throw.
 TVector3List ReadSamples(std::string_view text, int cap)
 {
     TVector3List list;
-    // Two semicolons a sample: room for all of them at once instead of regrowing a long trace.
-    const auto semicolons = std::count(text.begin(), text.end(), ';');
-    list.Reserve(static_cast<int>(std::min<std::ptrdiff_t>(semicolons / 2 + 1, cap)));
+    list.Reserve(EstimatedSampleCount(text, cap));
     int pieces = 0;
     std::string cleaned;
     const char* p = text.data();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QVarLengthArray>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -334,20 +335,27 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 {
     if (pts.empty())
         return;
-    // Drawn as connected LineTo steps so that only the very last pixel is left out; the pen
-    // position itself is not changed by the platform's polyline.
-    const TPoint saved = PenPos();
-    SetPenPosition(pts.front());
+    // The pen position is not changed by the platform's polyline.
     if (Pen().Width > 1) {
         QPolygon poly;
         for (const TPoint& p : pts)
             poly << QPoint(p.x, p.y);
         Stroke([&] { m_painter->drawPolyline(poly); });
-    } else {
-        for (std::size_t i = 1; i < pts.size(); ++i)
-            LineTo(pts[i].x, pts[i].y);
+        return;
     }
-    SetPenPosition(saved);
+    // The pixels of connected LineTo steps (only the very last pixel is left out), but in one
+    // painter call: a curve of a few thousand steps costs one stroke set-up instead of thousands.
+    QVarLengthArray<QLine, 256> lines;
+    lines.reserve(qsizetype(pts.size()));
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const TPoint& from = pts[i - 1];
+        const TPoint& to = pts[i];
+        if (from.x == to.x && from.y == to.y)
+            continue;
+        lines.append(QLine(QPoint(from.x, from.y), LineEndBefore(from.x, from.y, to.x, to.y)));
+    }
+    if (!lines.isEmpty())
+        Stroke([&] { m_painter->drawLines(lines.constData(), int(lines.size())); });
 }
 
 void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)

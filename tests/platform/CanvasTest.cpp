@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace planora;
 
@@ -278,4 +280,53 @@ TEST(CanvasTest, SlantedStrokesAndTextAreSmoothStraightLinesPixelsAndXorBandsExa
         }
         EXPECT_EQ(begun, own) << c.name;
     }
+}
+
+// A thin polyline is the chain of its LineTo steps: only the very last pixel is left out, single
+// pixel steps included, whatever the pen's pattern or raster operation; the pen position stays.
+TEST(CanvasTest, ThinPolylineDrawsAsItsLineToChain)
+{
+    std::vector<TPoint> dense;   // a circle in one-pixel steps, many of them single points
+    for (int k = 0; k <= 90; ++k)
+        dense.push_back(TPoint{int(std::lround(30 + 22 * std::cos(k * 0.07))), int(std::lround(30 + 22 * std::sin(k * 0.07)))});
+    const std::vector<std::vector<TPoint>> shapes = {
+        dense,
+        {{2, 2}, {57, 9}, {9, 57}, {57, 57}, {2, 30}},   // long slanted and straight pieces
+        {{5, 5}, {5, 5}, {6, 6}, {6, 6}, {40, 6}},       // repeated points
+        {{20, 20}, {21, 21}},                            // one step: nothing but its first pixel
+    };
+    struct Pen { int style; TRasterOp rop; };
+    for (const Pen pen : {Pen{psSolid, TRasterOp::Copy}, Pen{psDash, TRasterOp::Copy}, Pen{psDot, TRasterOp::Copy},
+                          Pen{psSolid, TRasterOp::NotXor}})
+        for (std::size_t s = 0; s < shapes.size(); ++s) {
+            const std::vector<TPoint>& pts = shapes[s];
+            auto draw = [&](bool asPolyline, TPoint& penAfter) {
+                QImage img = WhiteImage(64, 64);
+                TPainterCanvas cv(img);
+                cv.SetPen(TPen{TColor(0x804020), 1, pen.style});
+                cv.SetRasterOp(pen.rop);
+                cv.MoveTo(1, 62);
+                if (asPolyline) {
+                    cv.Polyline(pts);
+                } else {
+                    cv.MoveTo(pts.front().x, pts.front().y);
+                    for (std::size_t i = 1; i < pts.size(); ++i)
+                        cv.LineTo(pts[i].x, pts[i].y);
+                }
+                penAfter = cv.PenPos();
+                cv.Painter().end();
+                return img.copy();
+            };
+            TPoint penPolyline, penSteps;
+            const QImage polyline = draw(true, penPolyline);
+            const QImage steps = draw(false, penSteps);
+            SCOPED_TRACE(testing::Message() << "shape " << s << ", style " << pen.style << ", rop " << int(pen.rop));
+            EXPECT_EQ(penPolyline, (TPoint{1, 62}));
+            EXPECT_TRUE(InkBox(steps).isValid());
+            int differing = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    differing += polyline.pixel(x, y) != steps.pixel(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+        }
 }
