@@ -8,6 +8,7 @@
 #include "figures/GArea.h"
 #include "figures/CoordSys.h"
 #include "files/FileIO.h"
+#include "files/LegacyConversions.h"
 #include "model/GNumber.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
@@ -95,6 +96,7 @@ void ReplaceOldPerpendiculars(TGeoObjListe& D)
 void FinalConversions(TGeoObjListe& D)
 {
     ReplaceOldPerpendiculars(D);
+    ConvertDoublePoints(D);
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         if (GO->IsExactly<TGPoint>())
@@ -155,13 +157,19 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
                                old ? old->WindowRect() : TRect(), &dropped);
         TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
+        dropped += DropBrokenDoublePoints(N);
         if (!Below(head, "TARVIK 1.4"))
             (void)S.ReadDouble();   // the writer's screen scale, not used
-        // Old double points get their third parent, the common point of their two curves.
-        if (Below(head, "TARVIK 1.3"))
+        // Old double points get their third parent, the common point of their two curves, and
+        // their second points become that point.
+        if (Below(head, "TARVIK 1.3")) {
             for (int i = 0; i < N.Count(); ++i)
                 if (N.Items(i)->IsExactly<TGDoublePt>())
                     static_cast<TGDoublePt*>(N.Items(i))->CheckParent3();
+            ReplaceSecondPointsByCommonPoints(N);
+        } else if (Below(head, "TARVIK 1.4")) {
+            CompleteMeasurementTerms(N);
+        }
         for (int i = 0; i < N.Count(); ++i)
             N.Items(i)->UpdateV1xObjects();
         N.BackgroundColor = clWhite;
@@ -216,6 +224,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
                                  old ? old->WindowRect() : TRect(), &dropped);
         TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
+        dropped += DropBrokenDoublePoints(N);
         if (owner > 0) {
             N.CRNr = owner;
             N.CRText = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
