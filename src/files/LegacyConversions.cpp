@@ -108,11 +108,25 @@ void CompleteTerm(const TGeoObjListe& D, TTBaum& term)
         term.TreeChanged();
 }
 
-void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp)
+// P, behind Q in the list, stands in for the old point Q, which goes to gone. Q first gives up
+// its number for one that names nothing, so that no two members share a number once P has it;
+// P is out of sight while it takes Q's looks, so that nothing is painted on the way.
+void TakeOver(TGIntersectPt* P, TGPoint* Q, std::vector<TGeoObj*>& gone)
+{
+    const int num = Q->GeoNum();
+    gone.push_back(Q);
+    Q->PatchGeoNum(-int(gone.size()));
+    P->WriteDataValid(false);
+    P->PatchDataFrom(Q);
+    P->PatchGeoNum(num);
+    P->UpdateParams();
+}
+
+// The replaced points go to gone: the caller frees them all in one sweep over the drawing.
+void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone)
 {
     if (dp->Parent.Count() < 2 || (dp->Children.IsEmpty() && !dp->ShowsAlways())) {
-        D.FreeObject(dp);
-        D.KillInvalidObjects();
+        gone.push_back(dp);
         return;
     }
     TGeoObj* p0 = dp->Parent[0];
@@ -137,24 +151,19 @@ void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp)
         H->StoreOldPoints(dp->X, dp->Y, -12345, -12345, true, false);
     for (TGeoObj* kid : ChildrenOf(dp))
         HandOver(kid, dp, P0);
+    // The new points take over while they still stand behind the old ones in the list.
+    TakeOver(P0, dp, gone);
     TGIntersectPt* P1 = nullptr;
     if (S) {
         P1 = static_cast<TGIntersectPt*>(D.AppendLoaded(NewGeoObj<TGIntersectPt>(&D, H, 1, S->ShowsAlways())));
         for (TGeoObj* kid : ChildrenOf(S))
             HandOver(kid, S, P1);
+        TakeOver(P1, static_cast<TGPoint*>(S), gone);
         D.SwapObjects(D.IndexOf(P1), D.IndexOf(S));
     }
     const int at = D.IndexOf(dp);
     D.SwapObjects(D.IndexOf(H), at);
     D.MoveObject(D.IndexOf(P0), at + 1);
-    P0->PatchDataFrom(dp);
-    if (P1)
-        P1->PatchDataFrom(static_cast<const TGPoint*>(S));
-    std::vector<TGeoObj*> gone = {dp};
-    if (S)
-        gone.push_back(S);
-    D.FreeObjects(gone);
-    D.LastValidObjIndex = D.Count() - 1;
 }
 
 } // namespace
@@ -208,9 +217,14 @@ void ConvertDoublePoints(TGeoObjListe& D)
     for (int i = 0; i <= D.LastValidObjIndex && i < D.Count(); ++i)
         if (D.Items(i)->IsA<TGDoublePt>())
             points.push_back(static_cast<TGDoublePt*>(D.Items(i)));
+    std::vector<TGeoObj*> gone;
     for (TGDoublePt* dp : points)
-        if (D.IsMember(dp))
-            ConvertDoublePoint(D, dp);
+        ConvertDoublePoint(D, dp, gone);
+    if (gone.empty())
+        return;
+    D.FreeObjects(gone);
+    D.LastValidObjIndex = D.Count() - 1;
+    D.KillInvalidObjects();
 }
 
 } // namespace planora
