@@ -120,12 +120,14 @@ void TakeOver(TGIntersectPt* P, TGPoint* Q, std::vector<TGeoObj*>& gone)
     P->PatchDataFrom(Q);
     P->PatchGeoNum(num);
     P->UpdateParams();
+    Q->PatchStatus(Q->Status() & ~gsShowBits);   // freed unseen: the view is drawn after reading
 }
 
 // The replaced points go to gone: the caller frees them all in one sweep over the drawing.
 void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone)
 {
     if (dp->Parent.Count() < 2 || (dp->Children.IsEmpty() && !dp->ShowsAlways())) {
+        dp->PatchStatus(dp->Status() & ~gsShowBits);
         gone.push_back(dp);
         return;
     }

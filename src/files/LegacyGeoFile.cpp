@@ -84,6 +84,7 @@ void ReplaceOldPerpendiculars(TGeoObjListe& D)
         fresh->InitFrom(static_cast<TGLot*>(lot));
         TGeoObj* made = D.AppendLoaded(std::move(fresh));
         D.SwapObjects(D.IndexOf(made), D.IndexOf(lot));
+        lot->PatchStatus(lot->Status() & ~gsShowBits);   // freed unseen: the view is drawn after reading
     }
     D.FreeObjects(old);
     D.LastValidObjIndex = D.Count() - 1;
