@@ -33,7 +33,11 @@ struct Obj {
     QByteArray body = {};
     // The same for a second-generation record.
     std::function<void(TValueWriter&)> body32 = {};
+    // The stored name; "O" and the number when empty.
+    QString name = {};
 };
+
+inline QString NameOf(const Obj& o) { return o.name.isEmpty() ? QStringLiteral("O%1").arg(o.num) : o.name; }
 
 inline bool IsLine(const Obj& o) { return std::strcmp(o.cls, "TGAxis") == 0 || std::strcmp(o.cls, "TGLot") == 0; }
 inline bool IsPolygon(const Obj& o) { return std::strcmp(o.cls, "TGPolygon") == 0; }
@@ -114,7 +118,7 @@ inline void Record1(TLegacyWriter& w, const Obj& o, int typeId)
     w.WriteI16(std::int16_t(typeId));
     w.WriteI16(std::int16_t(o.num));
     w.WriteI16(0);
-    WriteStreamStr(w, QStringLiteral("O%1").arg(o.num));
+    WriteStreamStr(w, NameOf(o));
     for (int v : {1, 0, 1, 0, 0, 0})   // colour index, pen, width, three shapes
         w.WriteI16(std::int16_t(v));
     w.WriteU16(0x3200);
@@ -187,7 +191,7 @@ inline void Record32(TValueWriter& w, const Obj& o)
 {
     w.WriteString(QString::fromLatin1(o.cls));
     w.WriteInteger(o.num);
-    w.WriteString(QStringLiteral("O%1").arg(o.num));
+    w.WriteString(NameOf(o));
     for (int v : {0x0000FF, 0, 1, o.shape, 0x3200})   // colour, pen, width, shape, status
         w.WriteInteger(v);
     for (const std::vector<int>* list : {&o.parents, &o.children}) {

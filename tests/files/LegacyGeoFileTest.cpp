@@ -16,6 +16,8 @@
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
 #include "primitives/GCircle.h"
+#include "constructions/GImage.h"
+#include "figures/CoordSys.h"
 #include "primitives/GIntersection.h"
 #include "primitives/GTermLine.h"
 #include "math/TermNode.h"
@@ -24,7 +26,9 @@
 
 #include "support_main/GoldenText.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -494,6 +498,100 @@ TEST_F(LegacyConversionTest, ConvertedOldestDrawingsSaveAsTheirGoldenFiles)
                                           QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)));
             planora::test::ExpectMatchesGoldenText(QLatin1String(c.golden), bytes);
         }
+}
+
+// The origin of the second generation with its background picture: the picture's world corners,
+// the grid kind, the picture's old screen rectangle and the bitmap's bytes (written in place of
+// a marker string, as the value writer writes no raw bytes).
+std::function<void(TValueWriter&)> OriginWithPicture(int bitmapBytes)
+{
+    return [=](TValueWriter& w) {
+        PointBody32(300, 200)(w);
+        for (double v : {-1.0, 1.0, 1.5, -0.5})
+            w.WriteFloat(v);
+        w.WriteInteger(-2);
+        w.WriteFloat(0.0);
+        w.WriteFloat(0.0);
+        w.WriteInteger(0);
+        for (int v : {260, 160, 360, 220})
+            w.WriteInteger(v);
+        w.WriteInteger(bitmapBytes);
+        w.WriteString(QStringLiteral("#BITMAP#"));
+    };
+}
+
+QByteArray WithBitmap(QByteArray data, const QByteArray& bitmap)
+{
+    return data.replace(QByteArray("\x06\x08#BITMAP#", 10), bitmap);
+}
+
+QByteArray BmpBytes(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return bytes;
+}
+
+TEST_F(LegacyConversionTest, CoordinateSystemRecordsKeepGridCaptionsAndPicture)
+{
+    {
+        SCOPED_TRACE("generation 1");
+        std::vector<Obj> objs = WithCoordSys({With1("TGPoint", 6, {}, PointBody1(380, 200))});
+        objs[0].body = Body1([](TLegacyWriter& w) {
+            w.WriteBytes(PointBody1(300, 200));
+            Doubles(w, {0, 0, 0, 0});
+            w.WriteI16(2);
+        });
+        ASSERT_TRUE(Read(Gen1("TARVIK 1.5", objs)).Succeeded());
+        const auto* O = static_cast<const TGOrigin*>(D->Items(0));
+        EXPECT_EQ(O->CSType(), 2);
+        // Each unit point knows its axis: one unit along it.
+        EXPECT_EQ(D->Items(3)->X, 1.0);
+        EXPECT_EQ(D->Items(3)->Y, 0.0);
+        EXPECT_EQ(D->Items(4)->X, 0.0);
+        EXPECT_EQ(D->Items(4)->Y, 1.0);
+    }
+    const QByteArray bmp = BmpBytes(4, 3);
+    std::vector<Obj> objs = WithCoordSys({{"TGPoint", 6, {}, 2, 0}});
+    objs[0].body32 = OriginWithPicture(int(bmp.size()));
+    objs[1].name = QStringLiteral("xa|Zeit");
+    {
+        SCOPED_TRACE("generation 2");
+        ASSERT_TRUE(Read(WithBitmap(Gen2("TARVIK 2.5", objs), bmp)).Succeeded());
+        const auto* O = static_cast<const TGOrigin*>(D->Items(0));
+        EXPECT_EQ(O->CSType(), -2);
+        // The origin is the world's (0, 0), standing at its stored screen place.
+        EXPECT_EQ(O->X, 0.0);
+        EXPECT_EQ(O->Y, 0.0);
+        EXPECT_EQ(D->WindowOrigin(), TPoint(300, 200));
+        const auto* xAxis = static_cast<const TGAxis*>(D->Items(1));
+        EXPECT_EQ(xAxis->Name(), QStringLiteral("xa"));
+        EXPECT_EQ(xAxis->caption, QStringLiteral("Zeit"));
+        // The background picture is a picture object over its stored world corners.
+        ASSERT_GT(D->Count(), 5);
+        const auto* pic = dynamic_cast<const TGImage*>(D->Items(5));
+        ASSERT_NE(pic, nullptr);
+        ASSERT_NE(pic->Picture(), nullptr);
+        EXPECT_EQ(pic->Picture()->size(), QSize(4, 3));
+        EXPECT_EQ(pic->X, -1.0);
+        EXPECT_EQ(pic->Y, 1.0);
+        EXPECT_EQ(pic->X2, 1.5);
+        EXPECT_EQ(pic->Y2, -0.5);
+        EXPECT_NE(Named("O6"), nullptr);
+    }
+    // A picture that cannot be read is dropped and the objects behind it are read; one whose
+    // byte count runs past the data makes the file damaged.
+    const QByteArray junk(40, 'x');
+    objs[0].body32 = OriginWithPicture(int(junk.size()));
+    ASSERT_TRUE(Read(WithBitmap(Gen2("TARVIK 2.5", objs), junk)).Succeeded());
+    EXPECT_EQ(CountOf("TGImage"), 0);
+    EXPECT_NE(Named("O6"), nullptr);
+    objs[0].body32 = OriginWithPicture(1 << 20);
+    EXPECT_EQ(Load(WithBitmap(Gen2("TARVIK 2.5", objs), junk)), lgStreamError);
 }
 
 } // namespace
