@@ -108,19 +108,18 @@ void CompleteTerm(const TGeoObjListe& D, TTBaum& term)
         term.TreeChanged();
 }
 
-// P, behind Q in the list, stands in for the old point Q, which goes to gone. Q first gives up
-// its number for one that names nothing, so that no two members share a number once P has it;
-// P is out of sight while it takes Q's looks, so that nothing is painted on the way.
-void TakeOver(TGIntersectPt* P, TGPoint* Q, std::vector<TGeoObj*>& gone)
+// fresh, not yet a member of the drawing, stands in for the old point Q, which goes to gone:
+// it takes Q's number, name and looks before it joins, so that no two members share a number and
+// nothing is painted; Q keeps a number that names nothing until it is freed, unseen.
+TGIntersectPt* TakeOver(TGeoObjListe& D, std::unique_ptr<TGIntersectPt> fresh, TGPoint* Q, std::vector<TGeoObj*>& gone)
 {
-    const int num = Q->GeoNum();
+    fresh->PatchDataFrom(Q);
     gone.push_back(Q);
     Q->PatchGeoNum(-int(gone.size()));
-    P->WriteDataValid(false);
-    P->PatchDataFrom(Q);
-    P->PatchGeoNum(num);
+    Q->PatchStatus(Q->Status() & ~gsShowBits);   // the view is drawn after reading
+    auto* P = static_cast<TGIntersectPt*>(D.AppendLoaded(std::move(fresh)));
     P->UpdateParams();
-    Q->PatchStatus(Q->Status() & ~gsShowBits);   // freed unseen: the view is drawn after reading
+    return P;
 }
 
 // The replaced points go to gone: the caller frees them all in one sweep over the drawing.
@@ -139,7 +138,7 @@ void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& 
     auto helper = std::make_unique<TGDoubleIntersection>();
     helper->Init(&D, p0, p1, false);
     auto* H = static_cast<TGDoubleIntersection*>(D.AppendLoaded(std::move(helper)));
-    auto* P0 = static_cast<TGIntersectPt*>(D.AppendLoaded(NewGeoObj<TGIntersectPt>(&D, H, 0, dp->ShowsAlways())));
+    auto fresh0 = NewGeoObj<TGIntersectPt>(&D, H, 0, dp->ShowsAlways());
     TGeoObj* S = nullptr;
     for (TGeoObj* kid : ChildrenOf(dp))
         if (IsSecondPoint(kid)) {
@@ -152,15 +151,13 @@ void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& 
     else
         H->StoreOldPoints(dp->X, dp->Y, -12345, -12345, true, false);
     for (TGeoObj* kid : ChildrenOf(dp))
-        HandOver(kid, dp, P0);
-    // The new points take over while they still stand behind the old ones in the list.
-    TakeOver(P0, dp, gone);
-    TGIntersectPt* P1 = nullptr;
+        HandOver(kid, dp, fresh0.get());
+    TGIntersectPt* P0 = TakeOver(D, std::move(fresh0), dp, gone);
     if (S) {
-        P1 = static_cast<TGIntersectPt*>(D.AppendLoaded(NewGeoObj<TGIntersectPt>(&D, H, 1, S->ShowsAlways())));
+        auto fresh1 = NewGeoObj<TGIntersectPt>(&D, H, 1, S->ShowsAlways());
         for (TGeoObj* kid : ChildrenOf(S))
-            HandOver(kid, S, P1);
-        TakeOver(P1, static_cast<TGPoint*>(S), gone);
+            HandOver(kid, S, fresh1.get());
+        TGIntersectPt* P1 = TakeOver(D, std::move(fresh1), static_cast<TGPoint*>(S), gone);
         D.SwapObjects(D.IndexOf(P1), D.IndexOf(S));
     }
     const int at = D.IndexOf(dp);
@@ -194,10 +191,16 @@ void ReplaceSecondPointsByCommonPoints(TGeoObjListe& D)
             if (dp && dp->CommonPoint())
                 seconds.push_back(GO);
         }
-    for (TGeoObj* S : seconds)
-        if (D.IsMember(S))   // not gone with an earlier one
-            if (const TGDoublePt* dp = DoublePointOf(S); dp && dp->CommonPoint())
-                ReplaceSecondPoint(D, S, dp->CommonPoint());
+    for (TGeoObj* S : seconds) {
+        if (!D.IsMember(S))   // gone with an earlier one
+            continue;
+        const TGDoublePt* dp = DoublePointOf(S);
+        TGeoObj* C = dp ? dp->CommonPoint() : nullptr;
+        // A damaged file may make the second point its own common point, or an ancestor of it:
+        // it would be freed with the point it gives way to.
+        if (C && C != S && !S->IsAncestorOf(C))
+            ReplaceSecondPoint(D, S, C);
+    }
     D.LastValidObjIndex = D.Count() - 1;
     D.InitCoordSys(D.WindowOrigin().x, D.WindowOrigin().y, D.WindowRect(), -1, true);
 }
