@@ -17,6 +17,7 @@
 #include "support/TextHelpers.h"
 
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 namespace planora {
@@ -31,23 +32,28 @@ TGLine* AsLine(TGeoObj* GO)
 }
 
 // The first combination of colour and hatch that no area of the drawing uses yet; the last one
-// when all are taken.
+// when all are taken. The drawing is read once, whatever number of combinations is taken.
 void FreeFillPattern(const TGeoObjListe* list, TColor& colour, int& style)
 {
     static constexpr int colours[] = {3, 2, 7, 5, 6, 0, 1};
     static constexpr int hatches[] = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal, bsVertical};
-    for (int c : colours)
-        for (int h : hatches) {
-            colour = StdColours[static_cast<size_t>(c)];
-            style = h;
-            bool used = false;
-            for (int i = 0; list && i <= list->LastValidObjIndex && !used; ++i) {
-                const TGeoObj* GO = list->Items(i);
-                used = GO->IsA<TGArea>() && GO->MyColour() == colour && GO->MyBrushStyle() == style;
-            }
-            if (!used)
-                return;
-        }
+    constexpr int nc = int(std::size(colours)), nh = int(std::size(hatches));
+    std::array<bool, nc * nh> used{};
+    for (int i = 0; list && i <= list->LastValidObjIndex; ++i) {
+        const TGeoObj* GO = list->Items(i);
+        if (!GO->IsA<TGArea>())
+            continue;
+        for (int c = 0; c < nc; ++c)
+            for (int h = 0; h < nh; ++h)
+                if (GO->MyColour() == StdColours[static_cast<size_t>(colours[c])] && GO->MyBrushStyle() == hatches[h])
+                    used[size_t(c * nh + h)] = true;
+    }
+    for (int k = 0; k < nc * nh; ++k) {
+        colour = StdColours[static_cast<size_t>(colours[k / nh])];
+        style = hatches[k % nh];
+        if (!used[size_t(k)])
+            return;
+    }
 }
 } // namespace
 
