@@ -39,14 +39,21 @@ void FreeFillPattern(const TGeoObjListe* list, TColor& colour, int& style)
     static constexpr int hatches[] = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal, bsVertical};
     constexpr int nc = int(std::size(colours)), nh = int(std::size(hatches));
     std::array<bool, nc * nh> used{};
+    auto indexIn = [](const auto& table, auto value, auto map) {
+        for (int k = 0; k < int(std::size(table)); ++k)
+            if (map(table[size_t(k)]) == value)
+                return k;
+        return -1;
+    };
     for (int i = 0; list && i <= list->LastValidObjIndex; ++i) {
         const TGeoObj* GO = list->Items(i);
-        if (!GO->IsA<TGArea>())
+        // The fill is compared first: most objects have none of these, and the class test is dear.
+        const int h = indexIn(hatches, int(GO->MyBrushStyle()), [](int v) { return v; });
+        if (h < 0)
             continue;
-        for (int c = 0; c < nc; ++c)
-            for (int h = 0; h < nh; ++h)
-                if (GO->MyColour() == StdColours[static_cast<size_t>(colours[c])] && GO->MyBrushStyle() == hatches[h])
-                    used[size_t(c * nh + h)] = true;
+        const int c = indexIn(colours, GO->MyColour(), [](int v) { return StdColours[static_cast<size_t>(v)]; });
+        if (c >= 0 && GO->IsA<TGArea>())
+            used[size_t(c * nh + h)] = true;
     }
     for (int k = 0; k < nc * nh; ++k) {
         colour = StdColours[static_cast<size_t>(colours[k / nh])];
