@@ -128,8 +128,8 @@ void SetDefaultUnits(TGeoObjListe& D)
     D.AngleUnit = set.DefAngleUnit;
 }
 
-// The read drawing replaces the caller's one only when reading and converting went through, so
-// that a damaged file leaves the editor with the drawing it had.
+// The read drawing replaces the caller's one only when reading and every conversion went
+// through, so that a damaged file leaves the editor with the drawing it had.
 void Hand(std::unique_ptr<TGeoObjListe>& read, std::unique_ptr<TGeoObjListe>& Drawing)
 {
     if (Drawing)
@@ -182,6 +182,7 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         }
         SetDefaultUnits(N);
         const bool linksOkay = N.LinksOkay() && dropped == 0;
+        FinalConversions(N);
         Hand(D, Drawing);
         return linksOkay ? lgOkay : lgLinksRepaired;
     } catch (const std::exception&) {
@@ -254,6 +255,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
             ConvertBelow25(N);
         if (N.Items(0)->IsA<TGOrigin>())
             ExportBackPic2GeoList(*static_cast<TGOrigin*>(N.Items(0)));
+        FinalConversions(N);
         Hand(D, Drawing);
         return dropped == 0 ? lgOkay : lgLinksRepaired;
     } catch (const EStreamError&) {
@@ -278,10 +280,7 @@ int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Dra
     if (!IsKnownFileHeader(head))
         return lgBadFile;
     Settings().DrawingProgVersion = head.mid(7, 3);
-    const int result = Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
-    if ((result == lgOkay || result == lgLinksRepaired) && Drawing)
-        FinalConversions(*Drawing);
-    return result;
+    return Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
 }
 
 int LoadLegacyGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing)
