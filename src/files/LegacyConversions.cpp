@@ -122,13 +122,14 @@ TGIntersectPt* TakeOver(TGeoObjListe& D, std::unique_ptr<TGIntersectPt> fresh, T
     return P;
 }
 
-// The replaced points go to gone: the caller frees them all in one sweep over the drawing.
-void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone)
+// The replaced points go to gone: the caller frees them all in one sweep over the drawing. False
+// when the double point was of no use (no children, not shown) and only goes.
+bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone)
 {
     if (dp->Parent.Count() < 2 || (dp->Children.IsEmpty() && !dp->ShowsAlways())) {
         dp->PatchStatus(dp->Status() & ~gsShowBits);
         gone.push_back(dp);
-        return;
+        return false;
     }
     TGeoObj* p0 = dp->Parent[0];
     TGeoObj* p1 = dp->Parent[1];
@@ -163,6 +164,7 @@ void ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& 
     const int at = D.IndexOf(dp);
     D.SwapObjects(D.IndexOf(H), at);
     D.MoveObject(D.IndexOf(P0), at + 1);
+    return true;
 }
 
 } // namespace
@@ -223,13 +225,15 @@ void ConvertDoublePoints(TGeoObjListe& D)
         if (D.Items(i)->IsA<TGDoublePt>())
             points.push_back(static_cast<TGDoublePt*>(D.Items(i)));
     std::vector<TGeoObj*> gone;
+    bool unused = false;
     for (TGDoublePt* dp : points)
-        ConvertDoublePoint(D, dp, gone);
+        unused = !ConvertDoublePoint(D, dp, gone) || unused;
     if (gone.empty())
         return;
     D.FreeObjects(gone);
     D.LastValidObjIndex = D.Count() - 1;
-    D.KillInvalidObjects();
+    if (unused)   // with the redo history, as deleting it in the editor would
+        D.KillInvalidObjects();
 }
 
 } // namespace planora
