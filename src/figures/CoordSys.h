@@ -39,6 +39,10 @@ public:
     bool IsCompatibleWith(int ClassGroupId) const override;
     int GetMatchingCursor(TPoint mpt) const override;
     QString GetInfo() const override;
+    // The point's record, the grid kind and, in the second generation, the background picture's
+    // corners and the picture itself; the origin's screen place becomes the window origin.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     std::unique_ptr<QImage> BackBMP;
     TRect BackRect;
@@ -76,6 +80,9 @@ public:
     bool IsNearMouse() override;
     QString GetInfo() const override;
     TGPoint* GetParentPointOnSelf(int nr) const override;
+    // The base line's record; a caption stored behind the name ("xa|x") is split off.
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     QString caption;
 };
@@ -93,6 +100,9 @@ public:
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void UpdateParams() override;
     QString GetInfo() const override;
+    // The point's record and the axis it belongs to (1 x, 2 y).
+    void Load(TLegacyReader& S, TGeoObjListe* iObjList) override;
+    void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     int Art = 0;
 };

@@ -17,6 +17,7 @@
 #include "support/TextHelpers.h"
 
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 namespace planora {
@@ -31,23 +32,35 @@ TGLine* AsLine(TGeoObj* GO)
 }
 
 // The first combination of colour and hatch that no area of the drawing uses yet; the last one
-// when all are taken.
+// when all are taken. The drawing is read once, whatever number of combinations is taken.
 void FreeFillPattern(const TGeoObjListe* list, TColor& colour, int& style)
 {
     static constexpr int colours[] = {3, 2, 7, 5, 6, 0, 1};
     static constexpr int hatches[] = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal, bsVertical};
-    for (int c : colours)
-        for (int h : hatches) {
-            colour = StdColours[static_cast<size_t>(c)];
-            style = h;
-            bool used = false;
-            for (int i = 0; list && i <= list->LastValidObjIndex && !used; ++i) {
-                const TGeoObj* GO = list->Items(i);
-                used = GO->IsA<TGArea>() && GO->MyColour() == colour && GO->MyBrushStyle() == style;
-            }
-            if (!used)
-                return;
-        }
+    constexpr int nc = int(std::size(colours)), nh = int(std::size(hatches));
+    std::array<bool, nc * nh> used{};
+    auto indexIn = [](const auto& table, auto value, auto map) {
+        for (int k = 0; k < int(std::size(table)); ++k)
+            if (map(table[size_t(k)]) == value)
+                return k;
+        return -1;
+    };
+    for (int i = 0; list && i <= list->LastValidObjIndex; ++i) {
+        const TGeoObj* GO = list->Items(i);
+        // The fill is compared first: most objects have none of these, and the class test is dear.
+        const int h = indexIn(hatches, int(GO->MyBrushStyle()), [](int v) { return v; });
+        if (h < 0)
+            continue;
+        const int c = indexIn(colours, GO->MyColour(), [](int v) { return StdColours[static_cast<size_t>(v)]; });
+        if (c >= 0 && GO->IsA<TGArea>())
+            used[size_t(c * nh + h)] = true;
+    }
+    for (int k = 0; k < nc * nh; ++k) {
+        colour = StdColours[static_cast<size_t>(colours[k / nh])];
+        style = hatches[k % nh];
+        if (!used[size_t(k)])
+            return;
+    }
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "figures/GArea.h"
 #include "figures/CoordSys.h"
 #include "files/FileIO.h"
+#include "files/LegacyConversions.h"
 #include "model/GNumber.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
@@ -83,6 +84,7 @@ void ReplaceOldPerpendiculars(TGeoObjListe& D)
         fresh->InitFrom(static_cast<TGLot*>(lot));
         TGeoObj* made = D.AppendLoaded(std::move(fresh));
         D.SwapObjects(D.IndexOf(made), D.IndexOf(lot));
+        lot->PatchStatus(lot->Status() & ~gsShowBits);   // freed unseen: the view is drawn after reading
     }
     D.FreeObjects(old);
     D.LastValidObjIndex = D.Count() - 1;
@@ -95,6 +97,7 @@ void ReplaceOldPerpendiculars(TGeoObjListe& D)
 void FinalConversions(TGeoObjListe& D)
 {
     ReplaceOldPerpendiculars(D);
+    ConvertDoublePoints(D);
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         if (GO->IsExactly<TGPoint>())
@@ -125,8 +128,8 @@ void SetDefaultUnits(TGeoObjListe& D)
     D.AngleUnit = set.DefAngleUnit;
 }
 
-// The read drawing replaces the caller's one only when reading and converting went through, so
-// that a damaged file leaves the editor with the drawing it had.
+// The read drawing replaces the caller's one only when reading and every conversion went
+// through, so that a damaged file leaves the editor with the drawing it had.
 void Hand(std::unique_ptr<TGeoObjListe>& read, std::unique_ptr<TGeoObjListe>& Drawing)
 {
     if (Drawing)
@@ -155,13 +158,19 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
                                old ? old->WindowRect() : TRect(), &dropped);
         TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
+        dropped += DropBrokenDoublePoints(N);
         if (!Below(head, "TARVIK 1.4"))
             (void)S.ReadDouble();   // the writer's screen scale, not used
-        // Old double points get their third parent, the common point of their two curves.
-        if (Below(head, "TARVIK 1.3"))
+        // Old double points get their third parent, the common point of their two curves, and
+        // their second points become that point.
+        if (Below(head, "TARVIK 1.3")) {
             for (int i = 0; i < N.Count(); ++i)
                 if (N.Items(i)->IsExactly<TGDoublePt>())
                     static_cast<TGDoublePt*>(N.Items(i))->CheckParent3();
+            ReplaceSecondPointsByCommonPoints(N);
+        } else if (Below(head, "TARVIK 1.4")) {
+            CompleteMeasurementTerms(N);
+        }
         for (int i = 0; i < N.Count(); ++i)
             N.Items(i)->UpdateV1xObjects();
         N.BackgroundColor = clWhite;
@@ -173,6 +182,7 @@ int LoadGeneration1(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
         }
         SetDefaultUnits(N);
         const bool linksOkay = N.LinksOkay() && dropped == 0;
+        FinalConversions(N);
         Hand(D, Drawing);
         return linksOkay ? lgOkay : lgLinksRepaired;
     } catch (const std::exception&) {
@@ -216,6 +226,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
                                  old ? old->WindowRect() : TRect(), &dropped);
         TGeoObjListe& N = *D;
         CheckCoordinateSystem(N);
+        dropped += DropBrokenDoublePoints(N);
         if (owner > 0) {
             N.CRNr = owner;
             N.CRText = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -244,6 +255,7 @@ int LoadGeneration2(TLegacyReader& S, const QString& head, std::unique_ptr<TGeoO
             ConvertBelow25(N);
         if (N.Items(0)->IsA<TGOrigin>())
             ExportBackPic2GeoList(*static_cast<TGOrigin*>(N.Items(0)));
+        FinalConversions(N);
         Hand(D, Drawing);
         return dropped == 0 ? lgOkay : lgLinksRepaired;
     } catch (const EStreamError&) {
@@ -268,10 +280,7 @@ int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Dra
     if (!IsKnownFileHeader(head))
         return lgBadFile;
     Settings().DrawingProgVersion = head.mid(7, 3);
-    const int result = Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
-    if ((result == lgOkay || result == lgLinksRepaired) && Drawing)
-        FinalConversions(*Drawing);
-    return result;
+    return Below(head, "TARVIK 2.0") ? LoadGeneration1(S, head, Drawing) : LoadGeneration2(S, head, Drawing);
 }
 
 int LoadLegacyGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing)

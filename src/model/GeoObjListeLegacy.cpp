@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace planora {
 
@@ -88,6 +90,40 @@ int CountMissingParents(const TGeoObjListe& D)
                 ++missing;
     }
     return missing;
+}
+
+// Whether following parents leads from some object back to it (a self-parent included): each
+// object and each link is visited once, by list index.
+bool HasParentCycle(const TGeoObjListe& D)
+{
+    enum : char { unseen, onPath, done };
+    std::vector<char> state(size_t(D.Count()), unseen);
+    std::vector<std::pair<const TGeoObj*, int>> path;
+    for (int i = 0; i < D.Count(); ++i) {
+        if (state[size_t(i)] != unseen)
+            continue;
+        state[size_t(i)] = onPath;
+        path.emplace_back(D.Items(i), 0);
+        while (!path.empty()) {
+            const TGeoObj* GO = path.back().first;
+            const int k = path.back().second++;
+            if (k >= GO->Parent.Count()) {
+                state[size_t(D.IndexOf(GO))] = done;
+                path.pop_back();
+                continue;
+            }
+            const int at = D.IndexOf(GO->Parent[k]);
+            if (at < 0)
+                continue;
+            if (state[size_t(at)] == onPath)
+                return true;
+            if (state[size_t(at)] == unseen) {
+                state[size_t(at)] = onPath;
+                path.emplace_back(D.Items(at), 0);
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -187,14 +223,7 @@ int TGeoObjListe::ResolveLegacyLinks()
     }
     for (int i = 0; i < Count(); ++i)
         Items(i)->RebuildPointers();
-    TObjPtrList all;
-    for (int i = 0; i < Count(); ++i) {
-        TGeoObj* GO = Items(i);
-        if (GO->Parent.Contains(GO))
-            ThrowStreamError(steBadValue);
-        all.AppendNew(GO);
-    }
-    if (!all.SortByDependencies())
+    if (HasParentCycle(*this))
         ThrowStreamError(steBadValue);
     if (Count() > 2)
         for (int a = 1; a <= 2; ++a) {

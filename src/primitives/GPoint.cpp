@@ -907,6 +907,14 @@ void TGPoint::Load32(TValueReader& R, TGeoObjListe* iObjList)
     auto optionalPair = [&R](double& value) {
         const qsizetype pos = R.Position();
         try {
+            // Only a string starts a pair: anything else is the next field, told without a
+            // failed read (points are the most frequent records).
+            const TValueKind k = R.NextValue();
+            if (k != TValueKind::String && k != TValueKind::LString && k != TValueKind::WString &&
+                k != TValueKind::Utf8String) {
+                value = 0.0;
+                return false;
+            }
             (void)R.ReadString();
             value = R.ReadFloat();
             return true;

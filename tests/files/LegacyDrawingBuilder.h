@@ -4,10 +4,15 @@
 #include "platform/LegacyStream.h"
 #include "platform/Settings.h"
 #include "support/LegacyRecords.h"
+#include "math/TermNode.h"
+#include "math/TermTree.h"
+#include "model/GeoConstants.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace legacytest {
@@ -23,7 +28,16 @@ struct Obj {
     double x = 0, y = 0, x2 = 0, y2 = 0;
     std::vector<int> children = {};
     int shape = 0;
+    // The class's own part of an oldest-generation record; when given, it stands in place of the
+    // point or line part above.
+    QByteArray body = {};
+    // The same for a second-generation record.
+    std::function<void(TValueWriter&)> body32 = {};
+    // The stored name; "O" and the number when empty.
+    QString name = {};
 };
+
+inline QString NameOf(const Obj& o) { return o.name.isEmpty() ? QStringLiteral("O%1").arg(o.num) : o.name; }
 
 inline bool IsLine(const Obj& o) { return std::strcmp(o.cls, "TGAxis") == 0 || std::strcmp(o.cls, "TGLot") == 0; }
 inline bool IsPolygon(const Obj& o) { return std::strcmp(o.cls, "TGPolygon") == 0; }
@@ -32,7 +46,10 @@ inline bool IsPolygon(const Obj& o) { return std::strcmp(o.cls, "TGPolygon") == 
 inline int TypeId(const char* cls)
 {
     static const std::pair<const char*, int> ids[] = {{"TGPoint", 153}, {"TGOrigin", 182}, {"TGAxis", 183},
-                                                      {"TGaugePoint", 184}};
+                                                      {"TGaugePoint", 184},
+                                                      {"TGDoublePt", 156}, {"TGSecondPt", 157}, {"TGShortLine", 159},
+                                                      {"TGCircle", 165}, {"TGAngle", 167}, {"TGDistLine", 180},
+                                                      {"TGAngleWidth", 181}, {"TGXCircle", 186}, {"TGXLine", 187}};
     for (const auto& [name, id] : ids)
         if (std::strcmp(name, cls) == 0)
             return id;
@@ -51,6 +68,35 @@ inline std::vector<Obj> WithCoordSys(std::vector<Obj> more)
     };
     objs.insert(objs.end(), more.begin(), more.end());
     return objs;
+}
+
+// A unit point belongs to the axis that is its parent: 1 the x axis (object 2), 2 the y axis.
+inline int UnitPointAxis(const Obj& o) { return o.parents.size() == 1 && o.parents[0] == 2 ? 1 : 2; }
+
+// What the origin and the unit points add to the point's record: the origin four skipped
+// values and its grid kind, a unit point its axis.
+inline void CoordSysPart1(TLegacyWriter& w, const Obj& o)
+{
+    if (std::strcmp(o.cls, "TGOrigin") == 0) {
+        for (int i = 0; i < 4; ++i)
+            w.WriteDouble(0.0);
+        w.WriteI16(0);
+    } else if (std::strcmp(o.cls, "TGaugePoint") == 0) {
+        w.WriteI16(std::int16_t(UnitPointAxis(o)));
+    }
+}
+
+// The second generation: the origin the background picture's corners and its grid kind, a unit
+// point its axis.
+inline void CoordSysPart32(TValueWriter& w, const Obj& o)
+{
+    if (std::strcmp(o.cls, "TGOrigin") == 0) {
+        for (int i = 0; i < 4; ++i)
+            w.WriteFloat(0.0);
+        w.WriteInteger(0);
+    } else if (std::strcmp(o.cls, "TGaugePoint") == 0) {
+        w.WriteInteger(UnitPointAxis(o));
+    }
 }
 
 inline void Header(TLegacyWriter& w, const char* head) { WriteStreamStr(w, QString::fromLatin1(head)); }
@@ -72,7 +118,7 @@ inline void Record1(TLegacyWriter& w, const Obj& o, int typeId)
     w.WriteI16(std::int16_t(typeId));
     w.WriteI16(std::int16_t(o.num));
     w.WriteI16(0);
-    WriteStreamStr(w, QStringLiteral("O%1").arg(o.num));
+    WriteStreamStr(w, NameOf(o));
     for (int v : {1, 0, 1, 0, 0, 0})   // colour index, pen, width, three shapes
         w.WriteI16(std::int16_t(v));
     w.WriteU16(0x3200);
@@ -80,6 +126,10 @@ inline void Record1(TLegacyWriter& w, const Obj& o, int typeId)
         w.WriteI16(std::int16_t(i < int(o.parents.size()) ? o.parents[size_t(i)] : 0));
     NumberList(w, o.children);
     w.WriteDouble(0.0);
+    if (!o.body.isEmpty()) {
+        w.WriteBytes(o.body);
+        return;
+    }
     w.WriteDouble(o.x);
     w.WriteDouble(o.y);
     if (IsLine(o)) {
@@ -89,6 +139,7 @@ inline void Record1(TLegacyWriter& w, const Obj& o, int typeId)
         w.WriteDouble(o.y2 - o.y);
     } else {
         NumberList(w, {});
+        CoordSysPart1(w, o);
     }
 }
 
@@ -122,7 +173,8 @@ inline QByteArray Gen1(const char* head, const std::vector<Obj>& objs, bool penL
     w.WriteI16(0);
     for (size_t i = 0; i < objs.size(); ++i)
         Record1(w, objs[i], int(i) == badTypeAt ? 169 : TypeId(objs[i].cls));
-    w.WriteDouble(40.0);
+    if (QString::fromLatin1(head) >= QLatin1String("TARVIK 1.4"))   // the writer's screen scale
+        w.WriteDouble(40.0);
     for (const StoredTerm& t : terms) {
         // The oldest term form: type code, status byte, a short string of 255 characters, no tree.
         w.WriteI16(140);
@@ -139,7 +191,7 @@ inline void Record32(TValueWriter& w, const Obj& o)
 {
     w.WriteString(QString::fromLatin1(o.cls));
     w.WriteInteger(o.num);
-    w.WriteString(QStringLiteral("O%1").arg(o.num));
+    w.WriteString(NameOf(o));
     for (int v : {0x0000FF, 0, 1, o.shape, 0x3200})   // colour, pen, width, shape, status
         w.WriteInteger(v);
     for (const std::vector<int>* list : {&o.parents, &o.children}) {
@@ -152,6 +204,10 @@ inline void Record32(TValueWriter& w, const Obj& o)
     w.WriteFloat(0.0);
     w.WriteInteger(0);
     w.WriteInteger(1);
+    if (o.body32) {
+        o.body32(w);
+        return;
+    }
     if (IsPolygon(o)) {
         w.WriteInteger(bsBDiagonal);   // brush
         w.WriteListBegin();            // the stored screen points
@@ -171,6 +227,7 @@ inline void Record32(TValueWriter& w, const Obj& o)
         w.WriteFloat(0.0);   // bound parameter
         w.WriteListBegin();
         w.WriteListEnd();
+        CoordSysPart32(w, o);
     }
 }
 
@@ -210,6 +267,162 @@ inline QByteArray Gen2(const char* head, const std::vector<Obj>& objs, const Gen
         w.WriteString(QStringLiteral("cmd"));
     }
     return bytes.Data();
+}
+
+// ---- class parts of the oldest generation, each following the common record
+
+inline QByteArray Body1(const std::function<void(TLegacyWriter&)>& write)
+{
+    TLegacyWriter w;
+    write(w);
+    return w.Data();
+}
+
+inline void Doubles(TLegacyWriter& w, std::initializer_list<double> values)
+{
+    for (double v : values)
+        w.WriteDouble(v);
+}
+
+// A point at the screen position (x, y), without friends.
+inline QByteArray PointBody1(double x, double y)
+{
+    return Body1([&](TLegacyWriter& w) {
+        Doubles(w, {x, y});
+        NumberList(w, {});
+    });
+}
+
+// A double point: the first position, the second and the second's status.
+inline QByteArray DoublePtBody1(double x, double y, double x2, double y2)
+{
+    return Body1([&](TLegacyWriter& w) {
+        w.WriteBytes(PointBody1(x, y));
+        Doubles(w, {x2, y2});
+        w.WriteU16(0x3200);
+    });
+}
+
+// Segments and long lines: their two points.
+inline QByteArray LineBody1(double x1, double y1, double x2, double y2)
+{
+    return Body1([&](TLegacyWriter& w) { Doubles(w, {x1, y1, x2, y2}); });
+}
+
+inline QByteArray CircleBody1(double cx, double cy, double r)
+{
+    return Body1([&](TLegacyWriter& w) { Doubles(w, {cx, cy, cx + r, cy, r}); });
+}
+
+// A distance or angle measurement between two points: its anchored place, the two kinds and
+// the stored value with its end points and offset.
+inline QByteArray MeasurementBody1()
+{
+    return Body1([&](TLegacyWriter& w) {
+        Doubles(w, {0, 0, 0, 0});
+        for (int v : {0, 0, 40, 16, CG_POINT, CG_POINT})
+            w.WriteI16(std::int16_t(v));
+        Doubles(w, {0, 0, 0, 0, 0, 0, 0});
+    });
+}
+
+inline QByteArray AngleBody1()
+{
+    return Body1([&](TLegacyWriter& w) {
+        Doubles(w, {0, 0, 0, 0, 0, 0, 0, 0, 0.8});
+        w.WriteU8(0);
+    });
+}
+
+// A term in the oldest form: status byte, a short string of 255 characters, then the tree, each
+// node announced by tag 141 (an absent child by 0) and stored as token and its 8 raw bytes.
+inline void OldestTermNode(TLegacyWriter& w, const TKnoten* n)
+{
+    if (n == nullptr) {
+        w.WriteI16(0);
+        return;
+    }
+    w.WriteI16(141);
+    w.WriteU8(n->token);
+    for (int i = 0; i < 8; ++i)
+        w.WriteU8(std::uint8_t(n->bits >> (8 * i)));
+    OldestTermNode(w, n->left_ch);
+    OldestTermNode(w, n->right_ch);
+}
+
+inline void OldestTerm(TLegacyWriter& w, int status, const QString& source, const TKnoten* tree)
+{
+    w.WriteU8(std::uint8_t(status));
+    const QByteArray text = source.toLatin1();
+    w.WriteU8(std::uint8_t(text.size()));
+    w.WriteBytes(text + QByteArray(255 - text.size(), '\0'));
+    OldestTermNode(w, tree);
+}
+
+// A circle about (cx, cy) or a line at an angle through (x, y), with its term record (type code
+// 140, then the term).
+inline QByteArray TermCircleBody1(double cx, double cy, double r, const QString& source, const TKnoten* tree)
+{
+    return Body1([&](TLegacyWriter& w) {
+        w.WriteBytes(CircleBody1(cx, cy, r));
+        w.WriteI16(140);
+        OldestTerm(w, tbOkay, source, tree);
+    });
+}
+
+inline QByteArray TermLineBody1(double x, double y, double angle, const QString& source, const TKnoten* tree)
+{
+    return Body1([&](TLegacyWriter& w) {
+        Doubles(w, {x, y, x + 40, y, angle});
+        w.WriteI16(140);
+        OldestTerm(w, tbOkay, source, tree);
+    });
+}
+
+// An object of the oldest generation given by its class part.
+inline Obj With1(const char* cls, int num, std::vector<int> parents, QByteArray body)
+{
+    Obj o{cls, num, std::move(parents)};
+    o.body = std::move(body);
+    return o;
+}
+
+// ---- class parts of the second generation
+
+inline std::function<void(TValueWriter&)> PointBody32(double x, double y)
+{
+    return [=](TValueWriter& w) {
+        w.WriteFloat(x);
+        w.WriteFloat(y);
+        w.WriteFloat(0.0);   // bound parameter
+        w.WriteListBegin();  // friends
+        w.WriteListEnd();
+    };
+}
+
+inline std::function<void(TValueWriter&)> DoublePtBody32(double x, double y, double x2, double y2)
+{
+    return [=](TValueWriter& w) {
+        PointBody32(x, y)(w);
+        w.WriteFloat(x2);
+        w.WriteFloat(y2);
+        w.WriteInteger(0x3200);
+    };
+}
+
+inline std::function<void(TValueWriter&)> CircleBody32(double cx, double cy, double r)
+{
+    return [=](TValueWriter& w) {
+        for (double v : {cx, cy, cx + r, cy, r})
+            w.WriteFloat(v);
+    };
+}
+
+inline Obj With32(const char* cls, int num, std::vector<int> parents, std::function<void(TValueWriter&)> body)
+{
+    Obj o{cls, num, std::move(parents)};
+    o.body32 = std::move(body);
+    return o;
 }
 
 } // namespace legacytest

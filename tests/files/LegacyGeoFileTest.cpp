@@ -15,9 +15,20 @@
 #include "primitives/GConstructedLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
+#include "primitives/GCircle.h"
+#include "constructions/GImage.h"
+#include "figures/CoordSys.h"
+#include "primitives/GIntersection.h"
+#include "primitives/GTermLine.h"
+#include "math/TermNode.h"
 #include "support/GlobVars.h"
 #include "support/LegacyRecords.h"
 
+#include "support_main/GoldenText.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -295,6 +306,292 @@ TEST_F(LegacyDrawingTest, ReadGeoFileOpensGoodFilesAndFailsOnBadOnes)
             EXPECT_NE(D->GetGeoObjByName(QStringLiteral("O6")), nullptr);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace planora;
+using namespace legacytest;
+
+// Points A, B, C, the distance of A and B, the angle B A C with its width, a circle about C
+// with the radius term D(distance) and a line through A at the term angle W(width) to AB, in
+// the term form that named a measurement by its object only.
+std::vector<Obj> MeasurementTermDrawing()
+{
+    const TKnotenPtr dist(new TKnoten(tkDist, 0.0, nullptr, new TKnoten(tkNumber, 9.0)));
+    const TKnotenPtr angle(new TKnoten(tkAngleWidth, 0.0, nullptr, new TKnoten(tkNumber, 11.0)));
+    return WithCoordSys({
+        With1("TGPoint", 6, {}, PointBody1(340, 200)),
+        With1("TGPoint", 7, {}, PointBody1(420, 240)),
+        With1("TGPoint", 8, {}, PointBody1(360, 160)),
+        With1("TGDistLine", 9, {6, 7}, MeasurementBody1()),
+        With1("TGAngle", 10, {7, 6, 8}, AngleBody1()),
+        With1("TGAngleWidth", 11, {10}, MeasurementBody1()),
+        With1("TGXCircle", 12, {8, 9}, TermCircleBody1(320, 160, 10, QStringLiteral("D(O9)"), dist.get())),
+        With1("TGXLine", 13, {7, 6, 11}, TermLineBody1(340, 200, 0, QStringLiteral("W(O11)"), angle.get())),
+    });
+}
+
+// Circles about M1 and M2 through P, the double point D of both at their other crossing P'
+// with its second point S at P, a point Q, the segment S Q and the circle about S through Q.
+std::vector<Obj> DoublePointDrawing()
+{
+    return WithCoordSys({
+        With1("TGPoint", 6, {}, PointBody1(260, 200)),
+        With1("TGPoint", 7, {}, PointBody1(340, 200)),
+        With1("TGPoint", 8, {}, PointBody1(300, 170)),
+        With1("TGCircle", 9, {6, 8}, CircleBody1(260, 200, 50)),
+        With1("TGCircle", 10, {7, 8}, CircleBody1(340, 200, 50)),
+        With1("TGDoublePt", 11, {9, 10}, DoublePtBody1(300, 230, 300, 170)),
+        With1("TGSecondPt", 12, {11}, PointBody1(300, 170)),
+        With1("TGPoint", 13, {}, PointBody1(400, 100)),
+        With1("TGShortLine", 14, {12, 13}, LineBody1(300, 170, 400, 100)),
+        With1("TGCircle", 15, {12, 13}, CircleBody1(300, 170, 122)),
+    });
+}
+
+struct LegacyConversionTest : LegacyDrawingTest {
+    std::unique_ptr<TValTabData> vt;
+    // The whole read, with the clean-ups after loading, as the window opens a file.
+    TGeoReadResult Read(const QByteArray& data)
+    {
+        TGeoReadResult r = ReadGeoData(data, D, vt);
+        if (!r.Succeeded())
+            ADD_FAILURE() << r.error.toStdString();
+        return r;
+    }
+    static double Dist(const TGeoObj* a, double x, double y) { return std::hypot(a->X - x, a->Y - y); }
+    static bool OnCircle(const TGeoObj* P, const TGeoObj* C)
+    {
+        const auto* c = static_cast<const TGCircle*>(C);
+        return std::abs(Dist(P, c->X1, c->Y1) - c->Radius) < 1e-6;
+    }
+    int CountOf(const char* cls) const
+    {
+        int n = 0;
+        for (int i = 0; i < D->Count(); ++i)
+            n += D->Items(i)->IsExactlyNamed(cls) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(LegacyConversionTest, OldMeasurementTermsMeasureTheirPoints)
+{
+    // Version 1.3 named a measurement in a term by its object alone: the circle about C has the
+    // distance of A and B as radius, the line through A stands at the right angle B A C to AB.
+    const std::vector<Obj> objs = MeasurementTermDrawing();
+    ASSERT_TRUE(Read(Gen1("TARVIK 1.3", objs)).Succeeded());
+    const TGeoObj* A = Named("O6");
+    const TGeoObj* B = Named("O7");
+    ASSERT_TRUE(A && B && Named("O12") && Named("O13"));
+    const auto* circle = static_cast<const TGXCircle*>(Named("O12"));
+    ASSERT_TRUE(circle->DataValid());
+    EXPECT_NEAR(circle->Radius, Dist(A, B->X, B->Y), 1e-9);
+    const auto* line = static_cast<const TGLine*>(Named("O13"));
+    ASSERT_TRUE(line->DataValid());
+    const double ux = line->X2 - line->X1, uy = line->Y2 - line->Y1;
+    EXPECT_NEAR(ux * (B->X - A->X) + uy * (B->Y - A->Y), 0.0, 1e-9);
+    EXPECT_GT(std::hypot(ux, uy), 1e-6);
+    EXPECT_NEAR((A->X - line->X1) * uy - (A->Y - line->Y1) * ux, 0.0, 1e-9);
+}
+
+TEST_F(LegacyConversionTest, DoubleAndSecondPointsBecomeIntersectionPoints)
+{
+    // Circles about M1 and M2 through P cross again in P'. The double point D stands at P', its
+    // second point S at P; a segment S Q and a circle about S through Q hang on S.
+    const std::vector<Obj> objs = DoublePointDrawing();
+    struct Case {
+        const char* head;
+        const char* atP;   // the point that P's place holds afterwards
+    };
+    // Up to 1.2 the second point is the circles' common point itself; later it is the second
+    // intersection.
+    for (const Case& c : {Case{"TARVIK 1.2", "O8"}, Case{"TARVIK 1.5", "O12"}}) {
+        SCOPED_TRACE(c.head);
+        for (bool pens : {false, true}) {
+            ASSERT_TRUE(Read(Gen1(c.head, objs, pens)).Succeeded());
+            EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(CountOf("TGDoublePt") + CountOf("TGSecondPt"), 0);
+            EXPECT_EQ(CountOf("TGDoubleIntersection"), 1);
+            const TGeoObj* c1 = Named("O9");
+            const TGeoObj* c2 = Named("O10");
+            const TGeoObj* P = Named(c.atP);
+            const TGeoObj* other = Named("O11");
+            ASSERT_TRUE(c1 && c2 && P && other);
+            EXPECT_TRUE(other->IsExactly<TGIntersectPt>());
+            EXPECT_EQ(Named("O12") != nullptr, c.atP[2] == '2');
+            for (const TGeoObj* pt : {P, other}) {
+                EXPECT_TRUE(pt->DataValid());
+                EXPECT_TRUE(OnCircle(pt, c1));
+                EXPECT_TRUE(OnCircle(pt, c2));
+            }
+            // The double point's place keeps the other intersection, away from P.
+            EXPECT_GT(Dist(other, P->X, P->Y), 1e-3);
+            EXPECT_NEAR(Dist(Named("O8"), P->X, P->Y), 0.0, 1e-9);
+            // What hung on the second point hangs on P, in the same role.
+            const auto* seg = static_cast<const TGLine*>(Named("O14"));
+            const auto* around = static_cast<const TGCircle*>(Named("O15"));
+            ASSERT_TRUE(seg && around);
+            EXPECT_EQ(seg->Parent[0], P);
+            EXPECT_NEAR(Dist(P, seg->X1, seg->Y1), 0.0, 1e-9);
+            EXPECT_EQ(around->Parent[0], P);
+            EXPECT_NEAR(Dist(P, around->X1, around->Y1), 0.0, 1e-9);
+            EXPECT_NEAR(around->Radius, Dist(Named("O13"), P->X, P->Y), 1e-9);
+        }
+    }
+}
+
+TEST_F(LegacyConversionTest, BrokenDoublePointsAreDroppedAndTheFileCountsAsRepaired)
+{
+    const auto base = [](std::vector<Obj> more) {
+        std::vector<Obj> objs = {With1("TGPoint", 6, {}, PointBody1(260, 200)),
+                                 With1("TGCircle", 9, {6, 2}, CircleBody1(260, 200, 50))};
+        objs.insert(objs.end(), more.begin(), more.end());
+        return WithCoordSys(objs);
+    };
+    struct Case {
+        const char* what;
+        std::vector<Obj> objs;
+    };
+    const Case cases[] = {
+        {"double point of one curve", base({With1("TGDoublePt", 11, {9}, DoublePtBody1(300, 230, 300, 170)),
+                                            With1("TGSecondPt", 12, {11}, PointBody1(300, 170))})},
+        {"second point of a plain point", base({With1("TGSecondPt", 12, {6}, PointBody1(300, 170))})},
+        {"second point without parent", base({With1("TGSecondPt", 12, {}, PointBody1(300, 170))})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* head : {"TARVIK 1.2", "TARVIK 1.5"}) {
+            SCOPED_TRACE(head);
+            const TGeoReadResult r = Read(Gen1(head, c.objs));
+            EXPECT_TRUE(r.Succeeded());
+            EXPECT_EQ(r.fault, TGeoReadResult::Fault::Repaired);
+            EXPECT_EQ(Named("O11"), nullptr);
+            EXPECT_EQ(Named("O12"), nullptr);
+            EXPECT_NE(Named("O9"), nullptr);
+            EXPECT_TRUE(D->CheckLinks().isEmpty());
+        }
+    }
+}
+
+TEST_F(LegacyConversionTest, ConvertedOldestDrawingsSaveAsTheirGoldenFiles)
+{
+    // Pen and brush lists before the drawing are read past: the drawing is the same.
+    struct Case {
+        const char* head;
+        std::vector<Obj> objs;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {"TARVIK 1.2", DoublePointDrawing(), "legacy/oldest_double_points.xml"},
+        {"TARVIK 1.3", MeasurementTermDrawing(), "legacy/oldest_measurement_terms.xml"},
+    };
+    for (const Case& c : cases)
+        for (bool pens : {false, true}) {
+            SCOPED_TRACE(std::string(c.head) + (pens ? " with pens" : ""));
+            ASSERT_TRUE(Read(Gen1(c.head, c.objs, pens)).Succeeded());
+            D->CreationDate.clear();   // the day of reading; the save's own time is fixed
+            QByteArray bytes;
+            ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, bytes,
+                                          QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)));
+            planora::test::ExpectMatchesGoldenText(QLatin1String(c.golden), bytes);
+        }
+}
+
+// The origin of the second generation with its background picture: the picture's world corners,
+// the grid kind, the picture's old screen rectangle and the bitmap's bytes (written in place of
+// a marker string, as the value writer writes no raw bytes).
+std::function<void(TValueWriter&)> OriginWithPicture(int bitmapBytes)
+{
+    return [=](TValueWriter& w) {
+        PointBody32(300, 200)(w);
+        for (double v : {-1.0, 1.0, 1.5, -0.5})
+            w.WriteFloat(v);
+        w.WriteInteger(-2);
+        w.WriteFloat(0.0);
+        w.WriteFloat(0.0);
+        w.WriteInteger(0);
+        for (int v : {260, 160, 360, 220})
+            w.WriteInteger(v);
+        w.WriteInteger(bitmapBytes);
+        w.WriteString(QStringLiteral("#BITMAP#"));
+    };
+}
+
+QByteArray WithBitmap(QByteArray data, const QByteArray& bitmap)
+{
+    return data.replace(QByteArray("\x06\x08#BITMAP#", 10), bitmap);
+}
+
+QByteArray BmpBytes(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    return bytes;
+}
+
+TEST_F(LegacyConversionTest, CoordinateSystemRecordsKeepGridCaptionsAndPicture)
+{
+    {
+        SCOPED_TRACE("generation 1");
+        std::vector<Obj> objs = WithCoordSys({With1("TGPoint", 6, {}, PointBody1(380, 200))});
+        objs[0].body = Body1([](TLegacyWriter& w) {
+            w.WriteBytes(PointBody1(300, 200));
+            Doubles(w, {0, 0, 0, 0});
+            w.WriteI16(2);
+        });
+        ASSERT_TRUE(Read(Gen1("TARVIK 1.5", objs)).Succeeded());
+        const auto* O = static_cast<const TGOrigin*>(D->Items(0));
+        EXPECT_EQ(O->CSType(), 2);
+        // Each unit point knows its axis: one unit along it.
+        EXPECT_EQ(D->Items(3)->X, 1.0);
+        EXPECT_EQ(D->Items(3)->Y, 0.0);
+        EXPECT_EQ(D->Items(4)->X, 0.0);
+        EXPECT_EQ(D->Items(4)->Y, 1.0);
+    }
+    const QByteArray bmp = BmpBytes(4, 3);
+    std::vector<Obj> objs = WithCoordSys({{"TGPoint", 6, {}, 2, 0}});
+    objs[0].body32 = OriginWithPicture(int(bmp.size()));
+    objs[1].name = QStringLiteral("xa|Zeit");
+    {
+        SCOPED_TRACE("generation 2");
+        ASSERT_TRUE(Read(WithBitmap(Gen2("TARVIK 2.5", objs), bmp)).Succeeded());
+        const auto* O = static_cast<const TGOrigin*>(D->Items(0));
+        EXPECT_EQ(O->CSType(), -2);
+        // The origin is the world's (0, 0), standing at its stored screen place.
+        EXPECT_EQ(O->X, 0.0);
+        EXPECT_EQ(O->Y, 0.0);
+        EXPECT_EQ(D->WindowOrigin(), TPoint(300, 200));
+        const auto* xAxis = static_cast<const TGAxis*>(D->Items(1));
+        EXPECT_EQ(xAxis->Name(), QStringLiteral("xa"));
+        EXPECT_EQ(xAxis->caption, QStringLiteral("Zeit"));
+        // The background picture is a picture object over its stored world corners.
+        ASSERT_GT(D->Count(), 5);
+        const auto* pic = dynamic_cast<const TGImage*>(D->Items(5));
+        ASSERT_NE(pic, nullptr);
+        ASSERT_NE(pic->Picture(), nullptr);
+        EXPECT_EQ(pic->Picture()->size(), QSize(4, 3));
+        EXPECT_EQ(pic->X, -1.0);
+        EXPECT_EQ(pic->Y, 1.0);
+        EXPECT_EQ(pic->X2, 1.5);
+        EXPECT_EQ(pic->Y2, -0.5);
+        EXPECT_NE(Named("O6"), nullptr);
+    }
+    // A picture that cannot be read is dropped and the objects behind it are read; one whose
+    // byte count runs past the data makes the file damaged.
+    const QByteArray junk(40, 'x');
+    objs[0].body32 = OriginWithPicture(int(junk.size()));
+    ASSERT_TRUE(Read(WithBitmap(Gen2("TARVIK 2.5", objs), junk)).Succeeded());
+    EXPECT_EQ(CountOf("TGImage"), 0);
+    EXPECT_NE(Named("O6"), nullptr);
+    objs[0].body32 = OriginWithPicture(1 << 20);
+    EXPECT_EQ(Load(WithBitmap(Gen2("TARVIK 2.5", objs), junk)), lgStreamError);
 }
 
 } // namespace
