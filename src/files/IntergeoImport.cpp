@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <complex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -114,8 +115,31 @@ const char* ClassOf(const NamePair (&table)[N], const char* name)
     return nullptr;
 }
 
+// The text without ASCII blanks around it; false when it holds other than ASCII characters.
+bool AsciiTrimmed(const char* text, std::string_view& out)
+{
+    std::string_view t(text);
+    for (const char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!t.empty() && blank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && blank(t.back()))
+        t.remove_suffix(1);
+    out = t;
+    return true;
+}
+
 bool ParseNumber(const char* text, double& v)
 {
+    // Plain ASCII numbers, nearly all of them, are read without a detour through QString.
+    char buf[64];
+    if (std::string_view t; AsciiTrimmed(text, t) && t.size() <= sizeof buf) {
+        for (size_t i = 0; i < t.size(); ++i)
+            buf[i] = t[i] == ',' ? '.' : t[i];
+        return TryCharsToFloat(std::string_view(buf, t.size()), v);
+    }
     try {
         v = StrToFloatAnySep(QString::fromUtf8(text).trimmed());
         return true;
@@ -124,13 +148,31 @@ bool ParseNumber(const char* text, double& v)
     }
 }
 
+// "true" in any case, nothing around it (no other letters fold to these four).
+bool IsTrueText(const char* text)
+{
+    const char* word = "true";
+    for (; *word; ++word, ++text)
+        if ((*text | 0x20) != *word)
+            return false;
+    return *text == '\0';
+}
+
+bool IsNanText(const char* text)
+{
+    std::string_view t;
+    if (!AsciiTrimmed(text, t))
+        return QString::fromUtf8(text).trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
+    return t.size() == 3 && (t[0] | 0x20) == 'n' && (t[1] | 0x20) == 'a' && (t[2] | 0x20) == 'n';
+}
+
 // The values of a coordinates element: "double" children, else "complex" children.
 void ReadValues(const pugi::xml_node& coords, std::vector<Complex>& out, bool& finite)
 {
     if (pugi::xml_node d = coords.child("double")) {
         for (; d; d = d.next_sibling()) {
             const char* text = d.child_value();
-            if (QString::fromUtf8(text).trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0)
+            if (IsNanText(text))
                 continue;
             double v = 0;
             // A value that does not parse gives no position, like a non-finite one.
@@ -344,13 +386,15 @@ private:
             if (a.type() != pugi::node_element)
                 continue;
             Argument arg;
-            arg.id = QString::fromUtf8(a.child_value()).trimmed();
+            std::string_view id;
+            arg.id = AsciiTrimmed(a.child_value(), id) ? QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()))
+                                                      : QString::fromUtf8(a.child_value()).trimmed();
             arg.value = std::strcmp(a.name(), "double") == 0 || std::strcmp(a.name(), "complex") == 0 ||
                         std::strcmp(a.name(), "int") == 0 || std::strcmp(a.name(), "boolean") == 0;
-            arg.out = QString::fromUtf8(a.attribute("out").value()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            (arg.out ? outs : ins).push_back(arg);
+            arg.out = IsTrueText(a.attribute("out").value());
+            (arg.out ? outs : ins).push_back(std::move(arg));
         }
-        outs.insert(outs.end(), ins.begin(), ins.end());
+        outs.insert(outs.end(), std::make_move_iterator(ins.begin()), std::make_move_iterator(ins.end()));
         return outs;
     }
 

@@ -230,7 +230,7 @@ std::string NumberChars(const QString& text, QChar sep)
 }
 
 // sign? digits* ('.' digits*)? (e sign? digits+)? with at least one mantissa digit.
-bool IsFloatSyntax(const std::string& s, int& decimalExponentEstimate)
+bool IsFloatSyntax(std::string_view s, int& decimalExponentEstimate)
 {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
@@ -624,7 +624,11 @@ bool TryStrToFloat(const QString& text, double& out) { return TryStrToFloat(text
 
 bool TryStrToFloat(const QString& text, double& out, QChar sep)
 {
-    const std::string s = NumberChars(text, sep);
+    return TryCharsToFloat(NumberChars(text, sep), out);
+}
+
+bool TryCharsToFloat(std::string_view s, double& out)
+{
     int magnitude = 0;
     if (s.empty() || !IsFloatSyntax(s, magnitude))
         return false;
