@@ -66,20 +66,20 @@ void TPrintPreview::PaintPage(QPrinter* printer)
     try {
         // The miniature is painted into an image of the size the window shows and drawn as a whole:
         // recording every object into the preview costs several times painting it, and an image
-        // of a whole 1200 dpi page would take half a gigabyte. The page is laid out as the printer
-        // gets it and the painter scales it down: laying the drawing out at the miniature's scale
-        // would update every object twice more.
+        // of a whole 1200 dpi page would take half a gigabyte.
         const QPageLayout layout = printer->pageLayout();
         const QRect pixels = layout.paintRectPixels(printer->resolution());
-        if (pixels.isEmpty() || layout.paintRect(QPageLayout::Millimeter).width() <= 0.0)
+        const double widthMm = layout.paintRect(QPageLayout::Millimeter).width();
+        if (pixels.isEmpty() || widthMm <= 0.0)
             return;
         const double f = std::min(1.0, double(m_miniaturePixels) / std::max(pixels.width(), pixels.height()));
         QImage image(std::max(1, int(pixels.width() * f)), std::max(1, int(pixels.height() * f)), QImage::Format_RGB32);
         image.fill(Qt::white);
-        const TPrintPage page = PrinterPageGeometry(*printer, m_userBorder, Settings().PrintFormat, m_userScaleF);
+        const TPrintPage page = PrintPageGeometry(image.width(), image.height(), m_userBorder, Settings().PrintFormat,
+                                                  image.width() * 10.0 / widthMm, m_userScaleF,
+                                                  Settings().ScreenPixPerCmX);
         {
             QPainter painter(&image);
-            painter.scale(double(image.width()) / pixels.width(), double(image.height()) / pixels.height());
             PaintPrintPage(*m_drawing, painter, page, TOutputStatus::outPreview);
         }
         QPainter painter(printer);
