@@ -15,33 +15,52 @@ namespace {
 constexpr int kMaxTestedVertices = 12;
 constexpr int kTestRounds = 5;
 
-// The free vertices first, then every descendant of them in the valid part of the drawing, each
-// once, in drawing order: an object stands behind its parents there (should one not, a descendant
-// lags in a round and the test answers no, never a wrong yes). The scratch flag of the objects
-// marks the ones met and is cleared again before this returns.
-std::vector<TGeoObj*> FreeVerticesAndDescendants(const std::vector<TGeoObj*>& free)
+// The objects a translation of the free vertices moves and the other vertices depend on: the free
+// vertices first, then every ancestor of the other vertices (themselves included) in the valid part
+// of the drawing that descends from a free vertex, each once, in drawing order. The other
+// descendants cannot change what the test judges, so they are neither updated nor touched. An
+// object stands behind its parents in the drawing order (should one not, a vertex lags in a round
+// and the test answers no, never a wrong yes). The scratch flag of the objects marks the ones met
+// and is cleared again before this returns.
+std::vector<TGeoObj*> MovedAncestorsOfOthers(const std::vector<TGeoObj*>& free, const std::vector<TGeoObj*>& others)
 {
-    std::vector<TGeoObj*> met;
+    std::vector<TGeoObj*> ancestors;
+    for (TGeoObj* V : others)
+        if (!V->flag) {
+            V->flag = true;
+            ancestors.push_back(V);
+        }
+    for (size_t k = 0; k < ancestors.size(); ++k)
+        for (int i = 0; i < ancestors[k]->Parent.Count(); ++i)
+            if (TGeoObj* p = ancestors[k]->Parent[i]; p && !p->flag) {
+                p->flag = true;
+                ancestors.push_back(p);
+            }
+    for (TGeoObj* GO : ancestors)
+        GO->flag = false;
+    std::sort(ancestors.begin(), ancestors.end(),
+              [](const TGeoObj* a, const TGeoObj* b) { return a->ListIndex() < b->ListIndex(); });
+
+    std::vector<TGeoObj*> moved;
     for (TGeoObj* V : free)
         if (!V->flag) {
             V->flag = true;
-            met.push_back(V);
+            moved.push_back(V);
         }
-    const size_t freeCount = met.size();
-    for (size_t k = 0; k < met.size(); ++k)
-        for (int i = 0; i < met[k]->Children.Count(); ++i)
-            if (TGeoObj* c = met[k]->Children[i]; c && !c->flag) {
-                c->flag = true;
-                met.push_back(c);
-            }
-    for (TGeoObj* GO : met)
+    for (TGeoObj* GO : ancestors) {
+        if (GO->flag || !GO->IsInValidPart())
+            continue;
+        bool follows = false;
+        for (int i = 0; i < GO->Parent.Count() && !follows; ++i)
+            follows = GO->Parent[i] && GO->Parent[i]->flag;
+        if (follows) {
+            GO->flag = true;
+            moved.push_back(GO);
+        }
+    }
+    for (TGeoObj* GO : moved)
         GO->flag = false;
-    auto rest = std::remove_if(met.begin() + static_cast<std::ptrdiff_t>(freeCount), met.end(),
-                               [](const TGeoObj* GO) { return !GO->IsInValidPart(); });
-    met.erase(rest, met.end());
-    std::sort(met.begin() + static_cast<std::ptrdiff_t>(freeCount), met.end(),
-              [](const TGeoObj* a, const TGeoObj* b) { return a->ListIndex() < b->ListIndex(); });
-    return met;
+    return moved;
 }
 
 } // namespace
@@ -73,7 +92,7 @@ bool TGPolygon::TranslationTest()
     }
     if (free.empty())
         return false;
-    const std::vector<TGeoObj*> moved = FreeVerticesAndDescendants(free);
+    const std::vector<TGeoObj*> moved = MovedAncestorsOfOthers(free, others);
     if (moved.empty())
         return false;
     // Every object the test updates keeps its state, continuity of intersections included, so the

@@ -4,7 +4,7 @@
 #include "platform/NumberText.h"
 #include "primitives/GPoint.h"
 
-#include <QSet>
+#include <unordered_set>
 #include <vector>
 
 namespace planora {
@@ -25,7 +25,6 @@ void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& le
         pugi::xml_node element;
     };
     std::vector<Written> written;
-    QStringList names;
     for (int i = 5; i <= D.LastValidObjIndex && i < D.Count(); ++i) {
         const TGeoObj* GO = D.Items(i);
         const auto* writer = dynamic_cast<const TI2GWriter*>(GO);
@@ -37,23 +36,26 @@ void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& le
         }
         if (pugi::xml_node el = writer->CreateI2GElementNode(elements)) {
             written.push_back({GO, writer, el});
-            names << GO->Name();
         }
     }
     // The list is in construction order, so an object left out takes its dependants with it:
     // their parents are no longer among the names. Each object is handed only the names of its
     // own parents that are exported, which answers its check as the whole list would, without
-    // searching the whole list for every parent.
-    QSet<QString> exported(names.begin(), names.end());
+    // searching the whole list for every parent. The objects themselves are looked up, not their
+    // names: that is cheaper and cannot mistake another object of the same name for a parent.
+    std::unordered_set<const TGeoObj*> exported;
+    exported.reserve(written.size());
+    for (const Written& w : written)
+        exported.insert(w.obj);
     QStringList parentNames;
     for (const Written& w : written) {
         parentNames.clear();
         for (int k = 0; k < w.obj->Parent.Count(); ++k)
-            if (const TGeoObj* P = w.obj->Parent[k]; P && exported.contains(P->Name()))
+            if (const TGeoObj* P = w.obj->Parent[k]; P && exported.count(P) != 0)
                 parentNames << P->Name();
         if (w.writer->CreateI2GConstraintNode(constraints, parentNames))
             continue;
-        exported.remove(w.obj->Name());
+        exported.erase(w.obj);
         elements.remove_child(w.element);
         leftOut << w.obj->Name();
     }

@@ -23,8 +23,8 @@
 #include <cmath>
 #include <cstring>
 #include <complex>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace planora {
@@ -114,8 +114,31 @@ const char* ClassOf(const NamePair (&table)[N], const char* name)
     return nullptr;
 }
 
+// The text without ASCII blanks around it; false when it holds other than ASCII characters.
+bool AsciiTrimmed(const char* text, std::string_view& out)
+{
+    std::string_view t(text);
+    for (const char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!t.empty() && blank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && blank(t.back()))
+        t.remove_suffix(1);
+    out = t;
+    return true;
+}
+
 bool ParseNumber(const char* text, double& v)
 {
+    // Plain ASCII numbers, nearly all of them, are read without a detour through QString.
+    char buf[64];
+    if (std::string_view t; AsciiTrimmed(text, t) && t.size() <= sizeof buf) {
+        for (size_t i = 0; i < t.size(); ++i)
+            buf[i] = t[i] == ',' ? '.' : t[i];
+        return TryCharsToFloat(std::string_view(buf, t.size()), v);
+    }
     try {
         v = StrToFloatAnySep(QString::fromUtf8(text).trimmed());
         return true;
@@ -124,13 +147,31 @@ bool ParseNumber(const char* text, double& v)
     }
 }
 
+// "true" in any case, nothing around it (no other letters fold to these four).
+bool IsTrueText(const char* text)
+{
+    const char* word = "true";
+    for (; *word; ++word, ++text)
+        if ((*text | 0x20) != *word)
+            return false;
+    return *text == '\0';
+}
+
+bool IsNanText(const char* text)
+{
+    std::string_view t;
+    if (!AsciiTrimmed(text, t))
+        return QString::fromUtf8(text).trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
+    return t.size() == 3 && (t[0] | 0x20) == 'n' && (t[1] | 0x20) == 'a' && (t[2] | 0x20) == 'n';
+}
+
 // The values of a coordinates element: "double" children, else "complex" children.
 void ReadValues(const pugi::xml_node& coords, std::vector<Complex>& out, bool& finite)
 {
     if (pugi::xml_node d = coords.child("double")) {
         for (; d; d = d.next_sibling()) {
             const char* text = d.child_value();
-            if (QString::fromUtf8(text).trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0)
+            if (IsNanText(text))
                 continue;
             double v = 0;
             // A value that does not parse gives no position, like a non-finite one.
@@ -229,10 +270,18 @@ std::array<double, 9> SketchMatrix(const TObjSketch& s)
     return m;
 }
 
+// What an id stands for: its element and, once there is one, its object.
+struct IdEntry {
+    static constexpr size_t kNoSketch = static_cast<size_t>(-1);
+    size_t sketch = kNoSketch;
+    TGeoObj* object = nullptr;
+};
+
 struct Argument {
     QString id;     // as written
     bool out = false;
     bool value = false;   // a number given with the constraint, no reference
+    IdEntry* entry = nullptr;   // found once for the constraint
 };
 
 class TI2GBuilder {
@@ -250,12 +299,13 @@ public:
                         .arg(s.FId, QString::fromUtf8(el.name())));
                 continue;
             }
-            if (sketchIndex.contains(s.FId)) {
+            IdEntry& entry = ids[s.FId];
+            if (entry.sketch != IdEntry::kNoSketch) {
                 // Two elements of one id: a reference could not tell them apart.
                 Fail(QStringLiteral("Element id \"%1\" is given twice!").arg(s.FId));
                 continue;
             }
-            sketchIndex.emplace(s.FId, sketches.size());
+            entry.sketch = sketches.size();
             sketches.push_back(std::move(s));
         }
     }
@@ -268,6 +318,8 @@ public:
             return;
         }
         std::vector<Argument> args = Arguments(c);
+        for (Argument& a : args)
+            a.entry = &ids[a.id];
         int n = 0;
         while (n < static_cast<int>(args.size()) && args[static_cast<size_t>(n)].out)
             ++n;
@@ -285,15 +337,16 @@ public:
     {
         if (!report.collectNames)
             return;
-        report.names.reserve(static_cast<qsizetype>(objects.size()));
-        for (const auto& [id, GO] : objects)
-            report.names.insert(id, GO->Name());
+        report.names.reserve(static_cast<qsizetype>(ids.size()));
+        for (const auto& [id, entry] : ids)
+            if (entry.object)
+                report.names.insert(id, entry.object->Name());
     }
 
     void MakeUnbuilt()
     {
         for (TObjSketch& s : sketches)
-            if (!s.build && !usedIds.contains(s.FId))
+            if (!s.build && ObjectFor(s.FId) == nullptr)
                 if (TGeoObj* GO = InsertFree(s))
                     (void)GO;
     }
@@ -302,11 +355,10 @@ private:
     TGeoObjListe& D;
     TI2GImportReport& report;
     std::vector<TObjSketch> sketches;
-    std::unordered_map<QString, size_t> sketchIndex;
-    // id -> the object that stands for it. Objects are found through this map, never by name: a
-    // name lookup reads only up to a blank and could find another object.
-    std::unordered_map<QString, TGeoObj*> objects;
-    std::unordered_set<QString> usedIds;   // ids that stand for an object already
+    // id -> its element and the object that stands for it. Objects are found through this map,
+    // never by name: a name lookup reads only up to a blank and could find another object. Its
+    // entries keep their places while it grows, so arguments hold on to theirs.
+    std::unordered_map<QString, IdEntry> ids;
 
     void Log(const QString& line)
     {
@@ -331,10 +383,28 @@ private:
         return name;
     }
 
+    TObjSketch* SketchOf(const IdEntry* e)
+    {
+        return e == nullptr || e->sketch == IdEntry::kNoSketch ? nullptr : &sketches[e->sketch];
+    }
     TObjSketch* SketchOf(const QString& id)
     {
-        const auto it = sketchIndex.find(id);
-        return it == sketchIndex.end() ? nullptr : &sketches[it->second];
+        const auto it = ids.find(id);
+        return it == ids.end() ? nullptr : SketchOf(&it->second);
+    }
+    TGeoObj* ObjectFor(const QString& id) const
+    {
+        const auto it = ids.find(id);
+        return it == ids.end() ? nullptr : it->second.object;
+    }
+
+    // id stands for GO from now on; its element counts as built.
+    void Record(const QString& id, TGeoObj* GO)
+    {
+        IdEntry& e = ids[id];
+        e.object = GO;
+        if (TObjSketch* s = SketchOf(&e))
+            s->build = true;
     }
 
     std::vector<Argument> Arguments(const pugi::xml_node& c)
@@ -344,13 +414,15 @@ private:
             if (a.type() != pugi::node_element)
                 continue;
             Argument arg;
-            arg.id = QString::fromUtf8(a.child_value()).trimmed();
+            std::string_view id;
+            arg.id = AsciiTrimmed(a.child_value(), id) ? QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()))
+                                                      : QString::fromUtf8(a.child_value()).trimmed();
             arg.value = std::strcmp(a.name(), "double") == 0 || std::strcmp(a.name(), "complex") == 0 ||
                         std::strcmp(a.name(), "int") == 0 || std::strcmp(a.name(), "boolean") == 0;
-            arg.out = QString::fromUtf8(a.attribute("out").value()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            (arg.out ? outs : ins).push_back(arg);
+            arg.out = IsTrueText(a.attribute("out").value());
+            (arg.out ? outs : ins).push_back(std::move(arg));
         }
-        outs.insert(outs.end(), ins.begin(), ins.end());
+        outs.insert(outs.end(), std::make_move_iterator(ins.begin()), std::make_move_iterator(ins.end()));
         return outs;
     }
 
@@ -363,7 +435,7 @@ private:
             bool input = false;
             for (size_t k = static_cast<size_t>(n); k < args.size(); ++k)
                 input = input || args[k].id == id;
-            if (usedIds.contains(id) || input) {
+            if (ObjectOf(args[static_cast<size_t>(i)]) != nullptr || input) {
                 Fail(QStringLiteral("Output \"%1\" of \"%2\" is already defined!").arg(id, ConstraintName(args)));
                 return false;
             }
@@ -377,9 +449,9 @@ private:
     {
         if (a.value)
             return true;
-        if (usedIds.contains(a.id))
-            return ObjectOf(a) != nullptr || (Fail(QStringLiteral("Object \"%1\" is missing!").arg(a.id)), false);
-        TObjSketch* s = SketchOf(a.id);
+        if (ObjectOf(a) != nullptr)
+            return true;
+        TObjSketch* s = SketchOf(a.entry);
         if (s == nullptr || InsertFree(*s) == nullptr) {
             Fail(QStringLiteral("Object \"%1\" is missing!").arg(a.id));
             return false;
@@ -387,11 +459,7 @@ private:
         return true;
     }
 
-    TGeoObj* ObjectOf(const Argument& a) const
-    {
-        const auto it = objects.find(a.id);
-        return it == objects.end() ? nullptr : it->second;
-    }
+    TGeoObj* ObjectOf(const Argument& a) const { return a.entry ? a.entry->object : nullptr; }
 
     // Inserts without drawing: the drawing is shown once it is complete.
     TGeoObj* Insert(std::unique_ptr<TGeoObj> GO)
@@ -412,12 +480,8 @@ private:
         TGeoObj* inserted = Insert(std::move(GO));
         if (inserted == nullptr)
             return nullptr;
-        if (!id.isEmpty()) {
-            objects[id] = inserted;
-            usedIds.insert(id);
-            if (TObjSketch* s = SketchOf(id))
-                s->build = true;
-        }
+        if (!id.isEmpty())
+            Record(id, inserted);
         return inserted;
     }
 
@@ -549,7 +613,7 @@ private:
     // A point at the exact coordinates of its element; bound to the line an input names.
     std::unique_ptr<TGeoObj> BuildPoint(const std::vector<Argument>& args, int n)
     {
-        const TObjSketch* s = n > 0 ? SketchOf(args[0].id) : nullptr;
+        const TObjSketch* s = n > 0 ? SketchOf(args[0].entry) : nullptr;
         double x = 0, y = 0;
         if (s == nullptr || s->FType != QLatin1String("TGPoint") || !SketchPoint(*s, x, y))
             return nullptr;
@@ -596,10 +660,7 @@ private:
             }
             const TGeoObj* target = al.parent < 0 ? source : source->Parent[al.parent];
             const QString& id = args[static_cast<size_t>(al.output)].id;
-            objects[id] = const_cast<TGeoObj*>(target);
-            usedIds.insert(id);
-            if (TObjSketch* s = SketchOf(id))
-                s->build = true;
+            Record(id, const_cast<TGeoObj*>(target));
         }
         if (!ok)
             Fail(QStringLiteral("No object for \"%1\" (%2)!").arg(n > 0 ? args[0].id : QString(), cls));

@@ -129,21 +129,57 @@ QString IntegerPart(const DecimalForm& d, QChar thousands)
     return s.isEmpty() ? QStringLiteral("0") : s;
 }
 
+// The form ToDecimal gives for `precision` significant digits and no limit of decimals, taken from
+// the shortest digits that read back as x when there are no more of them than `precision` <= 15:
+// a normal double lies well within half a unit of the 15th digit of that shortest form, so rounding
+// the 18-digit form gives the same digits, and the shortest form costs far less. False
+// when the shortest form does not settle it.
+bool ShortestDecimal(double x, int precision, DecimalForm& d)
+{
+    const double a = std::fabs(x);
+    if (precision > 15 || !(a >= std::numeric_limits<double>::min()) || a > std::numeric_limits<double>::max())
+        return false;
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    const char* const e = std::find(buf, res.ptr, 'e');
+    std::string digits(1, buf[0]);
+    if (e - buf > 2)
+        digits.append(buf + 2, static_cast<size_t>(e - buf - 2));
+    if (static_cast<int>(digits.size()) > precision)
+        return false;
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    d.negative = x < 0;
+    d.digits = std::move(digits);
+    d.exponent = exponent + 1;
+    return true;
+}
+
 QString FormatGeneral(double x, int precision, int expDigits, QChar sep)
 {
-    const DecimalForm d = ToDecimal(x, precision, Unlimited);
+    DecimalForm d;
+    if (x != 0.0 && !ShortestDecimal(x, precision, d))
+        d = ToDecimal(x, precision, Unlimited);
     if (d.digits.empty())
         return QStringLiteral("0");
     if (d.exponent > precision || d.exponent < -3)
         return FormatScientificGeneral(d, expDigits, sep);
-    QString s = Sign(d) + IntegerPart(d, QChar());
+    // At most a sign, 18 digits before the point, the point and 3 + 18 digits after it.
+    char16_t text[48];
+    int n = 0;
+    if (d.negative)
+        text[n++] = u'-';
+    if (d.exponent <= 0)
+        text[n++] = u'0';
+    for (int i = -d.exponent; i < 0; ++i)
+        text[n++] = static_cast<char16_t>(DigitAt(d, i));
     const int decimals = static_cast<int>(d.digits.size()) - d.exponent;
     if (decimals > 0) {
-        s += sep;
+        text[n++] = sep.unicode();
         for (int i = 0; i < decimals; ++i)
-            s += QLatin1Char(DigitAt(d, i));
+            text[n++] = static_cast<char16_t>(DigitAt(d, i));
     }
-    return s;
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 QString FormatExponent(double x, int precision, int expDigits, QChar sep)
@@ -194,7 +230,7 @@ std::string NumberChars(const QString& text, QChar sep)
 }
 
 // sign? digits* ('.' digits*)? (e sign? digits+)? with at least one mantissa digit.
-bool IsFloatSyntax(const std::string& s, int& decimalExponentEstimate)
+bool IsFloatSyntax(std::string_view s, int& decimalExponentEstimate)
 {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
@@ -588,7 +624,11 @@ bool TryStrToFloat(const QString& text, double& out) { return TryStrToFloat(text
 
 bool TryStrToFloat(const QString& text, double& out, QChar sep)
 {
-    const std::string s = NumberChars(text, sep);
+    return TryCharsToFloat(NumberChars(text, sep), out);
+}
+
+bool TryCharsToFloat(std::string_view s, double& out)
+{
     int magnitude = 0;
     if (s.empty() || !IsFloatSyntax(s, magnitude))
         return false;

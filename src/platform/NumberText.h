@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 namespace planora {
 
@@ -76,6 +77,8 @@ enum class FloatFormat { General, Exponent, Fixed, Number };
 // reader accepts the given separator only, digits, sign, one exponent ("e"/"E").
 [[nodiscard]] bool TryStrToFloat(const QString& text, double& out);              // process sep
 [[nodiscard]] bool TryStrToFloat(const QString& text, double& out, QChar sep);
+// The same strict syntax on ASCII text with '.' as separator, without blanks around it.
+[[nodiscard]] bool TryCharsToFloat(std::string_view text, double& out);
 [[nodiscard]] bool TryStrToInt(const QString& text, int& out);                   // decimal or $hex
 [[nodiscard]] bool TryStrToInt64(const QString& text, std::int64_t& out);
 // Throwing forms (EConvertError with a German message naming the text).

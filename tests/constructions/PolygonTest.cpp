@@ -226,6 +226,34 @@ TEST_F(PolygonTest, TranslationTestLeavesEveryObjectAsItWas)
     EXPECT_EQ(got.Count(), 5);
 }
 
+// A vertex reached from the free vertices only through objects that are no vertices: it follows
+// rigidly when every ancestor moves with the free vertices, not when one stays behind.
+TEST_F(PolygonTest, TranslationTestFollowsAVertexThroughObjectsThatAreNoVertices)
+{
+    GlobalRandom().Seed(5);
+    struct Case {
+        bool outsideAncestor;   // one grandparent of the vertex is a free point outside the polygon
+        bool rigid;
+    } const cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        auto V = Pts({{0, 0}, {2, 0}, {1, 2}});
+        TGeoObj* second = c.outsideAncestor ? static_cast<TGeoObj*>(Pt(5, 5)) : V[1];
+        auto* hidden = Add<TGMiddlePt>(V[0], second, true);
+        auto* X = Add<TGMiddlePt>(hidden, V[2], true);
+        // Dependants of the vertices that no vertex needs.
+        TGeoObj* last = V[2];
+        for (int i = 0; i < 20; ++i)
+            last = Add<TGMiddlePt>(last, V[i % 2], true);
+        TGPolygon* N = Poly(std::vector<TGPoint*>{V[0], V[1], V[2], X});
+        const double lastX = last->X, lastY = last->Y, xX = X->X, xY = X->Y;
+        EXPECT_EQ(N->CollectFreeParents(nullptr), c.rigid) << c.outsideAncestor;
+        EXPECT_EQ(last->X, lastX);
+        EXPECT_EQ(last->Y, lastY);
+        EXPECT_EQ(X->X, xX);
+        EXPECT_EQ(X->Y, xY);
+    }
+}
+
 TEST_F(PolygonTest, TranslationTestKeepsTheIntersectionPointsOnASideInTheirOrder)
 {
     RegisterIntersectionObjectClasses();

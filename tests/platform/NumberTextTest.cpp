@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace planora;
 
@@ -52,6 +56,57 @@ TEST(NumberText, GeneralFormatTable)
     };
     for (const FloatCase& c : cases)
         EXPECT_EQ(FloatToStr(c.value, QLatin1Char('.')), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Sign, significant digits without leading or trailing zeros, and the power of ten of the first
+// digit, from a general or an exponent text: the two formats compared digit for digit.
+std::string Significant(const QString& text)
+{
+    std::string t = text.toStdString();
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative)
+        t.erase(0, 1);
+    int exponent = 0;
+    if (const auto e = t.find('E'); e != std::string::npos) {
+        exponent = std::stoi(t.substr(e + 1));
+        t.resize(e);
+    }
+    const auto point = t.find('.');
+    int before = static_cast<int>(point == std::string::npos ? t.size() : point);
+    if (point != std::string::npos)
+        t.erase(point, 1);
+    size_t first = t.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0";
+    before -= static_cast<int>(first);
+    t = t.substr(first);
+    t.erase(t.find_last_not_of('0') + 1);
+    return (negative ? "-" : "") + t + "e" + std::to_string(exponent + before - 1);
+}
+
+// The general format takes a shortcut over the shortest form of a double; its digits must be the
+// ones the exponent format gives by rounding the 18-digit form (ties, subnormals, 16 and 17 digits).
+TEST(NumberText, GeneralFormatHasTheDigitsOfTheExponentFormat)
+{
+    std::vector<double> values = {0.1, 0.3, 100000000000000.5, 0.1234567890123445, 9.999999999999995,
+                                  999999999999999.4, 4.35, 2.675, 1.0000000000000002, 123.456, 1e-4,
+                                  5e-324, 2.2250738585072014e-308, 2.2250738585072009e-308, 1.7976931348623157e308};
+    std::mt19937_64 random(37);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+        // Values as typed: a few decimals, where the shortest form is short.
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+                         std::pow(10.0, static_cast<double>(random() % 12)));
+    }
+    for (double v : values) {
+        const std::string general = Significant(FloatToStr(v, QLatin1Char('.')));
+        const std::string exponent = Significant(FloatToStrF(v, FloatFormat::Exponent, 15, 3, QLatin1Char('.')));
+        ASSERT_EQ(general, exponent) << std::hexfloat << v;
+    }
 }
 
 TEST(NumberText, GeneralFormatUsesTheProcessSeparator)
