@@ -35,6 +35,9 @@ int CheckVariables(const std::uint8_t* data, std::size_t size);
 int ValueTableState(const std::uint8_t* data, std::size_t size);
 // Arbitrary bytes as a macro file: read into a drawing, written back, replayed on new points.
 int LoadMakroFile(const std::uint8_t* data, std::size_t size);
+// Arbitrary bytes as a macro file of the old binary forms, from memory: read, written back as XML
+// and read again, replayed on new points.
+int LegacyMakro(const std::uint8_t* data, std::size_t size);
 // Legacy binary drawings of both old generations from memory.
 int LegacyDrawing(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as a drawing's path (first line) and a link address in it (the rest), classified.

@@ -16,6 +16,8 @@
 namespace planora {
 
 class TGeoObjListe;
+class TLegacyReader;
+class TValueReader;
 
 // Status codes.
 inline constexpr int msNotDerivable = -1;
@@ -37,6 +39,16 @@ public:
     // The macro of a "macro" element (or a macro file's root): "name", "helptext" and the "cmd"
     // elements of "cmd_list". Throws when "name" is missing or a step cannot be read.
     [[nodiscard]] static std::unique_ptr<TMakro> CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
+    // The oldest binary macro (behind the file's tag 145): name, help text, status and the steps;
+    // a negative step count reads none, and reading stops at the end of the data. FilePath :=
+    // FileName. Throws EStreamError when a step cannot be read.
+    [[nodiscard]] static std::unique_ptr<TMakro> Load(TGeoObjListe* iObjList, TLegacyReader& S,
+                                                      const QString& FileName);
+    // The component-stream macro: name, help text, status, then the steps up to the list's end.
+    [[nodiscard]] static std::unique_ptr<TMakro> Load32(TGeoObjListe* iObjList, TValueReader& R);
+    // Replaces the prototypes of legacy double and second points by a double intersection and its
+    // intersection points; WarnLevel says which were found, and a converted macro forgets its file.
+    void ConvertOldObjects();
     // Appends "cmd_list" with one "cmd" per step to parent. When a step cannot be written nothing
     // is appended, the result is false and error names the step.
     bool CreateCmdsNode(pugi::xml_node parent, QString* error = nullptr);
@@ -95,6 +107,8 @@ private:
 
     void Append(std::unique_ptr<TMakroCmd> cmd);
     void InsertFront(std::unique_ptr<TMakroCmd> cmd);
+    void InsertAt(int index, std::unique_ptr<TMakroCmd> cmd);
+    [[nodiscard]] int HighestStepNum() const;
     void WalkTarget(TGeoObj* GO, int walkType);
     [[nodiscard]] bool StandsBeforeFirstStart(const TGeoObj* GO) const;
     [[nodiscard]] bool ResultIsValid() const;

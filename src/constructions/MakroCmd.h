@@ -11,6 +11,9 @@
 
 namespace planora {
 
+class TLegacyReader;
+class TValueReader;
+
 // Step types.
 inline constexpr int mcBound = -1;    // coordinate-system object or defining point of a start object
 inline constexpr int mcStart = 0;     // given by the user at a replay
@@ -38,6 +41,13 @@ public:
     // Throws on a bad type, a missing or unknown prototype element.
     [[nodiscard]] static std::unique_ptr<TMakroCmd> CreateFromDomData(TGeoObjListe* iObjList,
                                                                       const pugi::xml_node& DE);
+    // The oldest binary step (tag 146, 16-bit numbers, a value or term for the codes that carry
+    // one). The prototype carries the step's old number. Throws EStreamError on a wrong tag, a
+    // short record or broken term bytes.
+    [[nodiscard]] static std::unique_ptr<TMakroCmd> Load(TGeoObjListe* iDrawing, TLegacyReader& S);
+    // The component-stream step: old number, type, class name and the class's record. A name that
+    // is no drawing class reading legacy records throws EStreamError.
+    [[nodiscard]] static std::unique_ptr<TMakroCmd> Load32(TGeoObjListe* iDrawing, TValueReader& R);
     // Appends the "cmd" element to parent; false (nothing appended) when the prototype writes no
     // element.
     bool CreateCmdNode(pugi::xml_node parent) const;
@@ -48,6 +58,8 @@ public:
     [[nodiscard]] TGeoObj* pNewObj() const noexcept { return FNewObj; }
     void SetNewObj(TGeoObj* GO) noexcept { FNewObj = GO; }
     [[nodiscard]] const TGeoObj* ProtoTyp() const noexcept { return FProtoTyp.get(); }
+    // Puts P in place of the prototype, which is released.
+    void ReplaceProtoTyp(std::unique_ptr<TGeoObj> P);
     [[nodiscard]] const ClassInfo& ObjType() const noexcept { return FProtoTyp->GetClassInfo(); }
     // The input kind a start step expects: 93 slider, 51 polygon, 49 circle, 39 straight line, 37
     // segment, 29 point, else -1.

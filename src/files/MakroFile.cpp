@@ -4,9 +4,11 @@
 #include "files/FileIO.h"
 #include "files/XmlByteWriter.h"
 #include "platform/Errors.h"
+#include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
 #include "platform/SafeFile.h"
 #include "support/GlobVars.h"
+#include "support/LegacyRecords.h"
 #include "support/TextHelpers.h"
 
 #include <QFile>
@@ -143,7 +145,7 @@ int LoadMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe&
         return mfLoaded;
     }
     if (head.startsWith(QLatin1String("TARVIK")))
-        return LoadLegacyMakroFile(FileName, Drawing);
+        return LoadLegacyMakroData(data, FileName, Drawing);
     return mfNotAMacro;
 }
 
@@ -158,9 +160,55 @@ int LoadMakroFile(const QString& FileName, TGeoObjListe& Drawing)
     return LoadMakroData(f.readAll(), FileName, Drawing);
 }
 
-int LoadLegacyMakroFile(const QString& FileName, TGeoObjListe& /*Drawing*/)
+int LoadLegacyMakroFile(const QString& FileName, TGeoObjListe& Drawing)
 {
-    return QFileInfo::exists(FileName) ? mfNotAMacro : mfNotFound;
+    if (!QFileInfo(FileName).isFile())
+        return mfNotFound;
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return mfNotAMacro;
+    return LoadLegacyMakroData(f.readAll(), FileName, Drawing);
+}
+
+namespace {
+
+// The macro behind a known header: the component stream from "TARVIK 2.0" on, after the class
+// name "TMakro"; the oldest form before, after tag 145. Null when the name or tag does not match.
+std::unique_ptr<TMakro> ReadLegacyMakro(TLegacyReader& S, const QString& FileName, TGeoObjListe& Drawing)
+{
+    QString head;
+    ReadStreamStr(S, 10, head);
+    if (!IsKnownFileHeader(head))
+        return nullptr;
+    if (head.compare(QLatin1String("TARVIK 2.0")) >= 0) {
+        TValueReader R(S);
+        if (R.ReadString().compare(QLatin1String("TMakro"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return TMakro::Load32(&Drawing, R);
+    }
+    if (ReadStreamSmallInt(S) != 145)
+        return nullptr;
+    return TMakro::Load(&Drawing, S, FileName);
+}
+
+} // namespace
+
+int LoadLegacyMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe& Drawing)
+{
+    TLegacyReader S(data);
+    std::unique_ptr<TMakro> M;
+    try {
+        M = ReadLegacyMakro(S, FileName, Drawing);
+    } catch (const std::exception& e) {
+        // A short or damaged file makes no macro.
+        Drawing.Log(QStringLiteral("legacy macro file not read: %1").arg(QString::fromUtf8(e.what())));
+        return mfNotAMacro;
+    }
+    if (!M)
+        return mfNotAMacro;
+    M->FilePath = FileName;
+    MakroListOf(Drawing).Add(std::move(M))->ConvertOldObjects();
+    return mfLoaded;
 }
 
 } // namespace planora

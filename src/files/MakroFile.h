@@ -31,8 +31,11 @@ bool BuildMakroFileBytes(TGeoObjListe& Drawing, int Index, const QDateTime& now,
 int LoadMakroFile(const QString& FileName, TGeoObjListe& Drawing);
 // The same from memory (FilePath of the new macro: FileName).
 int LoadMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe& Drawing);
-// The binary forms of older versions are not read yet: 1.
+// The binary forms of older versions (same results); a read macro has its legacy intersection
+// prototypes replaced.
 int LoadLegacyMakroFile(const QString& FileName, TGeoObjListe& Drawing);
+// The same from the file's bytes.
+int LoadLegacyMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe& Drawing);
 
 // The drawing file's "macrolist": the writer leaves out a macro that cannot be written whole;
 // the loader refills the list and answers true when that failed.

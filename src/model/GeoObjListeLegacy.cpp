@@ -18,17 +18,6 @@ namespace planora {
 
 namespace {
 
-// A class name from a file creates an object only when it names a drawing class that reads
-// legacy records (the registry holds drawing classes only; the root class reads none).
-std::unique_ptr<TGeoObj> CreateLegacyObject(const QString& className, TLegacyLoadable*& loadable)
-{
-    loadable = nullptr;
-    std::unique_ptr<TGeoObj> GO = GeoClassRegistry().Create(className);
-    if (GO)
-        loadable = dynamic_cast<TLegacyLoadable*>(GO.get());
-    return loadable ? std::move(GO) : nullptr;
-}
-
 // The classes of the oldest generation by their type id; null for an unknown id.
 const char* ClassOfTypeId(int id)
 {

@@ -26,6 +26,16 @@ QString CleanLegacyName(const QString& name)
     return s;
 }
 
+// The registry holds drawing classes only; the root class reads no legacy record.
+std::unique_ptr<TGeoObj> CreateLegacyObject(const QString& className, TLegacyLoadable*& loadable)
+{
+    loadable = nullptr;
+    std::unique_ptr<TGeoObj> GO = GeoClassRegistry().Create(className);
+    if (GO)
+        loadable = dynamic_cast<TLegacyLoadable*>(GO.get());
+    return loadable ? std::move(GO) : nullptr;
+}
+
 void ReadNumberList32(TValueReader& R, TObjPtrList& list)
 {
     R.ReadListBegin();

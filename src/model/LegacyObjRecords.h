@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace planora {
 
@@ -25,6 +26,10 @@ public:
     virtual void Load(TLegacyReader& S, TGeoObjListe* iObjList) = 0;
     virtual void Load32(TValueReader& R, TGeoObjListe* iObjList) = 0;
 };
+
+// A class name from a file creates an object only when it names a drawing class that reads
+// legacy records; null otherwise. loadable is the new object's record reader.
+[[nodiscard]] std::unique_ptr<TGeoObj> CreateLegacyObject(const QString& className, TLegacyLoadable*& loadable);
 
 // The common object record of the oldest generation: number, a skipped word, name, colour
 // index, pen style, line width, three shapes (the last stays), status, three parent numbers,

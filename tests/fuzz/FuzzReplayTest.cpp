@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"fuzz_check_variables", planora::fuzz::CheckVariables},
     {"fuzz_value_table_state", planora::fuzz::ValueTableState},
     {"fuzz_load_makro_file", planora::fuzz::LoadMakroFile},
+    {"fuzz_legacy_makro", planora::fuzz::LegacyMakro},
     {"fuzz_classify_link", planora::fuzz::ClassifyLink},
 };
 
