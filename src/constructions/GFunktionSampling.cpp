@@ -26,7 +26,7 @@ TVector3 TGFunktion::GraphSample(double x) const
     return TVector3(x, y, x, ObjList->LogWinKnows(x, y));
 }
 
-TGFunktion::GraphStep TGFunktion::StepBetween(const TVector3& A, const TVector3& B) const
+inline TGFunktion::GraphStep TGFunktion::StepBetween(const TVector3& A, const TVector3& B) const
 {
     GraphStep s;
     s.dx = B.X - A.X;
@@ -38,7 +38,7 @@ TGFunktion::GraphStep TGFunktion::StepBetween(const TVector3& A, const TVector3&
 // The unit directions u, v differ by more than r times their sum when 1 - cos > r^2 (1 + cos):
 // compared through the dot product and the lengths, this takes no division and no root. Steps so
 // long that the product of their lengths nears overflow compare their unit directions.
-bool TGFunktion::Bends(const GraphStep& s, const GraphStep& t)
+inline bool TGFunktion::Bends(const GraphStep& s, const GraphStep& t)
 {
     constexpr double r2 = CollinearityRatio * CollinearityRatio;
     const double ll = s.len * t.len;
@@ -139,7 +139,8 @@ bool TGFunktion::RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahea
     if (count >= MaxGraphSamples)
         return false;
     const std::size_t n = ahead.size();
-    const TVector3 B = ahead[n - 1], C = ahead[n - 2];
+    const TVector3& B = ahead[n - 1];
+    const TVector3& C = ahead[n - 2];
     next = StepBetween(B, C);
     if (ab.len + next.len <= 5.0 * ObjList->PixelDist() || std::abs(C.Z - A.Z) <= ParamEps)
         return true;
@@ -147,12 +148,13 @@ bool TGFunktion::RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahea
         return true;
     const TVector3 M1 = GraphSample((A.Z + B.Z) / 2);
     const TVector3 M2 = GraphSample((B.Z + C.Z) / 2);
-    // A, M1, B, M2, C from the back.
+    const bool refineAgain = A.tag > 0 || M1.tag > 0 || B.tag > 0;
+    // A, M1, B, M2, C from the back (B and C are not read after this).
     ahead.insert(ahead.end() - 1, M2);
     ahead.push_back(M1);
     count += 2;
     ab = StepBetween(A, M1);
-    if (A.tag > 0 || M1.tag > 0 || B.tag > 0)
+    if (refineAgain)
         return RefineGraphFront(A, ahead, count, ab, next);
     return false;
 }
