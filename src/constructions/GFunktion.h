@@ -83,6 +83,8 @@ private:
     // Whether the term names an object that depends on this graph.
     [[nodiscard]] bool NamesDescendant() const;
     [[nodiscard]] TVector3 GraphSample(double x) const;
+    // The abscissas of the start samples (not yet evaluated) in points.
+    void StartSamples(double lo, double hi, int count);
     // The step from one sample to the next as it looks on the screen: x, y scaled to the
     // horizontal pixels, and its length.
     struct GraphStep {

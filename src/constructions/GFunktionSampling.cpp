@@ -61,19 +61,17 @@ void TGFunktion::UpdateParams()
     const double s = ObjList->e2y() != 0 ? std::abs(ObjList->e1x() / ObjList->e2y()) : 1.0;
     m_scale = s > 0 && std::isfinite(s) ? s : 1.0;
     if (ReadIsSpline()) {
-        points.Reset2StandardList(xmin - m, xmax + m, FStepCount);
+        StartSamples(xmin - m, xmax + m, FStepCount);
     } else {
         // Dots per world unit, but never more than a few per pixel of the window nor fewer than
         // the floor: a zoomed-out view would otherwise ask for millions.
         const double width = std::max(0, ObjList->WindowRect().Width());
         const double cap = std::max<double>(MinRandomDots, RandomDotsPerPixel * width);
         const double want = std::round(xmax - xmin) * RandomDotsPerUnit;
-        points.Reset2StandardList(xmin - m, xmax + m, static_cast<int>(std::clamp<double>(want, MinRandomDots, cap)));
+        StartSamples(xmin - m, xmax + m, static_cast<int>(std::clamp<double>(want, MinRandomDots, cap)));
     }
-    for (int i = 0; i < points.Count(); ++i) {
-        TVector3* p = points.GetItem(i);
-        *p = GraphSample(p->Z);
-    }
+    for (TVector3& p : points)
+        p = GraphSample(p.Z);
     const double len = ReadIsSpline() ? RefineGraph() : 0.0;
     WriteDataValid(points.ValidPointCount() > 3);
     if (ReadIsSpline()) {
@@ -88,6 +86,29 @@ void TGFunktion::UpdateParams()
     UpdateScreenCoords();
     if (!DataValid())
         IntPointLists.clear();
+}
+
+// The standard list's abscissas (both ends and count equidistant ones between them), appended in
+// order rather than inserted one by one; the rare range where rounding would carry the last one
+// onto the far end is left to the standard list itself.
+void TGFunktion::StartSamples(double lo, double hi, int count)
+{
+    points.Clear();
+    if (hi > lo && count > 0) {
+        points.Reserve(count + 2);
+        points.Add(0, 0, lo, 0);
+        const double step = (hi - lo) / (count + 1);
+        double t = lo;
+        for (int i = 0; i < count; ++i) {
+            t += step;
+            points.Add(0, 0, t, 0);
+        }
+        if (t < hi) {
+            points.Add(0, 0, hi, 0);
+            return;
+        }
+    }
+    points.Reset2StandardList(lo, hi, count);
 }
 
 // The triples from the first sample on, over the samples as they grow; the last triple is not
