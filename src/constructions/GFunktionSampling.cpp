@@ -209,9 +209,15 @@ void TGFunktion::CutConstantStretches()
 {
     const double xmin = ObjList->xMin(), xmax = ObjList->xMax();
     const int n = points.Count();
+    auto flat = [](const TVector3& F, const TVector3& N) { return N.IsValid() && std::abs(N.Y - F.Y) <= Eps; };
+    // Most graphs have no stretch at all: then the samples stay as they are.
+    const auto stretch = std::adjacent_find(points.begin(), points.end(), [&flat](const TVector3& F, const TVector3& N) {
+        return F.IsValid() && flat(F, N);
+    });
+    if (stretch == points.end())
+        return;
     TVector3List out;
     out.Reserve(n);
-    auto flat = [](const TVector3& F, const TVector3& N) { return N.IsValid() && std::abs(N.Y - F.Y) <= Eps; };
     int i = 0;
     while (i < n) {
         const TVector3& F = *points.GetItem(i);
