@@ -89,26 +89,6 @@ void BM_PlainTermEvaluations(benchmark::State& state)
     state.counters["samples"] = double(xs.size());
 }
 
-void BM_ChainedTermEvaluations(benchmark::State& state)
-{
-    Drawing d;
-    TGFunktion* F = d.Graph(QString::fromLatin1(kTerms[state.range(0)]));
-    std::vector<double> xs;
-    const int n = F->SamplesTaken();
-    const double lo = d.list->xMin(), hi = d.list->xMax(), m = (hi - lo) / 10;
-    for (int i = 0; i < n; ++i)
-        xs.push_back(lo - m + (hi - lo + 2 * m) * i / std::max(1, n - 1));
-    for (auto _ : state) {
-        double y = 0;
-        for (double x : xs) {
-            const double xx = y == 12345.678 ? 0.0 : x;
-            F->Term().Calculate(xx, y);
-        }
-        benchmark::DoNotOptimize(y);
-    }
-}
-BENCHMARK(BM_ChainedTermEvaluations)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-
 struct EnvelopeScene {
     Drawing d;
     TGPoint* P = nullptr;
