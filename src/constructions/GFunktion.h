@@ -83,11 +83,29 @@ private:
     // Whether the term names an object that depends on this graph.
     [[nodiscard]] bool NamesDescendant() const;
     [[nodiscard]] TVector3 GraphSample(double x) const;
-    [[nodiscard]] double ScreenStep(const TVector3& A, const TVector3& B) const;
-    void RefineGraph();
+    // The abscissas of the start samples (not yet evaluated) in points.
+    void StartSamples(double lo, double hi, int count);
+    // The step from one sample to the next as it looks on the screen: x, y scaled to the
+    // horizontal pixels, and its length.
+    struct GraphStep {
+        double dx = 0.0, dy = 0.0, len = 0.0;
+    };
+    [[nodiscard]] GraphStep StepBetween(const TVector3& A, const TVector3& B) const;
+    // Whether the directions of two steps differ by more than the collinearity ratio.
+    [[nodiscard]] static bool Bends(const GraphStep& s, const GraphStep& t);
+    // Refines the graph and inserts the gap markers in the same pass; returns the curve length
+    // of the pieces between the markers.
+    [[nodiscard]] double RefineGraph();
     // Refines the triple of A and the last two of ahead (the samples after A, in reverse order).
-    void RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahead, int& count);
-    void InsertGraphGaps();
+    // ab is the step from A to its successor, on return the final one; next is the step after it
+    // when the last test measured it.
+    bool RefineGraphFront(const TVector3& A, std::vector<TVector3>& ahead, int& count, GraphStep& ab,
+                          GraphStep& next);
+    // Appends Q to out after P, with a gap marker first where the step jumps; adds the step's
+    // length to len otherwise.
+    void AppendAfter(const TVector3& P, const TVector3& Q, const GraphStep& pq, TVector3List& out,
+                     double& len) const;
+    void RemoveGapMarkers();
     void CutConstantStretches();
     // The extreme value over [lo, hi] sampled every tenth of a pixel; larger keeps the maximum.
     bool ExtremeValueIn(double xmin, double xmax, bool larger, double& result) const;

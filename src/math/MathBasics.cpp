@@ -45,20 +45,6 @@ void InitMathLib()
 
 // --- rounding and comparison ---
 
-int ClampedRound(double x)
-{
-    if (std::isnan(x))
-        return MaxRoundValue;
-    if (std::abs(x) < MaxRoundValue) {
-        // Halves away from zero, as std::round, without its library call and without branches
-        // (this runs for every screen point): the truncation is exact here, and so is x - t.
-        const int t = static_cast<int>(x);
-        const double frac = x - t;
-        return t + static_cast<int>(frac >= 0.5) - static_cast<int>(frac <= -0.5);
-    }
-    return x > 0 ? MaxRoundValue : -MaxRoundValue;
-}
-
 double RoundToMultiple(double x, double step)
 {
     if (step >= Eps)

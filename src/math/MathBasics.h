@@ -53,8 +53,21 @@ void RegisterMathTexts();
 }
 
 // --- rounding and comparison ---
-// Halves away from zero, clamped to +-MaxRoundValue; NaN gives +MaxRoundValue.
-[[nodiscard]] int ClampedRound(double x);
+// Halves away from zero, clamped to +-MaxRoundValue; NaN gives +MaxRoundValue. Inline: every
+// screen point of every curve takes it.
+[[nodiscard]] inline int ClampedRound(double x)
+{
+    if (std::isnan(x))
+        return MaxRoundValue;
+    if (std::abs(x) < MaxRoundValue) {
+        // Halves away from zero, as std::round, without its library call and without branches:
+        // the truncation is exact here, and so is x - t.
+        const int t = static_cast<int>(x);
+        const double frac = x - t;
+        return t + static_cast<int>(frac >= 0.5) - static_cast<int>(frac <= -0.5);
+    }
+    return x > 0 ? MaxRoundValue : -MaxRoundValue;
+}
 // step * ClampedRound(x / step) when step >= Eps; x otherwise.
 [[nodiscard]] double RoundToMultiple(double x, double step);
 // p - q, but 0 when the difference is below Eps relative to the larger magnitude.

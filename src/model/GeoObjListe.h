@@ -8,6 +8,7 @@
 // Items 0..4 are the coordinate system once InitCoordSys has run. References that the drawing
 // keeps outside the link lists (dragged object, animation source, locus being recomputed) are
 // object numbers resolved through the index, so they read null once the object is gone.
+#include "math/MathBasics.h"
 #include "math/TermDrawing.h"
 #include "model/GeoObj.h"
 #include "model/MacroAccess.h"
@@ -272,11 +273,28 @@ public:
     void WriteWindowRect(const TRect& R);
     void WriteWindowOrigin(TPoint P);
 
-    void GetWinCoords(double x, double y, int& wx, int& wy) const;
+    // The three below run for every sample of every curve: inline.
+    void GetWinCoords(double x, double y, int& wx, int& wy) const
+    {
+        wx = ClampedRound(x * Fe1x + FWindowOrigin.x);
+        wy = ClampedRound(y * Fe2y + FWindowOrigin.y);
+    }
     void GetFWinCoords(double x, double y, double& wx, double& wy) const;
     void GetLogCoords(double x, double y, double& lx, double& ly) const;
-    [[nodiscard]] bool LogWinContains(double x, double y) const;
-    [[nodiscard]] int LogWinKnows(double x, double y) const;
+    [[nodiscard]] bool LogWinContains(double x, double y) const
+    {
+        return FxMin <= x && x <= FxMax && FyMin <= y && y <= FyMax;
+    }
+    // 1 inside the circle around the window, 0 within twice its radius, -1 beyond (squares
+    // instead of a root).
+    [[nodiscard]] int LogWinKnows(double x, double y) const
+    {
+        const double dx = x - FxLWC, dy = y - FyLWC;
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < FLWrad * FLWrad)
+            return 1;
+        return d2 < 4.0 * FLWrad * FLWrad ? 0 : -1;
+    }
     [[nodiscard]] double GetMaxCurveLength() const;
 
     // A zero or non-finite scale is refused: the view then keeps its present scale (or the

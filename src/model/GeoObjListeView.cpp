@@ -40,12 +40,6 @@ void TGeoObjListe::SetCoordSysFactory(CoordSysFactory factory) noexcept
 
 // ===== coordinates =====
 
-void TGeoObjListe::GetWinCoords(double x, double y, int& wx, int& wy) const
-{
-    wx = ClampedRound(x * Fe1x + FWindowOrigin.x);
-    wy = ClampedRound(y * Fe2y + FWindowOrigin.y);
-}
-
 void TGeoObjListe::GetFWinCoords(double x, double y, double& wx, double& wy) const
 {
     wx = x * Fe1x + FWindowOrigin.x;
@@ -56,21 +50,6 @@ void TGeoObjListe::GetLogCoords(double x, double y, double& lx, double& ly) cons
 {
     lx = (x - FWindowOrigin.x) / Fe1x;
     ly = (y - FWindowOrigin.y) / Fe2y;
-}
-
-bool TGeoObjListe::LogWinContains(double x, double y) const
-{
-    return FxMin <= x && x <= FxMax && FyMin <= y && y <= FyMax;
-}
-
-int TGeoObjListe::LogWinKnows(double x, double y) const
-{
-    // Squares instead of a root: this runs for every sample of every curve.
-    const double dx = x - FxLWC, dy = y - FyLWC;
-    const double d2 = dx * dx + dy * dy;
-    if (d2 < FLWrad * FLWrad)
-        return 1;
-    return d2 < 4.0 * FLWrad * FLWrad ? 0 : -1;
 }
 
 double TGeoObjListe::GetMaxCurveLength() const
