@@ -883,11 +883,20 @@ void TGPoint::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
 
 namespace planora {
 
+// A position that is no number can only come from damaged bytes; taken on, it would be saved as
+// "INF" or "NAN", which no reader opens again.
+static void RequireFinitePosition(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        throw EStreamError(QStringLiteral("Ungültige Koordinaten eines Punktes"));
+}
+
 void TGPoint::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 {
     ReadGeoObjRecord(*this, S, iObjList);
     X = S.ReadDouble();
     Y = S.ReadDouble();
+    RequireFinitePosition(X, Y);
     friends.Clear();
     ReadNumberList(S, friends);
     // The oldest shape codes: filled or hollow circle (0, 1) and square (2, 3).
@@ -902,6 +911,7 @@ void TGPoint::Load32(TValueReader& R, TGeoObjListe* iObjList)
     ReadGeoObjRecord32(*this, R, iObjList);
     X = R.ReadFloat();
     Y = R.ReadFloat();
+    RequireFinitePosition(X, Y);
     // Two optional pairs of a name and a number: the snap step, then the animation step. A pair
     // that is not there leaves the stream where it was.
     auto optionalPair = [&R](double& value) {

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -250,6 +251,12 @@ TEST_F(LegacyDrawingTest, DamagedFilesGiveTheirCodeAndKeepTheDrawingUsable)
         {"self-parent", Gen2("TARVIK 2.5", with(good, [](auto& o) { o[5].parents = {6}; })), lgStreamError},
         {"parent cycle", Gen2("TARVIK 2.5", WithCoordSys({{"TGPoint", 6, {7}}, {"TGPoint", 7, {6}}})), lgStreamError},
         {"taken number", Gen2("TARVIK 2.5", with(good, [](auto& o) { o[5].num = 4; })), lgStreamError},
+        // A position that is no number would be saved in a form no reader opens again.
+        {"infinite position, generation 1",
+         Gen1("TARVIK 1.5", with(good, [](auto& o) { o[5].x = std::numeric_limits<double>::infinity(); })), lgBadFile},
+        {"no-number position, generation 2",
+         Gen2("TARVIK 2.5", with(good, [](auto& o) { o[5].y = std::numeric_limits<double>::quiet_NaN(); })),
+         lgStreamError},
         {"lying child list", Gen2("TARVIK 2.5", lyingChildren), lgOkay},
         // A parent number that names no object is dropped: the drawing is read, but repaired.
         {"missing parent, generation 1", Gen1("TARVIK 1.5", with(good, [](auto& o) { o[5].parents = {42}; })),
