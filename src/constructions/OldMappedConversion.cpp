@@ -12,9 +12,11 @@
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace planora {
@@ -182,22 +184,17 @@ std::unique_ptr<TGeoObj> NewSuccessor(TGeoObjListe& D, const TGeoObj* obj, const
     return made;
 }
 
-using TSuccessors = std::unordered_map<const TGeoObj*, TGeoObj*>;
-
-// Links that name a replaced object without its link back (a locus names the points of its path,
-// but only its generator lists it as a child): in a parent list the successor takes the replaced
-// object's place; a child or friend that is no member any more is dropped. gone holds the keys of
-// successors.
-void RelinkOneWayLinks(TGeoObjListe& D, const TSuccessors& successors, const std::unordered_set<const TGeoObj*>& gone)
+// Parent lists may name a replaced object without its link back (a locus names the points of
+// its path, but only its generator lists it as a child): there successorOf(p), when not null, takes
+// the place of p.
+template <class SuccessorOf>
+void RelinkOneWayParents(TGeoObjListe& D, SuccessorOf successorOf)
 {
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* o = D.Items(i);
         for (int k = 0; k < o->Parent.Count(); ++k)
-            if (TGeoObj* p = o->Parent[k]; p != nullptr && !D.IsMember(p))
-                if (const auto it = successors.find(p); it != successors.end())
-                    o->Parent.Put(k, it->second);
-        if (o->ForgetLinksTo(&gone))
-            o->WriteDataValid(false);
+            if (TGeoObj* s = successorOf(o->Parent[k]))
+                o->Parent.Put(k, s);
     }
 }
 
@@ -207,20 +204,41 @@ void RelinkOneWayLinks(TGeoObjListe& D, const TSuccessors& successors, const std
 // comes once at the end, when the predecessors are freed.
 class TDrawingConversion {
 public:
-    explicit TDrawingConversion(TGeoObjListe& D) : D(D) {}
+    // expected: how many objects are to be converted.
+    TDrawingConversion(TGeoObjListe& D, size_t expected) : D(D)
+    {
+        m_successors.reserve(expected);
+        m_gone.reserve(expected);
+    }
     TDrawingConversion(const TDrawingConversion&) = delete;
     TDrawingConversion& operator=(const TDrawingConversion&) = delete;
 
-    // The sweep, then the replaced objects are freed.
+    // The sweep, then the replaced objects are freed (friendship is mutual: each leaves its
+    // friends as it goes).
     void Finish()
     {
         if (m_gone.empty())
             return;
-        std::unordered_set<const TGeoObj*> gone;
-        gone.reserve(m_gone.size());
-        for (const auto& g : m_gone)
-            gone.insert(g.get());
-        RelinkOneWayLinks(D, m_successors, gone);
+        std::sort(m_successors.begin(), m_successors.end(), [](const auto& a, const auto& b) {
+            return std::less<const TGeoObj*>()(a.first, b.first);
+        });
+        // Only an object that is no member any more can be a replaced one.
+        auto successorOf = [this](const TGeoObj* p) -> TGeoObj* {
+            if (p == nullptr || D.IsMember(p))
+                return nullptr;
+            const auto it = std::lower_bound(
+                m_successors.begin(), m_successors.end(), p,
+                [](const auto& e, const TGeoObj* q) { return std::less<const TGeoObj*>()(e.first, q); });
+            return it != m_successors.end() && it->first == p ? it->second : nullptr;
+        };
+        RelinkOneWayParents(D, successorOf);
+        // A child link without its parent link back goes, as a deletion drops it.
+        for (int i = 0; i < D.Count(); ++i) {
+            TObjPtrList& children = D.Items(i)->Children;
+            for (int k = children.Count() - 1; k >= 0; --k)
+                if (successorOf(children[k]) != nullptr)
+                    children.Delete(k);
+        }
         m_successors.clear();
         m_gone.clear();
     }
@@ -244,7 +262,7 @@ public:
         (void)D.GetNextGeoNum();
         TGeoObj* successor = fresh.get();
         HandOverLinks(obj, successor);
-        m_successors.emplace(obj, successor);
+        m_successors.emplace_back(obj, successor);
         m_gone.push_back(D.ReplaceLoaded(obj, std::move(fresh)));
         D.LastValidObjIndex = D.Count() - 1;
         return true;
@@ -256,7 +274,8 @@ private:
     // all the images hanging on a mirror. Gathered when the object is first asked for; the
     // conversion adds the mappings it makes.
     std::unordered_map<const TGeoObj*, std::vector<const TGeoObj*>> m_mappings;
-    TSuccessors m_successors;
+    // (replaced object, successor), sorted by the first for the sweep.
+    std::vector<std::pair<const TGeoObj*, TGeoObj*>> m_successors;
     // The replaced objects, freed after the sweep: until then no new object can take the address
     // of one of them.
     std::vector<std::unique_ptr<TGeoObj>> m_gone;
@@ -302,12 +321,7 @@ bool ConvertOldMappedObject(TGeoObj* obj)
     D.SwapObjects(D.IndexOf(successor), D.IndexOf(obj));
     D.LastValidObjIndex = D.Count() - 1;
     // Parent links that name obj one way go to successor before the deletion would drop them.
-    for (int i = 0; i < D.Count(); ++i) {
-        TGeoObj* o = D.Items(i);
-        for (int k = 0; o != obj && k < o->Parent.Count(); ++k)
-            if (o->Parent[k] == obj)
-                o->Parent.Put(k, successor);
-    }
+    RelinkOneWayParents(D, [&](const TGeoObj* p) { return p == obj ? successor : nullptr; });
     D.FreeObject(obj);
     return true;
 }
@@ -319,7 +333,7 @@ int ConvertOldMappedObjects(TGeoObjListe& D)
         if (ShapeOf(D.Items(i)) != Shape::None)
             old.push_back(D.Items(i));
     int failed = 0;
-    TDrawingConversion conversion(D);
+    TDrawingConversion conversion(D, old.size());
     for (TGeoObj* obj : old) {
         if (!conversion.Convert(obj)) {
             obj->WriteDataValid(false);
