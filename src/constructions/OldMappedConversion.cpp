@@ -212,6 +212,8 @@ public:
     }
     TDrawingConversion(const TDrawingConversion&) = delete;
     TDrawingConversion& operator=(const TDrawingConversion&) = delete;
+    // Also when a conversion threw: no link may name a freed object.
+    ~TDrawingConversion() { Finish(); }
 
     // The sweep, then the replaced objects are freed (friendship is mutual: each leaves its
     // friends as it goes).
