@@ -198,17 +198,41 @@ void RelinkOneWayParents(TGeoObjListe& D, SuccessorOf successorOf)
     }
 }
 
+// Whether a link of the drawing names one of the older objects without its link back.
+bool NamedOneWay(const TGeoObjListe& D, const std::vector<TGeoObj*>& older)
+{
+    std::vector<char> isOlder(static_cast<size_t>(D.Count()), 0);
+    for (const TGeoObj* o : older)
+        isOlder[static_cast<size_t>(o->ListIndex())] = 1;
+    auto isOlderMember = [&](const TGeoObj* p) {
+        return p != nullptr && D.IsMember(p) && isOlder[static_cast<size_t>(p->ListIndex())] != 0;
+    };
+    for (int i = 0; i < D.Count(); ++i) {
+        const TGeoObj* X = D.Items(i);
+        for (int k = 0; k < X->Parent.Count(); ++k)
+            if (const TGeoObj* p = X->Parent[k]; isOlderMember(p) && !p->Children.Contains(X))
+                return true;
+        for (int k = 0; k < X->Children.Count(); ++k)
+            if (const TGeoObj* c = X->Children[k]; isOlderMember(c) && !c->Parent.Contains(X))
+                return true;
+    }
+    return false;
+}
+
 // The conversion of a whole drawing: like ConvertOldMappedObject one object after the other in
 // list order, with the same numbers, names, order and links as a result, but each successor takes
-// its predecessor's list place directly, and the one sweep over the drawing that links must get
-// comes once at the end, when the predecessors are freed.
+// its predecessor's list place directly. A predecessor that has handed over its links is linked
+// from nowhere when every link to it had its link back, and is freed at once; else the
+// predecessors stay until the one sweep over the drawing that their links need at the end.
 class TDrawingConversion {
 public:
-    // expected: how many objects are to be converted.
-    TDrawingConversion(TGeoObjListe& D, size_t expected) : D(D)
+    // older: the objects to be converted.
+    TDrawingConversion(TGeoObjListe& D, const std::vector<TGeoObj*>& older) : D(D), m_oneWay(NamedOneWay(D, older))
     {
-        m_successors.reserve(expected);
-        m_gone.reserve(expected);
+        if (m_oneWay) {
+            m_successors.reserve(older.size());
+            m_gone.reserve(older.size());
+        }
     }
     TDrawingConversion(const TDrawingConversion&) = delete;
     TDrawingConversion& operator=(const TDrawingConversion&) = delete;
@@ -264,22 +288,28 @@ public:
         (void)D.GetNextGeoNum();
         TGeoObj* successor = fresh.get();
         HandOverLinks(obj, successor);
-        m_successors.emplace_back(obj, successor);
-        m_gone.push_back(D.ReplaceLoaded(obj, std::move(fresh)));
+        // obj's mappings went to successor with its children; its memory may soon hold another object.
+        m_mappings.erase(obj);
+        std::unique_ptr<TGeoObj> gone = D.ReplaceLoaded(obj, std::move(fresh));
+        if (m_oneWay) {
+            m_successors.emplace_back(obj, successor);
+            m_gone.push_back(std::move(gone));
+        }
         D.LastValidObjIndex = D.Count() - 1;
         return true;
     }
 
 private:
     TGeoObjListe& D;
+    const bool m_oneWay;
     // Per reference object its children that are mappings of it: the search then need not walk
     // all the images hanging on a mirror. Gathered when the object is first asked for; the
     // conversion adds the mappings it makes.
     std::unordered_map<const TGeoObj*, std::vector<const TGeoObj*>> m_mappings;
     // (replaced object, successor), sorted by the first for the sweep.
     std::vector<std::pair<const TGeoObj*, TGeoObj*>> m_successors;
-    // The replaced objects, freed after the sweep: until then no new object can take the address
-    // of one of them.
+    // With one-way links the replaced objects, freed after the sweep: until then no new object
+    // can take the address of one of them.
     std::vector<std::unique_ptr<TGeoObj>> m_gone;
 
     std::vector<const TGeoObj*>& MappingsOf(const TGeoObj* ref)
@@ -335,7 +365,7 @@ int ConvertOldMappedObjects(TGeoObjListe& D)
         if (ShapeOf(D.Items(i)) != Shape::None)
             old.push_back(D.Items(i));
     int failed = 0;
-    TDrawingConversion conversion(D, old.size());
+    TDrawingConversion conversion(D, old);
     for (TGeoObj* obj : old) {
         if (!conversion.Convert(obj)) {
             obj->WriteDataValid(false);
