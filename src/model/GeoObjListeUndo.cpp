@@ -157,13 +157,12 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
     for (TGeoObj* o : orphans)
         if (!doomed.contains(o))
             o->WriteDataValid(false);
-    // Erase and take out, children first (highest list index first). A drawing being loaded has
-    // not been shown: its canvas may still show another drawing, so nothing is erased there.
+    // Erase and take out, children first (highest list index first).
     std::vector<TGeoObj*> order(doomed.size());
     std::transform(doomed.begin(), doomed.end(), order.begin(), [](const TGeoObj* o) { return const_cast<TGeoObj*>(o); });
     std::sort(order.begin(), order.end(), [](const TGeoObj* a, const TGeoObj* b) { return a->m_listIndex > b->m_listIndex; });
     for (TGeoObj* o : order) {
-        if (!FIsLoading && o->IsVisible())
+        if (o->IsVisible())
             o->EraseIt();
         o->Parent.Clear();
         o->Children.Clear();
