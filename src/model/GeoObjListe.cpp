@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace planora {
 
@@ -535,6 +536,30 @@ TGeoObj* TGeoObjListe::AppendLoaded(std::unique_ptr<TGeoObj> Item)
     PlaceAt(std::move(Item), Count());
     LastValidObjIndex = Count() - 1;
     return GO;
+}
+
+std::unique_ptr<TGeoObj> TGeoObjListe::ReplaceLoaded(TGeoObj* GO, std::unique_ptr<TGeoObj> Item)
+{
+    if (!Item || !IsMember(GO))
+        return Item;
+    const int pos = GO->m_listIndex;
+    // GO leaves the number index while it still stands in the list, so that a number shared in a
+    // damaged file passes to the other holder, never to Item.
+    UnindexNumber(GO);
+    m_members.remove(GO);
+    TGeoObj* fresh = Item.get();
+    fresh->ObjList = this;
+    std::unique_ptr<TGeoObj> gone = std::exchange(m_items[static_cast<size_t>(pos)], std::move(Item));
+    GO->m_listIndex = -1;
+    fresh->m_listIndex = pos;
+    m_members.insert(fresh);
+    if (m_namesBuilt && fresh->FName != GO->FName) {
+        if (CountName(m_names, GO->FName, -1))
+            NameFreed(GO->FName);
+        CountName(m_names, fresh->FName, 1);
+    }
+    IndexNumber(fresh);
+    return gone;
 }
 
 void TGeoObjListe::SortObjects()

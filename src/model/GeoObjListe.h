@@ -192,6 +192,10 @@ public:
     }
     // Readers: appends without merging or drawing; the valid part grows to the end of the list.
     TGeoObj* AppendLoaded(std::unique_ptr<TGeoObj> Item);
+    // Readers and conversions: Item takes the list place of the member GO, which leaves the list
+    // and its indexes and is handed back (its links are the caller's, nothing is drawn or erased).
+    // A null Item or a GO that is no member changes nothing and hands Item back.
+    std::unique_ptr<TGeoObj> ReplaceLoaded(TGeoObj* GO, std::unique_ptr<TGeoObj> Item);
     // Readers: room for n more objects in the list and its indexes, so that appending them does
     // not grow the store step by step.
     void ReserveObjects(int n);
