@@ -73,12 +73,18 @@ bool HasFillRegion(const TGeoObj* GO)
 
 void TGArea::Init(TGeoObjListe* iObjList, TGeoObj* iParent, bool iis_visible, bool iOrientation)
 {
-    TGParentObj::Init(iObjList, iis_visible);
-    Orientation = iOrientation;
-    BrushBMP = QImage(PatternSize, PatternSize, QImage::Format_RGB32);
     TColor colour = 0;
     int style = bsBDiagonal;
     FreeFillPattern(iObjList, colour, style);
+    Init(iObjList, iParent, iis_visible, iOrientation, colour, style);
+}
+
+void TGArea::Init(TGeoObjListe* iObjList, TGeoObj* iParent, bool iis_visible, bool iOrientation, TColor colour,
+                  int style)
+{
+    TGParentObj::Init(iObjList, iis_visible);
+    Orientation = iOrientation;
+    BrushBMP = QImage(PatternSize, PatternSize, QImage::Format_RGB32);
     FMyColour = colour;
     FMyBrushStyle = static_cast<std::uint8_t>(style);
     FMyShape = FillBrush;

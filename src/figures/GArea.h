@@ -31,6 +31,8 @@ public:
     // The area over iParent (may be null: readers and derived areas link later), in a colour and
     // hatch not yet used by another area of the drawing. Does not draw.
     void Init(TGeoObjListe* iObjList, TGeoObj* iParent, bool iis_visible, bool iOrientation);
+    // The same in the given colour and hatch: readers that know them save the search over the drawing.
+    void Init(TGeoObjListe* iObjList, TGeoObj* iParent, bool iis_visible, bool iOrientation, TColor colour, int style);
     // Adds CutLine keeping the side of the screen point OriP: "*" when OriP lies inside the
     // line's own fill region, "-" otherwise.
     void CutAtLine(TGeoObj* CutLine, TPoint OriP);

@@ -45,20 +45,44 @@ void CheckCoordinateSystem(const TGeoObjListe& D)
             ThrowStreamError(steBadValue);
 }
 
-// A polygon of an old drawing was filled by its own shape value; now an area object does that.
+// A polygon of an old drawing was filled by its own shape value; now an area object does that,
+// right behind its polygon. The new areas are appended and the list put in order once, instead of
+// shifting it for every area; an area equal to one there already merges into it.
 void MakePolygonAreas(TGeoObjListe& D)
 {
-    for (int i = D.Count() - 1; i >= 0; --i) {
+    const int count = D.Count();
+    const bool appendable = D.LastValidObjIndex == count - 1;
+    std::vector<TGeoObj*> areaBehind(size_t(count), nullptr);
+    bool added = false;
+    for (int i = count - 1; i >= 0; --i) {
         TGeoObj* P = D.Items(i);
         if (!P->IsA<TGPolygon>() || P->MyShape() == 0)
             continue;
-        auto area = NewGeoObj<TGArea>(&D, P, P->IsVisible(), P->IsReversed());
+        auto area = NewGeoObj<TGArea>(&D, P, P->IsVisible(), P->IsReversed(), P->MyColour(), int(P->MyBrushStyle()));
         area->WriteMyShape(P->MyShape());
         area->SetMyBrushStyle(P->MyBrushStyle());
         area->WriteMyColour(P->MyColour());
         int code = 0;
-        D.InsertObject(std::move(area), code, i + 1);
+        if (!appendable || D.FindEqualObject(area.get()) != nullptr) {
+            D.InsertObject(std::move(area), code, appendable ? -1 : i + 1);
+            continue;
+        }
+        TGeoObj* A = D.AppendLoaded(std::move(area));
+        A->Redraw();
+        areaBehind[size_t(i)] = A;
+        added = true;
     }
+    if (!added)
+        return;
+    std::vector<TGeoObj*> order;
+    order.reserve(size_t(D.Count()));
+    for (int i = 0; i < count; ++i) {
+        order.push_back(D.Items(i));
+        if (areaBehind[size_t(i)])
+            order.push_back(areaBehind[size_t(i)]);
+    }
+    D.ReorderObjects(order);
+    D.IsDirty = true;
 }
 
 // Drawings before version 2.5 stored screen positions and one object for polygon and fill.

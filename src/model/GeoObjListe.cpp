@@ -342,6 +342,25 @@ void TGeoObjListe::SwapObjects(int a, int b)
     Reindex(b, b);
 }
 
+bool TGeoObjListe::ReorderObjects(const std::vector<TGeoObj*>& order)
+{
+    if (order.size() != m_items.size())
+        return false;
+    std::vector<char> taken(m_items.size(), 0);
+    for (const TGeoObj* GO : order) {
+        const int at = GO ? GO->m_listIndex : -1;
+        if (at < 0 || at >= Count() || m_items[size_t(at)].get() != GO || taken[size_t(at)])
+            return false;
+        taken[size_t(at)] = 1;
+    }
+    std::vector<std::unique_ptr<TGeoObj>> items(m_items.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        items[k] = std::move(m_items[size_t(order[k]->m_listIndex)]);
+    m_items.swap(items);
+    Reindex(0, Count() - 1);
+    return true;
+}
+
 int TGeoObjListe::GetNextGeoNum()
 {
     constexpr int kLargest = std::numeric_limits<int>::max();

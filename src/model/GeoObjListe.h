@@ -206,6 +206,9 @@ public:
     void MoveObject(int from, int to);
     // Exchanges the objects at a and b (conversions that put a new object in an old one's place).
     void SwapObjects(int a, int b);
+    // Conversions that add many objects in place: the members in the order given, each once (else
+    // nothing changes and false is returned), reindexed in one pass.
+    bool ReorderObjects(const std::vector<TGeoObj*>& order);
     void SortObjects();
     // Point conversions in place (fixing a free point and releasing it again): the new point
     // takes the old one's list position, number, name, label and children; the old object keeps

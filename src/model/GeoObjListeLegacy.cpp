@@ -182,11 +182,12 @@ std::unique_ptr<TGeoObjListe> TGeoObjListe::Load32(TValueReader& R, HostWindow* 
     D->BackgroundColor = TColor(std::uint32_t(R.ReadInteger()) & 0xFFFFFF);
     R.ReadListBegin();
     int position = 0;
+    TLegacyClassCache classes;
     while (!R.EndOfList()) {
         ++position;
         const QString className = R.ReadString();
         TLegacyLoadable* loadable = nullptr;
-        std::unique_ptr<TGeoObj> GO = CreateLegacyObject(className, loadable);
+        std::unique_ptr<TGeoObj> GO = classes.Create(className, loadable);
         if (!GO)
             ThrowUnknownType(position, className);
         loadable->Load32(R, D.get());

@@ -26,14 +26,39 @@ QString CleanLegacyName(const QString& name)
     return s;
 }
 
+namespace {
+
 // The registry holds drawing classes only; the root class reads no legacy record.
+std::unique_ptr<TGeoObj> Loadable(std::unique_ptr<TGeoObj> GO, TLegacyLoadable*& loadable)
+{
+    loadable = GO ? dynamic_cast<TLegacyLoadable*>(GO.get()) : nullptr;
+    return loadable ? std::move(GO) : nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<TGeoObj> CreateLegacyObject(const QString& className, TLegacyLoadable*& loadable)
 {
+    return Loadable(GeoClassRegistry().Create(className), loadable);
+}
+
+std::unique_ptr<TGeoObj> TLegacyClassCache::Create(const QString& className, TLegacyLoadable*& loadable)
+{
     loadable = nullptr;
-    std::unique_ptr<TGeoObj> GO = GeoClassRegistry().Create(className);
-    if (GO)
-        loadable = dynamic_cast<TLegacyLoadable*>(GO.get());
-    return loadable ? std::move(GO) : nullptr;
+    Factory factory = nullptr;
+    for (const auto& [name, made] : m_seen)
+        if (name == className) {
+            factory = made;
+            break;
+        }
+    if (factory == nullptr) {
+        factory = GeoClassRegistry().FindFactory(className);
+        if (factory == nullptr)
+            return nullptr;
+        if (m_seen.size() < kMaxSeen)
+            m_seen.emplace_back(className, factory);
+    }
+    return Loadable(factory(), loadable);
 }
 
 void ReadNumberList32(TValueReader& R, TObjPtrList& list)

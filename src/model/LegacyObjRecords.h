@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace planora {
 
@@ -30,6 +32,18 @@ public:
 // A class name from a file creates an object only when it names a drawing class that reads
 // legacy records; null otherwise. loadable is the new object's record reader.
 [[nodiscard]] std::unique_ptr<TGeoObj> CreateLegacyObject(const QString& className, TLegacyLoadable*& loadable);
+
+// The same for a reader of many objects: a drawing names few classes, and comparing a name with
+// the ones seen is cheaper than hashing it for the registry each time.
+class TLegacyClassCache {
+public:
+    [[nodiscard]] std::unique_ptr<TGeoObj> Create(const QString& className, TLegacyLoadable*& loadable);
+
+private:
+    using Factory = std::unique_ptr<TGeoObj> (*)();
+    static constexpr size_t kMaxSeen = 32;
+    std::vector<std::pair<QString, Factory>> m_seen;
+};
 
 // The common object record of the oldest generation: number, a skipped word, name, colour
 // index, pen style, line width, three shapes (the last stays), status, three parent numbers,

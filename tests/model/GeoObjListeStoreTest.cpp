@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace modeltest {
 
@@ -220,6 +221,28 @@ TEST_F(StoreTest, SortObjectsMovesAChildBehindItsParent)
     EXPECT_EQ(list->Items(0), A);
     EXPECT_EQ(list->Items(1), C);
     EXPECT_EQ(list->Items(2), B);
+    ExpectSound();
+}
+
+TEST_F(StoreTest, ReorderTakesOnlyAPermutationOfTheMembers)
+{
+    TGPoint* A = Add<TGPoint>(*list);
+    TGPoint* B = Add<TGPoint>(*list);
+    TGPoint* C = Add<TGPoint>(*list);
+    TGPoint outsider;
+    const std::vector<std::vector<TGeoObj*>> refused = {
+        {A, B}, {A, B, B}, {A, B, nullptr}, {A, B, &outsider}, {C, B, A, A}};
+    for (const auto& order : refused) {
+        EXPECT_FALSE(list->ReorderObjects(order));
+        EXPECT_EQ(list->Items(0), A);
+        EXPECT_EQ(list->Items(2), C);
+    }
+    ASSERT_TRUE(list->ReorderObjects({C, A, B}));
+    const TGeoObj* expected[] = {C, A, B};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->Items(i), expected[i]);
+        EXPECT_EQ(list->IndexOf(expected[i]), i);
+    }
     ExpectSound();
 }
 
