@@ -267,7 +267,9 @@ void TGeoObjListe::NameFreed(const QString& name)
 void TGeoObjListe::BuildNameIndex()
 {
     m_names.clear();
-    m_names.reserve(Count());
+    // Room for as many names again: a conversion or an import that asks first goes on inserting,
+    // and every growth of the table rehashes all its names.
+    m_names.reserve(2 * Count() + 64);
     for (const auto& item : m_items)
         ++m_names[item->FName];
     m_nameFloors.clear();
