@@ -8,7 +8,10 @@
 #include "primitives/GSegment.h"
 #include "primitives/GTermLine.h"
 
+#include <cassert>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace planora {
@@ -124,7 +127,11 @@ TGIntersectPt* TakeOver(TGeoObjListe& D, std::unique_ptr<TGIntersectPt> fresh, T
 
 // The replaced points go to gone: the caller frees them all in one sweep over the drawing. False
 // when the double point was of no use (no children, not shown) and only goes.
-bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone)
+// The new objects' list places: the helper and the first point stand where the double point stood,
+// the second point where the old second point stood; the drawing is put in that order once.
+using TPlaces = std::unordered_map<const TGeoObj*, std::vector<TGeoObj*>>;
+
+bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone, TPlaces& places)
 {
     if (dp->Parent.Count() < 2 || (dp->Children.IsEmpty() && !dp->ShowsAlways())) {
         dp->PatchStatus(dp->Status() & ~gsShowBits);
@@ -158,13 +165,36 @@ bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& 
         auto fresh1 = NewGeoObj<TGIntersectPt>(&D, H, 1, S->ShowsAlways());
         for (TGeoObj* kid : ChildrenOf(S))
             HandOver(kid, S, fresh1.get());
-        TGIntersectPt* P1 = TakeOver(D, std::move(fresh1), static_cast<TGPoint*>(S), gone);
-        D.SwapObjects(D.IndexOf(P1), D.IndexOf(S));
+        places[S] = {TakeOver(D, std::move(fresh1), static_cast<TGPoint*>(S), gone)};
     }
-    const int at = D.IndexOf(dp);
-    D.SwapObjects(D.IndexOf(H), at);
-    D.MoveObject(D.IndexOf(P0), at + 1);
+    places[dp] = {H, P0};
     return true;
+}
+
+// Each replaced point's successors take its place; the replaced points go to the end, where they
+// are freed.
+void PlaceSuccessors(TGeoObjListe& D, const TPlaces& places)
+{
+    std::unordered_set<const TGeoObj*> successors;
+    for (const auto& [old, news] : places)
+        successors.insert(news.begin(), news.end());
+    std::vector<TGeoObj*> order, replaced;
+    order.reserve(size_t(D.Count()));
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        if (successors.count(GO))
+            continue;
+        const auto it = places.find(GO);
+        if (it == places.end()) {
+            order.push_back(GO);
+            continue;
+        }
+        order.insert(order.end(), it->second.begin(), it->second.end());
+        replaced.push_back(GO);
+    }
+    order.insert(order.end(), replaced.begin(), replaced.end());
+    [[maybe_unused]] const bool reordered = D.ReorderObjects(order);
+    assert(reordered);
 }
 
 } // namespace
@@ -225,9 +255,12 @@ void ConvertDoublePoints(TGeoObjListe& D)
         if (D.Items(i)->IsA<TGDoublePt>())
             points.push_back(static_cast<TGDoublePt*>(D.Items(i)));
     std::vector<TGeoObj*> gone;
+    TPlaces places;
     bool unused = false;
     for (TGDoublePt* dp : points)
-        unused = !ConvertDoublePoint(D, dp, gone) || unused;
+        unused = !ConvertDoublePoint(D, dp, gone, places) || unused;
+    if (!places.empty())
+        PlaceSuccessors(D, places);
     if (gone.empty())
         return;
     D.FreeObjects(gone);
