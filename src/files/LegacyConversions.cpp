@@ -128,10 +128,8 @@ TGIntersectPt* TakeOver(TGeoObjListe& D, std::unique_ptr<TGIntersectPt> fresh, T
 // The replaced points go to gone: the caller frees them all in one sweep over the drawing. False
 // when the double point was of no use (no children, not shown) and only goes.
 // The new objects' list places: the helper and the first point stand where the double point stood,
-// the second point where the old second point stood; the drawing is put in that order once.
-using TPlaces = std::unordered_map<const TGeoObj*, std::vector<TGeoObj*>>;
-
-bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone, TPlaces& places)
+// the second point where the old second point stood.
+bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& gone, TListPlaces& places)
 {
     if (dp->Parent.Count() < 2 || (dp->Children.IsEmpty() && !dp->ShowsAlways())) {
         dp->PatchStatus(dp->Status() & ~gsShowBits);
@@ -171,33 +169,30 @@ bool ConvertDoublePoint(TGeoObjListe& D, TGDoublePt* dp, std::vector<TGeoObj*>& 
     return true;
 }
 
-// Each replaced point's successors take its place; the replaced points go to the end, where they
-// are freed.
-void PlaceSuccessors(TGeoObjListe& D, const TPlaces& places)
+} // namespace
+
+void PlaceInOrder(TGeoObjListe& D, const TListPlaces& places)
 {
-    std::unordered_set<const TGeoObj*> successors;
-    for (const auto& [old, news] : places)
-        successors.insert(news.begin(), news.end());
-    std::vector<TGeoObj*> order, replaced;
+    std::unordered_set<const TGeoObj*> placed;
+    for (const auto& [at, objs] : places)
+        placed.insert(objs.begin(), objs.end());
+    std::vector<TGeoObj*> order, displaced;
     order.reserve(size_t(D.Count()));
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
-        if (successors.count(GO))
-            continue;
         const auto it = places.find(GO);
-        if (it == places.end()) {
+        if (it != places.end()) {
+            order.insert(order.end(), it->second.begin(), it->second.end());
+            if (placed.count(GO) == 0)
+                displaced.push_back(GO);
+        } else if (placed.count(GO) == 0) {
             order.push_back(GO);
-            continue;
         }
-        order.insert(order.end(), it->second.begin(), it->second.end());
-        replaced.push_back(GO);
     }
-    order.insert(order.end(), replaced.begin(), replaced.end());
+    order.insert(order.end(), displaced.begin(), displaced.end());
     [[maybe_unused]] const bool reordered = D.ReorderObjects(order);
     assert(reordered);
 }
-
-} // namespace
 
 int DropBrokenDoublePoints(TGeoObjListe& D)
 {
@@ -255,12 +250,12 @@ void ConvertDoublePoints(TGeoObjListe& D)
         if (D.Items(i)->IsA<TGDoublePt>())
             points.push_back(static_cast<TGDoublePt*>(D.Items(i)));
     std::vector<TGeoObj*> gone;
-    TPlaces places;
+    TListPlaces places;
     bool unused = false;
     for (TGDoublePt* dp : points)
         unused = !ConvertDoublePoint(D, dp, gone, places) || unused;
     if (!places.empty())
-        PlaceSuccessors(D, places);
+        PlaceInOrder(D, places);
     if (gone.empty())
         return;
     D.FreeObjects(gone);

@@ -1,10 +1,23 @@
 #pragma once
 // The conversions of old drawings that replace objects of their time: the double point with its
-// second point, and the measurement nodes of the terms of the oldest versions.
+// second point, and the measurement nodes of the terms of the oldest versions; and putting the
+// objects they append in their places.
+
+#include <unordered_map>
+#include <vector>
 
 namespace planora {
 
+class TGeoObj;
 class TGeoObjListe;
+
+// Objects appended while converting and the places they take: the objects listed for an object of
+// the drawing stand where it stands, in that order (it may list itself); an object listed for
+// none stays in its place, and one that does not list itself goes to the end.
+using TListPlaces = std::unordered_map<const TGeoObj*, std::vector<TGeoObj*>>;
+
+// The drawing put in the order places gives, in one pass.
+void PlaceInOrder(TGeoObjListe& D, const TListPlaces& places);
 
 // A double point needs two curves and a second point its double point: those without are freed
 // with their dependants before any conversion looks at them. Returns how many went.

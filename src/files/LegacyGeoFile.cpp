@@ -52,8 +52,7 @@ void MakePolygonAreas(TGeoObjListe& D)
 {
     const int count = D.Count();
     const bool appendable = D.LastValidObjIndex == count - 1;
-    std::vector<TGeoObj*> areaBehind(size_t(count), nullptr);
-    bool added = false;
+    TListPlaces places;
     for (int i = count - 1; i >= 0; --i) {
         TGeoObj* P = D.Items(i);
         if (!P->IsA<TGPolygon>() || P->MyShape() == 0)
@@ -69,19 +68,11 @@ void MakePolygonAreas(TGeoObjListe& D)
         }
         TGeoObj* A = D.AppendLoaded(std::move(area));
         A->Redraw();
-        areaBehind[size_t(i)] = A;
-        added = true;
+        places[P] = {P, A};
     }
-    if (!added)
+    if (places.empty())
         return;
-    std::vector<TGeoObj*> order;
-    order.reserve(size_t(D.Count()));
-    for (int i = 0; i < count; ++i) {
-        order.push_back(D.Items(i));
-        if (areaBehind[size_t(i)])
-            order.push_back(areaBehind[size_t(i)]);
-    }
-    D.ReorderObjects(order);
+    PlaceInOrder(D, places);
     D.IsDirty = true;
 }
 
