@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace planora {
 
@@ -655,45 +656,43 @@ void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, c
     const bool per = HasPeriodicParam(C);
     std::array<double, 4> NP{};
     std::array<bool, 4> nv{};
-    int nOld = 0, nNew = 0;
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < 4; ++j)
         nv[j] = ok[j] && ParamOf(C, pts[j], NP[j]);
-        nOld += OIPPValid[j] ? 1 : 0;
-        nNew += nv[j] ? 1 : 0;
-    }
-    std::array<int, 4> perm{-1, -1, -1, -1};
-    std::array<bool, 4> used{};
-    // Greedy: the closest free pair first; strictly smaller wins, so ties keep the order met.
-    auto assignClosest = [&](bool oldValidOnly, bool solutionsOuter) {
-        double best = 1e10;
-        int bi = -1, bj = -1;
-        for (int o = 0; o < 4; ++o)
-            for (int n = 0; n < 4; ++n) {
-                const int i = solutionsOuter ? n : o;
-                const int j = solutionsOuter ? o : n;
-                if (perm[i] >= 0 || used[j] || !nv[j] || (oldValidOnly && !OIPPValid[i]))
-                    continue;
-                const double d = ParamDist(NP[j], OIPP[i], per);
-                if (d < best) {
-                    best = d;
-                    bi = i;
-                    bj = j;
-                }
-            }
-        if (bi < 0)
-            return false;
-        perm[bi] = bj;
-        used[bj] = true;
-        return true;
+    // Every solution goes to a slot at once, for the least total parameter distance over all
+    // distributions: a greedy closest-pair-first choice sends two points across each other where
+    // the curves nearly touch. A slot left without a point stays parked at its own parameter (an
+    // inherited one would pull the slot away from a point that reappears near it). Among equal
+    // totals the lowest slots take the closest points, so the first distribution, from parameters
+    // all zero, follows the curve parameter.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    auto slotDists = [&](const std::array<int, 4>& p) {
+        std::array<double, 4> d{};
+        for (int i = 0; i < 4; ++i)
+            d[i] = nv[p[i]] ? ParamDist(NP[p[i]], OIPP[i], per) : inf;
+        return d;
     };
-    // First the points that stayed, then the ones that come back, each to the slot parked
-    // nearest. A missing solution carries no parameter: a slot left without a point stays parked
-    // at its own one (an inherited parameter would pull the slot away from a point that
-    // reappears near it).
-    while (assignClosest(true, nNew <= nOld)) {
+    auto total = [&](const std::array<double, 4>& d) {
+        double t = 0;
+        for (double v : d)
+            t += std::isinf(v) ? 0.0 : v;
+        return t;
+    };
+    std::array<int, 4> p{0, 1, 2, 3};
+    std::array<int, 4> best = p;
+    std::array<double, 4> bestD = slotDists(p);
+    double bestT = total(bestD);
+    while (std::next_permutation(p.begin(), p.end())) {
+        const std::array<double, 4> d = slotDists(p);
+        const double t = total(d);
+        if (t < bestT - 1e-12 || (std::abs(t - bestT) <= 1e-12 && d < bestD)) {
+            best = p;
+            bestD = d;
+            bestT = t;
+        }
     }
-    while (assignClosest(false, false)) {
-    }
+    std::array<int, 4> perm{};
+    for (int i = 0; i < 4; ++i)
+        perm[i] = nv[best[i]] ? best[i] : -1;
     for (int i = 0; i < 4; ++i) {
         const int j = perm[i];
         FValidList[i] = j >= 0;

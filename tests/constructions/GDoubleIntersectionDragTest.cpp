@@ -128,6 +128,57 @@ public:
     {
         return [this, M, y](double s) { MoveTo(M, s, y); };
     }
+    // A conic given by free points that `place` moves to their start places shifted right by s.
+    template <class C, class... Xy>
+    std::pair<C*, std::function<void(double)>> ShiftedConic(Xy... xy)
+    {
+        std::vector<std::pair<TGPoint*, TFloatPoint>> P;
+        for (const TFloatPoint& p : {xy...})
+            P.emplace_back(Pt(p.x, p.y), p);
+        C* conic = nullptr;
+        if constexpr (sizeof...(Xy) == 3)
+            conic = Add<C>(P[0].first, P[1].first, P[2].first, true);
+        return {conic, [this, P](double s) {
+                    for (const auto& [pt, at] : P) {
+                        pt->X = at.x + s;
+                        pt->Y = at.y;
+                    }
+                    list->UpdateAllObjects();
+                }};
+    }
+    // x^2/4 + y^2 = 1 and, shifted right by s, x^2 + y^2/4 = 1 given by its foci and a point:
+    // they touch at (2, 0) for s = 3.
+    Scene CrossedEllipses()
+    {
+        const double f = std::sqrt(3.0);
+        auto [E2, place] = ShiftedConic<TGEllipseF>(TFloatPoint{0, f}, TFloatPoint{0, -f}, TFloatPoint{0, 2});
+        Scene sc;
+        Cut<TGQuadIntersection>(E2, FixedEllipse(), 4, sc.pts);
+        sc.place = place;
+        return sc;
+    }
+    // The same ellipse and x^2 - y^2/3 = 1 shifted right by s: the left branch's vertex touches
+    // the ellipse's at (2, 0) for s = 3.
+    Scene EllipseAndShiftedHyperbola()
+    {
+        auto [H, place] = ShiftedConic<TGHyperbelF>(TFloatPoint{-2, 0}, TFloatPoint{2, 0}, TFloatPoint{-1, 0});
+        Scene sc;
+        Cut<TGQuadIntersection>(H, FixedEllipse(), 4, sc.pts);
+        sc.place = place;
+        return sc;
+    }
+    // The unit circle about (0, s) and the parabola y = x^2/4: the circle touches the vertex from
+    // inside for s = 1, both points meeting there.
+    Scene CircleOverParabola()
+    {
+        TGeoObj* directrix = Add<TGLongLine>(Pt(-1, -1), Pt(1, -1), true);
+        TGeoObj* parabola = Add<TGParabelF>(Pt(0, 1), directrix, true);
+        TGPoint* M = Pt(0, 0.5);
+        Scene sc;
+        Cut<TGQuadIntersection>(FixCircle(M, 1), parabola, 4, sc.pts);
+        sc.place = [this, M](double s) { MoveTo(M, 0, s); };
+        return sc;
+    }
 };
 
 struct SwapRow {
@@ -204,6 +255,17 @@ const std::vector<SwapRow>& SwapRows()
              sc.place = place;
              return sc;
          }},
+        // Each conic pair once exactly through its tangency, once stepping past it.
+        {"CrossedEllipsesTouching", 0.0, 3.0, 3.5, true, [](IntersectionSwapTest& t) { return t.CrossedEllipses(); }},
+        {"CrossedEllipsesNearlyTouching", 0.0, 2.987, 3.5, true,
+         [](IntersectionSwapTest& t) { return t.CrossedEllipses(); }},
+        {"EllipseAndHyperbolaTouching", 2.0, 3.0, 3.4, true,
+         [](IntersectionSwapTest& t) { return t.EllipseAndShiftedHyperbola(); }},
+        {"EllipseAndHyperbolaNearlyTouching", 2.0, 2.991, 3.4, true,
+         [](IntersectionSwapTest& t) { return t.EllipseAndShiftedHyperbola(); }},
+        {"CircleAndParabolaTouching", 0.5, 1.0, 1.4, true, [](IntersectionSwapTest& t) { return t.CircleOverParabola(); }},
+        {"CircleAndParabolaNearlyTouching", 0.5, 0.993, 1.4, true,
+         [](IntersectionSwapTest& t) { return t.CircleOverParabola(); }},
         {"EllipsesTurningAFullTurn", 0.0, std::numbers::pi, 2 * std::numbers::pi, true,
          [](IntersectionSwapTest& t) {
              auto [E2, place] = t.MovingConic(0.0, [](double phi, int i) {
@@ -247,6 +309,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, IntersectionSwaps,
                              return std::string(SwapRows()[std::get<0>(info.param)].name) + "_Strategy" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+class CrossedEllipsesSteps : public IntersectionSwapTest {};
+
+// Steps of 0.05 land exactly on the touching at s = 3, steps of 0.047 pass it; either way the four
+// points come back to their own places.
+TEST_F(CrossedEllipsesSteps, ComeBackInTheirPlacesWhetherOrNotAStepMeetsTheTouching)
+{
+    for (double h : {0.05, 0.047}) {
+        SCOPED_TRACE(h);
+        Scene sc = CrossedEllipses();
+        std::vector<double> path;
+        const long milli = std::lround(h * 1000);   // 3.0 is met exactly, not as 60 * 0.05
+        for (long k = 0; k * milli <= 3500; ++k)
+            path.push_back(double(k * milli) / 1000.0);
+        sc.place(0);
+        EXPECT_EQ(CountSwaps(sc, path), 0);
+    }
+}
 
 class IntersectionSwapsReversedLine : public IntersectionSwapTest {};
 
