@@ -147,6 +147,8 @@ public:
     static constexpr double SetsquareHalfLength = 8.1;
     // A stored half length outside (0, MaxHalfLength] or not finite reads as the standard one.
     static constexpr double MaxHalfLength = 100.0;
+    // A buffer of more pixels than this holds only the square around the device.
+    static constexpr qint64 MaxBufferPixels = qint64(2048) * 2048;
 
     void Init(TGeoObjListe* iObjList, bool iisVisible);
     void AfterLoading(bool FromXML) override;
@@ -190,11 +192,12 @@ protected:
 private:
     void Corners();
     void Render();
+    [[nodiscard]] TRect FullScreenRect() const;
+    [[nodiscard]] bool BufferCoversDevice() const;
     bool InTriangle(double xm, double ym) const;
     QImage BufBMP;            // the turned set square, transparent where it is white
     TPoint m_bufOffset;       // the buffer's left-top relative to (sx0, sy0)
     std::array<TPoint, 3> m_renderedFor{};   // scrpt relative to (sx0, sy0) at the last render
-    TRect m_renderedClip;
     int m_renders = 0;
 };
 

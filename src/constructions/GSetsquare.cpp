@@ -170,26 +170,46 @@ void TGSetsquare::UpdateScreenCoords()
     MouseHnd = QPolygon({QPoint(para[0].x, para[0].y), QPoint(para[1].x, para[1].y), QPoint(v.x, v.y)});
 }
 
+TRect TGSetsquare::FullScreenRect() const
+{
+    const QSize full = FullBufferSize();
+    const int l = sx0 - full.width() / 2, t = sy0 - full.height() / 2;
+    return TRect{l, t, l + full.width(), t + full.height()};
+}
+
+bool TGSetsquare::BufferCoversDevice() const
+{
+    // The visible part of the square must lie inside what the buffer holds.
+    const TRect full = FullScreenRect();
+    const TRect device = ObjList->TargetCanvas()->DeviceRect();
+    const TRect need{std::max(full.Left, device.Left), std::max(full.Top, device.Top),
+                     std::min(full.Right, device.Right), std::min(full.Bottom, device.Bottom)};
+    if (need.Right <= need.Left || need.Bottom <= need.Top)
+        return true;
+    const int bl = sx0 + m_bufOffset.x, bt = sy0 + m_bufOffset.y;
+    return !BufBMP.isNull() && need.Left >= bl && need.Top >= bt && need.Right <= bl + BufBMP.width() &&
+           need.Bottom <= bt + BufBMP.height();
+}
+
 void TGSetsquare::Render()
 {
-    // Only the part of the turned square that lies on the device is rendered.
-    const QSize full = FullBufferSize();
-    const TRect fullRect{sx0 - full.width() / 2, sy0 - full.height() / 2, sx0 - full.width() / 2 + full.width(),
-                         sy0 - full.height() / 2 + full.height()};
-    const TRect device = ObjList->TargetCanvas()->DeviceRect();
-    const TRect r{std::max(fullRect.Left, device.Left), std::max(fullRect.Top, device.Top),
-                  std::min(fullRect.Right, device.Right), std::min(fullRect.Bottom, device.Bottom)};
+    // The whole turned square, so that moving it only moves the buffer; a square too large for
+    // that (a huge zoom) is rendered around the device, a device size to each side, which still
+    // serves while it is moved by less than that.
+    const TRect full = FullScreenRect();
+    TRect r = full;
+    if (qint64(full.Right - full.Left) * (full.Bottom - full.Top) > MaxBufferPixels) {
+        const TRect device = ObjList->TargetCanvas()->DeviceRect();
+        const int w = device.Right - device.Left, h = device.Bottom - device.Top;
+        r = TRect{std::max(full.Left, device.Left - w), std::max(full.Top, device.Top - h),
+                  std::min(full.Right, device.Right + w), std::min(full.Bottom, device.Bottom + h)};
+    }
     m_renderedFor = {Minus(scrpt[0], {sx0, sy0}), Minus(scrpt[1], {sx0, sy0}), Minus(scrpt[2], {sx0, sy0})};
-    m_renderedClip = (r.Left == fullRect.Left && r.Top == fullRect.Top && r.Right == fullRect.Right &&
-                      r.Bottom == fullRect.Bottom)
-                         ? TRect{}
-                         : TRect{r.Left - sx0, r.Top - sy0, r.Right - sx0, r.Bottom - sy0};
     m_bufOffset = TPoint{r.Left - sx0, r.Top - sy0};
     ++m_renders;
     Rotating = false;
     if (r.Right <= r.Left || r.Bottom <= r.Top) {
         BufBMP = QImage();
-        m_renderedClip = TRect{0, 0, -1, -1};
         return;
     }
     BufBMP = QImage(r.Right - r.Left, r.Bottom - r.Top, QImage::Format_ARGB32_Premultiplied);
@@ -214,15 +234,7 @@ void TGSetsquare::DrawIt()
     const TPoint s{sx0, sy0};
     const bool sameShape = m_renderedFor[0] == Minus(scrpt[0], s) && m_renderedFor[1] == Minus(scrpt[1], s) &&
                            m_renderedFor[2] == Minus(scrpt[2], s);
-    // A buffer of the whole square can move; a clipped one only serves where it was made.
-    const bool whole = m_renderedClip.Right == 0 && m_renderedClip.Left == 0 && m_renderedClip.Bottom == 0 &&
-                       m_renderedClip.Top == 0;
-    const QSize full = FullBufferSize();
-    const TRect device = ObjList->TargetCanvas()->DeviceRect();
-    const bool fitsNow = sx0 - full.width() / 2 >= device.Left && sy0 - full.height() / 2 >= device.Top &&
-                         sx0 - full.width() / 2 + full.width() <= device.Right &&
-                         sy0 - full.height() / 2 + full.height() <= device.Bottom;
-    if (Rotating || !sameShape || m_renders == 0 || !(whole && fitsNow))
+    if (Rotating || !sameShape || m_renders == 0 || !BufferCoversDevice())
         Render();
     if (!BufBMP.isNull())
         ObjList->TargetCanvas()->Draw(sx0 + m_bufOffset.x, sy0 + m_bufOffset.y, BufBMP);

@@ -129,15 +129,58 @@ TEST_F(PictureToolDrawing, SetsquareSizeFromTheFileWithinBounds)
     }
 }
 
-TEST_F(PictureToolDrawing, SetsquareBufferAtNinetySixDpiAndOnlyTheVisiblePart)
+TEST_F(PictureToolDrawing, SetsquareBufferIsTheWholeSquareUnlessHugeThenAroundTheDevice)
 {
     list->InitScale(96 / 2.54, 96 / 2.54, TPoint(200, 150), TRect{0, 0, 400, 300});
     TGSetsquare* S = Setsquare();
     EXPECT_EQ(S->FullBufferSize(), QSize(613, 613));
     list->Repaint();
-    EXPECT_LE(S->Buffer().width(), 400);
-    EXPECT_LE(S->Buffer().height(), 300);
+    EXPECT_EQ(S->Buffer().size(), S->FullBufferSize());   // larger than the window, still whole
+    list->InitScale(400, 400, TPoint(200, 150), TRect{0, 0, 400, 300});
+    S->Rescale();
+    list->Repaint();
+    EXPECT_GT(qint64(S->FullBufferSize().width()) * S->FullBufferSize().height(), TGSetsquare::MaxBufferPixels);
+    EXPECT_LE(S->Buffer().width(), 3 * 400);
+    EXPECT_LE(S->Buffer().height(), 3 * 300);
     EXPECT_GT(S->RenderCount(), 0);
+}
+
+// Moving the square by its inner part in steps of a pixel; returns the renders it cost.
+static int RendersForMoves(TGeoObjListe& list, TGSetsquare* S, int steps, int dx)
+{
+    S->DrawIt();
+    const int before = S->RenderCount();
+    const TPoint at{S->sx0, S->sy0};
+    list.WriteLastMousePos({at.x, at.y + 5});
+    list.FillDragList(S);
+    for (int k = 1; k <= steps; ++k) {
+        list.WriteLastMousePos({at.x + k * dx, at.y + 5});
+        S->UpdateParams();
+        S->DrawIt();
+    }
+    list.ResetDragList(true);
+    return S->RenderCount() - before;
+}
+
+TEST_F(PictureToolDrawing, MovedSetsquareKeepsItsBufferAlsoWhenItIsLargerThanTheWindow)
+{
+    struct Row {
+        double pxPerCm;
+        int steps, dx, renders;
+    } rows[] = {
+        {10, 200, 1, 0},    // the whole square in the window
+        {40, 200, 1, 0},    // wider than the window: the whole buffer all the same
+        {400, 50, 1, 0},    // huge: buffered around the window, still covering it after 50 pixels
+        {400, 3, 200, 1},   // and rendered again once the visible part has left the buffer
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pxPerCm);
+        list->InitScale(row.pxPerCm, row.pxPerCm, TPoint(200, 150), TRect{0, 0, 400, 300});
+        TGSetsquare* S = Setsquare();
+        S->Rescale();
+        EXPECT_EQ(RendersForMoves(*list, S, row.steps, row.dx), row.renders);
+        list->FreeObject(S);
+    }
 }
 
 TEST_F(PictureToolDrawing, SetsquareRendersAgainOnlyAfterATurnOrARescale)
