@@ -10,6 +10,7 @@
 #include "primitives/GMappedCircle.h"
 #include "primitives/GTermLine.h"
 #include "primitives/GTermPoint.h"
+#include "support_main/Golden.h"
 
 #include <QFile>
 #include <QImage>
@@ -49,42 +50,9 @@ protected:
     std::vector<std::unique_ptr<TGMatrixMap>> matrices;
     TGCircle* Circle(double x, double y, double r) { return Add<TGCircle>(Pt(x, y), Pt(x + r, y), true); }
 
-    // Compares with a golden file of tests/fixtures/golden, written only with PLANORA_UPDATE_GOLDEN=1.
-    static bool WriteGoldenWanted(const QString& path)
-    {
-        const bool wanted = qgetenv("PLANORA_UPDATE_GOLDEN") == QByteArray("1");
-        EXPECT_TRUE(wanted) << "missing golden file " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1)";
-        return wanted;
-    }
-    void ExpectGoldenBytes(const QByteArray& bytes, const QString& name)
-    {
-        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + name;
-        QFile f(path);
-        if (!f.exists()) {
-            if (WriteGoldenWanted(path) && f.open(QIODevice::WriteOnly))
-                f.write(bytes);
-            return;
-        }
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.readAll() == bytes) << "differs from " << path.toStdString();
-    }
-    void ExpectGoldenImage(const QString& name)
-    {
-        const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + name;
-        QImage golden(path);
-        if (golden.isNull()) {
-            if (WriteGoldenWanted(path))
-                EXPECT_TRUE(screen.save(path));
-            return;
-        }
-        golden = golden.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(golden.size(), screen.size());
-        long differing = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                differing += screen.pixel(x, y) != golden.pixel(x, y) ? 1 : 0;
-        EXPECT_LE(double(differing) / (double(screen.width()) * screen.height()), 0.005) << path.toStdString();
-    }
+    // Compares with a golden file of tests/fixtures/golden (the one golden policy).
+    void ExpectGoldenBytes(const QByteArray& bytes, const QString& name) { planora::test::ExpectGoldenBytes(name, bytes); }
+    void ExpectGoldenImage(const QString& name) { planora::test::ExpectGoldenImage(name, screen, 0.005); }
 };
 
 // The images of a few sample points of a curve given by its parameter lie on the image curve.

@@ -1,11 +1,12 @@
 // The settings object over the two INI files, in temporary folders. The files of a first start
 // are compared byte for byte with golden files (the program folder and version stand there as
-// @PROGDIR@ and @VERSION@); a golden file is written only when PLANORA_UPDATE_GOLDEN=1 is set.
+// @PROGDIR@ and @VERSION@).
 #include "dialogs/MyIniFile.h"
 
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 #include "support/RecentFiles.h"
+#include "support_main/Golden.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,12 +62,7 @@ protected:
 
     void ExpectGolden(const QString& path, const char* goldenName) const
     {
-        const QString golden = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QString::fromLatin1(goldenName);
-        const QByteArray actual = Normalised(path);
-        if (qgetenv("PLANORA_UPDATE_GOLDEN") == "1")
-            WriteAll(golden, actual);
-        ASSERT_TRUE(QFile::exists(golden)) << goldenName << " missing (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        EXPECT_EQ(actual.toStdString(), ReadAll(golden).toStdString()) << goldenName;
+        planora::test::ExpectGoldenText(QString::fromLatin1(goldenName), Normalised(path));
     }
 
     QTemporaryDir m_tmp;

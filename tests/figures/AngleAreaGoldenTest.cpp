@@ -1,6 +1,6 @@
 // Angle marks in every display form and orientation and areas with every operator and fill,
-// painted offscreen and compared with golden images (a missing image is written only when
-// PLANORA_UPDATE_GOLDEN=1), and a drawing of both saved, read and saved again to the same bytes.
+// painted offscreen and compared with golden images, and a drawing of both saved, read and saved
+// again to the same bytes.
 #include "primitives/PrimTestUtil.h"
 
 #include "files/FileIO.h"
@@ -9,9 +9,8 @@
 #include "platform/Random.h"
 #include "primitives/GCircle.h"
 #include "support/GlobVars.h"
+#include "support_main/Golden.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cmath>
 #include <numbers>
 
@@ -20,29 +19,9 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 4), QTime(5, 6, 7));
 
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
 void ExpectGolden(const QImage& picture, const char* name)
 {
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(picture.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), picture.size());
-    EXPECT_LE(DifferingShare(picture.convertToFormat(QImage::Format_RGB32), golden), 0.005) << path.toStdString();
+    planora::test::ExpectGoldenImage(QString::fromLatin1(name), picture, 0.005);
 }
 
 class AngleAreaDrawing : public PrimTest {

@@ -4,6 +4,7 @@
 #include "files/FileIO.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListeXml.h"
+#include "support_main/Golden.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -72,15 +73,7 @@ std::unique_ptr<TGeoObjListe> NewTestDrawing()
 
 QByteArray Golden(const char* name, const QByteArray& current)
 {
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
+    return planora::test::ExpectGoldenBytes(QString::fromLatin1(name), current);
 }
 
 std::unique_ptr<TGeoObjListe> MakeDrawing(int points)

@@ -59,8 +59,8 @@ std::unique_ptr<TGeoObjListe> NewTestDrawing();
 // groups, coloured) and a line through each pair of neighbours.
 std::unique_ptr<TGeoObjListe> MakeDrawing(int points);
 
-// The golden file of that name; PLANORA_UPDATE_GOLDEN=1 rewrites it from current first (then
-// review the diff).
+// The golden file of that name, checked against current (the one golden policy of
+// support_main/Golden.h); returns its bytes.
 QByteArray Golden(const char* name, const QByteArray& current);
 
 } // namespace filetest

@@ -1,39 +1,17 @@
 // Labels (with Symbol-face Greek names) and a divided text box with a link, painted offscreen and
-// compared with golden images. A missing golden file is written only when PLANORA_UPDATE_GOLDEN=1.
+// compared with golden images.
 #include "ModelTestClasses.h"
 
 #include "model/GComment.h"
 #include "model/GName.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "support_main/Golden.h"
 
 namespace modeltest {
 
 namespace {
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
 void ExpectGolden(const QImage& picture, const char* name)
 {
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(picture.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), picture.size());
-    EXPECT_LE(DifferingShare(picture.convertToFormat(QImage::Format_RGB32), golden), 0.005) << path.toStdString();
+    planora::test::ExpectGoldenImage(QString::fromLatin1(name), picture, 0.005);
 }
 } // namespace
 

@@ -1,26 +1,14 @@
 // A drawing with circles, a tangent, a normal, perpendicular and angle bisectors, their
-// intersection point and a polar, painted offscreen and compared with a golden image. A missing
-// golden file is written only when PLANORA_UPDATE_GOLDEN=1 is set.
+// intersection point and a polar, painted offscreen and compared with a golden image.
 #include "CircleTestDrawing.h"
 
 #include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "support_main/Golden.h"
 
 namespace planora::circtest {
 namespace {
-
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                ++differing;
-    return double(differing) / (double(a.width()) * a.height());
-}
 
 class CircleGolden : public CircleDrawing {};
 
@@ -46,18 +34,7 @@ TEST_F(CircleGolden, ConstructionDrawingMatchesTheGoldenImage)
     list->Repaint();
     list->DrawTempText({QStringLiteral("Umkreis, Tangente, Polare")}, 9, 5, 5);
 
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/circ_construction.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    EXPECT_LE(DifferingShare(screen, golden), 0.005) << path.toStdString();
+    test::ExpectGoldenImage(QStringLiteral("circ_construction.png"), screen, 0.005);
 }
 
 } // namespace

@@ -1,25 +1,11 @@
 // A drawing with the coordinate system, a grid, points, lines, a segment, a vector and a ray,
-// painted offscreen and compared with a golden image (written only with PLANORA_UPDATE_GOLDEN=1).
+// painted offscreen and compared with a golden image (the one golden policy of support_main/Golden.h).
 #include "PrimTestUtil.h"
+#include "support_main/Golden.h"
 
 #include <QColor>
 
 namespace primtest {
-
-namespace {
-int DifferingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > 24 || std::abs(p.green() - q.green()) > 24 ||
-                std::abs(p.blue() - q.blue()) > 24)
-                ++n;
-        }
-    return n;
-}
-} // namespace
 
 class DrawingGolden : public PrimTest {};
 
@@ -48,17 +34,9 @@ TEST_F(DrawingGolden, PointsLinesSegmentVectorRayAndGrid)
     list->UpdateAllObjects();
     list->Repaint();
 
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/prim_drawing.png");
-    if (qEnvironmentVariable("PLANORA_UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(screen.save(path));
-        GTEST_SKIP() << "golden image written: " << path.toStdString();
-    }
-    QImage golden;
-    ASSERT_TRUE(golden.load(path)) << "missing golden image " << path.toStdString()
-                                   << " (write it with PLANORA_UPDATE_GOLDEN=1)";
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    EXPECT_LE(DifferingPixels(screen, golden), 60);
+    // At most 60 pixels may differ by more than 24 in a channel (font and antialiasing details).
+    planora::test::ExpectGoldenImage(QStringLiteral("prim_drawing.png"), screen,
+                                     60.0 / (double(screen.width()) * screen.height()), 24);
     // Something was drawn: the line's colour and the vector's colour appear.
     bool red = false, green = false;
     for (int y = 0; y < screen.height(); ++y)

@@ -11,24 +11,17 @@
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
 #include "primitives/GCircle.h"
+#include "support_main/Golden.h"
 
 #include <QDateTime>
 #include <QFile>
 
 namespace primtest {
 
-// The golden file of that name; with PLANORA_UPDATE_GOLDEN set it is first written from current.
+// The golden file of that name, checked against current (the one golden policy).
 inline QByteArray Golden(const char* name, const QByteArray& current)
 {
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name);
-    if (qEnvironmentVariableIsSet("PLANORA_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(current);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
+    return planora::test::ExpectGoldenBytes(QString::fromLatin1(name), current);
 }
 
 class FileDrawing : public PrimTest {

@@ -3,6 +3,7 @@
 // solutions meet, a length that depends on a segment, a text that does not compile, painting
 // (golden image) and the file round trip.
 #include "PrimTestUtil.h"
+#include "support_main/Golden.h"
 
 #include "constructions/Placeholder.h"
 #include "files/FileIO.h"
@@ -279,22 +280,7 @@ TEST_F(VergingLine, PaintsTheLineAndAThickerInterceptAsTheGoldenImage)
             coloured += screen.pixelColor(mx + dx, my + dy) == QColor(0xC0, 0, 0);
     EXPECT_GE(coloured, 8);
 
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/verging_line.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString() << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(screen.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), screen.size());
-    long differing = 0;
-    for (int y = 0; y < golden.height(); ++y)
-        for (int x = 0; x < golden.width(); ++x)
-            differing += golden.pixel(x, y) != screen.pixel(x, y);
-    EXPECT_LE(double(differing) / (golden.width() * golden.height()), 0.005);
+    planora::test::ExpectGoldenImage(QStringLiteral("verging_line.png"), screen, 0.005);
 }
 
 TEST_F(VergingLine, RoundTripsThroughTheFileByteForByte)

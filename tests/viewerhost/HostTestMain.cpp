@@ -1,6 +1,7 @@
 // Entry of the page host's tests: the host's URL schemes are registered before the application
 // object, as the program does. The process gets data and cache folders of its own, so that no
 // user's registration is read and the viewer's cache folder can be watched.
+#include "support_main/FreshSettings.h"
 #include "viewer/host/HostUrls.h"
 
 #include <QApplication>
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    planora::test::ResetSettingsBeforeEveryTest();
     return RUN_ALL_TESTS();
 }
