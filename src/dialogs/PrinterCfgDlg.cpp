@@ -40,8 +40,7 @@ QString DefaultPdfFile()
 } // namespace
 
 TPrinterCfgDlg::TPrinterCfgDlg(QWidget* parent, std::optional<QStringList> printers, QString pdfFile)
-    : QDialog(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      m_printers(printers ? *printers : QPrinterInfo::availablePrinterNames()),
+    : QDialog(parent), m_givenPrinters(std::move(printers)),
       m_pdfFile(pdfFile.isEmpty() ? DefaultPdfFile() : std::move(pdfFile))
 {
     RegisterSmallDialogTexts();
@@ -97,12 +96,41 @@ TPrinterCfgDlg::TPrinterCfgDlg(QWidget* parent, std::optional<QStringList> print
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    SelectPrinter(m_printers.isEmpty() ? -1 : 0);
+}
+
+void TPrinterCfgDlg::EnsurePrinters() const
+{
+    if (m_printersKnown)
+        return;
+    m_printersKnown = true;
+    m_printers = m_givenPrinters ? *m_givenPrinters : QPrinterInfo::availablePrinterNames();
+    m_printerIndex = m_printers.isEmpty() ? -1 : 0;
     if (!m_printers.isEmpty()) {
         const QString standard = QPrinterInfo::defaultPrinterName();
         if (const int index = static_cast<int>(m_printers.indexOf(standard)); index >= 0)
-            SelectPrinter(index);
+            m_printerIndex = index;
     }
+    if (m_printer)
+        ApplySelection();
+    m_actPrinter->setText(PrinterName());
+}
+
+int TPrinterCfgDlg::PrinterIndex() const
+{
+    EnsurePrinters();
+    return m_printerIndex;
+}
+
+const QStringList& TPrinterCfgDlg::Printers() const
+{
+    EnsurePrinters();
+    return m_printers;
+}
+
+QLineEdit* TPrinterCfgDlg::ActPrinter() const
+{
+    EnsurePrinters();
+    return m_actPrinter;
 }
 
 TPrinterCfgDlg::~TPrinterCfgDlg() = default;
@@ -112,10 +140,24 @@ QRadioButton* TPrinterCfgDlg::PaperOutFormat(int index) const
     return static_cast<QRadioButton*>(m_formats->button(index));
 }
 
-bool TPrinterCfgDlg::Landscape() const { return m_printer->pageLayout().orientation() == QPageLayout::Landscape; }
+QPrinter& TPrinterCfgDlg::Printer() const
+{
+    if (!m_printer) {
+        EnsurePrinters();
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        ApplySelection();
+    }
+    return *m_printer;
+}
+
+bool TPrinterCfgDlg::Landscape() const
+{
+    return m_printer ? m_printer->pageLayout().orientation() == QPageLayout::Landscape : m_landscape;
+}
 
 QString TPrinterCfgDlg::PrinterName() const
 {
+    EnsurePrinters();
     if (m_printerIndex >= 0)
         return m_printers[m_printerIndex];
     return Format(SmallDialogText(SD_PdfPrinter), {m_pdfFile});
@@ -123,8 +165,16 @@ QString TPrinterCfgDlg::PrinterName() const
 
 void TPrinterCfgDlg::SelectPrinter(int index)
 {
-    const bool landscape = Landscape();
+    EnsurePrinters();
+    m_landscape = Landscape();
     m_printerIndex = index >= 0 && index < m_printers.size() ? index : -1;
+    if (m_printer)
+        ApplySelection();
+    m_actPrinter->setText(PrinterName());
+}
+
+void TPrinterCfgDlg::ApplySelection() const
+{
     // A name from outside that the system does not know is output to the PDF file too.
     if (m_printerIndex >= 0 && !QPrinterInfo::printerInfo(m_printers[m_printerIndex]).isNull()) {
         m_printer->setOutputFormat(QPrinter::NativeFormat);
@@ -133,17 +183,19 @@ void TPrinterCfgDlg::SelectPrinter(int index)
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(m_pdfFile);
     }
-    SetLandscape(landscape);
-    m_actPrinter->setText(PrinterName());
+    m_printer->setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TPrinterCfgDlg::SetLandscape(bool landscape)
 {
-    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_landscape = landscape;
+    if (m_printer)
+        m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TPrinterCfgDlg::showEvent(QShowEvent* event)
 {
+    EnsurePrinters();
     GlobalSettings& set = Settings();
     old_UserScaleF = set.PrinterScale;
     old_UserBorder = set.PrinterBorderWidth;
@@ -192,6 +244,7 @@ void TPrinterCfgDlg::RandBreiteExit()
 
 void TPrinterCfgDlg::BtnEditPrinterClick()
 {
+    EnsurePrinters();
     PrinterSetupRequest request{m_printers, m_printerIndex, Landscape()};
     const bool wasLandscape = request.landscape;
     if (!Ui().PrinterSetup(request))
@@ -208,7 +261,7 @@ void TPrinterCfgDlg::BtnPreviewClick()
 {
     if (!m_drawing)
         return;
-    TPrintPreview preview(this, Settings().PrinterBorderWidth, Settings().PrinterScale, m_drawing, *m_printer);
+    TPrintPreview preview(this, Settings().PrinterBorderWidth, Settings().PrinterScale, m_drawing, Printer());
     if (RunPreview)
         RunPreview(preview);
     else

@@ -33,9 +33,12 @@ public:
 
     // The drawing the preview shows.
     void SetDrawing(TGeoObjListe* drawing) noexcept { m_drawing = drawing; }
-    [[nodiscard]] QPrinter& Printer() const noexcept { return *m_printer; }
-    [[nodiscard]] int PrinterIndex() const noexcept { return m_printerIndex; }
-    [[nodiscard]] const QStringList& Printers() const noexcept { return m_printers; }
+    // Made on first use with the printer chosen here: setting up the print system costs about as
+    // much as the whole main window, and a start that does not print need not pay it.
+    [[nodiscard]] QPrinter& Printer() const;
+    // The printers are asked of the print system on first use as well.
+    [[nodiscard]] int PrinterIndex() const;
+    [[nodiscard]] const QStringList& Printers() const;
     [[nodiscard]] bool Landscape() const;
     // The name shown in "Aktiver Drucker".
     [[nodiscard]] QString PrinterName() const;
@@ -43,7 +46,7 @@ public:
     [[nodiscard]] QRadioButton* PaperOutFormat(int index) const;
     [[nodiscard]] QLineEdit* SkalFaktor() const noexcept { return m_scale; }
     [[nodiscard]] QLineEdit* RandBreite() const noexcept { return m_border; }
-    [[nodiscard]] QLineEdit* ActPrinter() const noexcept { return m_actPrinter; }
+    [[nodiscard]] QLineEdit* ActPrinter() const;
     [[nodiscard]] QPushButton* BtnEditPrinter() const noexcept { return m_editPrinter; }
     [[nodiscard]] QPushButton* BtnPreview() const noexcept { return m_preview; }
     [[nodiscard]] QPushButton* BtnPrint() const noexcept { return m_print; }
@@ -67,14 +70,21 @@ private:
     void PaperOutFormatClick(int index);
     void SelectPrinter(int index);
     void SetLandscape(bool landscape);
+    // Asks for the printers once and selects the system's standard printer (else the first).
+    void EnsurePrinters() const;
+    // The chosen printer (or the PDF file) and the orientation onto the printer object.
+    void ApplySelection() const;
     // Reads a number of the edit into value when it lies in [lo, hi]; otherwise reports the
     // range message (or the conversion error) and shows the value again.
     void ExitNumberEdit(QLineEdit& edit, double& value, double lo, double hi, int decimals, int rangeText);
 
-    std::unique_ptr<QPrinter> m_printer;
-    QStringList m_printers;
+    mutable std::unique_ptr<QPrinter> m_printer;
+    bool m_landscape = false;   // the orientation while there is no printer object yet
+    std::optional<QStringList> m_givenPrinters;
+    mutable QStringList m_printers;
+    mutable bool m_printersKnown = false;
     QString m_pdfFile;
-    int m_printerIndex = -1;
+    mutable int m_printerIndex = -1;
     TGeoObjListe* m_drawing = nullptr;
     QButtonGroup* m_formats = nullptr;
     QLineEdit* m_scale = nullptr;

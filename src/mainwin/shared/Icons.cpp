@@ -1,10 +1,13 @@
 #include "mainwin/shared/Icons.h"
 
 #include <QHash>
+#include <QIconEngine>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -789,18 +792,59 @@ bool IsFatId(TCursorId id) { return id == crHandFat || id == crCrossFat || id ==
 
 } // namespace
 
-QIcon ToolButtonIcon(TSpBtn button)
+namespace {
+
+// The pictures are drawn at 32 and 64 pixels; a request takes the smallest that is large enough.
+int PictureSize(QSize size, qreal scale) { return std::max(size.width(), size.height()) * scale <= 32 ? 32 : 64; }
+
+// The icon of a button holding its picture of one size, drawn once.
+const QIcon& RenderedButtonIcon(TSpBtn button, int size)
 {
     static QHash<int, QIcon> cache;
-    const auto it = cache.constFind(int(button));
-    if (it != cache.constEnd())
-        return *it;
-    QIcon icon;
-    for (int size : {32, 64})
-        icon.addPixmap(Render(size, [button](Pen& d) { DrawButton(button, d); }));
-    cache.insert(int(button), icon);
-    return icon;
+    const int key = int(button) * 2 + (size > 32 ? 1 : 0);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QIcon(Render(size, [button](Pen& d) { DrawButton(button, d); })));
+    return *it;
 }
+
+// Draws a button's picture only when the icon is first painted, and only in the size asked for:
+// the tool pages hold some hundred buttons, and only those of the page shown are needed for the
+// first window.
+class ToolButtonIconEngine final : public QIconEngine {
+public:
+    explicit ToolButtonIconEngine(TSpBtn button) : m_button(button) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        RenderedButtonIcon(m_button, PictureSize(rect.size(), scale)).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return RenderedButtonIcon(m_button, PictureSize(size, 1.0)).pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return RenderedButtonIcon(m_button, PictureSize(size, scale)).pixmap(size, scale, mode, state);
+    }
+    // Square pictures of at most 64 pixels: known without drawing them.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int m = std::min({size.width(), size.height(), 64});
+        return {m, m};
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(32, 32), QSize(64, 64)}; }
+    QIconEngine* clone() const override { return new ToolButtonIconEngine(m_button); }
+    QString key() const override { return QStringLiteral("planora-tool-button"); }
+    bool isNull() override { return false; }
+
+private:
+    TSpBtn m_button;
+};
+
+} // namespace
+
+QIcon ToolButtonIcon(TSpBtn button) { return QIcon(new ToolButtonIconEngine(button)); }
 
 QPixmap StyleGlyph(TStyleGlyph kind, int index)
 {
