@@ -7,9 +7,13 @@
 #include "primitives/GPoint.h"
 #include "model/PointParams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace planora {
 
@@ -23,6 +27,56 @@ bool IsPoint(const TGeoObj* GO)
 TGPoint* AsPointObj(TGeoObj* GO)
 {
     return IsPoint(GO) ? static_cast<TGPoint*>(GO) : nullptr;
+}
+
+// The valid objects of the drawing that descend from D and lead to G (both left out), in list
+// order. Only G's ancestors are walked (through parents of the drawing, as IsAncestorOf does),
+// each once, so the time goes with the construction behind G and not with the drawing's size.
+std::vector<TGeoObj*> ObjectsBetween(const TGeoObjListe& list, const TGeoObj* D, const TGeoObj* G)
+{
+    const auto parentOf = [&list](const TGeoObj* o, int k) -> TGeoObj* {
+        TGeoObj* p = o->Parent[k];
+        return p != nullptr && (o->ObjList == nullptr || list.IsMember(p)) ? p : nullptr;
+    };
+    // 0: not reached yet, 1: on the walk, 2: leads to D, 3: does not.
+    std::unordered_map<const TGeoObj*, char> state{{D, 2}};
+    std::vector<TGeoObj*> between;
+    struct Frame {
+        const TGeoObj* obj;
+        int next;
+        bool reaches;
+    };
+    std::vector<Frame> path{{G, 0, false}};
+    state[G] = 1;
+    while (!path.empty()) {
+        Frame& f = path.back();
+        if (f.next < f.obj->Parent.Count()) {
+            TGeoObj* p = parentOf(f.obj, f.next++);
+            if (p == nullptr)
+                continue;
+            char& st = state[p];
+            if (st == 0) {
+                st = 1;
+                path.push_back(Frame{p, 0, false});
+            } else if (st == 2) {
+                f.reaches = true;
+            }
+            continue;
+        }
+        const Frame done = f;
+        path.pop_back();
+        state[done.obj] = done.reaches ? 2 : 3;
+        if (!path.empty() && done.reaches)
+            path.back().reaches = true;
+        if (done.reaches && done.obj != G) {
+            const int i = done.obj->ListIndex();
+            if (i >= 0 && i <= list.LastValidObjIndex && list.Items(i) == done.obj)
+                between.push_back(const_cast<TGeoObj*>(done.obj));
+        }
+    }
+    std::sort(between.begin(), between.end(),
+              [](const TGeoObj* a, const TGeoObj* b) { return a->ListIndex() < b->ListIndex(); });
+    return between;
 }
 
 // The parents' states around a computation. Every parent saves its state; plain points that a
@@ -332,18 +386,17 @@ void TGLocLine::ResetParentList()
     const TPointParams first = ParentInitData.front();
     const TPointParams last = ParentInitData.back();
     TObjPtrList path;
-    path.Add(D);
-    for (int i = 0; ObjList && i <= ObjList->LastValidObjIndex; ++i) {
-        TGeoObj* O = ObjList->Items(i);
-        if (O == D || O == G || !D->IsAncestorOf(O) || !O->IsAncestorOf(G))
-            continue;
-        path.Add(O);
+    std::unordered_set<const TGeoObj*> inPath{D, G};
+    path.AppendNew(D);
+    for (TGeoObj* O : ObjList ? ObjectsBetween(*ObjList, D, G) : std::vector<TGeoObj*>{}) {
+        if (inPath.insert(O).second)
+            path.AppendNew(O);
         if (IsPoint(O))
             for (int k = 0; k < static_cast<TGPoint*>(O)->friends.Count(); ++k)
-                if (TGeoObj* F = static_cast<TGPoint*>(O)->friends[k]; F && F != G)
-                    path.Add(F);
+                if (TGeoObj* F = static_cast<TGPoint*>(O)->friends[k]; F && inPath.insert(F).second)
+                    path.AppendNew(F);
     }
-    path.Add(G);
+    path.AppendNew(G);
     const bool linkAll = !IsExactly<TGLocLine>();
     for (int i = 0; i < Parent.Count(); ++i)
         if (TGeoObj* P = Parent[i]; P && P != G && !path.Contains(P))

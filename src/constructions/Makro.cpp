@@ -78,15 +78,21 @@ TMakro::~TMakro()
 
 void TMakro::Append(std::unique_ptr<TMakroCmd> cmd)
 {
-    m_byNum.try_emplace(cmd->OldNum(), cmd.get());
+    if (!m_byNum.try_emplace(cmd->OldNum(), cmd.get()).second)
+        m_numsRepeat = true;
     m_cmds.push_back(std::move(cmd));
 }
 
 void TMakro::InsertFront(std::unique_ptr<TMakroCmd> cmd)
 {
     // The front step is the first of its number now.
-    m_byNum[cmd->OldNum()] = cmd.get();
+    auto [it, fresh] = m_byNum.try_emplace(cmd->OldNum(), cmd.get());
+    if (!fresh) {
+        it->second = cmd.get();
+        m_numsRepeat = true;
+    }
     m_cmds.insert(m_cmds.begin(), std::move(cmd));
+    m_inputFrom = 0;
 }
 
 TMakroCmd* TMakro::CmdOfNum(int num) const
@@ -208,6 +214,7 @@ void TMakro::Reset(TGeoObjListe* iObjList)
 {
     for (const auto& c : m_cmds)
         c->SetNewObj(nullptr);
+    m_inputFrom = 0;
     MakroStatus = 0;
     ObjList = iObjList;
     BindCoordSysSteps();
@@ -215,11 +222,11 @@ void TMakro::Reset(TGeoObjListe* iObjList)
 
 TMakroCmd* TMakro::GetMakroCmd4Input(int* CmdNum) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (m_cmds[static_cast<size_t>(i)]->CmdType() == mcStart && m_cmds[static_cast<size_t>(i)]->pNewObj() == nullptr) {
+    for (; m_inputFrom < m_cmds.size(); ++m_inputFrom)
+        if (const TMakroCmd* c = m_cmds[m_inputFrom].get(); c->CmdType() == mcStart && c->pNewObj() == nullptr) {
             if (CmdNum)
-                *CmdNum = i;
-            return Cmd(i);
+                *CmdNum = static_cast<int>(m_inputFrom);
+            return Cmd(static_cast<int>(m_inputFrom));
         }
     return nullptr;
 }
@@ -231,12 +238,20 @@ const TGeoObj* TMakro::StepProtoTyp(int CmdNum) const
 
 void TMakro::BindStep(int CmdNum, TGeoObj* GO)
 {
-    if (CmdNum >= 0 && CmdNum < Count())
-        Cmd(CmdNum)->SetNewObj(GO);
+    if (CmdNum < 0 || CmdNum >= Count())
+        return;
+    Cmd(CmdNum)->SetNewObj(GO);
+    if (GO == nullptr)
+        m_inputFrom = std::min(m_inputFrom, static_cast<size_t>(CmdNum));
 }
 
 void TMakro::BindDefiningPoint(int OldNum, TGeoObj* GO)
 {
+    if (!m_numsRepeat) {
+        if (TMakroCmd* c = CmdOfNum(OldNum); c && c->CmdType() == mcBound && c->pNewObj() == nullptr)
+            c->SetNewObj(GO);
+        return;
+    }
     for (const auto& c : m_cmds)
         if (c->CmdType() == mcBound && c->OldNum() == OldNum && c->pNewObj() == nullptr)
             c->SetNewObj(GO);
@@ -284,6 +299,7 @@ void TMakro::RollBack(int L, const TMacroRunJournal& journal, int firstRunStep)
             (*it)->WriteShowsAlways(false);
     for (int i = firstRunStep; i < Count(); ++i)
         Cmd(i)->SetNewObj(nullptr);
+    m_inputFrom = std::min(m_inputFrom, static_cast<size_t>(std::max(firstRunStep, 0)));
     // From the back, so that dependants go before what they depend on; an object that the run
     // brought back from the deleted ones goes back there, so the undo history stays whole.
     while (ObjList->LastValidObjIndex > L) {

@@ -71,6 +71,8 @@ public:
     // --- replay ---
     void Reset(TGeoObjListe* iObjList);
     // The first start step that has no object yet (its index in CmdNum); null when all are bound.
+    // The search goes on from the step it found last, so binding the inputs one by one is linear;
+    // Reset, BindStep with null and the roll-back of a run start it again from the front.
     [[nodiscard]] TMakroCmd* GetMakroCmd4Input(int* CmdNum = nullptr) const;
     void RunIt(int MakroNum);
     [[nodiscard]] TGeoObj* GetNewObj(int iOldNum) const;
@@ -104,6 +106,11 @@ private:
     std::unordered_map<int, TMakroCmd*> m_byNum;   // the first step of each recorded number
     // The earliest start object in drawing order, by number (0: none).
     int m_firstStartNum = 0;
+    // Whether two steps have the same recorded number (only a damaged or converted file gives
+    // that); then a number's steps are searched in the list.
+    bool m_numsRepeat = false;
+    // No start step before this one lacks its object.
+    mutable size_t m_inputFrom = 0;
 
     void Append(std::unique_ptr<TMakroCmd> cmd);
     void InsertFront(std::unique_ptr<TMakroCmd> cmd);

@@ -172,8 +172,10 @@ int TMakro::HighestStepNum() const
 
 void TMakro::InsertAt(int index, std::unique_ptr<TMakroCmd> cmd)
 {
-    m_byNum.try_emplace(cmd->OldNum(), cmd.get());
+    if (!m_byNum.try_emplace(cmd->OldNum(), cmd.get()).second)
+        m_numsRepeat = true;
     m_cmds.insert(m_cmds.begin() + index, std::move(cmd));
+    m_inputFrom = 0;
 }
 
 void TMakro::ConvertOldObjects()

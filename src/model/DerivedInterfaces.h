@@ -105,6 +105,7 @@ public:
 };
 
 [[nodiscard]] inline ILocusLine* AsLocusLine(TGeoObj* GO) { return dynamic_cast<ILocusLine*>(GO); }
+[[nodiscard]] inline const ILocusLine* AsLocusLine(const TGeoObj* GO) { return dynamic_cast<const ILocusLine*>(GO); }
 [[nodiscard]] inline ILongLine* AsLongLine(TGeoObj* GO) { return dynamic_cast<ILongLine*>(GO); }
 [[nodiscard]] inline IArea* AsArea(TGeoObj* GO) { return dynamic_cast<IArea*>(GO); }
 [[nodiscard]] inline IPicture* AsPicture(TGeoObj* GO) { return dynamic_cast<IPicture*>(GO); }

@@ -611,7 +611,7 @@ void TGeoObj::FillDragList(TObjPtrList& List)
         return a->m_listIndex < b->m_listIndex;
     });
     for (TGeoObj* o : found)
-        List.Add(o);
+        List.AppendNew(o);   // seen keeps out what the list holds
 }
 
 void TGeoObj::UpdateAndRedraw()

@@ -42,12 +42,10 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
     if (!DragList.SortByDependencies(&cycle))
         Log(QStringLiteral("FillDragList: parent cycle of %1 objects in the drag list.").arg(cycle.size()));
     // A dynamic locus follows the drag only when something else than the dragged object drives it.
-    for (int i = DragList.Count() - 1; i >= 0; --i) {
-        TGeoObj* GO = DragList[i];
+    DragList.RemoveIf([DrObj](const TGeoObj* GO) {
         const ILocusLine* locus = GO->IsExactlyNamed("TGLocLine") ? AsLocusLine(GO) : nullptr;
-        if (locus && locus->OLStatus() > 0 && !(GO->Parent.Count() > 0 && GO->Parent[0] != DrObj))
-            DragList.Delete(i);
-    }
+        return locus && locus->OLStatus() > 0 && !(GO->Parent.Count() > 0 && GO->Parent[0] != DrObj);
+    });
     if (areaDrag)
         DragList.BringFreePointsToListStart();
     DragList.BringSetsquareToListStart();

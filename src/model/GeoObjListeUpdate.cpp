@@ -1,7 +1,11 @@
 // Dependency updates of the drawing: everything in list order, or exactly the descendants of one
-// object by a flag walk on an explicit stack (chains of any length stay off the call stack).
+// object in one walk on an explicit stack (chains of any length stay off the call stack).
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace planora {
 
@@ -13,31 +17,84 @@ void TGeoObjListe::UpdateAllObjects()
         GroupList->UpdateConditions();
 }
 
+namespace {
+
+// Recomputes the descendants of GO in list order, each once: a parent stands before its
+// children, so the discovered descendant of the lowest list place has none of its parents still
+// to come. Each object is touched once, recomputed and asked for its children in one go. False
+// (some recomputed, the flags cleared) when a child link points to an earlier place, which only a
+// temporary or damaged link makes; the caller then goes the depth-first way.
+bool UpdateDescendantsInListOrder(TGeoObj* GO)
+{
+    using Item = std::pair<int, TGeoObj*>;
+    std::vector<Item> heap;   // the lowest list place on top
+    const auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
+    bool ordered = true;
+    const auto discover = [&](const TGeoObj* o) {
+        for (int i = 0; i < o->Children.Count(); ++i) {
+            TGeoObj* c = o->Children[i];
+            if (c == nullptr || (c->Status() & gsFlagged) != 0)
+                continue;
+            ordered = ordered && c->ListIndex() > o->ListIndex();
+            c->SetStatusBits(gsFlagged, true);
+            heap.emplace_back(c->ListIndex(), c);
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    };
+    GO->SetStatusBits(gsFlagged, true);
+    discover(GO);
+    while (ordered && !heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        TGeoObj* C = heap.back().second;
+        heap.pop_back();
+        C->UpdateParams();
+        C->SetStatusBits(gsFlagged, false);
+        discover(C);
+    }
+    for (const Item& left : heap)
+        left.second->SetStatusBits(gsFlagged, false);
+    GO->SetStatusBits(gsFlagged, false);
+    return ordered;
+}
+
+// The same in any order of the list: one depth-first walk over the child links, the flag marking
+// what it has reached; the reverse of the finishing order puts every descendant after each of
+// its parents that descends from GO.
+void UpdateDescendantsDepthFirst(TGeoObj* GO)
+{
+    struct Frame {
+        TGeoObj* obj;
+        int next;
+    };
+    std::vector<TGeoObj*> finished;
+    std::vector<Frame> path{{GO, 0}};
+    GO->SetStatusBits(gsFlagged, true);
+    while (!path.empty()) {
+        Frame& f = path.back();
+        if (f.next < f.obj->Children.Count()) {
+            if (TGeoObj* c = f.obj->Children[f.next++]; c && (c->Status() & gsFlagged) == 0) {
+                c->SetStatusBits(gsFlagged, true);
+                path.push_back(Frame{c, 0});
+            }
+            continue;
+        }
+        finished.push_back(f.obj);
+        path.pop_back();
+    }
+    GO->SetStatusBits(gsFlagged, false);
+    finished.pop_back();   // GO itself
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+        (*it)->UpdateParams();
+        (*it)->SetStatusBits(gsFlagged, false);
+    }
+}
+
+} // namespace
+
 void TGeoObjListe::UpdateAllDescendentsOf(TGeoObj* GO)
 {
-    if (GO == nullptr)
-        return;
-    // Flag every descendant, then recompute depth-first: a child is recomputed on the visit that
-    // finds none of its parents flagged any more, so each descendant is computed once, after all
-    // of its parents that descend from GO.
-    GO->WriteIsFlagged(true);
-    GO->SetBit(gsFlagged, false);
-    std::vector<TGeoObj*> stack;
-    auto pushChildren = [&stack](TGeoObj* o) {
-        for (int i = o->Children.Count() - 1; i >= 0; --i)
-            if (TGeoObj* c = o->Children[i])
-                stack.push_back(c);
-    };
-    pushChildren(GO);
-    while (!stack.empty()) {
-        TGeoObj* C = stack.back();
-        stack.pop_back();
-        if (!C->HasBit(gsFlagged) || !C->NoParentIsFlagged())
-            continue;
-        C->UpdateParams();
-        C->SetBit(gsFlagged, false);
-        pushChildren(C);
-    }
+    if (GO != nullptr && !UpdateDescendantsInListOrder(GO))
+        UpdateDescendantsDepthFirst(GO);
 }
 
 void TGeoObjListe::UpdateAllLongLines()

@@ -24,9 +24,13 @@ static_assert(alignof(TGeoObj) >= 2, "the lowest bit of an object pointer marks 
 
 TObjPtrList::TObjPtrList(const TObjPtrList& other)
     : DuplicatesAllowed(other.DuplicatesAllowed), ExpectedType(other.ExpectedType),
-      ExpectedCount(other.ExpectedCount), IL_Line(other.IL_Line), IL_Row(other.IL_Row), m_items(other.m_items),
-      m_backup(other.m_backup ? std::make_unique<std::vector<Entry>>(*other.m_backup) : nullptr)
+      ExpectedCount(other.ExpectedCount), IL_Line(other.IL_Line), IL_Row(other.IL_Row), m_items(other.m_items)
 {
+    if (other.m_extra && other.m_extra->hasBackup) {
+        m_extra = std::make_unique<Extra>();
+        m_extra->backup = other.m_extra->backup;
+        m_extra->hasBackup = true;
+    }
 }
 
 TObjPtrList& TObjPtrList::operator=(const TObjPtrList& other)
@@ -78,7 +82,7 @@ public:
     void Add(int num)
     {
         if (m_seen.Insert(num) || m_list.DuplicatesAllowed)
-            m_list.m_items.append(Entry::OfNum(num));
+            m_list.AppendEntry(Entry::OfNum(num));
     }
 
 private:
@@ -99,7 +103,7 @@ TObjPtrList& TObjPtrList::operator=(TObjPtrList&& other) noexcept
     // freeing it; its destructor and move constructor are sound.
     std::destroy_at(&m_items);
     std::construct_at(&m_items, std::move(other.m_items));
-    m_backup = std::move(other.m_backup);
+    m_extra = std::move(other.m_extra);
     return *this;
 }
 
@@ -109,6 +113,15 @@ int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
 {
     if (item == nullptr)
         return -1;
+    if (m_items.size() >= kIndexFrom) {
+        try {
+            const auto& places = Places();
+            const auto it = places.find(item);
+            return it == places.end() ? -1 : it->second;
+        } catch (const std::bad_alloc&) {
+            DropIndex();   // no room for the index: the list is searched in place
+        }
+    }
     for (qsizetype i = 0; i < m_items.size(); ++i)
         if (m_items[i].Obj() == item)
             return static_cast<int>(i);
@@ -123,11 +136,26 @@ int TObjPtrList::IndexOfNum(int num) const noexcept
     return -1;
 }
 
+const std::unordered_map<const TGeoObj*, int>& TObjPtrList::Places() const
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    if (!m_extra->indexed) {
+        auto& places = m_extra->firstPlace;
+        places.reserve(static_cast<size_t>(m_items.size()));
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            if (const TGeoObj* obj = m_items[i].Obj())
+                places.try_emplace(obj, static_cast<int>(i));
+        m_extra->indexed = true;
+    }
+    return m_extra->firstPlace;
+}
+
 int TObjPtrList::Add(TGeoObj* item)
 {
     if (item == nullptr || (!DuplicatesAllowed && IndexOf(item) >= 0))
         return -1;
-    m_items.append(Entry::Of(item));
+    AppendEntry(Entry::Of(item));
     return Count() - 1;
 }
 
@@ -136,6 +164,11 @@ void TObjPtrList::Insert(int index, TGeoObj* item)
     if (item == nullptr || (!DuplicatesAllowed && IndexOf(item) >= 0))
         return;
     index = std::clamp(index, 0, Count());
+    if (index == Count()) {
+        AppendEntry(Entry::Of(item));
+        return;
+    }
+    DropIndex();
     m_items.insert(m_items.cbegin() + index, Entry::Of(item));
 }
 
@@ -143,26 +176,31 @@ int TObjPtrList::AddNum(int num)
 {
     if (!DuplicatesAllowed && IndexOfNum(num) >= 0)
         return -1;
-    m_items.append(Entry::OfNum(num));
+    AppendEntry(Entry::OfNum(num));
     return Count() - 1;
 }
 
 void TObjPtrList::Delete(int index)
 {
-    if (index >= 0 && index < Count())
+    if (index >= 0 && index < Count()) {
+        DropIndex();
         m_items.remove(index);
+    }
 }
 
 void TObjPtrList::Put(int index, TGeoObj* item)
 {
-    if (index >= 0 && index < Count() && item != nullptr)
+    if (index >= 0 && index < Count() && item != nullptr) {
+        DropIndex();
         m_items[index] = Entry::Of(item);
+    }
 }
 
 void TObjPtrList::Move(int from, int to)
 {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
         return;
+    DropIndex();
     const Entry e = m_items[from];
     m_items.remove(from);
     m_items.insert(m_items.cbegin() + to, e);
@@ -172,6 +210,7 @@ int TObjPtrList::RemoveAll(const TGeoObj* item)
 {
     if (item == nullptr)
         return 0;
+    DropIndex();
     return static_cast<int>(m_items.removeIf([item](const Entry& e) { return e.Obj() == item; }));
 }
 
@@ -186,17 +225,18 @@ void TObjPtrList::AddBlinking(TGeoObj* GO, bool OBE)
 
 void TObjPtrList::SaveState()
 {
-    if (!m_backup)
-        m_backup = std::make_unique<std::vector<Entry>>();
-    m_backup->assign(m_items.cbegin(), m_items.cend());
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    m_extra->backup.assign(m_items.cbegin(), m_items.cend());
+    m_extra->hasBackup = true;
 }
 
 void TObjPtrList::RestoreState()
 {
-    m_items.clear();
-    if (!m_backup)
+    Clear();
+    if (!m_extra || !m_extra->hasBackup)
         return;
-    for (const Entry& e : *m_backup) {
+    for (const Entry& e : m_extra->backup) {
         if (TGeoObj* obj = e.Obj())
             Add(obj);
         else
@@ -324,6 +364,7 @@ int TObjPtrList::SetGeoNumText(std::string_view utf8, QStringList* log)
         if (ForEachPlainNumber(utf8, [&add](int n) { add.Add(n); }))
             return 0;
     }
+    DropIndex();
     m_items.remove(before, m_items.size() - before);
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
@@ -353,7 +394,7 @@ void TObjPtrList::ResolveGeoNums(const TGeoObjListe& GOList, const std::function
         if (resolved)
             resolved(obj);
     }
-    m_items.clear();
+    Clear();
     for (qsizetype i = kept.size() - 1; i >= 0; --i)
         m_items.append(kept[i]);
 }
@@ -453,40 +494,83 @@ bool TObjPtrList::FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const
 
 bool TObjPtrList::SortByDependencies(std::vector<TGeoObj*>* cycle)
 {
-    // On a list without parent cycles the walk below ends; a cycle would make it move items round
-    // for ever. So the moves at one position are counted, and when they pass the number of items
-    // behind it, the list is searched for a cycle, which ends the sort.
-    int index = 0;
-    int movesHere = 0;
-    while (index < Count()) {
-        TGeoObj* p = Items(index);
-        int target = -1;
-        if (p != nullptr) {
-            for (int k = 0; k < p->Parent.Count(); ++k) {
-                const int pos = IndexOf(p->Parent[k]);
-                if (pos > index) {
-                    target = pos;
-                    break;
-                }
-            }
+    // Each object goes out once every parent of it that the list holds is out; until then it
+    // waits on the first parent that is not, and is looked at again when that one goes out. The
+    // parents of an object are examined from where the last look stopped, so every link is
+    // followed once. Repeated items go out together with their first one.
+    std::unordered_map<const TGeoObj*, int> slot;
+    std::vector<TGeoObj*> objs;
+    slot.reserve(static_cast<size_t>(m_items.size()));
+    for (const Entry& e : m_items)
+        if (TGeoObj* obj = e.Obj(); obj && slot.try_emplace(obj, static_cast<int>(objs.size())).second)
+            objs.push_back(obj);
+    const size_t n = objs.size();
+    std::vector<int> copies(n, 0), nextParent(n, 0), firstWaiter(n, -1), nextWaiter(n, -1);
+    std::vector<char> out(n, 0), waiting(n, 0);
+    for (const Entry& e : m_items)
+        if (const TGeoObj* obj = e.Obj())
+            ++copies[static_cast<size_t>(slot[obj])];
+    std::vector<Entry> sorted;
+    sorted.reserve(static_cast<size_t>(m_items.size()));
+    // A parent of id that the list holds and that is not out yet; -1 when there is none.
+    auto pendingParent = [&](int id) {
+        const TGeoObj* obj = objs[static_cast<size_t>(id)];
+        int& k = nextParent[static_cast<size_t>(id)];
+        for (; k < obj->Parent.Count(); ++k) {
+            const TGeoObj* p = obj->Parent[k];
+            if (p == nullptr || p == obj)
+                continue;
+            const auto it = slot.find(p);
+            if (it != slot.end() && !out[static_cast<size_t>(it->second)])
+                return it->second;
         }
-        if (target < 0) {
-            ++index;
-            movesHere = 0;
+        return -1;
+    };
+    std::vector<int> work;
+    for (const Entry& e : m_items) {
+        const TGeoObj* obj = e.Obj();
+        if (obj == nullptr) {
+            sorted.push_back(e);   // an unresolved number depends on nothing
             continue;
         }
-        Move(index, target);
-        if (++movesHere > Count() - index) {
-            std::vector<TGeoObj*> found;
-            if (FindParentCycle(index, found)) {
-                if (cycle)
-                    *cycle = std::move(found);
-                return false;
+        const int first = slot[obj];
+        if (out[static_cast<size_t>(first)] || waiting[static_cast<size_t>(first)])
+            continue;
+        work.push_back(first);
+        while (!work.empty()) {
+            const int id = work.back();
+            work.pop_back();
+            const auto u = static_cast<size_t>(id);
+            if (const int p = pendingParent(id); p >= 0) {
+                waiting[u] = 1;
+                nextWaiter[u] = firstWaiter[static_cast<size_t>(p)];
+                firstWaiter[static_cast<size_t>(p)] = id;
+                continue;
             }
-            movesHere = 0;
+            waiting[u] = 0;
+            out[u] = 1;
+            for (int c = 0; c < copies[u]; ++c)
+                sorted.push_back(Entry::Of(objs[u]));
+            // The waiters were chained last first: pushed so, the first of them is looked at next.
+            for (int w = firstWaiter[u]; w >= 0; w = nextWaiter[static_cast<size_t>(w)])
+                work.push_back(w);
+            firstWaiter[u] = -1;
         }
     }
-    return true;
+    const size_t done = sorted.size();
+    for (const Entry& e : m_items)
+        if (const TGeoObj* obj = e.Obj(); obj && !out[static_cast<size_t>(slot[obj])])
+            sorted.push_back(e);
+    Clear();
+    m_items.append(sorted.data(), static_cast<qsizetype>(sorted.size()));
+    if (done == sorted.size())
+        return true;
+    // What waits still hangs on a parent cycle.
+    std::vector<TGeoObj*> found;
+    (void)FindParentCycle(static_cast<int>(done), found);
+    if (cycle)
+        *cycle = std::move(found);
+    return false;
 }
 
 bool FirstTwoOfSameKind(const TObjPtrList& list)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace planora {
@@ -52,7 +53,7 @@ public:
     void AppendNew(TGeoObj* item)
     {
         if (item != nullptr)
-            m_items.append(Entry::Of(item));
+            AppendEntry(Entry::Of(item));
     }
     // Inserts at index (clamped to 0..Count); nothing for a present item without duplicates.
     void Insert(int index, TGeoObj* item);
@@ -72,12 +73,17 @@ public:
     template <class Pred>
     int RemoveIf(Pred&& gone)
     {
+        DropIndex();
         return static_cast<int>(m_items.removeIf([&gone](const Entry& e) {
             const TGeoObj* obj = e.Obj();
             return obj != nullptr && gone(obj);
         }));
     }
-    void Clear() noexcept { m_items.clear(); }
+    void Clear() noexcept
+    {
+        m_items.clear();
+        DropIndex();
+    }
 
     // Add, then starts the object's blinking unless it blinks already.
     void AddBlinking(TGeoObj* GO, bool OBE);
@@ -113,9 +119,12 @@ public:
     void BringFreePointsToListStart();
     void BringNameObjToListStart();
     void BringSetsquareToListStart();
-    // Puts every object behind all of its parents that the list holds. A parent cycle (only a
-    // damaged file can make one) ends the sort: the result is false and cycle (when given) gets
-    // the objects of the cycle; the list is then left in some order of its items.
+    // Puts every object behind all of its parents that the list holds: an object whose parents
+    // all stand before it keeps its place, any other goes right behind the last of them (so a
+    // sorted list stays as it is). Linear in the items and their parent links. A parent cycle
+    // (only a damaged file can make one) ends the sort: the result is false and cycle (when
+    // given) gets the objects of the cycle; the list then holds all of its items, those of the
+    // cycle and their dependants last.
     bool SortByDependencies(std::vector<TGeoObj*>* cycle = nullptr);
 
     bool DuplicatesAllowed = false;
@@ -150,7 +159,35 @@ private:
     static_assert(sizeof(std::uintptr_t) == 8, "an item keeps a pointer or a 32-bit number in one word");
     // Parents and children are mostly one to three objects: those stay inside the list.
     QVarLengthArray<Entry, 3> m_items;
-    std::unique_ptr<std::vector<Entry>> m_backup;   // made by the first SaveState
+    // What only some lists need, in one block so that the many small lists stay small: the
+    // backup of SaveState and, for a long list, the first place of each object, so that Add and
+    // IndexOf do not search it item by item (one object with thousands of children, a drag list).
+    // Appending keeps the places valid; any other change drops them until the next search.
+    struct Extra {
+        std::vector<Entry> backup;
+        bool hasBackup = false;
+        bool indexed = false;
+        std::unordered_map<const TGeoObj*, int> firstPlace;
+    };
+    mutable std::unique_ptr<Extra> m_extra;
+    static constexpr qsizetype kIndexFrom = 32;   // shorter lists are searched in place
+
+    // The first place of every object, built when missing. May throw std::bad_alloc.
+    [[nodiscard]] const std::unordered_map<const TGeoObj*, int>& Places() const;
+    void AppendEntry(Entry e)
+    {
+        m_items.append(e);
+        if (m_extra && m_extra->indexed)
+            if (const TGeoObj* obj = e.Obj())
+                m_extra->firstPlace.try_emplace(obj, static_cast<int>(m_items.size() - 1));
+    }
+    void DropIndex() const noexcept
+    {
+        if (m_extra && m_extra->indexed) {
+            m_extra->indexed = false;
+            m_extra->firstPlace = {};
+        }
+    }
 
     [[nodiscard]] int IndexOfNum(int num) const noexcept;
     // Appends the numbers of one text or record as AddNum would, one by one, but finds repeats

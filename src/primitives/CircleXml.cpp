@@ -14,10 +14,8 @@ void TGCircle::WriteCirclePart(pugi::xml_node node) const
 void TGCircle::ReadCirclePart(const pugi::xml_node& DE)
 {
     Radius = 0.0;
-    if (const pugi::xml_node r = DE.child("radius")) {
-        const QString text = xml::Text(r);
-        Radius = ReadRadiusText(&text);
-    }
+    if (const pugi::xml_node r = DE.child("radius"))
+        Radius = ReadRadiusText(std::string_view(r.child_value()));
     F_CCTP = true;
 }
 

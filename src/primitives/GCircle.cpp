@@ -17,6 +17,7 @@
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -94,6 +95,20 @@ double TGCircle::ReadRadiusText(const QString* text)
     if (!TryStrToFloat(t, r, u'.') || !std::isfinite(r) || r < 0.0)
         throw EConvertError(ResStr(RS_BadRadiusText).arg(t));
     return r;
+}
+
+double TGCircle::ReadRadiusText(std::string_view utf8)
+{
+    // Digits, sign, point and exponent only: no entity, break or blank that the text path would
+    // change, so the number reads the same from the bytes.
+    const bool plain = !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+    });
+    double r = 0.0;
+    if (plain && TryCharsToFloat(utf8, r) && std::isfinite(r) && r >= 0.0)
+        return r;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return ReadRadiusText(&text);
 }
 
 QString TGCircle::RadiusText() const

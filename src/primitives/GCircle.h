@@ -12,6 +12,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <string_view>
 
 namespace planora {
 
@@ -36,6 +37,9 @@ public:
     // The text of the stored "radius" element. A missing element (null) reads as 0; a text that is
     // not a non-negative finite number throws EConvertError (the element cannot be read).
     [[nodiscard]] static double ReadRadiusText(const QString* text);
+    // The same for the UTF-8 text of the element: a plain number (what this program writes) is read
+    // straight from the bytes, any other text as above.
+    [[nodiscard]] static double ReadRadiusText(std::string_view utf8);
     [[nodiscard]] QString RadiusText() const;
 
     // --- overrides ---

@@ -5,6 +5,31 @@ namespace modeltest {
 
 class UpdateTest : public ModelTest {};
 
+TEST_F(UpdateTest, DescendantsLinkedAgainstTheListOrderAreComputedAfterTheirParents)
+{
+    // C stands before its parent B (a temporary link, as a drag's stick makes): the walk still
+    // computes C after B, from B's new place.
+    TGPoint* P = Add<TGPoint>(*list);
+    TGPoint* C = Add<TGPoint>(*list, {}, true, 5.0, 0.0);
+    TGPoint* B = Add<TGPoint>(*list, {P}, true, 1.0, 0.0);
+    TGPoint* D = Add<TGPoint>(*list, {B}, true, 1.0, 0.0);
+    C->BecomesChildOf(B);
+    ASSERT_LT(C->ListIndex(), B->ListIndex());
+    P->X = 10.0;
+    TheJournal().Clear();
+    list->UpdateAllDescendentsOf(P);
+    EXPECT_DOUBLE_EQ(B->X, 11.0);
+    EXPECT_DOUBLE_EQ(C->X, 11.0 + C->dx);
+    EXPECT_DOUBLE_EQ(D->X, 12.0);
+    const std::vector<int>& u = TheJournal().updates;
+    const auto lastOf = [&u](const TGeoObj* o) { return std::find(u.rbegin(), u.rend(), o->GeoNum()) - u.rbegin(); };
+    EXPECT_LT(lastOf(C), lastOf(B));   // counted from the end: C's last computation comes after B's
+    for (const TGeoObj* o : {static_cast<TGeoObj*>(P), static_cast<TGeoObj*>(B), static_cast<TGeoObj*>(C),
+                             static_cast<TGeoObj*>(D)})
+        EXPECT_FALSE(o->IsFlagged());
+    C->Stops2BeChildOf(B);
+}
+
 TEST_F(UpdateTest, DescendantsAreComputedOnceAfterAllTheirParents)
 {
     TGPoint* P = Add<TGPoint>(*list);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -321,6 +322,58 @@ TEST(ObjPtrList, SortByDependencies)
     EXPECT_TRUE(r.SortByDependencies());
     for (int i = 0; i < r.Count(); ++i)
         EXPECT_EQ(r[i], chain[i].get());
+    // Objects that wait for the same parent follow it in the order they had.
+    auto X = Make(20), C1 = Make(21, {X.get()}), C2 = Make(22, {X.get()}), Y = Make(23);
+    TObjPtrList w;
+    for (TGeoObj* o : {C1.get(), Y.get(), C2.get(), X.get()})
+        w.Add(o);
+    EXPECT_TRUE(w.SortByDependencies());
+    EXPECT_EQ(Items(w), (std::vector<TGeoObj*>{Y.get(), X.get(), C1.get(), C2.get()}));
+}
+
+TEST(ObjPtrList, LongListsFindTheirItemsAfterEveryChange)
+{
+    // Past a few dozen items the list finds objects through an index; after each kind of change
+    // it answers as a search item by item does.
+    std::vector<std::unique_ptr<Item>> objs;
+    for (int i = 0; i < 120; ++i)
+        objs.push_back(Make(i + 1));
+    auto obj = [&objs](int i) { return objs[static_cast<size_t>(i)].get(); };
+    TObjPtrList l;
+    auto expectFound = [&](const char* after) {
+        for (int i = 0; i < 120; ++i) {
+            int at = -1;
+            for (int k = 0; k < l.Count() && at < 0; ++k)
+                if (l[k] == obj(i))
+                    at = k;
+            EXPECT_EQ(l.IndexOf(obj(i)), at) << after << ", object " << i;
+        }
+    };
+    for (int i = 0; i < 100; ++i)
+        l.Add(obj(i));
+    EXPECT_EQ(l.Add(obj(7)), -1);
+    expectFound("appending");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"AppendNew", [&] { l.AppendNew(obj(100)); }},
+        {"AddNum", [&] { l.AddNum(5000); }},
+        {"Insert", [&] { l.Insert(3, obj(101)); }},
+        {"Insert at the end", [&] { l.Insert(l.Count(), obj(102)); }},
+        {"Delete", [&] { l.Delete(10); }},
+        {"Put", [&] { l.Put(20, obj(103)); }},
+        {"Move", [&] { l.Move(30, 2); }},
+        {"RemoveAll", [&] { l.RemoveAll(obj(50)); }},
+        {"RemoveIf", [&] { l.RemoveIf([&](const TGeoObj* o) { return o == obj(60) || o == obj(61); }); }},
+        {"SaveState", [&] { l.SaveState(); l.Delete(0); }},
+        {"RestoreState", [&] { l.RestoreState(); }},
+        {"copy", [&] { const TObjPtrList copy(l); l = copy; }},
+        {"SortByDependencies", [&] { l.SortByDependencies(); }},
+        {"Clear and refill", [&] { l.Clear(); for (int i = 119; i >= 0; --i) l.Add(obj(i)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        expectFound(what);
+        l.Add(obj(104));   // the next change starts from a list searched once
+    }
 }
 
 TEST(ObjPtrList, SortEndsOnAParentCycle)

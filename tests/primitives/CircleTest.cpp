@@ -209,9 +209,15 @@ TEST_F(CircleTest, RadiusTextThatCannotBeReadIsAReadError)
     const QString ok = QStringLiteral("2.5");
     EXPECT_DOUBLE_EQ(TGCircle::ReadRadiusText(&ok), 2.5);
     EXPECT_DOUBLE_EQ(TGCircle::ReadRadiusText(nullptr), 0.0);
-    for (const char* bad : {"", "abc", "2,5", "-1", "inf"}) {
+    for (const char* bad : {"", "abc", "2,5", "-1", "inf", "1e999", "1e"}) {
         const QString t = QString::fromLatin1(bad);
         EXPECT_THROW((void)TGCircle::ReadRadiusText(&t), EConvertError) << bad;
+        EXPECT_THROW((void)TGCircle::ReadRadiusText(std::string_view(bad)), EConvertError) << bad;
+    }
+    // The bytes of a file element read as its text does, plain or not.
+    for (const char* text : {"2.5", "1E-3", " 0.75 ", "0.5<br>", "\n1.25"}) {
+        const QString t = QString::fromLatin1(text);
+        EXPECT_DOUBLE_EQ(TGCircle::ReadRadiusText(std::string_view(text)), TGCircle::ReadRadiusText(&t)) << text;
     }
     auto* f = Add<TGFixCircle>(Pt(0, 0), 0.1, true);
     const QString written = f->RadiusText();

@@ -1,0 +1,175 @@
+// Reading recorded dynamic loci and running a macro of many inputs take time in proportion to
+// the objects: the time per object for many stays near that for a tenth of them (searching the
+// whole drawing or macro per object makes it ten times as much).
+#include "MacroTestDrawing.h"
+#include "primitives/FileTestDrawing.h"
+
+#include "constructions/GLocLine.h"
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using namespace planora;
+
+double Seconds(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Linear work gives about 1; a search per object about 10.
+constexpr double kMaxGrowthPerObject = 4.0;
+
+QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")
+{
+    QByteArray e = "<" + QByteArray(kind) + " id=\"" + QByteArray::number(id) + "\">";
+    if (!parents.isEmpty())
+        e += "<parents>" + parents + "</parents>";
+    return e + "<position x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(y) + "\"/></" + kind + ">";
+}
+
+// A driver D (id 9) on a segment, and then what body adds (ids from 10).
+QByteArray DriverAndThen(const std::function<void(QByteArray&)>& body)
+{
+    QByteArray objs;
+    for (int id = 1; id <= 5; ++id)
+        objs += PointXml(id, 0, 0);
+    objs += PointXml(6, -1, -1) + PointXml(7, 1, -1);
+    objs += "<Segment id=\"8\"><parents>6;7</parents><position x1=\"-1\" y1=\"-1\" x2=\"1\" y2=\"-1\"/></Segment>";
+    objs += PointXml(9, 0.5, -1, "8");
+    body(objs);
+    return objs;
+}
+
+QByteArray LocusXml(int id, int generator)
+{
+    return "<Trace id=\"" + QByteArray::number(id) + "\" trace_status=\"3\"><parents>9;" + QByteArray::number(generator) +
+           "</parents><points>0;0;0 0.5;0.5;0.5 1;1;1</points></Trace>";
+}
+
+} // namespace
+
+class LocusLoadScaling : public primtest::FileDrawing {
+protected:
+    std::vector<TGLocLine*> Loci() const
+    {
+        std::vector<TGLocLine*> out;
+        for (int i = 0; i <= read->LastValidObjIndex; ++i)
+            if (read->Items(i)->IsExactly<TGLocLine>())
+                out.push_back(static_cast<TGLocLine*>(read->Items(i)));
+        return out;
+    }
+    // Seconds per locus to read n loci, each about the midpoint of the driver and a point of its own.
+    double PerLocus(int n)
+    {
+        const QByteArray doc = Doc(DriverAndThen([n](QByteArray& objs) {
+            for (int i = 0; i < n; ++i) {
+                const int id = 10 + 3 * i;
+                objs += PointXml(id, 0, 2 + 0.001 * i) + PointXml(id + 1, 0.25, 0.5, "9;" + QByteArray::number(id), "MidPoint");
+                objs += LocusXml(id + 2, id + 1);
+            }
+        }));
+        const double t = Seconds([&] { EXPECT_EQ(Read(doc).Code(), 0); });
+        const std::vector<TGLocLine*> loci = Loci();
+        EXPECT_EQ(static_cast<int>(loci.size()), n);
+        for (const TGLocLine* L : loci)
+            EXPECT_EQ(L->Parent.Count(), 2);   // the driver and the generator: nothing lies between
+        return t / n;
+    }
+};
+
+TEST_F(LocusLoadScaling, ManyLociAreReadInLinearTime)
+{
+    RegisterLocusClasses();
+    RegisterTermPrimitiveClasses();
+    const double few = PerLocus(500);
+    const double many = PerLocus(5000);
+    EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per locus";
+}
+
+TEST_F(LocusLoadScaling, TheLocusAtTheEndOfALongChainKeepsTheWholePath)
+{
+    RegisterLocusClasses();
+    RegisterTermPrimitiveClasses();
+    // A chain of midpoints from the driver, a locus of its last point: the locus's parents are
+    // the driver, every midpoint in order and (last) the generator.
+    auto perPoint = [this](int n) {
+        const QByteArray doc = Doc(DriverAndThen([n](QByteArray& objs) {
+            objs += PointXml(10, 0, 2);
+            int last = 9;
+            for (int i = 0; i < n; ++i) {
+                const int id = 11 + i;
+                objs += PointXml(id, 0, 0, QByteArray::number(last) + ";10", "MidPoint");
+                last = id;
+            }
+            objs += LocusXml(11 + n, last);
+        }));
+        const double t = Seconds([&] { EXPECT_EQ(Read(doc).Code(), 0); });
+        const std::vector<TGLocLine*> loci = Loci();
+        EXPECT_EQ(loci.size(), 1u);
+        if (loci.size() == 1) {
+            const TGLocLine* L = loci[0];
+            EXPECT_EQ(L->Parent.Count(), n + 1);
+            for (int k = 0; k < L->Parent.Count() && k <= n; ++k)
+                EXPECT_EQ(L->Parent.SafeGetGeoNum(k), k == 0 ? 9 : 10 + k) << k;
+        }
+        return t / n;
+    };
+    const double few = perPoint(1000);
+    const double many = perPoint(10000);
+    EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per midpoint";
+}
+
+namespace macrotest {
+
+class MacroScaling : public MacroDrawing {
+protected:
+    // A macro of n start points whose target gathers them all (a chain of midpoints, each of the
+    // last one and the next start point), replayed on n new points: seconds per input.
+    double PerInput(int n)
+    {
+        std::vector<TGeoObj*> starts;
+        for (int i = 0; i < n; ++i)
+            starts.push_back(Pt(-3 + 6.0 * i / n, 1));
+        TGeoObj* last = starts[0];
+        for (int i = 1; i < n; ++i)
+            last = Add<TGMiddlePt>(last, starts[static_cast<size_t>(i)], i + 1 == n);
+        TMakro* M = Record();
+        for (TGeoObj* S : starts)
+            M->RegisterStartObj(S);
+        M->RegisterTargetObj(last);
+        EXPECT_TRUE(M->NewMakroIsOkay());
+        std::vector<TGeoObj*> inputs;
+        for (int i = 0; i < n; ++i)
+            inputs.push_back(Pt(-3 + 6.0 * i / n, -1));
+        const int before = list->LastValidObjIndex;
+        const int makNum = IndexOf(M);
+        const double t = Seconds([&] {
+            M->Reset(list.get());
+            for (TGeoObj* S : inputs) {
+                int cmd = -1;
+                ASSERT_NE(M->GetMakroCmd4Input(&cmd), nullptr);
+                S->SetAsStartObject4MacroRun(makNum, cmd);
+            }
+            EXPECT_EQ(M->GetMakroCmd4Input(), nullptr);
+            M->RunIt(makNum);
+        });
+        EXPECT_EQ(M->MakroStatus, 0);
+        EXPECT_EQ(list->LastValidObjIndex, before + n - 1);
+        EXPECT_NEAR(list->Items(list->LastValidObjIndex)->Y, -1, 1e-9);
+        Macros().Clear();
+        return t / n;
+    }
+};
+
+TEST_F(MacroScaling, AMacroOfManyInputsRunsInLinearTime)
+{
+    const double few = PerInput(300);
+    const double many = PerInput(3000);
+    EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per input";
+}
+
+} // namespace macrotest
