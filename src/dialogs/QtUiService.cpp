@@ -140,7 +140,9 @@ QtUiService::QtUiService(QWidget* parent, QString helpFolder) : m_parent(parent)
         m_helpFolder = ShippedHelpFolder(QCoreApplication::applicationDirPath());
 }
 
-QtUiService::~QtUiService() = default;
+QtUiService::~QtUiService() { delete m_helpWindow.data(); }
+
+THelpWindow* QtUiService::HelpWindow() const { return m_helpWindow.data(); }
 
 ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 {
@@ -261,7 +263,7 @@ void QtUiService::ShowHelp(int helpContext)
         return;
     }
     if (!m_helpWindow)
-        m_helpWindow = std::make_unique<THelpWindow>();
+        m_helpWindow = new THelpWindow(m_parent);
     const bool topicMissing = helpContext != HelpContentsContext &&
                               QFileInfo(page).fileName() != QStringLiteral("%1.html").arg(helpContext);
     m_helpWindow->ShowPage(page, topicMissing);

@@ -53,14 +53,15 @@ public:
     // empty when neither exists.
     [[nodiscard]] QString HelpPagePath(int helpContext) const;
     // The help window once a page has been shown, else null.
-    [[nodiscard]] THelpWindow* HelpWindow() const { return m_helpWindow.get(); }
+    [[nodiscard]] THelpWindow* HelpWindow() const;
 
 private:
     QPointer<QWidget> m_parent;
     QPointer<TSelectDlg> m_selectDlg;
     QString m_helpFolder;
     int m_busyDepth = 0;
-    std::unique_ptr<THelpWindow> m_helpWindow;
+    // A window of the parent's, so that it goes with it; the service frees one without a parent.
+    QPointer<THelpWindow> m_helpWindow;
 
     bool RunFileDialog(FileDialogRequest& request, bool save);
 };
