@@ -376,9 +376,11 @@ constexpr THelpText helpTexts[] = {
     // --- misc ---
     {20, nullptr, u"Öffnet den Dialog „Einstellungen“ mit den Seiten Startoptionen, Darstellung, Messen, Internes, "
                   u"Menükonfiguration, Texte, Export, Abbildungen und Ortslinien.",
-     u"Wählen Sie eine Seite mit ihrem Reiter, ändern Sie die Werte und übernehmen Sie mit OK; Abbrechen verwirft die "
-     u"Änderungen. F1 zeigt die Hilfe der gewählten Seite."},
-    {241, nullptr, u"Stellt das Koordinatensystem ein: Art (keines, Achsen, Gitter), Einheiten, Beschriftung und Farbe.",
+     u"Wählen Sie eine Seite mit ihrem Reiter, ändern Sie die Werte und klicken Sie auf „Neue Einstellungen "
+     u"übernehmen“; „Abbrechen“ verwirft die Änderungen. F1 zeigt die Hilfe der gewählten Seite."},
+    {241, nullptr, u"Bearbeitet das Koordinatensystem der Zeichnung: Sichtbarkeit von Ursprung und Achsen, Zahlen an "
+                   u"den Achsen, das Gitter (Abstand und Art der Marken), die Achsenbeschriftung und den Maßstab, auf "
+                   u"beiden Achsen gleich oder verschieden.",
      u"Ändern Sie die Angaben im Dialog und bestätigen Sie mit OK."},
     {151, nullptr, u"Zeigt die Konstruktion Schritt für Schritt in der Reihenfolge ihrer Entstehung.",
      u"Mit den Pfeiltasten oder Eingabe gehen Sie einen Schritt vor oder zurück, die Statuszeile beschreibt den "
@@ -417,39 +419,53 @@ constexpr THelpText helpTexts[] = {
     {1220, nullptr, u"Das Inhaltsverzeichnis nennt alle Menüs, Werkzeugseiten, Dialoge und Meldungen mit ihren Befehlen.",
      u"Klicken Sie auf ein Thema; jede Seite führt über „Inhaltsverzeichnis“ hierher zurück."},
     // --- dialogs and messages that ask for a topic of their own ---
-    {1221, u"Einstellungen: Startoptionen", u"Die Seite „Startoptionen“ legt fest, wie eine neue Zeichnung beginnt (mit "
-                                            u"oder ohne Koordinatensystem und Gitter) und wie das Fenster startet.",
-     u"Wählen Sie die Optionen und bestätigen Sie die Einstellungen mit OK."},
-    {1222, u"Einstellungen: Darstellung", u"Die Seite „Darstellung“ legt Linienstärken, Punktformen, Farben, Cursor und "
-                                          u"die Standardformen neuer Objekte fest.",
-     u"Ändern Sie die Werte und bestätigen Sie mit OK."},
-    {1223, u"Einstellungen: Messen", u"Die Seite „Messen“ legt Einheiten, Nachkommastellen und die Darstellung von "
-                                     u"Messwerten fest.",
-     u"Ändern Sie die Werte und bestätigen Sie mit OK."},
-    {1224, u"Einstellungen: Internes", u"Die Seite „Internes“ legt Zoomfaktor, Genauigkeiten und Zeichenverfahren fest.",
-     u"Ändern Sie die Werte nur, wenn Sie wissen, wozu; bestätigen Sie mit OK."},
+    {1221, u"Einstellungen: Startoptionen", u"Die Seite „Startoptionen“ legt fest, wie das Fenster beim Programmstart "
+                                            u"erscheint (Standardgröße, voller Bildschirm oder letzte Position) und ob eine "
+                                            u"neue Zeichnung kein Koordinatensystem, nur Achsen oder Achsen mit Gitter zeigt.",
+     u"Wählen Sie je eine Möglichkeit und übernehmen Sie mit „Neue Einstellungen übernehmen“."},
+    {1222, u"Einstellungen: Darstellung", u"Die Seite „Darstellung“ legt die Form freier, fixierter und konstruierter "
+                                          u"Punkte fest, die Linienart einfacher Linien und von Ortslinien, die Punktgröße, "
+                                          u"die Farbe des Koordinatensystems, ob Namen die Objektfarbe tragen und ob rechte "
+                                          u"Winkel mit einem Punkt markiert werden.",
+     u"Klicken Sie die Schaltflächen an, um Form und Linienart zu wählen, und übernehmen Sie die Einstellungen."},
+    {1223, u"Einstellungen: Messen", u"Die Seite „Messen“ legt die Nachkommastellen von Längen, Winkeln und Flächen fest, "
+                                     u"ihre Einheiten, ob Winkel und Flächen orientiert gemessen werden und wie viele "
+                                     u"Teilintervalle eine Riemannsumme höchstens hat.",
+     u"Tragen Sie die Werte ein und übernehmen Sie die Einstellungen; ein Wert außerhalb seines Bereichs wird gemeldet."},
+    {1224, u"Einstellungen: Internes", u"Die Seite „Internes“ legt Maus-Fangbereich, Standard-Zoom-Faktor, die "
+                                       u"Genauigkeit von Winkel- und Längenvergleichen, das XML-Ausgabe-Format und das "
+                                       u"Verhalten des Punkt-Befehls fest; „Experten-Optionen“ öffnet weitere.",
+     u"Ändern Sie diese Werte nur, wenn Sie wissen, wozu, und übernehmen Sie die Einstellungen."},
     {1225, u"Einstellungen: Menükonfiguration", u"Die Seite „Menükonfiguration“ wählt, welche Befehle verfügbar sind, etwa "
                                                 u"eine vereinfachte Auswahl für den Unterricht.",
-     u"Wählen Sie eine Konfiguration aus der Liste oder bearbeiten Sie sie mit „Editieren“; bestätigen Sie mit OK."},
-    {1226, u"Einstellungen: Texte", u"Die Seite „Texte“ legt Schriftart und -größe der Namen und Texte fest.",
-     u"Wählen Sie Schrift und Größe; die Vorschau zeigt sie. Bestätigen Sie mit OK."},
-    {1227, u"Einstellungen: Export", u"Die Seite „Export“ legt Auflösung der Bilder, Maßstab der Zwischenablage und "
-                                     u"das Format der Zeichnungsdateien fest.",
-     u"Ändern Sie die Werte und bestätigen Sie mit OK."},
-    {1228, u"Einstellungen: Abbildungen", u"Die Seite „Abbildungen“ legt fest, wie Bilder von Objekten dargestellt werden.",
-     u"Ändern Sie die Werte und bestätigen Sie mit OK."},
-    {1229, u"Einstellungen: Ortslinien", u"Die Seite „Ortslinien“ legt fest, wie Ortslinien aufgezeichnet und gezeichnet "
-                                         u"werden (Linienart, Zahl der Punkte).",
-     u"Ändern Sie die Werte und bestätigen Sie mit OK."},
+     u"Wählen Sie eine Konfiguration aus der Liste; eine eigene bearbeiten Sie mit „Editieren...“. Übernehmen Sie "
+     u"die Einstellungen."},
+    {1226, u"Einstellungen: Texte", u"Die Seite „Texte“ legt Schriftart und -größe der Namen und Texte fest, ob Namen und "
+                                    u"Maße im Konstruktionstext stehen und in welcher Form Geradengleichungen erscheinen.",
+     u"Wählen Sie Schrift und Größe; die Vorschau zeigt sie. Übernehmen Sie die Einstellungen."},
+    {1227, u"Einstellungen: Export", u"Die Seite „Export“ legt fest, wie Linien und Füllungen beim Drucken und Kopieren "
+                                     u"gebildet werden und mit welchen Streckfaktoren die Zeichnung in die Zwischenablage "
+                                     u"geht.",
+     u"Setzen Sie die Haken und Faktoren und übernehmen Sie die Einstellungen."},
+    {1228, u"Einstellungen: Abbildungen", u"Die Seite „Abbildungen“ legt fest, bei welchen Abbildungen (Achsen- und "
+                                          u"Punktspiegelung, Verschiebung, Drehung, zentrische Streckung) automatisch Spuren "
+                                          u"ergänzt werden.",
+     u"Haken Sie die Abbildungen an und übernehmen Sie die Einstellungen."},
+    {1229, u"Einstellungen: Ortslinien", u"Die Seite „Ortslinien“ legt den kleinsten Abstand der Stützpunkte fest und ob "
+                                         u"neue Ortslinien und Einhüllende dynamisch, als Kurven oder, wo möglich, als "
+                                         u"Standardkurven entstehen.",
+     u"Tragen Sie den Abstand ein, setzen Sie die Haken und übernehmen Sie die Einstellungen."},
     {1231, u"Menükonfiguration bearbeiten", u"Der Editor der Menükonfigurationen legt fest, welche Befehle eine "
                                             u"Konfiguration sperrt.",
      u"Haken Sie die Befehle an, die verfügbar sein sollen, und speichern Sie die Konfiguration unter einem Namen."},
-    {239, u"Punkt-Schrittweite", u"Legt fest, in welchen Schritten ein gebundener Punkt auf seiner Linie springt, wenn er "
-                                 u"mit den Pfeiltasten bewegt wird.",
-     u"Geben Sie die Schrittweite ein und bestätigen Sie."},
-    {140, u"Makro-Hilfe", u"Das Hilfefenster eines Makros zeigt seine Beschreibung und nennt die Startobjekte, die es "
-                          u"erwartet.",
-     u"Lesen Sie die Beschreibung und klicken Sie die genannten Objekte der Reihe nach an."},
+    {239, u"Schrittweite für den Zugmodus", u"Legt fest, ob sich ein Punkt beim Ziehen möglichst kontinuierlich "
+                                           u"über den Bildschirm bewegt oder in Schritten einer Größe, die Sie angeben.",
+     u"Öffnen Sie das Kontextmenü des Punktes, wählen Sie eine der beiden Möglichkeiten, tragen Sie gegebenenfalls die "
+     u"Schrittweite ein und klicken Sie auf „Okay“."},
+    {140, u"Makro-Hilfe", u"Das Fenster zeigt die Beschreibung des Makros, das gerade läuft, mit den Startobjekten, "
+                          u"die es erwartet.",
+     u"Lesen Sie die Beschreibung, schließen Sie das Fenster mit „Schließen“ und klicken Sie die Startobjekte der "
+     u"Reihe nach an."},
     {1218, u"Viewer-Befehle wählen", u"Der Dialog listet die Befehle, die das Viewer-Steuerelement in seiner Werkzeugleiste "
                                      u"zeigen kann.",
      u"Haken Sie die gewünschten Befehle an und bestätigen Sie mit OK."},
