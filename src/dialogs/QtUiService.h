@@ -14,6 +14,7 @@ class QTranslator;
 
 namespace planora {
 
+class THelpKeyFilter;
 class THelpWindow;
 class TSelectDlg;
 
@@ -62,6 +63,8 @@ private:
     int m_busyDepth = 0;
     // A window of the parent's, so that it goes with it; the service frees one without a parent.
     QPointer<THelpWindow> m_helpWindow;
+    // F1 in a window that names its help context (the "helpContext" property) shows that topic.
+    std::unique_ptr<THelpKeyFilter> m_helpKeys;
 
     bool RunFileDialog(FileDialogRequest& request, bool save);
 };

@@ -4,6 +4,7 @@
 // shows the page of the page shown.
 #include "OptionsDlgTestEnv.h"
 
+#include "dialogs/ConstrTextWin.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/QtUiService.h"
 #include "TableHelpContexts.h"
@@ -169,6 +170,32 @@ TEST_F(HelpContexts, F1InEachPageOfTheOptionsDialogShowsThatPagesHelp)
     EXPECT_EQ(pages, 9);
     if (real.HelpWindow())
         real.HelpWindow()->close();
+}
+
+TEST_F(HelpContexts, F1InAModalWindowThatNamesItsTopicShowsItAboveTheWindow)
+{
+    QtUiService real(nullptr, helpFolder);
+    const UiServiceGuard guard(real);
+    THauptfenster& w = StartScripted();
+    real.SetParentWindow(&w);
+    w.show();
+    QDialog& text = w.ConstrTextWin();
+    text.setWindowModality(Qt::ApplicationModal);
+    text.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &text);
+    QTest::keyClick(&text, Qt::Key_F1);
+    THelpWindow* help = real.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Konstruktionstext zeigen"));
+    EXPECT_EQ(help->windowModality(), Qt::ApplicationModal) << "the modal window would block it";
+    text.hide();
+    help->close();
+    // From the main window the help stays beside it.
+    real.ShowHelp(122);
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Strecke zwischen 2 Punkten"));
+    help->close();
 }
 
 } // namespace
