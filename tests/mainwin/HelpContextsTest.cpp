@@ -101,7 +101,20 @@ protected:
             context == HelpContentsContext ? QStringLiteral("index.html") : QStringLiteral("%1.html").arg(context)));
     }
 
+    // The window shown, with the program's own message boxes and help window over the help folder.
+    THauptfenster& StartWithTheRealHelp()
+    {
+        realUi = std::make_unique<QtUiService>(nullptr, helpFolder);
+        realGuard = std::make_unique<UiServiceGuard>(*realUi);
+        THauptfenster& w = StartScripted();
+        realUi->SetParentWindow(&w);
+        w.show();
+        return w;
+    }
+
     const QString helpFolder = Path(QStringLiteral("hilfe"));
+    std::unique_ptr<QtUiService> realUi;
+    std::unique_ptr<UiServiceGuard> realGuard;
 };
 
 TEST_F(HelpContexts, EveryContextTheEditorAsksForHasAPageSayingWhatAndHow)
@@ -141,11 +154,8 @@ TEST_F(HelpContexts, EveryContextTheEditorAsksForHasAPageSayingWhatAndHow)
 
 TEST_F(HelpContexts, F1InEachPageOfTheOptionsDialogShowsThatPagesHelp)
 {
-    QtUiService real(nullptr, helpFolder);
-    const UiServiceGuard guard(real);
-    THauptfenster& w = StartScripted();
-    real.SetParentWindow(&w);
-    w.show();
+    THauptfenster& w = StartWithTheRealHelp();
+    QtUiService& real = *realUi;
     int pages = 0;
     Next<TOptionsDlg>([&](TOptionsDlg& dlg) {
         dlg.show();
@@ -174,11 +184,8 @@ TEST_F(HelpContexts, F1InEachPageOfTheOptionsDialogShowsThatPagesHelp)
 
 TEST_F(HelpContexts, F1InAModalWindowThatNamesItsTopicShowsItAboveTheWindow)
 {
-    QtUiService real(nullptr, helpFolder);
-    const UiServiceGuard guard(real);
-    THauptfenster& w = StartScripted();
-    real.SetParentWindow(&w);
-    w.show();
+    THauptfenster& w = StartWithTheRealHelp();
+    QtUiService& real = *realUi;
     QDialog& text = w.ConstrTextWin();
     text.setWindowModality(Qt::ApplicationModal);
     text.show();
