@@ -11,6 +11,8 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,12 +31,27 @@ namespace {
 const char16_t* const FormatCaptions[] = {u"Hochformat, obere halbe Seite", u"Hochformat, ganze Seite",
                                           u"Querformat, ganze Seite"};
 
+// In the documents folder, or in the home folder on a system that has none (a fresh account).
 QString DefaultPdfFile()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Planora.pdf"));
+}
+
+// The system's word on why path cannot be opened for writing; empty when it can. A file made by
+// the probe is removed again.
+QString WriteFailure(const QString& path)
+{
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return probe.errorString();
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return {};
 }
 
 } // namespace
@@ -161,6 +178,26 @@ QString TPrinterCfgDlg::PrinterName() const
     if (m_printerIndex >= 0)
         return m_printers[m_printerIndex];
     return Format(SmallDialogText(SD_PdfPrinter), {m_pdfFile});
+}
+
+void TPrinterCfgDlg::PrepareOutput() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        QDir().mkpath(QFileInfo(m_printer->outputFileName()).absolutePath());
+}
+
+QString TPrinterCfgDlg::WhyNotBegun() const
+{
+    if (m_printer->outputFormat() != QPrinter::PdfFormat)
+        return Format(SmallDialogText(SD_PrinterRefused), {m_printer->printerName()});
+    const QString file = m_printer->outputFileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return Format(SmallDialogText(SD_PrintFolderMissing), {QDir::toNativeSeparators(folder)});
+    QString why = WriteFailure(file);
+    if (why.isEmpty())
+        why = SmallDialogText(SD_Unknown).trimmed();
+    return Format(SmallDialogText(SD_PdfNotWritable), {QDir::toNativeSeparators(file), why});
 }
 
 void TPrinterCfgDlg::SelectPrinter(int index)

@@ -42,6 +42,10 @@ public:
     [[nodiscard]] bool Landscape() const;
     // The name shown in "Aktiver Drucker".
     [[nodiscard]] QString PrinterName() const;
+    // Before a job: the folder of the PDF file is made when it is missing.
+    void PrepareOutput() const;
+    // After a job that did not begin: why, naming the file or the printer.
+    [[nodiscard]] QString WhyNotBegun() const;
 
     [[nodiscard]] QRadioButton* PaperOutFormat(int index) const;
     [[nodiscard]] QLineEdit* SkalFaktor() const noexcept { return m_scale; }

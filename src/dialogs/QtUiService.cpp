@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -118,6 +119,26 @@ void FitFileDialog(QFileDialog& dialog)
 
 } // namespace
 
+class THelpKeyFilter : public QObject {
+public:
+    explicit THelpKeyFilter(QtUiService& ui) : m_ui(ui) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QVariant context = widget ? widget->window()->property("helpContext") : QVariant();
+        if (!context.isValid())
+            return false;
+        m_ui.ShowHelp(context.toInt());
+        return true;
+    }
+
+private:
+    QtUiService& m_ui;
+};
+
 QTranslator* InstallQtGermanTranslations(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
@@ -134,13 +155,18 @@ QString ShippedHelpFolder(const QString& programDir)
     return FindShippedFile(programDir, QStringLiteral("help"));
 }
 
-QtUiService::QtUiService(QWidget* parent, QString helpFolder) : m_parent(parent), m_helpFolder(std::move(helpFolder))
+QtUiService::QtUiService(QWidget* parent, QString helpFolder)
+    : m_parent(parent), m_helpFolder(std::move(helpFolder)), m_helpKeys(std::make_unique<THelpKeyFilter>(*this))
 {
     if (m_helpFolder.isEmpty())
         m_helpFolder = ShippedHelpFolder(QCoreApplication::applicationDirPath());
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(m_helpKeys.get());
 }
 
-QtUiService::~QtUiService() = default;
+QtUiService::~QtUiService() { delete m_helpWindow.data(); }
+
+THelpWindow* QtUiService::HelpWindow() const { return m_helpWindow.data(); }
 
 ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 {
@@ -261,10 +287,17 @@ void QtUiService::ShowHelp(int helpContext)
         return;
     }
     if (!m_helpWindow)
-        m_helpWindow = std::make_unique<THelpWindow>();
+        m_helpWindow = new THelpWindow(m_parent);
     const bool topicMissing = helpContext != HelpContentsContext &&
                               QFileInfo(page).fileName() != QStringLiteral("%1.html").arg(helpContext);
     m_helpWindow->ShowPage(page, topicMissing);
+    // Asked from a modal dialog or message, the help is modal over it: the dialog would block it.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal && modal != m_helpWindow ? Qt::ApplicationModal : Qt::NonModal;
+    if (m_helpWindow->windowModality() != modality) {
+        m_helpWindow->hide();
+        m_helpWindow->setWindowModality(modality);
+    }
     m_helpWindow->show();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();

@@ -14,6 +14,7 @@ class QTranslator;
 
 namespace planora {
 
+class THelpKeyFilter;
 class THelpWindow;
 class TSelectDlg;
 
@@ -53,14 +54,17 @@ public:
     // empty when neither exists.
     [[nodiscard]] QString HelpPagePath(int helpContext) const;
     // The help window once a page has been shown, else null.
-    [[nodiscard]] THelpWindow* HelpWindow() const { return m_helpWindow.get(); }
+    [[nodiscard]] THelpWindow* HelpWindow() const;
 
 private:
     QPointer<QWidget> m_parent;
     QPointer<TSelectDlg> m_selectDlg;
     QString m_helpFolder;
     int m_busyDepth = 0;
-    std::unique_ptr<THelpWindow> m_helpWindow;
+    // A window of the parent's, so that it goes with it; the service frees one without a parent.
+    QPointer<THelpWindow> m_helpWindow;
+    // F1 in a window that names its help context (the "helpContext" property) shows that topic.
+    std::unique_ptr<THelpKeyFilter> m_helpKeys;
 
     bool RunFileDialog(FileDialogRequest& request, bool save);
 };

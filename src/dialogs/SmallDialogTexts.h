@@ -14,6 +14,9 @@ enum TSmallDialogText : int {
     SD_Rights,                   // the about box's rights line
     SD_Percent,                  // "%d %%"
     SD_KiloBytes,                // "%d kB"
+    SD_PrintFolderMissing,       // why a print job did not begin: the PDF file's folder
+    SD_PdfNotWritable,           // ... the PDF file, with the system's reason
+    SD_PrinterRefused,           // ... the printer
     SD_NotSaved = 64805,         // " < noch nicht gespeichert > "
     SD_Unknown = 64804,          // " < unbekannt > "
     SD_Editable = 64965,         // "(editierbar)"

@@ -26,6 +26,7 @@
 #include "platform/Settings.h"
 #include "platform/DebugLog.h"
 #include "support/GlobVars.h"
+#include "support/FileHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,13 +55,6 @@ constexpr int AffAssOffsetY = 45;
 constexpr int CmdSettings = 20;
 constexpr int CmdFlashback = 151;
 
-// The extension of a file name in upper case, with its dot ("" for none).
-QString UpperExtension(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix();
-    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
-}
-
 // One dropped construction file, or empty (exactly one local .geo or .geox file is accepted).
 QString DroppedGeoFile(const QMimeData* data)
 {
@@ -68,7 +62,7 @@ QString DroppedGeoFile(const QMimeData* data)
         return {};
     // The whole name: a path cut short would open another file or none.
     const QString name = data->urls().front().toLocalFile();
-    const QString ext = UpperExtension(name);
+    const QString ext = UpperFileExt(name);
     return ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") ? name : QString();
 }
 
@@ -101,8 +95,10 @@ THauptfenster::THauptfenster(const TMainWindowSetup& setup)
     const QString programBase = program.absolutePath() + QLatin1Char('/') + program.completeBaseName();
     m_langPath = programBase + QStringLiteral(".DEU");
     m_helpFile = QDir(ShippedHelpFolder(setup.Places.ProgramDir)).filePath(QStringLiteral("index.html"));
-    if (!QFileInfo::exists(m_helpFile))
+    if (!QFileInfo::exists(m_helpFile)) {
+        Ui().ShowInfo(Format(MainWinText(MW_HelpFileMissing), {m_helpFile}));
         DebugLog("Error: Help file \"%s\" not found!", m_helpFile);
+    }
     m_actGeoFileName = MainWinText(MW_NoName) + QStringLiteral(".GEO");
     const QString joined = JoinFileArguments(setup.Arguments);
     m_autoLoadStr = joined.isEmpty() ? QString() : QFileInfo(joined).absoluteFilePath();

@@ -206,7 +206,9 @@ public:
     void Neu1Click();
     void Laden1Click();
     void Speichern1Click();
-    void Speichernunter1Click();
+    // drawingOnly: the dialog offers the drawing's own formats alone (Save of a drawing without a
+    // file, and so the save question); the picture filters are for the menu's Save as.
+    void Speichernunter1Click(bool drawingOnly = false);
     void Ende1Click();
     void DoLoadGeoFile(const QString& fileName);
     // The writer's code (0 = written).
@@ -492,6 +494,7 @@ private:
     void UpdateCaption();
     void InitGroupList();
     // closing
+    void CloseOtherWindows();
     void FormClose();
     void ScheduleIdle();
     // drawing area

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "platform/DebugLog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace planora {
@@ -54,6 +55,16 @@ void THauptfenster::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
+    CloseOtherWindows();
+}
+
+// Every window the program opened goes with the main window (the help, a value table, a tool
+// window), also one that has no owner: none keeps the program running.
+void THauptfenster::CloseOtherWindows()
+{
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && other->isVisible())
+            other->close();
 }
 
 void THauptfenster::FormClose()

@@ -182,6 +182,7 @@ void THauptfenster::SB_FilePrintClick()
         BusyCursor busy;
         const GlobalSettings& set = Settings();
         try {
+            m_windows.PrinterCfgDlg->PrepareOutput();
             // The page routine gives the drawing its screen state back on every path.
             begun = PrintDrawing(*m_drawing, m_windows.PrinterCfgDlg->Printer(), set.PrinterBorderWidth,
                                  set.PrintFormat, set.PrinterScale, TOutputStatus::outPrinter);
@@ -190,8 +191,11 @@ void THauptfenster::SB_FilePrintClick()
         }
     }
     RepaintDrawing();
-    if (!begun)
-        Ui().ShowError(FileCommandText(FC_PrintNotBegun));
+    if (!begun) {
+        const QString why = m_windows.PrinterCfgDlg->WhyNotBegun();
+        DebugLog("Print job not begun: %s", why);
+        Ui().ShowError(FileCommandText(FC_PrintNotBegun) + QStringLiteral("\r\n\n") + why);
+    }
     else if (!failure.isEmpty())
         Ui().ShowError(failure);
     m_mode.Reset2DragMode();

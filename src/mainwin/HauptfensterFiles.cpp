@@ -17,6 +17,7 @@
 #include "platform/DebugLog.h"
 #include "support/DrawPrimitives.h"
 #include "support/GlobVars.h"
+#include "support/FileHelpers.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -34,12 +35,6 @@ namespace {
 constexpr int HelpOpen = 102;
 constexpr int HelpSave = 103;
 
-QString UpperSuffix(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix();
-    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
-}
-
 // The message of a positive reader code (a sum of several kinds is no single kind).
 QString LoadMessage(int code, const QString& fileName)
 {
@@ -55,6 +50,21 @@ QString LoadMessage(int code, const QString& fileName)
     case 256: return MainWinText(MW_LoadMysterious);
     default: return MainWinText(MW_LoadSeveral);
     }
+}
+
+// The entries of a save filter that write the drawing itself (its own file and Intergeo).
+QString DrawingFileFilter(const QString& filter)
+{
+    QStringList parts;
+    for (const FileFilterEntry& entry : ParseFileFilter(filter)) {
+        const bool drawing = std::any_of(entry.patterns.begin(), entry.patterns.end(), [](const QString& p) {
+            return p.compare(QStringLiteral("*.geo"), Qt::CaseInsensitive) == 0 ||
+                   p.compare(QStringLiteral("*.i2g"), Qt::CaseInsensitive) == 0;
+        });
+        if (drawing)
+            parts << entry.description << entry.patterns.join(QLatin1Char(';'));
+    }
+    return parts.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -149,7 +159,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     clock.start();
     QString message;
     QString pictureNote;   // pictures whose data could not be decoded, told after loading
-    const QString ext = UpperSuffix(fileName);
+    const QString ext = UpperFileExt(fileName);
     {
         BusyCursor busy;
         ShowStatusText(Format(MainWinText(MW_Loading), {fileName}));
@@ -242,7 +252,7 @@ void THauptfenster::FitObjectsIntoWindow()
 int THauptfenster::DoSaveGeoFile(const QString& fileName)
 {
     RepaintDrawing();
-    const QString ext = UpperSuffix(fileName);
+    const QString ext = UpperFileExt(fileName);
     if (ext == QStringLiteral(".GEO"))
         return WriteGeoFile(fileName, *m_drawing, ValueTableState().get(), false, Settings().XMLOutputFormat);
     if (ext != QStringLiteral(".I2G") && ext != QStringLiteral(".ZIP"))
@@ -277,16 +287,16 @@ void THauptfenster::Speichern1Click()
 {
     if (!m_mode.MayLeaveActCommand(CMD_FILE_SAVE))
         return;
-    const QString ext = UpperSuffix(m_actGeoFileName);
+    const QString ext = UpperFileExt(m_actGeoFileName);
     if (ext == QStringLiteral(".GEOX")) {
         if (Ui().MessageDlg(MainWinText(MW_GeoxReadOnly), MsgDlgType::Information, MbOKCancel) == ModalResult::OK)
-            Speichernunter1Click();
+            Speichernunter1Click(true);
         else
             m_mode.Reset2DragMode();
         return;
     }
     if (m_actGeoFileName.toUpper() == (MainWinText(MW_NoName) + ext).toUpper()) {
-        Speichernunter1Click();
+        Speichernunter1Click(true);
         return;
     }
     m_mode.EnterPlainMode(CMD_FILE_SAVE);
@@ -303,7 +313,7 @@ void THauptfenster::Speichern1Click()
     m_mode.Reset2DragMode();
 }
 
-void THauptfenster::Speichernunter1Click()
+void THauptfenster::Speichernunter1Click(bool drawingOnly)
 {
     if (!m_mode.MayLeaveActCommand(104))
         return;
@@ -312,17 +322,26 @@ void THauptfenster::Speichernunter1Click()
     m_saveGeoFile.options = FileDialogOption::OverwritePrompt | FileDialogOption::HideReadOnly |
                             FileDialogOption::EnableSizing;
     m_saveGeoFile.helpContext = HelpSave;
-    const bool confirmed = Ui().SaveFileDialog(m_saveGeoFile);
+    // The drawing-only dialog is a copy: the filter the last Save as chose stays for the next one.
+    FileDialogRequest drawingDialog;
+    if (drawingOnly) {
+        drawingDialog = m_saveGeoFile;
+        drawingDialog.filter = DrawingFileFilter(m_saveGeoFile.filter);
+        drawingDialog.filterIndex = UpperFileExt(m_actGeoFileName) == QStringLiteral(".I2G") ? 2 : 1;
+    }
+    FileDialogRequest& dialog = drawingOnly ? drawingDialog : m_saveGeoFile;
+    const bool confirmed = Ui().SaveFileDialog(dialog);
     m_saveGeoFile.initialDir.clear();
     if (!confirmed)
         return;
+    m_saveGeoFile.fileName = dialog.fileName;
     m_mode.EnterPlainMode(104);
-    QString name = m_saveGeoFile.fileName;
+    QString name = dialog.fileName;
     int code = 0;
     {
         BusyCursor busy;
         ShowStatusText(Format(MainWinText(MW_Saving), {name}));
-        const QString filterExt = FilterExtension(m_saveGeoFile.filter, m_saveGeoFile.filterIndex, QStringLiteral(".geo"));
+        const QString filterExt = FilterExtension(dialog.filter, dialog.filterIndex, QStringLiteral(".geo"));
         QString nameExt = QFileInfo(name).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(name).suffix();
         bool go = true;
         if (nameExt.isEmpty()) {
@@ -349,8 +368,12 @@ void THauptfenster::Speichernunter1Click()
             name = name.left(name.size() - suffix.size()) + suffix.toLower();
             const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
             const bool drawingFile = ext == QStringLiteral(".geo") || ext == QStringLiteral(".i2g");
-            // A picture or metafile changes neither the file name nor the changed flag.
-            code = drawingFile ? DoSaveGeoFile(name) : SaveAsPicture(name, ext);
+            // A picture or metafile changes neither the file name nor the changed flag; saving the
+            // drawing never writes one (a picture's name is a type it cannot write).
+            if (drawingFile)
+                code = DoSaveGeoFile(name);
+            else
+                code = drawingOnly ? 4 : SaveAsPicture(name, ext);
             if (code == 0 && drawingFile) {
                 m_drawing->IsDirty = false;
                 m_actGeoFileName = name;

@@ -11,6 +11,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
 #include "platform/UiService.h"
+#include "support/FileHelpers.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ void THauptfenster::ImportPictureClick()
             RepaintDrawing();
         } else {
             Ui().ShowError(
-                Format(WindowCmdText(WT_PictureFormat), {QFileInfo(m_openPicture.fileName).suffix().toUpper()}));
+                Format(WindowCmdText(WT_PictureFormat), {UpperFileExt(m_openPicture.fileName)}));
         }
     }
     m_mode.Reset2DragMode();

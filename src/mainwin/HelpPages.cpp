@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace planora {
 
@@ -123,11 +125,61 @@ void CollectCommands(TopicCollector& topics)
     }
 }
 
+void CollectTexts(TopicCollector& topics)
+{
+    for (const THelpText& text : HelpTexts()) {
+        const QString title = text.Title ? QString::fromUtf16(text.Title) : QString();
+        THelpTopic& topic = topics.Topic(text.Context, title);
+        if (text.Title)
+            topic.Title = title;
+        topic.What = QString::fromUtf16(text.What);
+        topic.How = QString::fromUtf16(text.How);
+    }
+}
+
+// A shortcut as a German keyboard labels it.
+QString GermanKeys(const char16_t* shortcut)
+{
+    QString keys = QString::fromUtf16(shortcut);
+    keys.replace(QStringLiteral("Ctrl"), QStringLiteral("Strg"));
+    keys.replace(QStringLiteral("Shift"), QStringLiteral("Umschalt"));
+    keys.replace(QStringLiteral("Ins"), QStringLiteral("Einfg"));
+    return keys;
+}
+
+// Where the user starts a topic's command: its menu item and its tool button.
+QString WhereToFind(int context, const TSpBtnDataList& buttons)
+{
+    QStringList places;
+    if (const TMenuItemDef* item = MenuItemOfCommand(context)) {
+        const auto menus = MainMenuDefs();
+        const auto menu = std::find_if(menus.begin(), menus.end(), [&](const TMenuDef& m) { return m.Key == item->Menu; });
+        QString place = QStringLiteral("Menü „%1“ > „%2“").arg(menu != menus.end() ? PlainCaption(menu->Caption) : QString(),
+                                                               PlainCaption(item->Caption));
+        if (item->Shortcut && *item->Shortcut)
+            place += QStringLiteral(" (%1)").arg(GermanKeys(item->Shortcut));
+        places << place;
+    }
+    if (const int page = buttons.GetToolPageFromCommand(context); page >= 0) {
+        const TSpBtn btn = buttons.GetSpeedBtnFromCommand(context);
+        if (buttons.GetHelpIdFromSpeedBtn(btn) == context)
+            places << QStringLiteral("Schaltfläche „%1“ auf der Werkzeugseite „%2“").arg(ToolButtonHint(btn), ToolPageName(page));
+    }
+    return places.isEmpty() ? QString() : QStringLiteral("Aufruf: ") + places.join(QStringLiteral(" oder ")) + QLatin1Char('.');
+}
+
 QString PageHead(const QString& title)
 {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
                           "</head>\n<body>\n")
         .arg(title.toHtmlEscaped());
+}
+
+QString Paragraph(const QString& text, const char* cls)
+{
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p class=\"%1\">%2</p>\n").arg(QLatin1String(cls), text.trimmed().toHtmlEscaped());
 }
 
 QString PageFoot() { return QStringLiteral("</body>\n</html>\n"); }
@@ -176,7 +228,12 @@ std::vector<THelpTopic> HelpTopics()
     CollectMenus(topics);
     CollectToolPages(topics);
     CollectCommands(topics);
-    return topics.Take();
+    CollectTexts(topics);
+    std::vector<THelpTopic> all = topics.Take();
+    const TSpBtnDataList buttons;
+    for (THelpTopic& topic : all)
+        topic.Where = WhereToFind(topic.Context, buttons);
+    return all;
 }
 
 QString HelpTopicPage(const THelpTopic& topic, const std::vector<THelpTopic>& topics)
@@ -184,8 +241,11 @@ QString HelpTopicPage(const THelpTopic& topic, const std::vector<THelpTopic>& to
     QString html = PageHead(topic.Title);
     html += QStringLiteral("<p><a href=\"%1\">%2</a></p>\n").arg(PageName(HelpContentsContext), ContentsTitle().toHtmlEscaped());
     html += QStringLiteral("<h1>%1</h1>\n").arg(topic.Title.toHtmlEscaped());
-    if (!topic.Prompt.isEmpty() && topic.Prompt != topic.Title)
-        html += QStringLiteral("<p>%1</p>\n").arg(topic.Prompt.trimmed().toHtmlEscaped());
+    html += Paragraph(topic.What, "what") + QStringLiteral("<h2>So gehen Sie vor</h2>\n") +
+            Paragraph(topic.Where, "where");
+    if (!topic.Prompt.isEmpty() && topic.Prompt.trimmed() != topic.Title)
+        html += Paragraph(QStringLiteral("Die Statuszeile zeigt dabei: „%1“").arg(topic.Prompt.trimmed()), "prompt");
+    html += Paragraph(topic.How, "how");
     html += LinkList(topic.Children, topics);
     return html + PageFoot();
 }
@@ -194,18 +254,38 @@ QString HelpContentsPage(const std::vector<THelpTopic>& topics)
 {
     const QString title = ContentsTitle();
     QString html = PageHead(title) + QStringLiteral("<h1>%1</h1>\n").arg(title.toHtmlEscaped());
+    if (const THelpTopic* self = FindTopic(topics, HelpContentsContext))
+        html += Paragraph(self->What, "what") + QStringLiteral("<h2>So gehen Sie vor</h2>\n") +
+                Paragraph(self->Where, "where") + Paragraph(self->How, "how");
     // The menus of the menu bar and the tool pages head the contents, each with its entries.
+    std::set<int> listed{HelpContentsContext};
+    auto list = [&](const std::vector<int>& entries) {
+        listed.insert(entries.begin(), entries.end());
+        return LinkList(entries, topics);
+    };
     const auto menus = MainMenuDefs();
     for (std::size_t i = 0; i < menus.size(); ++i) {
         if (menus[i].Parent >= 0)
             continue;
         const THelpTopic* head = FindTopic(topics, menus[i].HelpContext);
         const QString heading = head ? LinkTo(*head) : PlainCaption(menus[i].Caption).toHtmlEscaped();
-        html += QStringLiteral("<h2>%1</h2>\n").arg(heading) + LinkList(MenuEntries(i), topics);
+        listed.insert(menus[i].HelpContext);
+        html += QStringLiteral("<h2>%1</h2>\n").arg(heading) + list(MenuEntries(i));
     }
     for (int page = 0; page < ToolPageCount; ++page)
-        if (const THelpTopic* head = FindTopic(topics, ToolPageHelpContext(page)))
-            html += QStringLiteral("<h2>%1</h2>\n").arg(LinkTo(*head)) + LinkList(head->Children, topics);
+        if (const THelpTopic* head = FindTopic(topics, ToolPageHelpContext(page))) {
+            listed.insert(head->Context);
+            html += QStringLiteral("<h2>%1</h2>\n").arg(LinkTo(*head)) + list(head->Children);
+        }
+    // The topics no menu and no tool page lists: dialogs, messages, context-menu commands.
+    for (const THelpTopic& t : topics)
+        listed.insert(t.Children.begin(), t.Children.end());
+    std::vector<int> others;
+    for (const THelpTopic& t : topics)
+        if (!listed.count(t.Context))
+            others.push_back(t.Context);
+    if (!others.empty())
+        html += QStringLiteral("<h2>Weitere Themen</h2>\n") + LinkList(others, topics);
     return html + PageFoot();
 }
 

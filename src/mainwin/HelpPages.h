@@ -1,10 +1,13 @@
 #pragma once
 // The help that ships with the editor, made from the program's own tables so that it names every
 // command as menu, tool bar and status bar do: one page per help context (every menu, menu item,
-// tool page, tool button and command-table command), each with its name, the prompt the status bar
-// shows while the command waits for input and links to the topics below it, and a contents page.
+// tool page, tool button, command-table command, dialog and message that asks for help), each
+// saying what the thing does and how it is used (where it is found, the prompt the status bar shows
+// while the command waits for input, the steps), with links to the topics below it, and a contents
+// page.
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace planora {
@@ -12,11 +15,25 @@ namespace planora {
 // The help context of a tool page by its tab index; the contents for any other index.
 [[nodiscard]] int ToolPageHelpContext(int page);
 
+// What a page says of its topic; Title names a topic that no menu or button names (a dialog's, a
+// message's, or a command's that would otherwise be named by its prompt).
+struct THelpText {
+    int Context;
+    const char16_t* Title;        // null: the name from the program's tables
+    const char16_t* What;         // what it does
+    const char16_t* How;          // how it is used
+};
+
+[[nodiscard]] std::span<const THelpText> HelpTexts();
+[[nodiscard]] const THelpText* HelpTextOf(int context);
+
 struct THelpTopic {
     int Context = 0;
     QString Title;
     QString Prompt;               // the status-bar prompt, empty when the command has none
     std::vector<int> Children;    // the topics listed on this topic's page
+    QString What, How;
+    QString Where;                // the menu item or tool button that starts it, empty for none
 };
 
 // Every topic, in the order of menus, tool pages and the command table; each context once.

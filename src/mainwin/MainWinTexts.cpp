@@ -20,6 +20,7 @@ constexpr ResourceText mainWinTexts[] = {
      u"Der Versuch, in die Datei PLANORA.INI zu schreiben, schlug fehl.\r\nBitte beachten Sie, dass "
      u"Neuinstallationen und Updates von Planora\r\nstets mit Administrator-Rechten durchgeführt werden müssen!"},
     {MW_WrongLanguage, u"Wrong language version!"},
+    {MW_HelpFileMissing, u"Es ist keine Hilfe verfügbar, da die Datei\r\n%s\r\nnicht gefunden werden konnte !"},
     {MW_CursorMissing, u"Der Cursor \"%s\" konnte nicht geladen werden."},
     {MW_FileArgMissing, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
     {MW_Loading, u"Die Datei \"%s\" wird geladen..."},

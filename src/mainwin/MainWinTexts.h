@@ -51,6 +51,7 @@ enum TMainWinText : int {
     MW_NothingToUndo,
     MW_NothingToRedo,
     MW_RedoRenamed,
+    MW_HelpFileMissing,
 };
 
 void RegisterMainWinTexts();

@@ -102,6 +102,12 @@ QString ExpandRelativePath(const QString& baseDir, const QString& relPath)
     return base + rel;
 }
 
+QString UpperFileExt(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
 QString GetFilterExt(const QString& filter, int index, const QString& defaultExt)
 {
     if (index < 1)

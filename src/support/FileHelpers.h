@@ -23,6 +23,9 @@ namespace planora {
 // above the first folder of baseDir.
 [[nodiscard]] QString ExpandRelativePath(const QString& baseDir, const QString& relPath);
 
+// The extension of a file name with its dot, in upper case (".PNG"); empty for a name without one.
+[[nodiscard]] QString UpperFileExt(const QString& fileName);
+
 // The extension of entry index (from 1) of a "description|pattern|..." filter: the pattern behind
 // the index-th "|*" up to the first "|" or ";" (".geo"); defaultExt when there is no such entry.
 [[nodiscard]] QString GetFilterExt(const QString& filter, int index, const QString& defaultExt);

@@ -11,9 +11,11 @@
 #include "mainwin/ClipboardCopy.h"
 #include "mainwin/MainWinTexts.h"
 #include "platform/NumberText.h"
+#include "support/FileHelpers.h"
 
 #include "../support_main/SvgReaders.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,44 @@ protected:
 
     const World a{-3.0, -2.0}, b{3.0, -2.0}, c{0.5, 3.0};
 };
+
+TEST_F(FilesByMouse, AfterAMetafileExportTheSaveQuestionsOfNewAndEndWriteTheDrawing)
+{
+    SaveAs(QStringLiteral("bild.wmf"), 6);
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("bild.wmf"))));
+    const struct {
+        int cmd;
+        const char* file;
+    } leaving[] = {{CMD_FILE_NEW, "neu"}, {107, "ende"}};
+    for (const auto& l : leaving) {
+        SCOPED_TRACE(l.cmd);
+        Clicks(CMD_SEGMENT, {a, World{0.0, 0.0}});   // a change since the export
+        ASSERT_TRUE(D().IsDirty);
+        const std::size_t before = ui.CallsOf(ScriptedUiService::CallKind::SaveFile).size();
+        ui.ExpectMessage(ModalResult::Yes);
+        ui.ExpectSaveFile(Path(QString::fromLatin1(l.file)));   // the filter the dialog preselects
+        QAction* item = window->Menu().ActionOf(l.cmd);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        const auto dialogs = ui.CallsOf(ScriptedUiService::CallKind::SaveFile);
+        ASSERT_EQ(dialogs.size(), before + 1);
+        const FileDialogRequest& asked = dialogs.back().file;
+        EXPECT_EQ(GetFilterExt(asked.filter, asked.filterIndex, QString()), QStringLiteral(".geo"));
+        for (const char* picture : {"*.bmp", "*.png", "*.jpg", "*.emf", "*.wmf"})
+            EXPECT_FALSE(asked.filter.contains(QLatin1String(picture))) << asked.filter.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Path(QString::fromLatin1(l.file) + QStringLiteral(".geo"))));
+        EXPECT_FALSE(QFileInfo::exists(Path(QString::fromLatin1(l.file) + QStringLiteral(".wmf"))));
+        EXPECT_EQ(MessageTexts().size(), 1);   // the question alone
+        ui.Reset();
+        if (l.cmd == CMD_FILE_NEW) {
+            // The drawing was saved, so the new one replaced it.
+            EXPECT_EQ(D().LastValidObjIndex, 4);
+            EXPECT_EQ(window->ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+        } else {
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+}
 
 TEST_F(FilesByMouse, ATriangleGoesThroughEveryOutputAndComesBack)
 {

@@ -4,6 +4,7 @@
 #include "dialogs/HelpWindow.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/HelpPages.h"
+#include "TableHelpContexts.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/EngineStartup.h"
@@ -38,24 +39,7 @@ protected:
         QFile f(QDir(dir.path()).filePath(name));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    // Every help context the editor's menus, tool pages, tool buttons and command table give.
-    static std::set<int> ProgramContexts()
-    {
-        std::set<int> contexts;
-        for (const TMenuDef& m : MainMenuDefs())
-            if (m.HelpContext > 0)
-                contexts.insert(m.HelpContext);
-        for (const TMenuItemDef& item : MainMenuItems())
-            if (item.Id > 0)
-                contexts.insert(item.Id);
-        for (int page = 0; page < ToolPageCount; ++page)
-            contexts.insert(ToolPageHelpContext(page));
-        for (const TSpBtnData& b : SpBtnEntries)
-            contexts.insert(b.HelpId);
-        for (const TCmdRow& row : StandardCommandRows)
-            contexts.insert(row.Cmd);
-        return contexts;
-    }
+    static std::set<int> ProgramContexts() { return TableHelpContexts(); }
     // A command of the command table that neither menu nor tool bar offers (it is reached from a
     // context menu or a dialog) has a page, but no page lists it.
     static bool ProgramCommandOnly(int context)
@@ -124,7 +108,7 @@ TEST_F(HelpPagesTest, HelpWindowShowsTopicsContentsAndAMissingTopicWithoutAPath)
     } cases[] = {
         {HelpContentsContext, "Inhaltsverzeichnis", false},
         {122, "Strecke zwischen 2 Punkten", false},
-        {27005, "Inhaltsverzeichnis", true},   // a message box's topic without a page
+        {4711, "Inhaltsverzeichnis", true},    // a topic without a page
         {1281, "Datei", false},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QTemporaryDir>
@@ -28,7 +29,12 @@ protected:
         ResetSettings();
         InitEngine();
         ASSERT_TRUE(m_tmp.isValid());
-        QDir(m_tmp.path()).mkpath(QStringLiteral("prog"));
+        QDir(m_tmp.path()).mkpath(QStringLiteral("prog/help"));
+        // The program's help is there: a missing one is told at start-up.
+        QFile contents(m_tmp.path() + QStringLiteral("/prog/help/index.html"));
+        ASSERT_TRUE(contents.open(QIODevice::WriteOnly));
+        contents.write("<html><head><title>Inhaltsverzeichnis</title></head></html>");
+        contents.close();
         m_places.ProgramDir = m_tmp.path() + QStringLiteral("/prog");
         m_places.ProgramFile = m_places.ProgramDir + QStringLiteral("/planora");
         m_places.UserDataDir = m_tmp.path() + QStringLiteral("/config/Planora");

@@ -8,7 +8,13 @@
 #include "platform/IniFile.h"
 #include "primitives/GPoint.h"
 
+#include "dialogs/HelpWindow.h"
+#include "dialogs/QtUiService.h"
+#include "mainwin/HelpPages.h"
+
 #include <QFileInfo>
+#include <QTest>
+#include <QTimer>
 
 namespace mainwintest {
 
@@ -136,6 +142,45 @@ TEST(MacroFileNameTest, ExtensionBecomesMak)
     };
     for (const Row& r : rows)
         EXPECT_EQ(MacroFileName(QString::fromLatin1(r.chosen)), QString::fromLatin1(r.result)) << r.chosen;
+}
+
+TEST_F(MainWinCloseTest, EndWithTheHelpOpenClosesEveryWindowAndTheProgramEnds)
+{
+    const QString helpFolder = Path(QStringLiteral("hilfe"));
+    QString error;
+    ASSERT_TRUE(WriteHelpPages(helpFolder, error)) << error.toStdString();
+    QtUiService real(nullptr, helpFolder);
+    const UiServiceGuard guard(real);
+    THauptfenster& w = Start();
+    real.SetParentWindow(&w);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_NE(real.HelpWindow(), nullptr);
+    ASSERT_TRUE(real.HelpWindow()->isVisible());
+    const QPointer<THelpWindow> help = real.HelpWindow();
+
+    // "Ende" in the message loop; the loop ends when the last window has gone.
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(true);
+    bool timedOut = false;
+    QTimer::singleShot(0, &w, [&w] { w.Ende1Click(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(5000);
+    const int result = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    EXPECT_FALSE(timedOut) << "the program kept running";
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
+    for (QWidget* other : QApplication::topLevelWidgets())
+        EXPECT_FALSE(other->isVisible()) << other->metaObject()->className();
 }
 
 } // namespace mainwintest

@@ -30,6 +30,7 @@
 #include "mainwin/StartupArgs.h"
 #include "mainwin/ToolPages.h"
 #include "model/GeoObjListe.h"
+#include "platform/DebugLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +100,29 @@ TEST_F(MainWinTest, StartWithoutArgumentShowsTheEmptyDrawing)
     EXPECT_FALSE(w.FirstPaintPending());
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(w.ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+}
+
+TEST_F(MainWinTest, AMissingHelpIsToldOnceAtStartAndLogged)
+{
+    const QString help = m_places.ProgramDir + QStringLiteral("/help/index.html");
+    ASSERT_TRUE(QFile::remove(help));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("log"))));
+    ASSERT_TRUE(StartDebugLogFile(Path(QStringLiteral("log"))));
+    ui.ExpectMessage(ModalResult::OK);
+    THauptfenster& w = Start();
+    w.show();
+    w.FormPaint();
+    QApplication::processEvents();
+    const QString log = DebugLogFile();
+    CloseDebugLog();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Information);
+    EXPECT_EQ(ui.Messages()[0].buttons, MbOK);
+    EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Es ist keine Hilfe verfügbar, da die Datei\r\n%1\r\nnicht "
+                                                    "gefunden werden konnte !").arg(help));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Error: Help file \"%1\" not found!").arg(help)));
 }
 
 TEST_F(MainWinTest, ChildDialogsAreMadeOnceAtStartInTheirOrder)

@@ -19,6 +19,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
+#include <QLineEdit>
 
 namespace mainwintest {
 
@@ -126,22 +128,90 @@ TEST_F(PrintCommand, BothLayoutsPrintInsideTheirClipAndMatchTheirPictures)
     EXPECT_EQ(window->Mode().Modus(), 0);
 }
 
-TEST_F(PrintCommand, AJobThatCannotBeginIsReportedAndTheScreenStateComesBack)
+// For the time of a test the process has another home folder with no configuration in it.
+class FreshHome {
+public:
+    explicit FreshHome(const QString& home) : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir().mkpath(home);
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    }
+    ~FreshHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_config.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_config);
+    }
+    FreshHome(const FreshHome&) = delete;
+    FreshHome& operator=(const FreshHome&) = delete;
+
+private:
+    QByteArray m_home, m_config;
+};
+
+TEST_F(PrintCommand, CtrlPOnAFreshAccountWithoutPrinterWritesThePdfIntoTheHomeFolder)
 {
-    StartPrinting(Path(QStringLiteral("fehlt/gibt/es/nicht/druck.pdf")));
-    GlobalSettings& set = Settings();
-    set.IntLineStylePrn = true;
-    set.IntLineStyleActive = false;
-    const TRect rect = window->Drawing()->WindowRect();
-    ui.ExpectMessage(ModalResult::OK);
+    const QString home = Path(QStringLiteral("neu"));
+    const FreshHome fresh(home);
+    ASSERT_FALSE(QFileInfo::exists(home + QStringLiteral("/Documents")));
+    StartPrinting(QString());   // the printer dialog's own default file
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(), QStringList{});
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Planora.pdf")).size() > 0);
+    EXPECT_EQ(window->Windows().PrinterCfgDlg->ActPrinter()->text(),
+              QStringLiteral("PDF-Datei %1/Planora.pdf").arg(home));
+}
+
+TEST_F(PrintCommand, AMissingFolderIsMadeAndAJobThatCannotBeginSaysWhyWithTheScreenStateBack)
+{
+    // A missing folder of the PDF file is made.
+    const QString deep = Path(QStringLiteral("fehlt/noch/druck.pdf"));
+    StartPrinting(deep);
     window->SB_FilePrintClick();
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
-    EXPECT_EQ(ui.Messages()[0].text, FileCommandText(FC_PrintNotBegun));
-    EXPECT_FALSE(set.IntLineStyleActive);
-    EXPECT_EQ(window->Drawing()->WindowRect(), rect);
-    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
-    EXPECT_EQ(window->Mode().Modus(), 0);
+    EXPECT_EQ(MessageTexts(), QStringList{});
+    EXPECT_TRUE(QFileInfo(deep).size() > 0);
+
+    // Below a file no folder can be made: the message names the folder.
+    QFile blocker(Path(QStringLiteral("datei")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder under the PDF file's name cannot be written: the message names the file and the reason.
+    const QString folderAsFile = Path(QStringLiteral("ordner.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folderAsFile));
+    const struct {
+        QString pdf;
+        QString said;
+    } cases[] = {
+        {Path(QStringLiteral("datei/druck.pdf")),
+         QStringLiteral("Der Ordner \"%1\"\r\nfür die PDF-Datei fehlt und kann nicht angelegt werden.").arg(Path(QStringLiteral("datei")))},
+        {folderAsFile, QStringLiteral("Die PDF-Datei \"%1\"\r\nkann nicht geschrieben werden: ").arg(folderAsFile)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdf.toStdString());
+        ui.Reset();
+        StartPrinting(c.pdf);
+        GlobalSettings& set = Settings();
+        set.IntLineStylePrn = true;
+        set.IntLineStyleActive = false;
+        const TRect rect = window->Drawing()->WindowRect();
+        ui.ExpectMessage(ModalResult::OK);
+        window->SB_FilePrintClick();
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+        const QString text = ui.Messages()[0].text;
+        EXPECT_TRUE(text.startsWith(FileCommandText(FC_PrintNotBegun) + QStringLiteral("\r\n\n") + c.said))
+            << text.toStdString();
+        EXPECT_FALSE(text.endsWith(QStringLiteral(": "))) << "a reason follows";
+        EXPECT_FALSE(set.IntLineStyleActive);
+        EXPECT_EQ(window->Drawing()->WindowRect(), rect);
+        EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+        EXPECT_EQ(window->Mode().Modus(), 0);
+    }
 }
 
 TEST_F(PrintCommand, AnExceptionWhilePrintingLeavesTheWindowUsable)

@@ -147,8 +147,8 @@ TEST_F(WindowCommands, PictureImportInsertsReadablePicturesAndNamesTheTypeOfOthe
         const char* error;
     } cases[] = {
         {"bild.png", true, nullptr},
-        {"falsch.png", false, "Planora kann keine Bilddateien vom Typ \"PNG\" importieren."},
-        {"kaputt.Jpeg", false, "Planora kann keine Bilddateien vom Typ \"JPEG\" importieren."},
+        {"falsch.png", false, "Planora kann keine Bilddateien vom Typ \".PNG\" importieren."},
+        {"kaputt.Jpeg", false, "Planora kann keine Bilddateien vom Typ \".JPEG\" importieren."},
         {nullptr, false, nullptr},
     };
     THauptfenster& w = *window;
