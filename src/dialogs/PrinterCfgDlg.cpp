@@ -182,15 +182,15 @@ QString TPrinterCfgDlg::PrinterName() const
 
 void TPrinterCfgDlg::PrepareOutput() const
 {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat)
-        QDir().mkpath(QFileInfo(m_printer->outputFileName()).absolutePath());
+    if (Printer().outputFormat() == QPrinter::PdfFormat)
+        QDir().mkpath(QFileInfo(Printer().outputFileName()).absolutePath());
 }
 
 QString TPrinterCfgDlg::WhyNotBegun() const
 {
-    if (m_printer->outputFormat() != QPrinter::PdfFormat)
-        return Format(SmallDialogText(SD_PrinterRefused), {m_printer->printerName()});
-    const QString file = m_printer->outputFileName();
+    if (Printer().outputFormat() != QPrinter::PdfFormat)
+        return Format(SmallDialogText(SD_PrinterRefused), {Printer().printerName()});
+    const QString file = Printer().outputFileName();
     const QString folder = QFileInfo(file).absolutePath();
     if (!QFileInfo(folder).isDir())
         return Format(SmallDialogText(SD_PrintFolderMissing), {QDir::toNativeSeparators(folder)});
