@@ -35,7 +35,7 @@ struct ButtonInfo {
     QMessageBox::ButtonRole role;
 };
 
-// In the order the original lays the buttons out.
+// In the order the buttons stand in the box, left to right.
 constexpr ButtonInfo buttonTable[] = {
     {MsgDlgBtn::Yes, PT_BUTTON_YES, ModalResult::Yes, QMessageBox::YesRole},
     {MsgDlgBtn::No, PT_BUTTON_NO, ModalResult::No, QMessageBox::NoRole},
@@ -187,7 +187,7 @@ ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
             box.setEscapeButton(b);
     }
     if (buttons.testFlag(MsgDlgBtn::Help)) {
-        // The help button opens the help and leaves the box open, as the original does.
+        // The help button opens the help and leaves the box open, so the user can read and then answer.
         QPushButton* help = box.addButton(PlatformText(PT_BUTTON_HELP), QMessageBox::HelpRole);
         help->disconnect();
         const int context = request.helpContext;

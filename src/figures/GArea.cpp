@@ -23,7 +23,6 @@
 namespace planora {
 
 namespace {
-constexpr int CMD_PATTERN_MENU = 64;
 constexpr int PatternSize = 8;
 
 TGLine* AsLine(TGeoObj* GO)

@@ -34,8 +34,6 @@ constexpr ResourceText modeTexts[] = {
                      u"gespeichert.\r\n\nWollen Sie sie jetzt abspeichern?"},
 };
 
-constexpr int CmdFlashback = 151;
-constexpr int CmdNewGroup = 262;
 constexpr int LastCoordSysIndex = 4;
 
 // Commands whose end only needs a repaint.
@@ -90,7 +88,7 @@ bool TCommandMode::SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage
     }
     if (TGeoObjListe* drawing = m_host.ModeDrawing())
         Last2Show = drawing->LastValidObjIndex;
-    FModus = 0;
+    FModus = CMD_DRAG_MODE;
     if (selectToolPage) {
         m_host.SelectToolPageOf(cmd);
         FLastSpeedButton = m_buttons.GetSpeedBtnFromCommand(cmd);
@@ -148,13 +146,13 @@ bool TCommandMode::MayLeaveActCommand(int cmd)
     case CMD_RUN_MACRO:
         answer = AskLeave(ResStr(TxtLeaveMacroRun));
         break;
-    case CmdFlashback:
-        Ui().ShowInfo(ResStr(TxtFlashbackEnds), CmdFlashback);
+    case CMD_FLASHBACK:
+        Ui().ShowInfo(ResStr(TxtFlashbackEnds), CMD_FLASHBACK);
         break;
     case CMD_LOCUS:
         answer = AskLeave(ResStr(TxtLeaveLocus));
         break;
-    case CmdNewGroup:
+    case CMD_EDIT_GROUP:
         answer = cmd == CMD_GROUP_MEMBERS;
         break;
     default:
@@ -164,7 +162,7 @@ bool TCommandMode::MayLeaveActCommand(int cmd)
     m_host.ReleaseAllButtons();
     if (answer) {
         // A command that is abandoned for another one does not restart itself.
-        if (FModus != 0)
+        if (FModus != CMD_DRAG_MODE)
             FAutoRepeat = false;
         Reset2DragMode();
         FLastSpeedButton = m_buttons.GetSpeedBtnFromCommand(cmd);
@@ -188,7 +186,7 @@ void TCommandMode::Reset2DragMode()
     FlagScope guard(m_resetting);
     GlobalSettings& set = Settings();
     m_host.ReleaseAllButtons();
-    if (FModus == 0 && set.LocusRecState == 0)
+    if (FModus == CMD_DRAG_MODE && set.LocusRecState == 0)
         return;
     m_host.ResetTimer();
     if (FLastSpeedButton == TSpBtn::None)
@@ -214,11 +212,11 @@ void TCommandMode::Reset2DragMode()
         m_host.DiscardSelRect();
     FSelStatus = 0;
     FPrevModus = FModus;
-    FModus = 0;
+    FModus = CMD_DRAG_MODE;
     ActPopupObjNum = 0;
     CleanUpAfter(FPrevModus, drawing);
     // A command entered from a message box of the clean-up keeps its prompt and buttons.
-    if (FModus != 0)
+    if (FModus != CMD_DRAG_MODE)
         return;
     m_host.ShowMyHint(0);
     m_host.RestoreDefaultCursor();
@@ -262,7 +260,7 @@ void TCommandMode::CleanUpAfter(int endedCmd, TGeoObjListe* drawing)
         m_host.RepaintDrawing();
         break;
     case CMD_GROUP_MEMBERS:
-    case CmdNewGroup:
+    case CMD_EDIT_GROUP:
         m_host.InvalidateStatusBar();
         m_host.RepaintDrawing();
         break;
@@ -270,7 +268,7 @@ void TCommandMode::CleanUpAfter(int endedCmd, TGeoObjListe* drawing)
         drawing->HideHiddenObjects();
         m_host.RepaintDrawing();
         break;
-    case CmdFlashback:
+    case CMD_FLASHBACK:
         drawing->HideHiddenObjects();
         Last2Show = -1;
         m_host.InvalidateStatusBar();

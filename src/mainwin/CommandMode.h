@@ -56,12 +56,12 @@ public:
 
 class TCommandMode {
 public:
-    // Modes that have no table row.
-    static constexpr int ModeTextDragged = 1;
-    static constexpr int ModeSelRect = 2;
-    static constexpr int ModeNumberStepped = 7;
-    static constexpr int ModePolygonFinished = 256;
-    static constexpr int ModeAffineFinished = 265;
+    // Modes that have no table row (their numbers are the command table's).
+    static constexpr int ModeTextDragged = CMD_TEXT_DRAGGED;
+    static constexpr int ModeSelRect = CMD_SELECT_RECT;
+    static constexpr int ModeNumberStepped = CMD_ADJUST_NUMBER;
+    static constexpr int ModePolygonFinished = CMD_INPUT_COMPLETE;
+    static constexpr int ModeAffineFinished = CMD_AFFINE_COMPLETE;
     static constexpr int SelRectDrawn = 3;
 
     TCommandMode(TCommandModeHost& host, const TSpBtnDataList& buttons);
@@ -89,7 +89,7 @@ public:
     void ArmRecording(int cmd)
     {
         FPrevModus = cmd;
-        FModus = 0;
+        FModus = CMD_DRAG_MODE;
     }
 
     [[nodiscard]] int Modus() const noexcept { return FModus; }

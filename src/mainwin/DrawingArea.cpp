@@ -88,7 +88,7 @@ void TDrawingArea::mouseReleaseEvent(QMouseEvent* event)
 
 void TDrawingArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // As the original platform does: the double click first, then its press.
+    // The double click first, then its press: the handlers rely on that order.
     if (OnDoubleClick)
         OnDoubleClick(event);
     if (OnMouseDown)

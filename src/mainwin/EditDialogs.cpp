@@ -17,7 +17,6 @@ namespace planora {
 namespace {
 
 constexpr int HintEditing = 49;
-constexpr int CmdDynamicHelp = 95;
 
 } // namespace
 
@@ -91,11 +90,11 @@ void TEditDialogs::TextBoxClick(int cmd)
     if (!mode.MayLeaveActCommand(cmd))
         return;
     mode.Reset2DragMode();
-    mode.EnterPlainMode(cmd == CmdDynamicHelp ? CmdDynamicHelp : CMD_TEXTBOX);
+    mode.EnterPlainMode(cmd == CMD_DYNAMIC_HELP ? CMD_DYNAMIC_HELP : CMD_TEXTBOX);
     m_window.ShowMyHint(HintEditing);
     m_textWin->SetContext(m_window.Drawing(), &m_window.PaintBox1(), m_window.ActGeoFileName());
     m_textWin->SetActComment(nullptr);
-    m_textWin->WriteExtendedFuncs(cmd == CmdDynamicHelp);
+    m_textWin->WriteExtendedFuncs(cmd == CMD_DYNAMIC_HELP);
     Run(*m_textWin);
     m_window.RepaintDrawing();
     mode.Reset2DragMode();

@@ -52,8 +52,6 @@ constexpr int DesignTop = 66;
 constexpr int MousePanelWidth = 120;
 constexpr int AffAssOffsetX = 452;
 constexpr int AffAssOffsetY = 45;
-constexpr int CmdSettings = 20;
-constexpr int CmdFlashback = 151;
 
 // One dropped construction file, or empty (exactly one local .geo or .geox file is accepted).
 QString DroppedGeoFile(const QMimeData* data)
@@ -253,7 +251,7 @@ void THauptfenster::SetUpToolButtons()
 
 void THauptfenster::DisableCommand(int cmd)
 {
-    if (cmd == CmdSettings && Settings().GlobalIniWritable)
+    if (cmd == CMD_SETTINGS && Settings().GlobalIniWritable)
         return;
     for (QAction* action : m_menu.Actions)
         if (action->data().toInt() == cmd)
@@ -413,7 +411,7 @@ void THauptfenster::FormIdle()
 {
     const int mode = m_mode.Modus();
     if (m_backInvalid) {
-        const bool dragIdle = mode == 0 && Settings().LocusRecState == 0;
+        const bool dragIdle = mode == CMD_DRAG_MODE && Settings().LocusRecState == 0;
         if (dragIdle || mode == TCommandMode::ModeTextDragged || mode == CMD_HIDE_OBJECT || mode == CMD_MOVE_DRAWING || mode == CMD_EDIT_STYLE) {
             PaintBox1Paint();
             m_backInvalid = false;
@@ -433,7 +431,7 @@ void THauptfenster::PaintBox1Paint()
     if (!m_drawing)
         return;
     // During the flashback only the objects shown so far are drawn.
-    const bool flashback = m_mode.Modus() == CmdFlashback && m_mode.Last2Show >= 0;
+    const bool flashback = m_mode.Modus() == CMD_FLASHBACK && m_mode.Last2Show >= 0;
     m_drawing->DrawFirstObjects(flashback ? std::min(m_mode.Last2Show, m_drawing->LastValidObjIndex)
                                           : m_drawing->LastValidObjIndex,
                                 true);

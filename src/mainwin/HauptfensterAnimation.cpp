@@ -100,7 +100,7 @@ void THauptfenster::EndAnimationLoop()
         m_drawing->AnimationRunning = false;
     }
     // A command the user entered meanwhile goes on; the animation's own mode ends here.
-    if (IsAnimationMode(m_mode.Modus()) || m_mode.Modus() == 0)
+    if (IsAnimationMode(m_mode.Modus()) || m_mode.Modus() == CMD_DRAG_MODE)
         m_mode.Reset2DragMode();
     AnimationLoopEnded();
 }

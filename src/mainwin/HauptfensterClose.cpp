@@ -15,7 +15,7 @@ void THauptfenster::Ende1Click()
 {
     if (!m_mode.MayLeaveActCommand(107))
         return;
-    if (m_mode.Modus() != 0 && m_mode.Modus() != 107)
+    if (m_mode.Modus() != CMD_DRAG_MODE && m_mode.Modus() != 107)
         m_mode.Reset2DragMode();
     close();
 }

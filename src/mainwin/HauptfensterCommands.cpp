@@ -27,9 +27,6 @@ namespace planora {
 
 namespace {
 
-constexpr int CmdContextPointShape = 62;
-constexpr int CmdContextLineStyle = 63;
-constexpr int CmdContextFillPattern = 64;
 constexpr int HintBlinkBaseObjects = 65;
 constexpr int HintMoveDrawing = 19;
 constexpr int PotLight = 0;
@@ -141,7 +138,7 @@ void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
         action = TMenuAction::Mode;
     RunAction(action, cmd, btn, alt);
     // Qt toggles a checkable button by itself; it shows pressed exactly while its command runs.
-    const bool running = m_mode.Modus() != 0 && m_mode.LastSpeedButton() == btn;
+    const bool running = m_mode.Modus() != CMD_DRAG_MODE && m_mode.LastSpeedButton() == btn;
     m_toolPages->SetButtonDown(btn, running);
 }
 
@@ -492,8 +489,8 @@ void THauptfenster::PopupStyleMenuAt(TSpBtn btn, QPoint at)
     }
     if (value < 0) {
         // A context command's popup closed without a choice ends the command.
-        if (m_mode.Modus() == CmdContextLineStyle || m_mode.Modus() == CmdContextPointShape ||
-            m_mode.Modus() == CmdContextFillPattern)
+        if (m_mode.Modus() == CMD_LINE_STYLE_MENU || m_mode.Modus() == CMD_POINT_SHAPE_MENU ||
+            m_mode.Modus() == CMD_PATTERN_MENU)
             m_mode.Reset2DragMode();
         return;
     }
@@ -526,21 +523,21 @@ void THauptfenster::ApplyStyleChoice(int contextCmd, int modeCmd, TSpBtn sender,
 void THauptfenster::ChangeLineStyle(int style)
 {
     m_style.LineStyle = style;
-    ApplyStyleChoice(CmdContextLineStyle, CMD_EDIT_STYLE, TSpBtn::SB_LineStyle,
+    ApplyStyleChoice(CMD_LINE_STYLE_MENU, CMD_EDIT_STYLE, TSpBtn::SB_LineStyle,
                      [style](TGeoObj& GO, TColor colour) { GO.SetGraphTools(style, 0, 0, colour); });
 }
 
 void THauptfenster::ChangePointShape(int shape)
 {
     m_style.PointShape = shape;
-    ApplyStyleChoice(CmdContextPointShape, CMD_EDIT_STYLE, TSpBtn::SB_PointShape,
+    ApplyStyleChoice(CMD_POINT_SHAPE_MENU, CMD_EDIT_STYLE, TSpBtn::SB_PointShape,
                      [shape](TGeoObj& GO, TColor colour) { GO.SetGraphTools(0, shape, 0, colour); });
 }
 
 void THauptfenster::ChangeFillPattern(int pattern)
 {
     m_style.FillPattern = pattern;
-    ApplyStyleChoice(CmdContextFillPattern, CMD_FILL_AREA, TSpBtn::SB_Patterns,
+    ApplyStyleChoice(CMD_PATTERN_MENU, CMD_FILL_AREA, TSpBtn::SB_Patterns,
                      [pattern](TGeoObj& GO, TColor colour) { GO.SetGraphTools(0, 0, pattern, colour); });
 }
 

@@ -25,7 +25,6 @@ namespace planora {
 
 namespace {
 
-constexpr int CmdRegularPolygonHelp = 33;
 constexpr double NumberMin = -3.0;
 constexpr double NumberValue = 1.0;
 constexpr double NumberMax = 5.0;
@@ -40,7 +39,7 @@ void THauptfenster::RunConstructionCommand(int cmd, TSpBtn sender, bool alt)
             return;
         ShowMyHint(HintVertexCount);
         TWertEingabeDlg& dialog = m_termDialogs->WertEingabe();
-        dialog.Prepare(ConstructionText(CT_VertexCountCaption), QStringLiteral("5"), CmdRegularPolygonHelp);
+        dialog.Prepare(ConstructionText(CT_VertexCountCaption), QStringLiteral("5"), CMD_REGULAR_POLYGON);
         const bool ok = RunVertexCountDialog ? RunVertexCountDialog(dialog) : dialog.exec() == QDialog::Accepted;
         if (!ok) {
             m_mode.Reset2DragMode();

@@ -101,9 +101,6 @@ private:
     bool m_line, m_curve;
 };
 
-constexpr int CmdControlPage = 39;
-constexpr int CmdAppletPage = 38;
-constexpr int CmdCopy = 201;
 
 } // namespace
 
@@ -154,7 +151,7 @@ void THauptfenster::ViewerCommandsClick()
 
 void THauptfenster::HtmlPageExport(bool applet)
 {
-    const int cmd = applet ? CmdAppletPage : CmdControlPage;
+    const int cmd = applet ? CMD_APPLET_PAGE : CMD_CONTROL_PAGE;
     if (!m_mode.MayLeaveActCommand(cmd))
         return;
     THTMLDataForm& dialog = HtmlPageDialog(applet);
@@ -203,7 +200,7 @@ void THauptfenster::SB_FilePrintClick()
 
 void THauptfenster::Kopieren1Click()
 {
-    if (!m_mode.MayLeaveActCommand(CmdCopy))
+    if (!m_mode.MayLeaveActCommand(CMD_COPY))
         return;
     std::unique_ptr<QMimeData> data;
     QString failure;

@@ -20,7 +20,6 @@ constexpr int ShiftBit = 1;
 constexpr int AltBit = 2;
 constexpr int CtrlBit = 4;
 constexpr int ButtonBits = 8 | 16 | 32;
-constexpr int CmdFlashback = 151;
 constexpr double AniFaster = 1.5;
 constexpr double AniSlower = 0.666;
 
@@ -76,7 +75,7 @@ void THauptfenster::FormKeyDown(int key, int shiftState, bool keypad)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (mode == CmdFlashback)
+        if (mode == CMD_FLASHBACK)
             FlashbackStep();
         break;
     case Qt::Key_Shift:
@@ -164,7 +163,7 @@ void THauptfenster::EscapePressed()
 void THauptfenster::RepeatPreviousCommand()
 {
     const int previous = m_mode.PrevModus();
-    if (m_mode.Modus() != 0 || !AutoRepeatCmds.Contains(previous) || !m_drawing)
+    if (m_mode.Modus() != CMD_DRAG_MODE || !AutoRepeatCmds.Contains(previous) || !m_drawing)
         return;
     if (previous == CMD_HIDE_OBJECT)
         m_drawing->MakeHiddenObjectsTempVisible();

@@ -41,7 +41,6 @@ constexpr int LeftBit = 8;
 constexpr int RightBit = 16;
 constexpr int MiddleBit = 32;
 constexpr int DoubleBit = 64;
-constexpr int CmdFlashback = 151;
 constexpr int SelRectMinMove = 10;        // pixels in both directions before a rectangle shows
 constexpr int RubberBandMinDist2 = 25;    // squared pixels
 constexpr int PickerOffset = 6;
@@ -277,7 +276,7 @@ void THauptfenster::LeftMouseDown(int x, int y)
         m_mode.FSelStatus = 0;
     }
     m_drawing->ResetDragList(m_mode.Modus() != CMD_GROUP_MEMBERS);
-    if (m_mode.Modus() == 0 && (m_lastShiftState & ShiftBit) != 0) {
+    if (m_mode.Modus() == CMD_DRAG_MODE && (m_lastShiftState & ShiftBit) != 0) {
         m_mode.SetNewModus(CMD_MOVE_DRAWING, TSpBtn::None, true, true);
         m_mode.Selected.clear();
         m_mode.LastSelectedObjNum = 0;
@@ -286,7 +285,7 @@ void THauptfenster::LeftMouseDown(int x, int y)
         TGeoObj* GO = FindObjectsAt(x, y, CG_DRAGGABLE);
         m_mode.LastSelectedObjNum = GO ? GO->GeoNum() : 0;
     }
-    if (m_mode.Modus() == 0 && PreselectionLetsPressGoOn(x, y))
+    if (m_mode.Modus() == CMD_DRAG_MODE && PreselectionLetsPressGoOn(x, y))
         StartDragModeAction(x, y);
     if (m_mode.Modus() > 0)
         StartEnteredMode(x, y);
@@ -377,7 +376,7 @@ void THauptfenster::StartEnteredMode(int x, int y)
         }
         PickCommandInput();
         return;
-    case CmdFlashback:
+    case CMD_FLASHBACK:
         FormKeyDown(Qt::Key_Return, m_lastShiftState);
         return;
     case CMD_ANI_BACKWARD:
@@ -414,7 +413,7 @@ void THauptfenster::StartNumberStepping(TGeoObj& number)
 void THauptfenster::RightMouseDown(int x, int y)
 {
     const GlobalSettings& set = Settings();
-    if (m_mode.Modus() != 0 || set.LocusRecState != 0 || m_mode.MacroState != 0) {
+    if (m_mode.Modus() != CMD_DRAG_MODE || set.LocusRecState != 0 || m_mode.MacroState != 0) {
         FormKeyDown(Qt::Key_Escape, m_lastShiftState);
         return;
     }
@@ -507,12 +506,12 @@ void THauptfenster::FormMouseMove(int shiftState, int x, int y)
             break;
         }
     } else {
-        if (m_mode.Modus() == 0 && (shiftState & ShiftBit) != 0)
+        if (m_mode.Modus() == CMD_DRAG_MODE && (shiftState & ShiftBit) != 0)
             m_mode.SetNewModus(CMD_MOVE_DRAWING, TSpBtn::None, true, true);
         const int before = m_mode.LastSelectedObjNum;
         TGeoObj* GO = FindObjectsAt(x, y, CG_DRAGGABLE);
         m_mode.LastSelectedObjNum = GO ? GO->GeoNum() : 0;
-        if (m_mode.Modus() == 0 && m_mode.LastSelectedObjNum != before)
+        if (m_mode.Modus() == CMD_DRAG_MODE && m_mode.LastSelectedObjNum != before)
             ResetTimer();
         if (m_mode.Modus() == TCommandMode::ModeTextDragged || m_mode.Modus() == TCommandMode::ModeNumberStepped)
             m_mode.Reset2DragMode();
@@ -710,12 +709,12 @@ void THauptfenster::FormDblClick()
         return;
     }
     // The first click's release may have ended a mode (and forgotten the object under the mouse).
-    if (m_mode.Modus() == 0 && !LastSelectedObj()) {
+    if (m_mode.Modus() == CMD_DRAG_MODE && !LastSelectedObj()) {
         TGeoObj* GO = FindObjectsAt(m_lastXM, m_lastYM, CG_DRAGGABLE);
         m_mode.LastSelectedObjNum = GO ? GO->GeoNum() : 0;
     }
     TGeoObj* GO = LastSelectedObj();
-    if (m_mode.Modus() != 0 || !GO) {
+    if (m_mode.Modus() != CMD_DRAG_MODE || !GO) {
         m_doubleClicked = false;
         return;
     }

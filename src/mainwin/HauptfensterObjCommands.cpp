@@ -26,7 +26,6 @@ namespace planora {
 
 namespace {
 
-constexpr int CmdContextFillPattern = 64;
 constexpr int HintBlinkBaseObjects = 65;
 constexpr int HintBindPoint = 76;
 constexpr int HintBindTextBox = 68;
@@ -100,7 +99,7 @@ void THauptfenster::ContextCommandOn(int cmd, TGeoObj& GO)
     case CMD_LINE_STYLE_MENU:
         PopupStyleMenuAt(TSpBtn::SB_LineStyle, QCursor::pos());
         return;
-    case CmdContextFillPattern:
+    case CMD_PATTERN_MENU:
         PopupStyleMenuAt(TSpBtn::SB_Patterns, QCursor::pos());
         return;
     case CMD_SET_TRACE_POINT:
@@ -281,7 +280,7 @@ void THauptfenster::RefreshUndoButtons()
 
 void THauptfenster::EraseByKey()
 {
-    if (m_mode.Modus() != 0 || !m_drawing)
+    if (m_mode.Modus() != CMD_DRAG_MODE || !m_drawing)
         return;
     TGeoObj* GO = LastSelectedObj();
     if (!GO) {

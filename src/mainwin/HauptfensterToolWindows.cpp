@@ -22,8 +22,6 @@ namespace planora {
 namespace {
 
 constexpr int HintAniParams = 74;
-constexpr int CmdConstrText = 92;
-constexpr int CmdConfigCheck = 1351;
 
 // The table reaches the window through this.
 class TWindowTableHost : public TFunkTableHost {
@@ -107,13 +105,13 @@ std::unique_ptr<TValTabData> THauptfenster::ValueTableState() const
 void THauptfenster::ToolWindowCommand(int cmd)
 {
     switch (cmd) {
-    case CmdConstrText:
+    case CMD_CONSTRUCTION_TEXT:
         KonstruktionsText1Click();
         return;
     case CMD_ANI_OPTIONS:
         SB_AniOptionsClick();
         return;
-    case CmdConfigCheck:
+    case CMD_CONFIGURE_CHECK:
         CorrectnessCheckClick();
         return;
     default:
@@ -127,7 +125,7 @@ TAniParamsWin& THauptfenster::AniParamsWin() { return *m_aniParamsWin; }
 
 void THauptfenster::KonstruktionsText1Click()
 {
-    if (!m_mode.MayLeaveActCommand(CmdConstrText) || !m_drawing)
+    if (!m_mode.MayLeaveActCommand(CMD_CONSTRUCTION_TEXT) || !m_drawing)
         return;
     DiscardSelRect();
     m_mode.Reset2DragMode();

@@ -22,9 +22,6 @@ namespace planora {
 
 namespace {
 
-constexpr int CmdFlashback = 151;
-constexpr int CmdImportPicture = 91;
-constexpr int CmdViewerCommands = 1352;
 // The coordinate system (0 to 4) is always drawn; a flashback needs more than one further object.
 constexpr int FlashbackStartIndex = 4;
 constexpr int FlashbackMinLastIndex = 6;
@@ -34,16 +31,16 @@ constexpr int FlashbackMinLastIndex = 6;
 void THauptfenster::WindowCommand(int cmd, TSpBtn sender)
 {
     switch (cmd) {
-    case CmdFlashback:
+    case CMD_FLASHBACK:
         Rckblende1Click();
         return;
-    case CmdImportPicture:
+    case CMD_IMAGE:
         ImportPictureClick();
         return;
     case CMD_CHECK_SOLUTION:
         SB_CheckSolutionClick();
         return;
-    case CmdViewerCommands:
+    case CMD_VIEWER_COMMANDS:
         ViewerCommandsClick();
         return;
     case CMD_GROUP_MEMBERS:   // the item "Neue Gruppe einrichten"
@@ -68,14 +65,14 @@ void THauptfenster::WindowCommand(int cmd, TSpBtn sender)
 
 void THauptfenster::Rckblende1Click()
 {
-    if (!m_drawing || !m_mode.MayLeaveActCommand(CmdFlashback))
+    if (!m_drawing || !m_mode.MayLeaveActCommand(CMD_FLASHBACK))
         return;
     if (m_drawing->LastValidObjIndex < FlashbackMinLastIndex) {
         Ui().ShowInfo(WindowCmdText(WT_FlashbackNotNeeded));
         return;
     }
     m_mode.Reset2DragMode();
-    m_mode.EnterPlainMode(CmdFlashback);
+    m_mode.EnterPlainMode(CMD_FLASHBACK);
     m_mode.Last2Show = FlashbackStartIndex;
     ShowFlashbackText(AdvanceFlashback());
     RepaintDrawing();
@@ -99,7 +96,7 @@ QString THauptfenster::AdvanceFlashback()
 
 void THauptfenster::ImportPictureClick()
 {
-    m_mode.EnterPlainMode(CmdImportPicture);
+    m_mode.EnterPlainMode(CMD_IMAGE);
     m_openPicture.filter = WindowCmdText(WT_PictureFilter);
     m_openPicture.options = FileDialogOption::FileMustExist | FileDialogOption::HideReadOnly;
     if (m_drawing && Ui().OpenFileDialog(m_openPicture)) {

@@ -21,9 +21,6 @@ namespace {
 
 constexpr int ShiftBit = 1;
 constexpr int AltBit = 2;
-constexpr int CmdTextDragged = 1;
-constexpr int CmdNumberStepped = 7;
-constexpr int CmdFlashback = 151;
 
 [[nodiscard]] bool MayBeFreePoint(int kind)
 {
@@ -170,11 +167,11 @@ int CursorForMode(int modus, const std::vector<TGeoObj*>& selected, const TGeoOb
         if (candidate)
             return selected.front()->GetMatchingCursor(mouse);
         return (shiftState & ShiftBit) != 0 ? crHand : 0;
-    case CmdTextDragged:
+    case CMD_TEXT_DRAGGED:
     case CMD_MOVE_DRAWING:
         return crHand;
-    case CmdNumberStepped:
-    case CmdFlashback:
+    case CMD_ADJUST_NUMBER:
+    case CMD_FLASHBACK:
     case CMD_ANI_BACKWARD:
     case CMD_ANI_FORWARD:
         return 0;

@@ -558,7 +558,7 @@ void TGTextObj::AfterLoading(bool FromXML)
     if (FHTMLText.isEmpty())
         return;
     if (!FromXML) {
-        // The old programs laid texts out in a smaller area than the fonts of today need.
+        // Binary drawings kept texts in a smaller area than their fonts need here.
         RenderWin.x = ClampedRound(RenderWin.x * 1.1) + 20;
         if (IsKindOf("TGComment"))
             RenderWin.y = ClampedRound(RenderWin.y * 1.1) + 20;

@@ -1,6 +1,8 @@
 #pragma once
 // The shared vocabulary of the drawing model: status bits, class groups, value selectors, colours,
-// pen and brush styles, and the message numbers the model sends to its host window.
+// pen and brush styles, and the message numbers the model sends to its host window (with the
+// command numbers of model/CommandNumbers.h).
+#include "model/CommandNumbers.h"
 #include "platform/Color.h"
 #include "platform/HostMessages.h"
 
@@ -91,7 +93,6 @@ inline constexpr std::array<TColor, 9> StdColours = {0x000000, 0xC0C0C0, 0x0000F
 // --- messages to the host window ---
 inline constexpr unsigned MSG_OBJ_COMMAND = 33979;
 inline constexpr unsigned MSG_GEO_COMMAND = 33980;
-inline constexpr int CMD_DRAG_MODE = 0;
 inline constexpr int LP_RESCALE_REPAINT = 1;
 inline constexpr int LP_ANI_SOURCE_CHANGED = 212;
 // wParam of MSG_GEO_COMMAND: refresh parts of the window, lParam a set of RF_* bits.
@@ -101,47 +102,5 @@ inline constexpr MsgParam RF_STATUSBAR_SIZE = 2;    // lay out the status bar ag
 inline constexpr MsgParam RF_STATUSBAR_PAINT = 4;   // repaint the status bar
 // wParam of MSG_GEO_COMMAND: the kind of a mapping changed, the mapping menus are rebuilt (lParam 0).
 inline constexpr MsgParam NC_MAPPINGS_CHANGED = 0x84C3;
-inline constexpr int CMD_CHOOSE_COLOUR = 61;
-inline constexpr int CMD_HIDE_OBJECT = 112;
-inline constexpr int CMD_TOGGLE_PICTURE_LOCK = 93;
-inline constexpr int CMD_NAME_OBJECT = 113;
-inline constexpr int CMD_HIDE_NAME = 281;
-// Command numbers of the objects' context menus.
-inline constexpr int CMD_POINT_SHAPE_MENU = 62;
-inline constexpr int CMD_LINE_STYLE_MENU = 63;
-inline constexpr int CMD_EDIT_SEGMENT_LENGTH = 68;
-inline constexpr int CMD_TOGGLE_LINE_WIDTH = 69;
-inline constexpr int CMD_TOGGLE_DYNAMIC = 70;
-inline constexpr int CMD_TOGGLE_SPLINE = 72;
-inline constexpr int CMD_STANDARD_CURVE = 75;
-inline constexpr int CMD_SET_TRACE_POINT = 97;
-inline constexpr int CMD_BIND_POINT = 152;
-inline constexpr int CMD_RELEASE_POINT = 153;
-inline constexpr int CMD_POINT_STEP = 239;
-inline constexpr int CMD_FIX_POINT = 242;
-inline constexpr int CMD_HIDE_DATA = 257;
-inline constexpr int CMD_SHOW_DATA = 258;
-inline constexpr int CMD_EDIT_X_COORD = 280;
-inline constexpr int CMD_EDIT_FUNCTION = 76;
-inline constexpr int CMD_EDIT_RIEMANN_COUNT = 77;
-inline constexpr int CMD_LOWER_SUM = 266;
-inline constexpr int CMD_UPPER_SUM = 267;
-inline constexpr int CMD_VALUE_TABLE = 277;
-inline constexpr int CMD_TOGGLE_LINE_FAMILY = 282;
-inline constexpr int CMD_TOGGLE_ENVELOPE_CURVE = 283;
-inline constexpr int CMD_EDIT_RADIUS = 65;
-inline constexpr int CMD_EDIT_ANGLE = 66;
-inline constexpr int CMD_EDIT_COORDS = 67;
-inline constexpr int CMD_EDIT_RANGE = 73;
-inline constexpr int CMD_EDIT_TERM = 74;
-inline constexpr int CMD_UNFIX_POINT = 243;
-inline constexpr int CMD_BIND_TEXTBOX = 245;
-inline constexpr int CMD_RELEASE_TEXTBOX = 246;
-inline constexpr int CMD_NUMBER_NORMAL_VIEW = 284;
-inline constexpr int CMD_NUMBER_MINIMIZED = 285;
-
-// Animation modes of TGeoObjListe::Animate.
-inline constexpr int AniBackward = 214;
-inline constexpr int AniForward = 215;
 
 } // namespace planora

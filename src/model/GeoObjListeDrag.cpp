@@ -213,14 +213,14 @@ int TGeoObjListe::Animate(int Mode)
         return 0;
     SetDraggedObj(nullptr);
     int result = Mode;
-    if (Mode == AniBackward || Mode == AniForward) {
+    if (Mode == CMD_ANI_BACKWARD || Mode == CMD_ANI_FORWARD) {
         const double Min = S->AniMinValue();
         const double Max = S->AniMaxValue();
         TGeoObj* carrier = nullptr;
         const bool closed = S->IsLineBound(carrier) && carrier && carrier->IsA<TGParentObj>() &&
                             static_cast<TGParentObj*>(carrier)->IsClosedLine();
         double V = S->AniValue();
-        if (Mode == AniBackward) {
+        if (Mode == CMD_ANI_BACKWARD) {
             V -= S->AniStep();
             if (V <= Min) {
                 if (closed)

@@ -54,10 +54,17 @@ TLinkDecision ConstructionBeside(const QString& address, const QString& currentF
     return {TLinkKind::Construction, QDir::cleanPath(target.absoluteFilePath())};
 }
 
-// Asks before leaving the drawing (the question shows the target) and opens.
+// Opens a viewer link on its page's own site at once; asks before any other (the question shows
+// the target).
 bool AskAndOpen(const TLinkDecision& d, const TLinkHost& host)
 {
-    if (d.Kind == TLinkKind::Refused || !host.Confirm || !host.Open)
+    if (d.Kind == TLinkKind::Refused || !host.Open)
+        return false;
+    if (d.OwnSite) {
+        host.Open(d);
+        return true;
+    }
+    if (!host.Confirm)
         return false;
     RegisterTextObjTexts();
     QString question = ResStr(d.Kind == TLinkKind::WebPage ? RS_LinkAskWebPage : RS_LinkAskConstruction);
@@ -92,18 +99,24 @@ TLinkDecision ClassifyViewerLink(const QString& address, const QString& pageUrl)
         return {};
     const QUrl page(pageUrl);
     const QUrl url(a, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(page.scheme(), Qt::CaseInsensitive) != 0)
+    if (!url.isValid())
         return {};
+    const bool filePage = page.scheme().compare(u"file", Qt::CaseInsensitive) == 0;
     if (url.scheme().compare(u"file", Qt::CaseInsensitive) == 0) {
+        // A web page never leads to a local file.
         const QString suffix = QFileInfo(url.path()).suffix().toLower();
-        if (!url.host().isEmpty() || (suffix != u"html" && suffix != u"htm"))
+        if (!filePage || !url.host().isEmpty() || (suffix != u"html" && suffix != u"htm"))
             return {};
-        return {TLinkKind::WebPage, url.toString(QUrl::FullyEncoded)};
+        const bool beside = QFileInfo(QDir::cleanPath(url.toLocalFile())).absolutePath() ==
+                            QFileInfo(QDir::cleanPath(page.toLocalFile())).absolutePath();
+        return {TLinkKind::WebPage, url.toString(QUrl::FullyEncoded), beside};
     }
+    TLinkDecision d = WebPage(a);
     const auto port = [](const QUrl& u) { return u.port(u.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80); };
-    if (url.host().compare(page.host(), Qt::CaseInsensitive) != 0 || port(url) != port(page))
-        return {};
-    return WebPage(a);
+    d.OwnSite = d.Kind == TLinkKind::WebPage && !filePage &&
+                url.scheme().compare(page.scheme(), Qt::CaseInsensitive) == 0 &&
+                url.host().compare(page.host(), Qt::CaseInsensitive) == 0 && port(url) == port(page);
+    return d;
 }
 
 bool OpenViewerLink(const QString& address, const QString& pageUrl, const TLinkHost& host)

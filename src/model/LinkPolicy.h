@@ -1,10 +1,10 @@
 #pragma once
 // The one place that decides whether a link address taken from a drawing may be opened. Link
 // addresses come from files, so they are untrusted: only web pages (http, https) and construction
-// files that lie beside the current drawing are allowed, leaving the drawing is always confirmed by
-// the user first, and nothing is ever handed to the system as a program to run. The editor and the
-// viewer call OpenLink and supply how to ask and how to open; they never open a link address
-// themselves.
+// files that lie beside the current drawing are allowed, leaving the drawing is confirmed by the
+// user first (the viewer's links within its page's own site excepted), and nothing is ever
+// handed to the system as a program to run. The editor and the viewer call OpenLink and supply
+// how to ask and how to open; they never open a link address themselves.
 #include <QString>
 #include <functional>
 
@@ -20,6 +20,9 @@ struct TLinkDecision {
     TLinkKind Kind = TLinkKind::Refused;
     // What to open: the normalised web address, or the absolute path of the construction file.
     QString Target;
+    // The viewer's link stays on its page's site (same origin, or a file beside a file page): it
+    // is opened without asking.
+    bool OwnSite = false;
 };
 
 // Classifies a link address. currentFile is the path of the drawing the link stands in (empty for
@@ -37,10 +40,12 @@ struct TLinkHost {
 bool OpenLink(const QString& address, const QString& currentFile, const TLinkHost& host);
 
 // The viewer's branch: the address of a page that a drawing's link leads to, for the control on
-// the page pageUrl. Only web pages of the page's own scheme, host and port (on a web page) or local
-// HTML pages (on a file page) pass, as web pages.
+// the page pageUrl. Web pages (http, https) pass, and local HTML pages on a file page, all as web
+// pages; one of the page's own scheme, host and port, or a local page in the folder of a file
+// page, is on the page's own site.
 [[nodiscard]] TLinkDecision ClassifyViewerLink(const QString& address, const QString& pageUrl);
-// Classifies, asks (the question shows the address) and opens. Returns true when it was opened.
+// Classifies and opens: a link on the page's own site at once, any other after a question that
+// shows the address. Returns true when it was opened.
 bool OpenViewerLink(const QString& address, const QString& pageUrl, const TLinkHost& host);
 
 // Registers the German question texts (called from the model's text initialisation).

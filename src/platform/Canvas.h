@@ -1,6 +1,5 @@
 #pragma once
-// A canvas with the semantics of the original graphics device, so that the drawing code keeps its
-// pixel arithmetic: integer device coordinates, a pen and a brush as state, MoveTo/LineTo that leave
+// A canvas with fixed integer semantics, so that the drawing code keeps its pixel arithmetic: integer device coordinates, a pen and a brush as state, MoveTo/LineTo that leave
 // out the last pixel, ellipse and rectangle boxes with exclusive right and bottom edges, arcs given
 // by two radial points (counter-clockwise on the screen), text whose top-left corner is the given
 // point and that moves the pen position to its end, a clip box and raster operations.

@@ -1,6 +1,6 @@
 #pragma once
-// Class information and the registry of classes by name (the stand-in for the original class
-// library's RegisterClass/FindClass and virtual constructors). Every registrable class carries a
+// Class information and the registry of classes by name: how the readers turn a class name from a
+// file into a new object of that class (RegisterClass/FindClass and virtual constructors). Every registrable class carries a
 // static ClassInfo (its name and its parent's info); the registry, filled by one explicit call at
 // start-up in a fixed order, maps class names to factories. There are no static initialisers.
 #include <QHash>

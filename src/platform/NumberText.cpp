@@ -16,7 +16,7 @@ namespace {
 QChar g_decimalSeparator = QLatin1Char('.');
 QChar g_thousandSeparator;
 
-constexpr int MaxPrecision = 18;   // digits of the decimal form (as the original's conversion)
+constexpr int MaxPrecision = 18;   // digits of the decimal form that rounding works on
 constexpr int MaxDecimals = 18;
 constexpr int Unlimited = 9999;
 
@@ -302,7 +302,7 @@ bool ParseInteger(const QString& text, Int& out)
     if (res.ec != std::errc() || res.ptr != s.data() + s.size())
         return false;
     if (base == 16) {
-        // Hex texts are bit patterns: $FFFFFFFF is -1, as the original reads colours and masks.
+        // Hex texts are bit patterns: $FFFFFFFF is -1, so colours and masks in files read back as written.
         Int value = static_cast<Int>(magnitude);
         out = negative ? static_cast<Int>(U(0) - static_cast<U>(value)) : value;
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Numbers as text, independent of the C locale. Files always use '.', the user interface uses the
 // process decimal separator (one global, switched by DecimalSeparatorGuard). The general format
-// reproduces the original class library: 15 significant digits, shortest form, upper-case "E".
+// is the one every drawing file and dialog uses: 15 significant digits, shortest form, upper-case "E".
 
 #include <QChar>
 #include <QString>
@@ -34,7 +34,7 @@ private:
     QChar m_previousThousands;
 };
 
-// The float formats of the original class library (FloatToStrF). Precision is the number of
+// The float formats of files and dialogs (FloatToStrF). Precision is the number of
 // significant digits (1..18), Digits means:
 //   General:  shortest form with at most Precision digits, trailing zeros dropped; scientific when
 //             the value needs more than Precision digits before the point or is below 1E-4
@@ -45,8 +45,8 @@ private:
 //   Fixed:    Digits decimals (0..18), the value first rounded to Precision significant digits;
 //             scientific as General when the integer part has more than Precision digits.
 //   Number:   Fixed with the thousands separator in the integer part.
-// Rounding is half away from zero on the value's decimal form (18 digits, as the original's
-// conversion does); a result that rounds to zero carries no sign. Non-finite values give "INF",
+// Rounding is half away from zero on the value's 18-digit decimal form, so that files written
+// before read back to the same text; a result that rounds to zero carries no sign. Non-finite values give "INF",
 // "-INF" and "NAN".
 enum class FloatFormat { General, Exponent, Fixed, Number };
 [[nodiscard]] QString FloatToStrF(double x, FloatFormat format, int precision, int digits);  // process sep
@@ -64,7 +64,7 @@ enum class FloatFormat { General, Exponent, Fixed, Number };
 // Shortest text that reads back to the same double, '.' separator ("0.1", "3.141592653589793").
 [[nodiscard]] QString FloatToStrRoundTrip(double x);
 
-// Format with the original library's semantics: %s %d %u %f %g %x %e %n %% with optional
+// Format with the directives the program's texts use: %s %d %u %f %g %x %e %n %% with optional
 // "index:", "-", width and ".precision", "*" taking width or precision from the arguments
 // ("%.2f", "%5d", "%-8s", "%0:s"). %d and %u pad to the precision with zeros, %x is upper-case
 // hex of the 32- or 64-bit pattern, %s cuts at the precision, %f and %n default to 2 decimals,

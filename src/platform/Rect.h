@@ -1,5 +1,5 @@
 #pragma once
-// Integer points and rectangles with the conventions of the original class library: a TRect has
+// Integer points and rectangles as the drawing code and the files count them: a TRect has
 // exclusive right and bottom edges (width = Right - Left), unlike QRect.
 #include <algorithm>
 

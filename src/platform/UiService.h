@@ -42,7 +42,8 @@ inline constexpr MsgDlgButtons MbOKCancel = MsgDlgBtn::OK | MsgDlgBtn::Cancel;
 inline constexpr MsgDlgButtons MbYesNo = MsgDlgBtn::Yes | MsgDlgBtn::No;
 inline constexpr MsgDlgButtons MbYesNoCancel = MsgDlgBtn::Yes | MsgDlgBtn::No | MsgDlgBtn::Cancel;
 
-// The answer of a modal box or dialog (the values of the original modal results).
+// The answer of a modal box or dialog; the numbers are fixed, as dialogs also end with them as
+// QDialog result codes (done(int(ModalResult::Yes))).
 enum class ModalResult {
     None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7,
     All = 8, NoToAll = 9, YesToAll = 10,

@@ -28,17 +28,11 @@ namespace planora {
 
 namespace {
 
-constexpr int ModeMenuOpen = 10;
-constexpr int ModeEditTerm = 74;
-constexpr int ModeNameObject = 113;
-constexpr int ModeMacroMenu = 147;
-constexpr int ModeAnimateBack = 214;
-constexpr int ModeAnimateForward = 215;
 constexpr int CursorHand = 1;
 constexpr int CursorCross = 3;
 constexpr int CursorCrossCircle = 4;
 
-bool IsAnimationMode(int m) { return m == ModeAnimateBack || m == ModeAnimateForward; }
+bool IsAnimationMode(int m) { return m == CMD_ANI_BACKWARD || m == CMD_ANI_FORWARD; }
 
 bool MayBeFreePoint(int kind)
 {
@@ -142,7 +136,7 @@ void TCmdExecuter::SetModus(int M)
 
 int TCmdExecuter::GetNextExpType() const
 {
-    if (FModus == 0 || InpList.empty())
+    if (FModus == CMD_DRAG_MODE || InpList.empty())
         return CG_DRAGGABLE;
     if (NextIObjIndex < 0 || NextIObjIndex >= int(InpList.size()))
         return -1;
@@ -377,7 +371,7 @@ void TCmdExecuter::MouseMoveProc(Qt::MouseButtons buttons, Qt::KeyboardModifiers
         if (D.Count() > 0 && sel == D.Items(0)) {
             D.Slide(x - FLastMousePos.x(), y - FLastMousePos.y());
             FHost.RepaintDrawing();
-        } else if (FModus == 0) {
+        } else if (FModus == CMD_DRAG_MODE) {
             D.DragObjects(x, y, shift.testFlag(Qt::ControlModifier));
             if (!FHost.Closing())
                 D.DrawFirstObjects(D.LastValidObjIndex, false);
@@ -436,9 +430,9 @@ void TCmdExecuter::MouseDownProc(Qt::MouseButton button, Qt::KeyboardModifiers s
         } else {
             Reset2DragMode();
         }
-    } else if (FModus == 0) {
+    } else if (FModus == CMD_DRAG_MODE) {
         DragModeDown(shift, x, y);
-    } else if (FModus == ModeMenuOpen || FModus == ModeMacroMenu || IsAnimationMode(FModus)) {
+    } else if (FModus == CMD_MENU_OPEN || FModus == CMD_CHOOSE_MACRO || IsAnimationMode(FModus)) {
         Reset2DragMode();
     } else {
         TakeInput(x, y);
@@ -451,7 +445,7 @@ void TCmdExecuter::MouseDownProc(Qt::MouseButton button, Qt::KeyboardModifiers s
 void TCmdExecuter::MouseUpProc(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     TGeoObj* sel = Selected();
-    if (FModus != 0 || !sel || !FGeoListe || Wait)
+    if (FModus != CMD_DRAG_MODE || !sel || !FGeoListe || Wait)
         return;
     TGeoObjListe& D = *FGeoListe;
     FGeoTimer->Reset(FGeoTimer->Drawing());
@@ -475,7 +469,7 @@ void TCmdExecuter::MouseUpProc(Qt::MouseButton button, Qt::KeyboardModifiers shi
 
 void TCmdExecuter::DoubleClickProc()
 {
-    if (FModus != 0 || !FGeoListe)
+    if (FModus != CMD_DRAG_MODE || !FGeoListe)
         return;
     // The release before the double click let go of the object: the one under the mouse counts.
     TGeoObj* sel = Selected();
@@ -486,15 +480,15 @@ void TCmdExecuter::DoubleClickProc()
     // The link message reads the selected box.
     FSelected = HandleOf(sel);
     if (sel->IsA<TGTermObj>()) {
-        SetModus(ModeEditTerm);
+        SetModus(CMD_EDIT_TERM);
     } else if (auto* comment = dynamic_cast<TGComment*>(sel)) {
         const int tag = comment->GetLinkTagFromWinPos(FGeoListe->LastMousePos());
         if (tag != 0 && tag != LinkTagExpand && tag != LinkTagCollapse)
             SendHostMessage(FWinHandle, MSG_VIEWER_LINK, tag, 0);
         else if (tag == 0 && !comment->IsDynamic())
-            SetModus(ModeNameObject);
+            SetModus(CMD_NAME_OBJECT);
     } else {
-        SetModus(ModeNameObject);
+        SetModus(CMD_NAME_OBJECT);
     }
     // Setting the mode let go of it.
     FSelected = HandleOf(sel);
@@ -507,7 +501,7 @@ void TCmdExecuter::KeyPressedProc(QChar key, Qt::KeyboardModifiers shift)
         return;
     if (key == u'*') {
         // Directly: the animation button keeps its picture.
-        FModus = FModus == ModeAnimateBack ? ModeAnimateForward : ModeAnimateBack;
+        FModus = FModus == CMD_ANI_BACKWARD ? CMD_ANI_FORWARD : CMD_ANI_BACKWARD;
         return;
     }
     TGParentObj* source = FGeoListe ? FGeoListe->AnimationSource() : nullptr;
@@ -522,10 +516,10 @@ void TCmdExecuter::KeyPressedProc(QChar key, Qt::KeyboardModifiers shift)
 void TCmdExecuter::UpdateCursor(Qt::KeyboardModifiers shift)
 {
     TGeoObj* sel = Selected();
-    if (FModus == 0)
+    if (FModus == CMD_DRAG_MODE)
         FCursor = sel ? sel->GetMatchingCursor(TPoint{FLastMousePos.x(), FLastMousePos.y()})
                       : (shift.testFlag(Qt::ShiftModifier) ? CursorHand : 0);
-    else if (FModus == ModeAnimateForward)
+    else if (FModus == CMD_ANI_FORWARD)
         FCursor = 0;
     else
         FCursor = sel && sel->IsCompatibleWith(GetNextExpType()) ? CursorCrossCircle : CursorCross;
@@ -538,12 +532,12 @@ void TCmdExecuter::Reset2DragMode()
     FGeoTimer->Reset(FGeoTimer->Drawing());
     FPopupObj = {};
     if (FHost.Closing()) {
-        FModus = 0;
+        FModus = CMD_DRAG_MODE;
         return;
     }
     if (FGeoListe)
         FGeoListe->HideHiddenObjects();
-    SetModus(0);
+    SetModus(CMD_DRAG_MODE);
     SelObjList.clear();
     FCursor = 0;
     FHost.SetDrawCursor(0);
@@ -571,7 +565,7 @@ void TCmdExecuter::ExecuteCommand(int x, int y)
     });
     if (entry == commands.end()) {
         // Nothing to execute: back to drag mode (drag mode itself stays as it is).
-        if (FModus != 0)
+        if (FModus != CMD_DRAG_MODE)
             Reset2DragMode();
         return;
     }

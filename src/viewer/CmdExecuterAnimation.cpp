@@ -22,8 +22,6 @@ namespace planora {
 
 namespace {
 
-constexpr int AnimateBack = 214;
-constexpr int AnimateForward = 215;
 constexpr int CheckSolved = 0;
 constexpr int CheckNotInitialised = 1;
 constexpr int CheckNotSolved = 2;
@@ -46,7 +44,7 @@ public:
     CheckCursor& operator=(const CheckCursor&) = delete;
 };
 
-bool IsAnimation(int mode) { return mode == AnimateBack || mode == AnimateForward; }
+bool IsAnimation(int mode) { return mode == CMD_ANI_BACKWARD || mode == CMD_ANI_FORWARD; }
 
 TMakro* MacroOf(TGeoObjListe* D, int n)
 {
@@ -72,9 +70,9 @@ void TCmdExecuter::StartAnimation(int mode)
     FAnimationGeneration = FGeneration;
     const double value = source->AniValue();
     // A source at the end it runs to starts again from the other end.
-    if (mode == AnimateForward && source->AniMaxValue() - value < source->AniStep())
+    if (mode == CMD_ANI_FORWARD && source->AniMaxValue() - value < source->AniStep())
         source->SetAniValue(source->AniMinValue());
-    else if (mode == AnimateBack && value - source->AniMinValue() < source->AniStep())
+    else if (mode == CMD_ANI_BACKWARD && value - source->AniMinValue() < source->AniStep())
         source->SetAniValue(source->AniMaxValue());
     RunAnimation();
 }

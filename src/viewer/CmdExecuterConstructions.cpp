@@ -36,7 +36,6 @@ constexpr int NumberObjMin = -3;
 constexpr int NumberObjValue = 1;
 constexpr int NumberObjMax = 5;
 constexpr int NumberObjWidth = 100;   // the constructor raises it to its minimum
-constexpr int ModeInputComplete = 256;
 constexpr int LocusArmed = 1;
 constexpr int LocusWaitsForDrag = 3;
 
@@ -228,7 +227,7 @@ int TCmdExecuter::MakePolygon()
         if (polygon && Settings().PolygonAutoFill)
             d.InsertObject(NewGeoObj<TGArea>(&d, polygon, true, true), ignored);
         ClearInpList();
-        FModus = ModeInputComplete;
+        FModus = CMD_INPUT_COMPLETE;
         return code;
     }
     if (n >= 2) {

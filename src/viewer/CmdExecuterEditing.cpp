@@ -32,19 +32,6 @@ namespace planora {
 
 namespace {
 
-constexpr int CmdColour = 61;
-constexpr int CmdPointShape = 62;
-constexpr int CmdLineStyle = 63;
-constexpr int CmdPattern = 64;
-constexpr int CmdEditRadius = 65;
-constexpr int CmdEditAngle = 66;
-constexpr int CmdEditCoords = 67;
-constexpr int CmdLineWidth = 69;
-constexpr int CmdToggleDynamic = 70;
-constexpr int CmdToggleSpline = 72;
-constexpr int CmdEditFunction = 76;
-constexpr int ModeTermObject = 79;
-constexpr int ModeFunctionGraph = 230;
 constexpr int DialogWidth = 516;
 constexpr int DialogHeight = 356;
 constexpr int DialogOffset = 10;
@@ -67,7 +54,7 @@ void TCmdExecuter::InstallDefaultRunners()
 {
     RunValueDialog = [this](int mode, TGeoObj* edited, QPoint pos) {
         TTermDialogAnswer answer;
-        if (mode == CmdEditCoords) {
+        if (mode == CMD_EDIT_COORDS) {
             auto dlg = TKoordEingabeDlg::CreateWithData(FWinHandle, FHost.DialogOwner(), edited, FGeoListe.get(), pos,
                                                         mode);
             dlg->exec();
@@ -119,16 +106,16 @@ int TCmdExecuter::ApplyContextCommand(int cmd)
         return 0;
     const TColor own = GO->MyColour();
     switch (cmd) {
-    case CmdColour: GO->WriteMyColour(TColor(FPopupParam)); break;
-    case CmdPointShape: GO->SetGraphTools(0, FPopupParam, 0, own); break;
-    case CmdLineStyle: GO->SetGraphTools(FPopupParam, 0, 0, own); break;
-    case CmdPattern: GO->SetGraphTools(0, 0, FPopupParam, own); break;
-    case CmdLineWidth: GO->SetMyLineWidth(GO->MyLineWidth() > 1 ? 1 : WideLine); break;
-    case CmdToggleDynamic:
+    case CMD_CHOOSE_COLOUR: GO->WriteMyColour(TColor(FPopupParam)); break;
+    case CMD_POINT_SHAPE_MENU: GO->SetGraphTools(0, FPopupParam, 0, own); break;
+    case CMD_LINE_STYLE_MENU: GO->SetGraphTools(FPopupParam, 0, 0, own); break;
+    case CMD_PATTERN_MENU: GO->SetGraphTools(0, 0, FPopupParam, own); break;
+    case CMD_TOGGLE_LINE_WIDTH: GO->SetMyLineWidth(GO->MyLineWidth() > 1 ? 1 : WideLine); break;
+    case CMD_TOGGLE_DYNAMIC:
         if (TGLocLine* L = AsLocus(GO))
             L->WriteIsDynamic(!L->ReadIsDynamic());
         return 0;
-    case CmdToggleSpline:
+    case CMD_TOGGLE_SPLINE:
         if (TGLocLine* L = AsLocus(GO))
             L->WriteIsSpline(!L->ReadIsSpline());
         break;
@@ -193,7 +180,7 @@ int TCmdExecuter::MakeTermObject()
     TTermDialogAnswer answer;
     {
         TWaitGuard wait(Wait);
-        answer = RunValueDialog(ModeTermObject, nullptr, CentredDialogPos());
+        answer = RunValueDialog(CMD_TERM_OBJECT, nullptr, CentredDialogPos());
     }
     int code = 0;
     if (answer.Ok && FGeoListe)
@@ -238,14 +225,14 @@ int TCmdExecuter::EditObjectTerm(int x, int y)
         return 0;
     }
     const int mode = FModus;
-    if (mode != CmdEditCoords) {
+    if (mode != CMD_EDIT_COORDS) {
         GO->scrx = x;
         GO->scry = y;
     }
     const TGeoObj* anchor = GO;
-    if (mode == CmdEditRadius && GO->Parent.Count() > 0)
+    if (mode == CMD_EDIT_RADIUS && GO->Parent.Count() > 0)
         anchor = GO->Parent[0];
-    else if (mode == CmdEditAngle && GO->Parent.Count() > 1)
+    else if (mode == CMD_EDIT_ANGLE && GO->Parent.Count() > 1)
         anchor = GO->Parent[1];
     const TPoint at = anchor->WinPos();
     const TObjHandle edited = FPopupObj;
@@ -256,13 +243,13 @@ int TCmdExecuter::EditObjectTerm(int x, int y)
     }
     GO = Resolve(edited);
     if (answer.Ok && GO) {
-        if (mode == CmdEditRadius && GO->IsA<TGXCircle>())
+        if (mode == CMD_EDIT_RADIUS && GO->IsA<TGXCircle>())
             static_cast<TGXCircle*>(GO)->SetNewRadius(answer.Term);
-        else if (mode == CmdEditAngle && GO->IsA<TGXLine>())
+        else if (mode == CMD_EDIT_ANGLE && GO->IsA<TGXLine>())
             static_cast<TGXLine*>(GO)->SetNewAngle(answer.Term);
-        else if (mode == CmdEditCoords && GO->IsA<TGXPoint>())
+        else if (mode == CMD_EDIT_COORDS && GO->IsA<TGXPoint>())
             static_cast<TGXPoint*>(GO)->SetNewCoords(answer.Term, answer.Term2);
-        else if (mode == CmdEditFunction && GO->IsA<TGFunktion>())
+        else if (mode == CMD_EDIT_FUNCTION && GO->IsA<TGFunktion>())
             static_cast<TGFunktion*>(GO)->WriteTermString(answer.Term);
         FGeoListe->UpdateAllObjects();
     }
@@ -275,7 +262,7 @@ int TCmdExecuter::MakeFunctionGraph()
     TTermDialogAnswer answer;
     {
         TWaitGuard wait(Wait);
-        answer = RunValueDialog(ModeFunctionGraph, Selected(),
+        answer = RunValueDialog(CMD_FUNCTION_GRAPH, Selected(),
                                 ScreenOf(FunctionDialogX + DialogOffset, FunctionDialogY + DialogOffset));
     }
     int code = 0;

@@ -207,6 +207,7 @@ public:
     // The attempts after a failed fetch (tests step it).
     [[nodiscard]] QTimer& RetryTimer() noexcept { return FRetryTimer; }
     [[nodiscard]] int RetriesMade() const noexcept { return FRetries; }
+    [[nodiscard]] TViewerDownload& OwnDownload() noexcept { return *FOwnDownload; }
 
     // --- TCmdExecuterHost ---
     [[nodiscard]] QPoint DrawAreaToScreen(QPoint p) const override;

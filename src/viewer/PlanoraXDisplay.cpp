@@ -24,11 +24,6 @@
 
 namespace planora {
 
-namespace {
-constexpr int CmdFileSaveAs = 104;
-constexpr int CmdChooseMacro = 147;
-} // namespace
-
 // --- the widgets ------------------------------------------------------------------------------
 
 TViewerDrawWin::TViewerDrawWin(QWidget* parent)
@@ -588,7 +583,7 @@ void TPlanoraX::ToolButtonClick(QToolButton* button)
         if (b != button)
             b->setChecked(false);
     switch (tag) {
-    case CmdFileSaveAs: Speichern1Click(); return;
+    case CMD_FILE_SAVE_AS: Speichern1Click(); return;
     case CMD_RADIUS_CIRCLE:
     case CMD_ANGLE_LINE:
         // The value comes before any input; cancelled, the command does not start.
@@ -609,7 +604,7 @@ void TPlanoraX::ToolButtonClick(QToolButton* button)
         }
         const QString hint = button->toolTip();
         button->setToolTip(QString());
-        CmdEx->SetModus(CmdChooseMacro);
+        CmdEx->SetModus(CMD_CHOOSE_MACRO);
         const QPoint at(-(button->width() / 2), button->y() + button->height() / 2);
         Popup(FMakrosMenu, DrawAreaToScreen(at));
         button->setToolTip(hint);
@@ -643,7 +638,7 @@ void TPlanoraX::DrawWinMouseDown(QMouseEvent* e)
     if (e->button() == Qt::LeftButton) {
         CmdEx->MouseDownProc(Qt::LeftButton, e->modifiers(), p.x(), p.y());
     } else if (e->button() == Qt::RightButton) {
-        if (CmdEx->Modus() == 0)
+        if (CmdEx->Modus() == CMD_DRAG_MODE)
             ShowContextMenu(p);
         else
             CmdEx->Reset2DragMode();
@@ -702,7 +697,7 @@ void TPlanoraX::LogoMouseUp(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
     if (p.x() > 9 && p.x() < 39 && p.y() > 7 && p.y() < 38) {
-        if (CmdEx->Modus() == 0 && !D->ShowingCRText) {
+        if (CmdEx->Modus() == CMD_DRAG_MODE && !D->ShowingCRText) {
             if (ctrl)
                 SetShowLogo(!GetShowLogo());
             else
@@ -725,7 +720,7 @@ void TPlanoraX::ToolBar1MouseUp(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (!(p.y() > FToolBar->height() - 34 && p.x() > 5 && p.x() < 37))
         return;
-    if (!CmdEx || CmdEx->Modus() != 0 || CRTextShowing())
+    if (!CmdEx || CmdEx->Modus() != CMD_DRAG_MODE || CRTextShowing())
         return;
     if (e->modifiers().testFlag(Qt::ControlModifier))
         SetShowLogo(!GetShowLogo());

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace planora {
 
@@ -130,7 +131,17 @@ QString LoadErrorText(int errCode, const QString& dataFileName)
 
 // --- the library's own download ---------------------------------------------------------------
 
-TViewerDownload::TViewerDownload(QObject* parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
+TViewerDownload::TViewerDownload(QObject* parent, int deadlineMs)
+    : QObject(parent), m_net(new QNetworkAccessManager(this)), m_deadlineMs(deadlineMs), m_deadline(new QTimer(this))
+{
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (!m_reply)
+            return;
+        m_failed = true;
+        m_reply->abort();   // Finished reports the failure
+    });
+}
 
 TViewerDownload::~TViewerDownload() { Cancel(); }
 
@@ -154,6 +165,7 @@ bool TViewerDownload::Start(const QUrl& url, Done done)
     request.setMaximumRedirectsAllowed(MaxDownloadRedirects);
     request.setTransferTimeout(DownloadTransferTimeout);
     m_reply = m_net->get(request);
+    m_deadline->start(m_deadlineMs);
     connect(m_reply, &QNetworkReply::readyRead, this, &TViewerDownload::ReadSome);
     connect(m_reply, &QNetworkReply::finished, this, &TViewerDownload::Finished);
     connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
@@ -202,6 +214,7 @@ void TViewerDownload::Finished()
 
 void TViewerDownload::Drop()
 {
+    m_deadline->stop();
     if (m_reply) {
         QNetworkReply* reply = m_reply;
         m_reply = nullptr;

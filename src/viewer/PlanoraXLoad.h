@@ -15,6 +15,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryFile;
+class QTimer;
 
 namespace planora {
 
@@ -23,7 +24,11 @@ inline constexpr qint64 MaxDrawingBytes = qint64(64) * 1024 * 1024;
 // The delays of the attempts after a failed fetch; then the control gives up until a new name.
 inline constexpr std::array<int, 3> LoadRetryDelays{250, 1000, 4000};
 inline constexpr int MaxDownloadRedirects = 5;
+// A transfer that stalls this long fails; the clock starts again with every byte.
 inline constexpr int DownloadTransferTimeout = 30000;
+// A drawing's download that has not ended by then fails, however steadily it trickles; the
+// retries after a failed fetch follow.
+inline constexpr int DownloadDeadline = 120000;
 
 // Where downloads go: $XDG_CACHE_HOME/planora/planorax3 (made when missing).
 [[nodiscard]] QString ViewerCacheFolder();
@@ -50,19 +55,21 @@ struct TDataSource {
 [[nodiscard]] TDataSource ClassifyDataFile(const QString& name, const QString& pageUrl);
 
 // The library's own download of one address into a temporary file of the cache folder, at most
-// MaxDrawingBytes, redirects only within the origin of the address, at most MaxDownloadRedirects.
-// done gets the file's path, or "" on failure (the partial file is removed). Destroying the object
-// or Cancel ends the transfer without calling done.
+// MaxDrawingBytes, redirects only within the origin of the address, at most MaxDownloadRedirects,
+// ended after deadlineMs at the latest. done gets the file's path, or "" on failure (the partial
+// file is removed). Destroying the object or Cancel ends the transfer without calling done.
 class TViewerDownload : public QObject {
 public:
     using Done = std::function<void(const QString& path)>;
-    explicit TViewerDownload(QObject* parent = nullptr);
+    explicit TViewerDownload(QObject* parent = nullptr, int deadlineMs = DownloadDeadline);
     ~TViewerDownload() override;
 
     // False when the transfer could not start (done is not called then).
     bool Start(const QUrl& url, Done done);
     void Cancel();
     [[nodiscard]] bool Running() const { return m_reply != nullptr; }
+    // For the transfers started from now on.
+    void SetDeadline(int ms) { m_deadlineMs = ms; }
 
 private:
     void ReadSome();
@@ -76,6 +83,8 @@ private:
     qint64 m_received = 0;
     int m_redirects = 0;
     bool m_failed = false;
+    int m_deadlineMs = DownloadDeadline;
+    QTimer* m_deadline = nullptr;
     Done m_done;
 };
 

@@ -30,10 +30,6 @@ namespace planora {
 
 namespace {
 
-constexpr int ModeContextMenu = 10;
-constexpr int ModeShapeMenu = 62;
-constexpr int ModeLinesMenu = 63;
-constexpr int ModePatternMenu = 64;
 constexpr std::array<int, 19> ViewerContextCmds{61, 62, 63, 64, 65, 66, 67, 69, 70, 72,
                                                 73, 74, 76, 88, 97, 112, 113, 152, 153};
 // The context commands that the executor carries out on the menu's object.
@@ -203,7 +199,7 @@ void TPlanoraX::Zuruecksetzen1Click()
 {
     if (!CmdEx)
         return;
-    const bool idle = CmdEx->Modus() <= ModeContextMenu;
+    const bool idle = CmdEx->Modus() <= CMD_MENU_OPEN;
     CmdEx->Break2DragMode();
     if (idle) {
         // A reset tries the name afresh, also after the attempts gave up.
@@ -306,7 +302,7 @@ void TPlanoraX::ShowContextMenu(QPoint P)
 {
     if (!CmdEx)
         return;
-    CmdEx->SetModus(ModeContextMenu);
+    CmdEx->SetModus(CMD_MENU_OPEN);
     TGeoObj* GO = CmdEx->GetMousedObject(P.x(), P.y(), 100);
     SetMousedObject(GO);
     const QPoint S = DrawAreaToScreen(P);
@@ -350,11 +346,11 @@ void TPlanoraX::WMPopupCommand(int cmd)
             CmdEx->ProcessPopupObj(MousedObject(), int(colour));
         else
             CmdEx->Reset2DragMode();
-    } else if (cmd == ModeShapeMenu) {
+    } else if (cmd == CMD_POINT_SHAPE_MENU) {
         Popup(FShapeMenu, at);
-    } else if (cmd == ModeLinesMenu) {
+    } else if (cmd == CMD_LINE_STYLE_MENU) {
         Popup(FLinesMenu, at);
-    } else if (cmd == ModePatternMenu) {
+    } else if (cmd == CMD_PATTERN_MENU) {
         Popup(FPatternMenu, at);
     } else if (Contains(PopupObjCmds, cmd)) {
         CmdEx->ProcessPopupObj(MousedObject(), 0);

@@ -76,7 +76,8 @@ QLabel* FixedLabel(QWidget* parent, const QRect& place, const QString& text)
 TQVXPropPage1::TQVXPropPage1(QObject* control, QWidget* parent) : QWidget(parent), m_control(control)
 {
     setWindowTitle(QStringLiteral("PlanoraX-Eigenschaften"));
-    resize(381, 152);
+    // The controls stand at fixed places: a host's layout must give the page its whole size.
+    setFixedSize(381, 152);
     m_edit = new QLineEdit(this);
     m_edit->setGeometry(13, 78, 345, 21);
     auto* label = FixedLabel(this, QRect(13, 26, 189, 40),

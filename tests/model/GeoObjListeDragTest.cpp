@@ -78,20 +78,20 @@ TEST_F(DragTest, AnimationWrapsOnAClosedCarrierAndStopsOnAnOpenOne)
     TGPoint* P = Add<TGPoint>(*list);
     TGLine* g = Add<TGLine>(*list, {P});
     P->carrier = k;
-    EXPECT_EQ(list->Animate(AniForward), 0);   // no drag list yet
+    EXPECT_EQ(list->Animate(CMD_ANI_FORWARD), 0);   // no drag list yet
     list->WriteAnimationSource(P);
     EXPECT_DOUBLE_EQ(P->AniStep(), DefAniStep);
     EXPECT_EQ(host.Pending().back(),
               (RecordingHostWindow::Message{MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_ANI_SOURCE_CHANGED, true}));
     list->FillDragList(P);
     P->SetAniParams(0, 0.9995, 1, 0.001);
-    EXPECT_EQ(list->Animate(AniForward), AniForward);
+    EXPECT_EQ(list->Animate(CMD_ANI_FORWARD), CMD_ANI_FORWARD);
     EXPECT_NEAR(P->AniValue(), 0.0005, 1e-12);   // continued from the minimum
     EXPECT_NEAR(g->X, 0.0005, 1e-12);            // the rest of the drag list followed
 
     P->carrier = s;
     P->SetAniParams(0, 0.9995, 1, 0.001);
-    EXPECT_EQ(list->Animate(AniForward), 0);
+    EXPECT_EQ(list->Animate(CMD_ANI_FORWARD), 0);
     EXPECT_DOUBLE_EQ(P->AniValue(), 1.0);        // stopped at the end
     EXPECT_EQ(list->AnimationCtrlObjCount(), list->Count());   // every test object can drive one
 }

@@ -355,7 +355,7 @@ TEST_F(NumberTest, AnimationMovesTheValueAndItsDescendants)
     ValueFollower* f = Follow(s);
     s->SetAniParams(0, 0, 1, 0.25);
     list->WriteAnimationSource(s);
-    EXPECT_EQ(list->Animate(AniForward), AniForward);
+    EXPECT_EQ(list->Animate(CMD_ANI_FORWARD), CMD_ANI_FORWARD);
     EXPECT_DOUBLE_EQ(s->Value(), 0.25);
     EXPECT_DOUBLE_EQ(f->seen, 0.25);
     s->SetAniValue(5);

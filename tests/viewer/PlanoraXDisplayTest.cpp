@@ -423,64 +423,70 @@ TEST_F(PlanoraXDisplay, MacrosMenuOrHint)
     control->MakrosMenu()->hide();
 }
 
-TEST_F(PlanoraXDisplay, LinksLeadToThePageOfTheDrawingOnTheSameSite)
+TEST_F(PlanoraXDisplay, LinksOnThePagesOwnSiteOpenAtOnceOthersAfterAQuestion)
 {
-    site.page = QStringLiteral("http://schule.example/kurs/teil1/seite.html");
     struct Case {
+        const char* pageUrl;
         const char* link;
         const char* page;   // "" when nothing is opened
-        bool asked;
+        bool asked;         // answered Yes
     };
+    const char* const web = "http://schule.example/kurs/teil1/seite.html";
+    const char* const file = "file:///srv/kurs/seite.html";
     const Case cases[] = {
-        {"aufgabe2.geo", "http://schule.example/kurs/teil1/aufgabe2.html", true},
-        {"..\\teil2\\aufgabe3.geo", "http://schule.example/kurs/teil2/aufgabe3.html", true},
-        {"AUFGABE4.GEO", "http://schule.example/kurs/teil1/AUFGABE4.html", true},
-        {"http://schule.example/kurs/a.geo", "http://schule.example/kurs/a.html", true},   // absolute, same site
-        {"http://andere.example/kurs/a.geo", "", false},   // another host
-        {"https://schule.example/kurs/a.geo", "", false},  // another scheme
-        {"bild.png", "", false},                           // no drawing, no page
-        {"", "", false},
+        {web, "aufgabe2.geo", "http://schule.example/kurs/teil1/aufgabe2.html", false},
+        {web, "..\\teil2\\aufgabe3.geo", "http://schule.example/kurs/teil2/aufgabe3.html", false},
+        {web, "AUFGABE4.GEO", "http://schule.example/kurs/teil1/AUFGABE4.html", false},
+        {web, "http://schule.example/kurs/a.geo", "http://schule.example/kurs/a.html", false},
+        {web, "http://andere.example/kurs/a.geo", "http://andere.example/kurs/a.html", true},
+        {web, "https://schule.example/kurs/a.geo", "https://schule.example/kurs/a.html", true},
+        {web, "http://schule.example:8080/a.geo", "http://schule.example:8080/a.html", true},
+        {web, "file:///srv/kurs/a.geo", "", false},   // a web page never leads to a file
+        {web, "bild.png", "", false},                 // no drawing, no page
+        {web, "", "", false},
+        {file, "zurueck.geo", "file:///srv/kurs/zurueck.html", false},   // beside the page
+        {file, "..\\teil2\\aufgabe3.geo", "file:///srv/teil2/aufgabe3.html", true},
+        {file, "http://schule.example/a.geo", "http://schule.example/a.html", true},
     };
-    const QString page = site.page;
-    const QString file = WriteDrawing(QStringLiteral("links.geo"));
+    const QString drawing = WriteDrawing(QStringLiteral("links.geo"));
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pageUrl) + " " + c.link);
         // The local drawing is read outside the page; its links then meet the page.
         site.page.clear();
         control->Set_DataFile(QString());
-        Load(file);
+        Load(drawing);
         ASSERT_NE(Drawing(), nullptr);
-        site.page = page;
+        site.page = QString::fromLatin1(c.pageUrl);
         Drawing()->LinkForward = QString::fromLatin1(c.link);
         site.navigated.clear();
         if (c.asked)
             ui.ExpectMessage(ModalResult::Yes);
         const std::size_t before = ui.Messages().size();
         control->HandleHostMessage(MSG_VIEWER_LINK, LINK_FORWARD, 0);
-        EXPECT_EQ(ui.Messages().size() - before, c.asked ? 1u : 0u) << c.link;
+        ASSERT_EQ(ui.Messages().size() - before, c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_TRUE(ui.Messages().back().text.contains(QString::fromLatin1(c.page))) << c.link;
+            EXPECT_TRUE(ui.Messages().back().text.contains(QString::fromLatin1(c.page)));
         }
         const std::vector<QString> want = *c.page ? std::vector<QString>{QString::fromLatin1(c.page)}
                                                   : std::vector<QString>{};
-        EXPECT_EQ(site.navigated, want) << c.link;
+        EXPECT_EQ(site.navigated, want);
     }
 }
 
-TEST_F(PlanoraXDisplay, ALinkIsOpenedOnlyWhenConfirmed)
+TEST_F(PlanoraXDisplay, ALinkOffThePagesSiteIsOpenedOnlyWhenConfirmed)
 {
-    site.page = QStringLiteral("file:///srv/kurs/seite.html");
     const QString file = WriteDrawing(QStringLiteral("b.geo"));
     // A file page reads local drawings only through the folder of its page; here the name is given.
     site.page.clear();
     Load(file);
     site.page = QStringLiteral("file:///srv/kurs/seite.html");
-    Drawing()->LinkBack = QStringLiteral("zurueck.geo");
+    Drawing()->LinkBack = QStringLiteral("..\\anderswo\\zurueck.geo");
     ui.ExpectMessage(ModalResult::No);
     control->HandleHostMessage(MSG_VIEWER_LINK, LINK_BACK, 0);
     EXPECT_TRUE(site.navigated.empty());
     ui.ExpectMessage(ModalResult::Yes);
     control->HandleHostMessage(MSG_VIEWER_LINK, LINK_BACK, 0);
-    EXPECT_EQ(site.navigated, std::vector<QString>{QStringLiteral("file:///srv/kurs/zurueck.html")});
+    EXPECT_EQ(site.navigated, std::vector<QString>{QStringLiteral("file:///srv/anderswo/zurueck.html")});
 }
 
 TEST_F(PlanoraXDisplay, StatusTextsOutsideAPage)

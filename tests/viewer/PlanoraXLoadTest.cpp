@@ -9,6 +9,8 @@
 #include "mainwin/shared/CommandTable.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -171,8 +173,9 @@ TEST_F(PlanoraXLoad, RetriesAreBoundedThenTheNoDataTextStays)
         EXPECT_EQ(delays, (std::vector<int>{250, 1000, 4000})) << c.name;
         EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Keine Daten gefunden!")) << c.name;
         EXPECT_FALSE(control->RetryTimer().isActive());
-        if (c.web)
+        if (c.web) {
             EXPECT_EQ(site.downloads.size(), std::size_t(4));
+        }
         // A paint does not start the attempts again; a new name does.
         control->DrawWin()->repaint();
         EXPECT_NE(control->CommandExecuter()->GeoTimer().Status(), TGeoTimer::tsLoading) << c.name;
@@ -380,6 +383,56 @@ TEST_F(PlanoraXLoad, OwnDownloaderFetchesWithinTheOrigin)
     EXPECT_TRUE(CacheFiles().isEmpty());
     for (const QByteArray& r : requests)
         EXPECT_FALSE(r.contains("example.invalid"));
+}
+
+// A server that sends one byte at a time keeps resetting the transfer timeout: the download's
+// own deadline ends it, and the bounded retries follow as after any failed download.
+TEST_F(PlanoraXLoad, ATricklingDownloadEndsAtItsDeadlineAndTheRetriesFollow)
+{
+    site.page.clear();
+    control = std::make_unique<TPlanoraX>();
+    control->resize(400, 300);
+    constexpr int deadline = 300;
+    control->OwnDownload().SetDeadline(deadline);
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [&, s] {
+            s->readAll();
+            ++requests;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+            auto* drip = new QTimer(s);
+            QObject::connect(drip, &QTimer::timeout, s, [s] { s->write("x"); });
+            drip->start(20);
+        });
+    });
+    const auto waitForEnd = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (control->Downloading() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return clock.elapsed();
+    };
+    Load(QStringLiteral("http://127.0.0.1:%1/langsam.geo").arg(server.serverPort()));
+    ASSERT_TRUE(control->Downloading());
+    const qint64 took = waitForEnd();
+    EXPECT_FALSE(control->Downloading());
+    EXPECT_GE(took, deadline - 50);
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Keine Daten gefunden!"));
+    EXPECT_TRUE(CacheFiles().isEmpty());
+    std::vector<int> delays;
+    for (int d = Retry(); d != 0; d = Retry()) {
+        delays.push_back(d);
+        waitForEnd();
+        ASSERT_FALSE(control->Downloading());
+    }
+    EXPECT_EQ(delays, (std::vector<int>{250, 1000, 4000}));
+    EXPECT_EQ(requests, 4);
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_TRUE(CacheFiles().isEmpty());
 }
 
 TEST_F(PlanoraXLoad, APutWhileTheReadersBoxIsOpenLoadsTheNewName)

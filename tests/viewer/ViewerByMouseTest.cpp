@@ -257,11 +257,12 @@ TEST_F(ViewerByMouse, CheckAnsweredRightFollowsTheLinkAndWrongPutsTheObjectsBack
             shown.push_back(success);
             return offered;
         };
-        if (c.solved)
-            ui.ExpectMessage(ModalResult::Yes);   // the address is confirmed
         const std::vector<QPoint> where{At(A), At(B), At(C)};
+        const std::size_t questions = ui.Messages().size();
         Button(CMD_CHECK_SOLUTION)->click();
         Click(At(C));
+        // The next exercise lies on the page's own site: the step to it asks nothing.
+        EXPECT_EQ(ui.Messages().size(), questions);
         EXPECT_EQ(shown, std::vector<bool>{c.solved});
         const std::vector<QString> want =
             *c.navigated ? std::vector<QString>{QString::fromLatin1(c.navigated)} : std::vector<QString>{};
@@ -327,13 +328,14 @@ TEST_F(ViewerByMouse, DoubleClickOnATextBoxLinkOpensItsPage)
     // A single click follows nothing.
     Click(link);
     EXPECT_TRUE(site.navigated.empty());
-    ui.ExpectMessage(ModalResult::Yes);
+    const std::size_t questions = ui.Messages().size();
     Send(QEvent::MouseMove, link, Qt::NoButton, Qt::NoButton);
     Send(QEvent::MouseButtonPress, link, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, link, Qt::LeftButton, Qt::NoButton);
     Send(QEvent::MouseButtonDblClick, link, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, link, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(site.navigated, std::vector<QString>{QStringLiteral("http://schule.example/kurs/aufgabe2.html")});
+    EXPECT_EQ(ui.Messages().size(), questions);   // the page's own site: no question
     EXPECT_EQ(Ex().Modus(), 0);
 }
 
@@ -370,8 +372,9 @@ TEST_F(ViewerByMouse, ValueButtonsAskBeforeTheirInputs)
         const QPoint centre = control->DrawWin()->mapToGlobal(control->DrawWin()->rect().center());
         EXPECT_LE((QRect(at, QSize(516, 356)).center() - centre).manhattanLength(), 2);
         EXPECT_EQ(Ex().Modus(), c.entered ? c.cmd : 0);
-        if (c.entered)
+        if (c.entered) {
             EXPECT_EQ(Ex().TermBuf(), QString::fromLatin1(c.term));
+        }
         Ex().Reset2DragMode();
     }
     // Entered, the radius circle needs only its centre.

@@ -307,8 +307,9 @@ TEST_F(ViewerCommandsTest, AngleLineOpensTowardsItsSidePointWhichGoesWhenItWasNe
         ASSERT_EQ(Classes(made), (std::vector<QString>{"TGPoint", "TGXLine"}));
         EXPECT_TRUE(On(made[1], co, -s));
         EXPECT_FALSE(On(made[1], co, s));
-        if (O)
+        if (O) {
             EXPECT_TRUE(d->IsValidMember(O));
+        }
         while (d->LastValidObjIndex > before)
             d->FreeObject(d->Items(d->LastValidObjIndex));
         if (O)

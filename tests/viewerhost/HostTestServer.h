@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -19,6 +20,7 @@ struct TServed {
     QByteArray location;        // a redirect's target
     qint64 declaredLength = -1; // a Content-Length other than the body's
     bool stall = false;         // never answers
+    int trickleMs = 0;          // sends the body one byte every trickleMs
 };
 
 class THostTestServer : public QObject {
@@ -71,8 +73,26 @@ private:
                           "\r\n";
         if (!reply.location.isEmpty())
             head += "Location: " + reply.location + "\r\n";
+        if (reply.trickleMs > 0) {
+            s->write(head + "\r\n");
+            Trickle(s, reply.body, reply.trickleMs);
+            return;
+        }
         s->write(head + "\r\n" + reply.body);
         s->disconnectFromHost();
+    }
+    static void Trickle(QTcpSocket* s, const QByteArray& body, int ms)
+    {
+        auto* drip = new QTimer(s);
+        QObject::connect(drip, &QTimer::timeout, s, [s, body, drip, sent = qsizetype(0)]() mutable {
+            if (sent < body.size())
+                s->write(body.mid(sent++, 1));
+            if (sent == body.size()) {
+                drip->stop();
+                s->disconnectFromHost();
+            }
+        });
+        drip->start(ms);
     }
 
     QTcpServer m_server;

@@ -5,6 +5,7 @@
 #include "viewer/host/HostFetcher.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -104,6 +105,31 @@ TEST_F(PlanoraXHostFetch, AStalledTransferTimesOut)
     const auto r = Fetch(fetcher, server.Url(QStringLiteral("/stall")), 1000);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->ok);
+}
+
+// One byte at a time keeps the transfer timeout from firing; the drawing's deadline ends it.
+TEST_F(PlanoraXHostFetch, ATricklingDownloadEndsAtItsDeadline)
+{
+    TServed slow{200, QByteArray(200, 'x'), "application/octet-stream"};
+    slow.trickleMs = 50;   // ten seconds for the whole body
+    server.Serve(QStringLiteral("/langsam.geo"), slow);
+    THostFetchLimits limits;
+    limits.timeoutMs = 2000;
+    limits.drawingDeadlineMs = 500;
+    THostFetcher fetcher(nullptr, limits);
+    fetcher.SetPage(server.Url(QStringLiteral("/seite.html")));
+    std::optional<QString> path;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_NE(fetcher.Download(server.Url(QStringLiteral("/langsam.geo")), [&](const QString& p) { path = p; }), 0u);
+    ASSERT_TRUE(WaitFor([&] { return path.has_value(); }));
+    EXPECT_EQ(*path, QString());
+    if (!path->isEmpty())
+        QFile::remove(*path);
+    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(fetcher.Running(), 0);
+    EXPECT_TRUE(QDir(HostCacheFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PlanoraXHostFetch, DownloadsGoIntoTheCacheFolderAndCancelledOnesNeverAnswer)

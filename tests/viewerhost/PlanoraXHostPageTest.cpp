@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -403,8 +404,8 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
     ASSERT_TRUE(Open(*w, server.Url(QStringLiteral("/aufgabe1.html"))));
     ASSERT_EQ(w->Controls().size(), 1u);
     const THostControl& control = *w->Controls().front();
-    if (!control.GetText("DataFile").startsWith(QLatin1String("http://")))
-        GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
+    // The drawing's name comes from the page's folder.
+    EXPECT_EQ(control.GetText("DataFile"), server.Url(QStringLiteral("/aufgabe1.geo")).toString());
     QWidget& widget = *control.Widget();
     EXPECT_TRUE(WaitFor([&] { return server.Requests().contains(QStringLiteral("/aufgabe1.geo")); }));
     ASSERT_TRUE(WaitFor([&] { return PaintedAround(widget, middle); }));
@@ -431,8 +432,7 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
         return PaintedAround(widget, pointA + QPoint(60, 40)) && !PaintedAround(widget, pointA);
     }));
 
-    // The text box's link to aufgabe2.geo leads to the page aufgabe2.html, after a question that
-    // shows the address.
+    // The text box's link to aufgabe2.geo leads to the page aufgabe2.html of the same site, at once.
     TYesToQuestions answers;
     ASSERT_FALSE(link.isNull());
     const auto [linkArea, at] = MouseTarget(widget, link);
@@ -444,8 +444,7 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
     SendMouse(*linkArea, QEvent::MouseButtonRelease, at, Qt::NoButton);
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), server.Url(QStringLiteral("/aufgabe2.html")));
-    ASSERT_EQ(answers.asked.size(), 1);
-    EXPECT_TRUE(answers.asked[0].contains(QLatin1String("aufgabe2.html")));
+    EXPECT_EQ(answers.asked, QStringList());
     w.reset();
     EXPECT_EQ(CacheFiles(), QString());
 }
@@ -488,8 +487,8 @@ TEST_F(PlanoraXHostPage, FilePageAndDataFileShowTheirDrawing)
     w->resize(700, 1200);   // the whole box in view
     ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(Path(QStringLiteral("aufgabe1.html")))));
     ASSERT_EQ(w->Controls().size(), 1u);
-    if (!w->Controls().front()->GetText("DataFile").startsWith(QLatin1String("file:")))
-        GTEST_SKIP() << "the control does not take its drawing from the page's folder yet";
+    EXPECT_EQ(w->Controls().front()->GetText("DataFile"),
+              QUrl::fromLocalFile(Path(QStringLiteral("aufgabe1.geo"))).toString());
     QWidget& shown = *w->Controls().front()->Widget();
     EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
     EXPECT_TRUE(WaitFor([&] { return PaintedAround(shown, middle); }));
@@ -512,12 +511,36 @@ TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
     EXPECT_EQ(w->PageUrl(), QUrl());
     EXPECT_FALSE(SiteOf(control).download);
 
-    // "Eigenschaften..." writes the page's field into the control on OK only.
+    // "Eigenschaften..." shows the page with its field and browse button whole, and writes the
+    // field into the control on OK only.
     QDialog* dialog = w->ShowProperties();
     ASSERT_TRUE(dialog);
     auto* edit = dialog->findChild<QLineEdit*>();
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->text(), file);
+    QPushButton* browse = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Durchsuchen..."))
+            browse = b;
+    ASSERT_TRUE(browse);
+    ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
+    const QImage shot = dialog->grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("host_property_page.png")));
+    for (QWidget* part : {static_cast<QWidget*>(edit), static_cast<QWidget*>(browse)}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_GE(part->width(), 100);
+        EXPECT_GE(part->height(), 20);
+        EXPECT_EQ(part->visibleRegion().boundingRect(), part->rect());   // nothing cut off
+        // The part is drawn in the dialog's picture: more than one colour in its place.
+        const QRect place(part->mapTo(dialog, QPoint(0, 0)), part->size());
+        ASSERT_TRUE(shot.rect().contains(place));
+        QSet<QRgb> colours;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 2);
+    }
     const QString other = Path(QStringLiteral("aufgabe2.geo"));
     edit->setText(other);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();

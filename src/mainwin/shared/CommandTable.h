@@ -1,8 +1,8 @@
 #pragma once
-// Command numbers, the command table of the commands that collect objects from the drawing, the
-// status-bar prompts it points to, and the command sets that steer the command engine. One number
-// space serves menu items, tool buttons, the current mode, context-menu tags, help contexts and
-// the viewer's tool string.
+// The command table of the commands that collect objects from the drawing, the status-bar prompts
+// it points to, and the command sets that steer the command engine (the command numbers are
+// model/CommandNumbers.h).
+#include "model/CommandNumbers.h"
 #include "model/GeoConstants.h"
 
 #include <QString>
@@ -12,112 +12,6 @@
 #include <initializer_list>
 
 namespace planora {
-
-// --- command numbers (CMD_DRAG_MODE, CMD_CHOOSE_COLOUR, CMD_HIDE_OBJECT, CMD_NAME_OBJECT and
-// CMD_HIDE_NAME are the model's, model/GeoConstants.h) ---
-inline constexpr int CMD_BLINK_BASE_OBJECTS = 3;   // drawing context menu: let base objects blink
-inline constexpr int CMD_REDRAW = 4;               // drawing context menu: redraw
-inline constexpr int CMD_ADJUST_NUMBER = 7;        // notification: lParam is the adjusted number
-inline constexpr int CMD_CHECK_SOLUTION = 30;
-inline constexpr int CMD_RADICAL_AXIS = 32;
-inline constexpr int CMD_REGULAR_POLYGON = 33;
-inline constexpr int CMD_POLAR = 34;
-inline constexpr int CMD_POLE = 35;
-inline constexpr int CMD_ANGLE_RAY = 36;
-inline constexpr int CMD_DISTANCE_CIRCLE = 37;
-inline constexpr int CMD_INSERT_SEGMENT = 41;
-inline constexpr int CMD_COORD_POINT = 42;
-inline constexpr int CMD_RAY = 43;
-inline constexpr int CMD_ARC = 44;
-inline constexpr int CMD_VECTOR = 45;
-inline constexpr int CMD_REFLECT_AXIS = 47;
-inline constexpr int CMD_REFLECT_POINT = 49;
-inline constexpr int CMD_TRANSLATE = 51;
-inline constexpr int CMD_ROTATE = 53;
-inline constexpr int CMD_STRETCH = 55;
-inline constexpr int CMD_REFLECT_CIRCLE = 56;
-inline constexpr int CMD_DEFINE_AFFINE_MAP = 57;
-inline constexpr int CMD_APPLY_MAPPING = 58;
-inline constexpr int CMD_REPEAT_MAPPING = 59;
-inline constexpr int CMD_NUMBER_OBJECT = 78;
-inline constexpr int CMD_TERM_OBJECT = 79;
-inline constexpr int CMD_AREA_TO_FRONT = 81;
-inline constexpr int CMD_PICK_POLYGON = 82;
-inline constexpr int CMD_EDIT_TEXTBOX = 88;
-inline constexpr int CMD_MEASURE_LENGTH = 89;
-inline constexpr int CMD_TEXTBOX = 90;
-inline constexpr int CMD_IMAGE = 91;
-inline constexpr int CMD_GROUP_MEMBERS = 94;
-inline constexpr int CMD_EDIT_MAPPING = 96;
-inline constexpr int CMD_GRID_POINT = 98;
-inline constexpr int CMD_FILE_NEW = 101;
-inline constexpr int CMD_FILE_OPEN = 102;
-inline constexpr int CMD_FILE_SAVE = 103;
-inline constexpr int CMD_FILE_PRINT = 106;
-inline constexpr int CMD_POINT_ON_LINE = 109;
-inline constexpr int CMD_ERASE_OBJECT = 114;
-inline constexpr int CMD_MOVE_DRAWING = 117;
-inline constexpr int CMD_EDIT_STYLE = 119;
-inline constexpr int CMD_BASE_POINT = 121;
-inline constexpr int CMD_SEGMENT = 122;
-inline constexpr int CMD_LINE = 123;
-inline constexpr int CMD_CIRCLE = 124;
-inline constexpr int CMD_TRIANGLE = 125;
-inline constexpr int CMD_DRAG_LINE = 126;
-inline constexpr int CMD_DRAG_CIRCLE = 127;
-inline constexpr int CMD_FIXED_SEGMENT = 128;
-inline constexpr int CMD_RADIUS_CIRCLE = 129;
-inline constexpr int CMD_CIRCLE_3P = 130;
-inline constexpr int CMD_POLYGON = 131;
-inline constexpr int CMD_INTERSECTION = 132;
-inline constexpr int CMD_MIDPOINT = 133;
-inline constexpr int CMD_PERPENDICULAR_SEGMENT = 134;
-inline constexpr int CMD_PERP_BISECTOR = 135;
-inline constexpr int CMD_ANGLE_BISECTOR = 136;
-inline constexpr int CMD_PARALLEL = 137;
-inline constexpr int CMD_PERPENDICULAR = 138;
-inline constexpr int CMD_ANGLE_LINE = 139;
-inline constexpr int CMD_NEW_MACRO = 141;
-inline constexpr int CMD_RUN_MACRO = 145;
-inline constexpr int CMD_MARK_ANGLE = 154;
-inline constexpr int CMD_MEASURE_ANGLE = 155;
-inline constexpr int CMD_MEASURE_DISTANCE = 156;
-inline constexpr int CMD_PICK_TERM_OBJECT = 157;
-inline constexpr int CMD_LOCUS = 158;
-inline constexpr int CMD_MEASURE_AREA = 159;
-inline constexpr int CMD_UNDO = 203;
-inline constexpr int CMD_REDO = 204;
-inline constexpr int CMD_FILL_AREA = 206;
-inline constexpr int CMD_CUT_AREA = 207;
-inline constexpr int CMD_EXTERIOR_BISECTOR = 210;
-inline constexpr int CMD_ANI_OPTIONS = 212;
-inline constexpr int CMD_ANI_FAST = 213;
-inline constexpr int CMD_ANI_BACKWARD = 214;   // the animation modes (AniBackward, AniForward)
-inline constexpr int CMD_ANI_FORWARD = 215;
-inline constexpr int CMD_ANI_STOP = 216;
-inline constexpr int CMD_CONIC_5P = 221;
-inline constexpr int CMD_ELLIPSE_FOCI = 222;
-inline constexpr int CMD_ELLIPSE_VERTEX = 223;
-inline constexpr int CMD_ELLIPSE_CONJUGATE = 224;
-inline constexpr int CMD_PARABOLA_FOCUS = 225;
-inline constexpr int CMD_PARABOLA_TANGENTS = 226;
-inline constexpr int CMD_HYPERBOLA_ASYMPTOTES = 227;
-inline constexpr int CMD_HYPERBOLA_FOCI = 228;
-inline constexpr int CMD_FUNCTION_GRAPH = 230;
-inline constexpr int CMD_TANGENT = 231;
-inline constexpr int CMD_NORMAL = 232;
-inline constexpr int CMD_INTEGRAL_AREA = 233;
-inline constexpr int CMD_RIEMANN_SUM = 234;
-inline constexpr int CMD_ENVELOPE = 235;
-inline constexpr int CMD_MAKE_FREE_POINT = 237;
-inline constexpr int CMD_MERGE_POINTS = 238;
-inline constexpr int CMD_COORD_SYSTEM = 241;
-inline constexpr int CMD_SETSQUARE = 1353;
-inline constexpr int CMD_SNAP_TO_GRID = 244;
-inline constexpr int CMD_EDIT_GROUP = 262;
-inline constexpr int CMD_CLOSE_VALUE_TABLE = 278;
-
-static_assert(CMD_ANI_BACKWARD == AniBackward && CMD_ANI_FORWARD == AniForward);
 
 // --- status-bar prompts ---
 inline constexpr int HintTextCount = 120;   // ids 0..119

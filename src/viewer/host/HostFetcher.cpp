@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace planora {
 
@@ -58,7 +59,7 @@ quint64 THostFetcher::Add(const QUrl& url, qint64 limit, bool pageBudget, Done d
 
 quint64 THostFetcher::Download(const QUrl& url, std::function<void(const QString& path)> done)
 {
-    return Add(url, m_limits.drawing, false, [done = std::move(done)](const THostFetchResult& r) {
+    const quint64 id = Add(url, m_limits.drawing, false, [done = std::move(done)](const THostFetchResult& r) {
         QString path;
         if (r.ok && QDir().mkpath(HostCacheFolder())) {
             QTemporaryFile file(HostCacheFolder() + QStringLiteral("/download-XXXXXX"));
@@ -74,6 +75,10 @@ quint64 THostFetcher::Download(const QUrl& url, std::function<void(const QString
         }
         done(path);
     });
+    // Ids are never used again: the deadline of a fetch that has ended finds nothing.
+    if (id != 0)
+        QTimer::singleShot(m_limits.drawingDeadlineMs, this, [this, id] { Finish(id, false); });
+    return id;
 }
 
 void THostFetcher::Cancel(quint64 id)

@@ -24,6 +24,7 @@ struct THostFetchLimits {
     qint64 drawing = 64ll << 20;     // a drawing the control downloads
     int redirects = 5;
     int timeoutMs = 30000;           // a transfer that stalls this long fails
+    int drawingDeadlineMs = 120000;  // a drawing's download not done by then fails, however it trickles
 };
 
 struct THostFetchResult {
@@ -52,7 +53,8 @@ public:
     // Fetches url (a web URL) into memory, at most limit bytes; done runs later, exactly once,
     // unless the fetch is cancelled. Returns the fetch's id (0: refused, done does not run).
     quint64 Fetch(const QUrl& url, qint64 limit, Done done);
-    // Fetches url into a new file in HostCacheFolder(); done gets its path, or "" on failure.
+    // Fetches url into a new file in HostCacheFolder(); done gets its path, or "" on failure (also
+    // when the download is not done within its deadline).
     quint64 Download(const QUrl& url, std::function<void(const QString& path)> done);
     // Stops a fetch; its done never runs.
     void Cancel(quint64 id);
