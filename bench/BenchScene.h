@@ -14,9 +14,10 @@
 //   TGPoint* P = d.Point(1, 2);              // an 800 x 600 screen image behind a back buffer
 //   auto* g = d.Add<TGLongLine>(P, Q, true); // InsertObject; Append.. for the readers' append
 //   d.StartDrag(P);                          // as a press in the drag mode
-//   if (!Premise(state, d.DragChanges(P, dependant, d.WinOf(1.5, 2)), "the point and its line moved"))
+//   if (!Premise(state, d.DragChanges(P, dependant, d.WinOf(1.5, 2)), "the point, B and the screen moved"))
 //       return;                              // the benchmark ends as failed, nothing is timed
 //   for (auto _ : state) d.DragTo(..);
+//   (DragMoves checks the same without the screen, for scenes that measure no painting.)
 //
 // BenchApp's constructor runs before anything a program makes, so scenes built in benchmarks see
 // the started engine (the coordinate-system class is registered: item 0 is the origin, never a
@@ -136,23 +137,36 @@ struct BenchDrawing {
     }
     void DragTo(TPoint at) { list->DragObjects(at.x, at.y, false); }
 
-    // One drag step to `to`: whether the dragged object moved (its X and Y), the dependant's
-    // value (any comparable value read from it) changed and the screen's pixels changed. The drag
-    // stays where it went.
+    // One drag step to `to`: whether the dragged object moved (its X and Y) and the dependant's
+    // value (any comparable value read from it) changed. The drag stays where it went.
     template <std::invocable Value>
-    bool DragChanges(const TGeoObj* dragged, Value dependant, TPoint to)
+    bool DragMoves(const TGeoObj* dragged, Value dependant, TPoint to)
     {
         const double x = dragged->X, y = dragged->Y;
         const auto value = dependant();
+        DragTo(to);
+        return (dragged->X != x || dragged->Y != y) && !(dependant() == value);
+    }
+    // The same, and the screen's pixels changed.
+    template <std::invocable Value>
+    bool DragChanges(const TGeoObj* dragged, Value dependant, TPoint to)
+    {
         list->Repaint();
         const QImage before = screen.copy();
-        DragTo(to);
-        return (dragged->X != x || dragged->Y != y) && !(dependant() == value) && screen != before;
+        return DragMoves(dragged, dependant, to) && screen != before;
     }
     // The same with a dependant point (or any object whose X and Y follow).
+    static auto PlaceOf(const TGeoObj* GO)
+    {
+        return [GO] { return std::pair{GO->X, GO->Y}; };
+    }
+    bool DragMoves(const TGeoObj* dragged, const TGeoObj* dependant, TPoint to)
+    {
+        return DragMoves(dragged, PlaceOf(dependant), to);
+    }
     bool DragChanges(const TGeoObj* dragged, const TGeoObj* dependant, TPoint to)
     {
-        return DragChanges(dragged, [dependant] { return std::pair{dependant->X, dependant->Y}; }, to);
+        return DragChanges(dragged, PlaceOf(dependant), to);
     }
 
 private:
