@@ -3,6 +3,7 @@
 // the reader drops), a chain in which every object hangs on the ones just before it, and one
 // point that names all the others as friends, each at two sizes. The figure that counts is the time per object at the larger size as a multiple of
 // the time per object at the smaller one, measured in the same run: 1 means linear.
+#include "BenchScene.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
@@ -184,32 +185,23 @@ double PerObjectRatio(int kind, bool release, int rounds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    InitEngine();
-    ScriptedUiService ui;
-    ui.SetFailureHandler([](const QString&) {});
-    UiServiceGuard guard(ui);
-
     // A run of chosen benchmarks (a filter given) skips the summary.
     const bool summary = std::none_of(argv + 1, argv + argc, [](const char* a) {
         return std::strncmp(a, "--benchmark_filter", 18) == 0;
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (!summary) {
-        benchmark::Shutdown();
-        return 0;
-    }
-
-    std::printf("\nTime per object at %d objects as a multiple of that at %d (target <= 1.5):\n", kLarge, kSmall);
+    BenchApp app(argc, argv);
+    ScriptedUiService ui;
+    ui.SetFailureHandler([](const QString&) {});
+    UiServiceGuard guard(ui);
+    BenchReport report;
+    app.Run(report);
+    if (!summary)
+        return report.Finish();
+    // The floor of each: the time per object at the small size (loading must grow linearly).
     for (const int kind : {kFan, kForward, kChain, kHub})
         for (const bool release : {false, true})
-            std::printf("  %-8s %-8s %6.2f x\n", kKindNames[kind], release ? "release" : "load",
-                        PerObjectRatio(kind, release, 5));
-    benchmark::Shutdown();
-    return 0;
+            report.Figure(std::string("per object at ") + std::to_string(kLarge) + " / at " + std::to_string(kSmall) +
+                              ": " + kKindNames[kind] + (release ? ", release" : ", load"),
+                          PerObjectRatio(kind, release, 5), 1.5);
+    return report.Finish();
 }
