@@ -86,7 +86,7 @@ public:
             QTextStream(stdout) << "\nFigures (target: at most):\n";
         m_rowsBegun = true;
         const QString what = QString::fromStdString(figure);
-        const QString value = QString::number(ratio, 'f', ratio < 0.1 ? 4 : 2);
+        const QString value = ratio < 0.1 ? QString::number(ratio, 'g', 3) : QString::number(ratio, 'f', 2);
         const QString aim = target > 0 ? QString::number(target, 'f', 2) : QStringLiteral("-");
         QTextStream(stdout) << "  " << what.leftJustified(72) << value.rightJustified(8) << " x  (" << aim << ")\n";
         const QString table = qEnvironmentVariable("PLANORA_BENCH_TABLE");

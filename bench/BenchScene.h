@@ -89,15 +89,18 @@ struct BenchDrawing {
     std::unique_ptr<TPainterCanvas> canvas;
     std::unique_ptr<TGeoObjListe> list;
 
-    explicit BenchDrawing(int w = 800, int h = 600) : screen(w, h, QImage::Format_RGB32)
+    // painted false: no screen at all, for scenes that measure bookkeeping a window would
+    // follow with one repaint (colour changes, tests of the construction).
+    explicit BenchDrawing(int w = 800, int h = 600, bool painted = true) : screen(w, h, QImage::Format_RGB32)
     {
         screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
+        if (painted)
+            canvas = std::make_unique<TPainterCanvas>(screen);
         const TRect rect{0, 0, w, h};
         list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), rect);
         list->InitCoordSys(w / 2, h / 2, rect, -1, false);
         list->BackgroundColor = clWhite;
-        list->WriteIsDoubleBuffered(UseDoubleBuffer);
+        list->WriteIsDoubleBuffered(painted && UseDoubleBuffer);
     }
 
     // An object made by its constructor from these arguments (after the drawing) and inserted.

@@ -88,25 +88,27 @@ const Inputs& Data()
     return in;
 }
 
-void Load(const QByteArray& bytes)
+// The objects the load gives (0 when it fails).
+int Load(const QByteArray& bytes)
 {
     auto D = NewDrawing();
     std::unique_ptr<TValTabData> vt;
-    const int code = LoadI2GData(bytes, D, vt);
-    if (code != 0)
-        std::fprintf(stderr, "import gave %d\n", code);
-    benchmark::DoNotOptimize(D->Count());
+    return LoadI2GData(bytes, D, vt) == 0 ? D->Count() : 0;
 }
 
 void BM_ReadPrivateEntry(benchmark::State& s)
 {
+    if (!Premise(s, Load(Data().archive) > 0, "the archive's private entry is read"))
+        return;
     for (auto _ : s)
-        Load(Data().archive);
+        benchmark::DoNotOptimize(Load(Data().archive));
 }
 void BM_ImportConstruction(benchmark::State& s)
 {
+    if (!Premise(s, Load(Data().withoutPrivate) > Data().constraints / 2, "the construction is imported"))
+        return;
     for (auto _ : s)
-        Load(Data().withoutPrivate);
+        benchmark::DoNotOptimize(Load(Data().withoutPrivate));
 }
 void BM_WriteGeoFile(benchmark::State& s)
 {

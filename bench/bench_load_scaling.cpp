@@ -116,6 +116,14 @@ const QByteArray& File(int kind, int n)
 
 int ObjectsOf(int kind, int n) { return kind == kForward ? n + 5 : kind == kHub ? n + 6 : n + 7; }
 
+// The objects a load of the bytes gives (0 when it fails).
+int LoadedCount(const QByteArray& bytes)
+{
+    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 400, 300));
+    std::unique_ptr<TValTabData> vt;
+    return ReadGeoData(bytes, D, vt).Code() == 0 ? D->Count() : 0;
+}
+
 // Seconds to read the file into a drawing; the drawing is released outside the time.
 double LoadSeconds(const QByteArray& bytes, int expectedObjects)
 {
@@ -148,6 +156,8 @@ void BM_Load(benchmark::State& s)
     const int kind = static_cast<int>(s.range(0));
     const int n = static_cast<int>(s.range(1));
     const QByteArray& bytes = File(kind, n);
+    if (!Premise(s, LoadedCount(bytes) == ObjectsOf(kind, n), "the file loads all its objects"))
+        return;
     for (auto _ : s)
         s.SetIterationTime(LoadSeconds(bytes, ObjectsOf(kind, n)));
 }

@@ -26,6 +26,7 @@ namespace {
 constexpr double TwoPi = 6.283185307179586;
 
 struct Drawing : BenchDrawing {
+    explicit Drawing(bool painted = true) : BenchDrawing(800, 600, painted) {}
     // A ring of n vertices about (cx, cy), the first one given.
     std::vector<TGeoObj*> Ring(TGeoObj* first, double cx, double cy, double r, int n)
     {
@@ -103,7 +104,8 @@ struct BigDrawing : Drawing {
     TGPolygon* poly = nullptr;
     std::vector<TGShortLine*> sides;
 
-    BigDrawing()
+    // Without a screen: the colour change is measured, not the repaint that follows it.
+    BigDrawing() : Drawing(false)
     {
         auto V = Ring(Point(3, 0), 0, 0, 3, 100);
         sides = Sides(V);
@@ -148,7 +150,8 @@ struct Dependants : Drawing {
     TGPoint* chainStart = nullptr;
     std::vector<TGeoObj*> dependants;
 
-    Dependants()
+    // Without a screen: the test and the updates are measured, not painting.
+    Dependants() : Drawing(false)
     {
         TGPoint* A = Point(0, 0);
         TGPoint* B = Point(2, 0);
