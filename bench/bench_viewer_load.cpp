@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     app.Run(report);
     report.PrintRatios();
     // The floor: reading the same file from disk and painting it once.
-    report.Ratio("viewer: put over loopback to first paint / reading the file and painting it",
+    report.Ratio("viewer: loopback put to first paint / reading and painting the file",
                  "BM_ViewerPutToFirstPaint2000", {"BM_ReadGeoFileAndPaint2000"});
     return report.Finish();
 }
