@@ -2,14 +2,11 @@
 // (the posted step, a turn of the event loop, the repaint of the drawing area) against the same
 // step called directly (Animate, then the drawing area repainted), both measured in this run: as
 // two benchmarks, and as the median of rounds in which both take turns (the steadier figure).
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GNumber.h"
-#include "model/GeoObjListe.h"
 #include "platform/Random.h"
-#include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
@@ -77,6 +74,10 @@ void BM_DirectStep(benchmark::State& state)
     TGeoObjListe* D = w.Drawing();
     D->WriteIsDoubleBuffered(true);
     D->FillDragList(g_source);
+    const double before = g_source->Value();
+    D->Animate(CMD_ANI_FORWARD);
+    if (!Premise(state, g_source->Value() != before, "a step moves the slider"))
+        return;
     for (auto _ : state) {
         D->Animate(CMD_ANI_FORWARD);
         w.PaintBox1().repaint();
@@ -88,11 +89,11 @@ void BM_LoopStep(benchmark::State& state)
 {
     THauptfenster& w = AnimatedWindow();
     w.SB_AnimateClick(CMD_ANI_FORWARD);
+    const double before = g_source->Value();
     // Each turn runs the step posted by the last one and paints what the step before it asked for.
     for (auto _ : state)
         QApplication::processEvents();
-    if (!w.AnimationLoopActive())
-        state.SkipWithError("the animation loop ended early");
+    Premise(state, w.AnimationLoopActive() && g_source->Value() != before, "the loop went on moving the slider");
     w.EscapePressed();
     QApplication::processEvents();
     state.counters["objects"] = double(w.Drawing()->LastValidObjIndex + 1);
@@ -140,21 +141,17 @@ BENCHMARK(BM_LoopStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    InitEngine();
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_DirectStep");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    reporter.PrintRatio("animation step through the loop / called directly", "BM_LoopStep", "BM_DirectStep");
-    std::printf("the same, median of 15 alternating rounds of 20 steps (target at most 1.2): %.2f x\n",
-                InterleavedRatio(15, 20));
+    BenchReport report("BM_DirectStep");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: the same animation step called directly, with its repaint.
+    report.Ratio("animation step through the loop / called directly", "BM_LoopStep", {"BM_DirectStep"});
+    report.Figure("the same, median of 15 alternating rounds of 20 steps", InterleavedRatio(15, 20), 1.2);
     g_window.reset();
-    return 0;
+    return report.Finish();
 }

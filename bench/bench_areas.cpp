@@ -3,18 +3,12 @@
 // circle cut by a line), against the same drawing without the areas, both measured in this run.
 // Only the area whose circle the dragged point spans rebuilds its region; the others are painted
 // from the regions they keep. A second pair measures the step without the repaint.
-#include "BenchRatio.h"
-#include "figures/GAngle.h"
+#include "BenchScene.h"
 #include "figures/GArea.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GCircle.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
-#include <QGuiApplication>
-#include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -25,74 +19,50 @@ constexpr int kCircles = 100;
 constexpr int kLines = 100;
 constexpr int kAreas = 20;
 
-struct Drawing {
-    QImage image{800, 600, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
+struct Drawing : BenchDrawing {
     TGPoint* dragged = nullptr;
+    TGCircle* circle = nullptr;   // the dragged point's circle
 };
-
-TGPoint* AddPoint(TGeoObjListe& list, double x, double y)
-{
-    auto P = std::make_unique<TGPoint>();
-    P->InitAtWorld(&list, x, y, true);
-    return static_cast<TGPoint*>(list.InsertObject(std::move(P)));
-}
 
 std::unique_ptr<Drawing> MakeDrawing(bool withAreas, bool buffered)
 {
     auto D = std::make_unique<Drawing>();
-    D->image.fill(Qt::white);
-    D->canvas = std::make_unique<TPainterCanvas>(D->image);
-    D->list = std::make_unique<TGeoObjListe>(nullptr, D->canvas.get(), TRect{0, 0, 800, 600});
-    TGeoObjListe& list = *D->list;
-    list.InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, true);
     std::vector<TGeoObj*> circles, lines;
     for (int i = 0; i < kCircles; ++i) {
         const double x = (i % 10) * 1.8 - 8.0, y = (i / 10) * 1.3 - 6.0;
-        TGPoint* M = AddPoint(list, x, y);
-        circles.push_back(list.InsertObject(NewGeoObj<TGCircle>(&list, M, AddPoint(list, x + 0.7, y), true)));
-        if (i == 0)
+        TGPoint* M = D->Point(x, y);
+        circles.push_back(D->Add<TGCircle>(M, D->Point(x + 0.7, y), true));
+        if (i == 0) {
             D->dragged = M;
+            D->circle = static_cast<TGCircle*>(circles.back());
+        }
     }
     for (int i = 0; i < kLines; ++i) {
         const double x = (i % 10) * 1.8 - 8.0, y = (i / 10) * 1.3 - 6.0;
-        lines.push_back(list.InsertObject(
-            NewGeoObj<TGLongLine>(&list, AddPoint(list, x - 0.5, y - 0.4), AddPoint(list, x + 0.5, y + 0.3), true)));
+        lines.push_back(D->Add<TGLongLine>(D->Point(x - 0.5, y - 0.4), D->Point(x + 0.5, y + 0.3), true));
     }
     if (withAreas)
-        for (int i = 0; i < kAreas; ++i) {
-            auto* F = static_cast<TGArea*>(
-                list.InsertObject(NewGeoObj<TGArea>(&list, circles[static_cast<size_t>(i * 5)], true, true)));
-            F->AddCutLine(lines[static_cast<size_t>(i * 5)], u'*');
-        }
-    list.WriteIsDoubleBuffered(buffered);
-    list.Repaint();
-    list.FillDragList(D->dragged);
+        for (int i = 0; i < kAreas; ++i)
+            D->Add<TGArea>(circles[static_cast<size_t>(i * 5)], true, true)
+                ->AddCutLine(lines[static_cast<size_t>(i * 5)], u'*');
+    D->list->WriteIsDoubleBuffered(buffered);
+    D->list->Repaint();
+    D->StartDrag(D->dragged);
     return D;
-}
-
-void Prepare()
-{
-    ResetSettings();
-    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-    Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-    RegisterGeoClasses();
-    RegisterPrimitiveClasses();
-    RegisterAngleAreaClasses();
 }
 
 void DragSteps(benchmark::State& state, bool withAreas, bool buffered)
 {
-    Prepare();
     auto D = MakeDrawing(withAreas, buffered);
-    int wx = 0, wy = 0;
-    D->list->GetWinCoords(D->dragged->X, D->dragged->Y, wx, wy);
+    const TPoint at = D->WinOf(D->dragged->X, D->dragged->Y);
+    const TPoint to[2] = {{at.x - 7, at.y - 3}, {at.x + 7, at.y + 3}};
+    TGCircle* C = D->circle;
+    if (!Premise(state, D->DragChanges(D->dragged, [C] { return std::pair{C->X1, C->Y1}; }, to[0]),
+                 "the dragged centre, its circle and the screen moved"))
+        return;
     int step = 0;
-    for (auto _ : state) {
-        const int d = (step++ % 2) ? 7 : -7;
-        D->list->DragObjects(wx + d, wy + d / 2, false);
-    }
+    for (auto _ : state)
+        D->DragTo(to[++step & 1]);
 }
 
 void BM_Baseline_DragStepWithoutAreas(benchmark::State& state) { DragSteps(state, false, true); }
@@ -112,13 +82,15 @@ BENCHMARK(BM_UpdateOnlyStepWith20Areas)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Baseline_DragStepWithoutAreas");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_DragStepWithoutAreas");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor of each step is the same step in the drawing without the areas: the areas' own
+    // painting is what they add.
+    report.Ratio("drag step with 20 areas / without them", "BM_DragStepWith20Areas",
+                 {"BM_Baseline_DragStepWithoutAreas"});
+    report.Ratio("unbuffered step with 20 areas / without them", "BM_UpdateOnlyStepWith20Areas",
+                 {"BM_UpdateOnlyStepWithoutAreas"});
+    return report.Finish();
 }

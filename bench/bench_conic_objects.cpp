@@ -3,13 +3,11 @@
 // the five points, its analysis and as many parametrisation points as the conics sample. The case
 // of conics that lie mostly far outside the window (refined where they are visible) is measured
 // on its own against its own plain loop. The drag alternates between two positions of the point,
-// one pixel apart; the plain loops do the same.
-#include "BenchRatio.h"
+// one pixel apart; the plain loops do the same. The drag step paints the conics (as on screen),
+// so its floor is the plain loop plus painting the drawing once.
+#include "BenchScene.h"
 #include "constructions/GConic.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -39,8 +37,7 @@ struct Shape {
     }
 };
 
-struct Scene {
-    std::unique_ptr<TGeoObjListe> list;
+struct Scene : BenchDrawing {
     TGPoint* shared = nullptr;
     std::vector<TGConic*> conics;
     // The other four points of each conic, for the plain loop.
@@ -52,18 +49,10 @@ struct Scene {
 
     explicit Scene(bool farOutside)
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterConicClasses();
-        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
         auto point = [this](double x, double y) {
             auto P = std::make_unique<TGPoint>();
             P->InitAtWorld(list.get(), x, y, false);
-            return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+            return Insert(std::move(P));
         };
         shared = point(0, 0);
         for (int i = 0; i < kConics; ++i) {
@@ -91,10 +80,9 @@ struct Scene {
                 parents.push_back(point(x - x0, y - y0));
             }
             others.push_back(pts);
-            conics.push_back(static_cast<TGConic*>(list->InsertObject(NewGeoObj<TGConic>(
-                list.get(), parents[0], parents[1], parents[2], parents[3], parents[4], false))));
+            conics.push_back(Add<TGConic>(parents[0], parents[1], parents[2], parents[3], parents[4], true));
         }
-        list->FillDragList(shared);
+        StartDrag(shared);
         // The two positions of the drag and the sample counts of the conics at each.
         list->GetWinCoords(0, 0, wx[0], wy[0]);
         wx[1] = wx[0] + 1;
@@ -171,6 +159,11 @@ void PlainLoop(benchmark::State& state, const Scene& s)
 
 void DragLoop(benchmark::State& state, Scene& s)
 {
+    TGConic* K = s.conics.front();
+    if (!Premise(state, s.DragChanges(s.shared, [K] { return K->coeff(); },
+                                      TPoint{s.wx[0] + 9, s.wy[0] - 7}),
+                 "the shared point, a conic and the screen moved"))
+        return;
     int step = 0;
     for (auto _ : state) {
         const int k = step++ & 1;
@@ -202,13 +195,26 @@ void BM_DragPointOf50ConicsFarOutside(benchmark::State& state)
 }
 BENCHMARK(BM_DragPointOf50ConicsFarOutside);
 
+// Painting each drawing once, as a drag step ends.
+void BM_PaintConics(benchmark::State& state)
+{
+    for (auto _ : state)
+        Regular().list->Repaint();
+}
+BENCHMARK(BM_PaintConics);
+
+void BM_PaintConicsFarOutside(benchmark::State& state)
+{
+    for (auto _ : state)
+        FarOutside().list->Repaint();
+}
+BENCHMARK(BM_PaintConicsFarOutside);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    BenchApp app(argc, argv);
     for (int k = 0; k < 2; ++k) {
         // The kinds of the scenes' conics at each position, so the figures say what they measure.
         int kinds[8] = {}, samples = 0, farSamples = 0;
@@ -221,14 +227,13 @@ int main(int argc, char** argv)
                             << " hyperbolas, " << kinds[ConicParabola] << " parabolas, " << samples
                             << " samples; far scene " << farSamples << " samples\n";
     }
-    RatioReporter reporter("BM_Baseline_PlainConicMath");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    const double far = reporter.NsPerCall("BM_PlainConicMathFarOutside");
-    if (far > 0)
-        QTextStream(stdout) << "Far outside, drag step / its own plain loop: "
-                            << QString::number(reporter.NsPerCall("BM_DragPointOf50ConicsFarOutside") / far, 'f', 2)
-                            << " x\n";
-    benchmark::Shutdown();
-    return 0;
+    BenchReport report("BM_Baseline_PlainConicMath");
+    app.Run(report);
+    report.PrintRatios();
+    report.Ratio("drag step of 50 conics / plain conic math", "BM_DragPointOf50Conics", {"BM_Baseline_PlainConicMath"});
+    report.Ratio("drag step of 50 conics / plain conic math and painting", "BM_DragPointOf50Conics",
+                 {"BM_Baseline_PlainConicMath", "BM_PaintConics"});
+    report.Ratio("far outside: drag step / its plain math and painting", "BM_DragPointOf50ConicsFarOutside",
+                 {"BM_PlainConicMathFarOutside", "BM_PaintConicsFarOutside"});
+    return report.Finish();
 }

@@ -2,7 +2,7 @@
 // baselines measured in the same run: the bare arithmetic of a 4 x 4 determinant and a loop of
 // eight square roots. After the run a table gives every routine's time per call as a multiple of
 // the determinant baseline, which is what stays comparable on a noisy machine.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "math/Conic.h"
 #include "math/LineCircle.h"
 #include "math/Polynomial.h"
@@ -237,12 +237,13 @@ BENCHMARK(BM_RectOutcode);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Baseline_Det4x4");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    planora::BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_Det4x4");
+    app.Run(report);
+    report.PrintRatios();
+    // No floor of their own: the routines are shown in units of the bare determinant.
+    for (const char* routine : {"BM_IntersectConics", "BM_AnalyzeConic", "BM_SolveQuartic", "BM_ClipLineToRect",
+                                "BM_ClipHesseLineToRect", "BM_RectOutcode"})
+        report.Ratio(std::string(routine) + " / 4x4 determinant", routine, {"BM_Baseline_Det4x4"});
+    return report.Finish();
 }

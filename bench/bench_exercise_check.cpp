@@ -1,16 +1,13 @@
 // An exercise check on a drawing of 2,000 objects (400 times two free points, their midpoint,
 // the line through them and their perpendicular bisector), against the simulation it is made of
 // on its own: SimInit, eleven random drags and SimClose.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "constructions/GCheckControl.h"
-#include "model/GeoObjListe.h"
 #include "platform/Random.h"
-#include "platform/Settings.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -21,27 +18,13 @@ using namespace planora;
 namespace {
 constexpr int kBlocks = 400;
 
-struct Scene {
-    std::unique_ptr<TGeoObjListe> list;
+struct Scene : BenchDrawing {
     std::vector<TGeoObj*> chosen;
 
     Scene()
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterTermPrimitiveClasses();
-        RegisterCheckControlClasses();
-        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
         auto add = [this](std::unique_ptr<TGeoObj> GO) { return list->InsertObject(std::move(GO)); };
-        auto point = [&](double x, double y) {
-            auto P = std::make_unique<TGPoint>();
-            P->InitAtWorld(list.get(), x, y, true);
-            return add(std::move(P));
-        };
+        auto point = [&](double x, double y) { return Point(x, y); };
         for (int i = 0; i < kBlocks; ++i) {
             TGeoObj* A = point(-5 + 0.02 * i, -3 + 0.01 * i);
             TGeoObj* B = point(4 - 0.01 * i, 2 - 0.015 * i);
@@ -63,10 +46,24 @@ Scene& TheScene()
     return scene;
 }
 
+// The premise of both: a random drag of the simulation moves the chosen midpoint.
+bool SimulationMoves(Scene& s)
+{
+    const TGeoObj* M = s.chosen[2];
+    const double x = M->X, y = M->Y;
+    s.list->SimInit();
+    s.list->SimDrag(false, 0);
+    const bool moved = M->X != x || M->Y != y;
+    s.list->SimClose();
+    return moved;
+}
+
 void BM_Baseline_SimulationAlone(benchmark::State& state)
 {
     Scene& s = TheScene();
     GlobalRandom().Seed(1);
+    if (!Premise(state, SimulationMoves(s), "a random drag moves the chosen midpoint"))
+        return;
     for (auto _ : state) {
         s.list->SimInit();
         for (int t = 0; t < 11; ++t)
@@ -90,13 +87,12 @@ BENCHMARK(BM_CheckSolution);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    BenchApp app(argc, argv);
     QTextStream(stdout) << "Objects: " << TheScene().list->Count() << "\n";
-    RatioReporter reporter("BM_Baseline_SimulationAlone");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    BenchReport report("BM_Baseline_SimulationAlone");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: the simulation the check is made of (SimInit, eleven random drags, SimClose).
+    report.Ratio("exercise check / its simulation alone", "BM_CheckSolution", {"BM_Baseline_SimulationAlone"});
+    return report.Finish();
 }

@@ -1,17 +1,14 @@
 // Export of a 1000 x 700 area of a drawing with 1,000 objects: a 300-dpi PNG file against
 // rendering the same scaled picture and encoding it into memory by hand; an EMF file against
 // drawing the area into a screen-sized image.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/PictureExport.h"
-#include "mainwin/shared/EngineStartup.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -25,25 +22,24 @@ namespace {
 constexpr double kPpcm = 96.0 / 2.54;
 const TRect kArea{50, 50, 1050, 750};
 
-struct Scene {
-    QImage screen{1100, 800, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
-    Scene()
+// The screen's resolution of 96 dpi, set before the drawing is made.
+int At96Dpi(int width)
+{
+    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = kPpcm;
+    Settings().PixPerCmX = Settings().PixPerCmY = kPpcm;
+    return width;
+}
+
+struct Scene : BenchDrawing {
+    Scene() : BenchDrawing(At96Dpi(1100), 800)
     {
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = kPpcm;
-        Settings().PixPerCmX = Settings().PixPerCmY = kPpcm;
-        screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 1100, 800});
         list->WriteIsDoubleBuffered(false);
-        list->InitCoordSys(550, 400, TRect{0, 0, 1100, 800}, 0, false);
         // 400 points, 300 segments between them and 300 circles about them.
         std::vector<TGPoint*> pts;
         for (int i = 0; i < 400; ++i) {
             auto P = std::make_unique<TGPoint>();
             P->InitAtWorld(list.get(), 13.0 * std::sin(i * 0.37), 9.0 * std::cos(i * 0.53), true);
-            pts.push_back(static_cast<TGPoint*>(list->InsertObject(std::move(P))));
+            pts.push_back(Insert(std::move(P)));
         }
         for (int i = 0; i < 300; ++i) {
             auto S = std::make_unique<TGShortLine>();
@@ -90,8 +86,12 @@ void BM_ExportBitmapPng300Dpi(benchmark::State& state)
 {
     Scene& s = TheScene();
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.png"));
+    if (!Premise(state, ExportBitmap(kArea, file, *s.list, 300) == 0 && QImage(file).width() > 3000,
+                 "the 300-dpi PNG file is written"))
+        return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportBitmap(kArea, dir.filePath(QStringLiteral("a.png")), *s.list, 300));
+        benchmark::DoNotOptimize(ExportBitmap(kArea, file, *s.list, 300));
 }
 BENCHMARK(BM_ExportBitmapPng300Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -112,8 +112,12 @@ void BM_ExportMetafileEmf(benchmark::State& state)
 {
     Scene& s = TheScene();
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.emf"));
+    if (!Premise(state, ExportMetafile(kArea, file, *s.list) == 0 && QFileInfo(file).size() > 10000,
+                 "the EMF file is written"))
+        return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportMetafile(kArea, dir.filePath(QStringLiteral("a.emf")), *s.list));
+        benchmark::DoNotOptimize(ExportMetafile(kArea, file, *s.list));
 }
 BENCHMARK(BM_ExportMetafileEmf)->Unit(benchmark::kMillisecond);
 
@@ -121,18 +125,13 @@ BENCHMARK(BM_ExportMetafileEmf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    InitEngine();
-    RatioReporter reporter("BM_Baseline_ExportToImage");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    reporter.PrintRatio("PNG file at 300 dpi / scaled rendering and PNG in memory (target 1.1)",
-               "BM_ExportBitmapPng300Dpi/iterations:3", "BM_Baseline_ScaledRenderAndPngInMemory/iterations:3");
-    reporter.PrintRatio("EMF file / drawing into an image (target 2)", "BM_ExportMetafileEmf",
-               "BM_Baseline_ExportToImage");
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_ExportToImage");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the same scaled picture rendered and encoded into memory; the area drawn into an image.
+    report.Ratio("PNG file at 300 dpi / scaled rendering and PNG in memory", "BM_ExportBitmapPng300Dpi/iterations:3",
+                 {"BM_Baseline_ScaledRenderAndPngInMemory/iterations:3"}, 1.1);
+    report.Ratio("EMF file / drawing into an image", "BM_ExportMetafileEmf", {"BM_Baseline_ExportToImage"}, 2.0);
+    return report.Finish();
 }

@@ -2,6 +2,9 @@
 // a ratio to parsing the same XML with pugixml alone (the compressed form also to inflating and
 // parsing), measured in the same run, once without and once with destroying the loaded drawing
 // (the parse alone frees its document); the peak memory of the process is printed at the end.
+// The file layer is measured alone: stand-ins of the point and line classes take the real ones'
+// names, so this program starts only the units the reader needs, not the whole engine.
+#include "BenchReport.h"
 #include "constructions/Placeholder.h"
 #include "files/FileIO.h"
 #include "model/GParentObj.h"
@@ -96,6 +99,14 @@ QByteArray Saved(int form)
 // Seconds of one load, with or without destroying the loaded drawing. The drawing it replaces
 // (which lends window and canvas, as the open one does in the program) exists before the clock
 // starts; replacing it is part of the load.
+// The objects a load of the bytes gives (0 when it fails).
+int LoadedCount(const QByteArray& bytes)
+{
+    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 800, 600));
+    std::unique_ptr<TValTabData> vt;
+    return ReadGeoData(bytes, D, vt).Code() == 0 ? D->Count() : 0;
+}
+
 double LoadSeconds(const QByteArray& bytes, bool destroy)
 {
     auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 800, 600));
@@ -271,27 +282,30 @@ int main(int argc, char** argv)
     RegisterDrawingXmlTexts();
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchReport report;
+    report.Premise(LoadedCount(Plain()) == 10000 && LoadedCount(Packed()) == 10000,
+                   "both files load their 10,000 objects");
+    benchmark::RunSpecifiedBenchmarks(&report);
 
     const auto [parse, unpackParse, plain, plainFreed, packed, packedFreed, parseWalk] = Measure(31);
     std::printf("\n10,000 objects: plain file %lld bytes, compressed %lld bytes\n",
                 static_cast<long long>(Plain().size()), static_cast<long long>(Packed().size()));
-    std::printf("parse alone %.3f ms, inflate + parse %.3f ms\n", parse * 1e3, unpackParse * 1e3);
-    std::printf("                                         load   load + destroy\n");
-    std::printf("plain, ms:                             %6.3f   %6.3f\n", plain * 1e3, plainFreed * 1e3);
-    std::printf("plain / pugixml parse alone:           %6.2f   %6.2f   (target <= 3)\n", plain / parse,
-                plainFreed / parse);
-    std::printf("parse + walk over the document / parse: %5.2f   (no objects built)\n", parseWalk / parse);
-    std::printf("plain / (parse + walk):                %6.2f   %6.2f\n", plain / parseWalk, plainFreed / parseWalk);
-    std::printf("compressed, ms:                        %6.3f   %6.3f\n", packed * 1e3, packedFreed * 1e3);
-    std::printf("compressed / pugixml parse alone:      %6.2f   %6.2f\n", packed / parse, packedFreed / parse);
-    std::printf("compressed / inflate + parse:          %6.2f   %6.2f\n", packed / unpackParse,
-                packedFreed / unpackParse);
+    std::printf("parse alone %.3f ms, inflate + parse %.3f ms, parse + walk %.3f ms\n", parse * 1e3, unpackParse * 1e3,
+                parseWalk * 1e3);
+    std::printf("load: plain %.3f ms (%.3f with destroying), compressed %.3f ms (%.3f)\n", plain * 1e3,
+                plainFreed * 1e3, packed * 1e3, packedFreed * 1e3);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak memory (max RSS): %.1f MiB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
+    std::fflush(stdout);
+    // Floors: parsing the XML alone (and inflating it first); the parse and a walk over the
+    // document, which builds no objects.
+    report.Figure("plain load / pugixml parse alone", plain / parse, 3.0);
+    report.Figure("plain load and destroy / pugixml parse alone", plainFreed / parse, 3.0);
+    report.Figure("plain load / (parse + walk over the document)", plain / parseWalk);
+    report.Figure("compressed load / inflate + parse", packed / unpackParse);
+    report.Figure("compressed load and destroy / inflate + parse", packedFreed / unpackParse);
+    SetUi(nullptr);
     benchmark::Shutdown();
-    return 0;
+    return report.Finish();
 }

@@ -1,21 +1,17 @@
 // Ending a recording: five traces of 2,000 recorded samples each (midpoints of a fixed point and a
 // driver on a circle of its own) become dynamic loci through FinishLocLines, with the check for
 // duplicates and the standard-curve test (each is recognised as a circle and the question is
-// answered No). The baseline, measured in the same run, recomputes the five dynamic loci alone.
-#include "BenchRatio.h"
+// answered No), and the drawing is painted once before the first question. Its floor, measured
+// in the same run, is the work any program must do for that result: the five dynamic loci
+// computed, each tested for a standard curve, and the drawing painted once.
+#include "BenchScene.h"
 #include "constructions/GLocLine.h"
 #include "mainwin/ConstructionCommands.h"
-#include "mainwin/shared/EngineStartup.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -29,52 +25,50 @@ namespace {
 constexpr int kLoci = 5;
 constexpr int kSamples = 2000;
 
-struct Scene {
-    QImage screen{800, 600, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
+struct Scene : BenchDrawing {
     std::vector<TGLocLine*> loci;
     std::vector<TVector3> centres;   // x, y and radius of each locus's path
     int lastValidBefore = 0;
 
     Scene()
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
         Settings().LocLinesToStdCurves = true;
-        screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
         list->WriteNewLocLineStatus(olsDynamic | olsSpline);
         std::vector<std::pair<TGPoint*, TGeoObj*>> pairs;
         for (int i = 0; i < kLoci; ++i) {
             const double cx = 2.0 * i - 4.0;
             auto c = std::make_unique<TGBaseCircle>();
             c->InitPtRad(list.get(), TVector3(cx, 0, 0, 1), 1.0, true);
-            TGeoObj* C = list->InsertObject(std::move(c));
-            TGPoint* D = Pt(cx + 1, 0);
+            TGeoObj* C = Insert(std::move(c));
+            TGPoint* D = Point(cx + 1, 0);
             D->BecomesChildOf(C);
             D->UpdateParams();
-            TGeoObj* M = list->InsertObject(NewGeoObj<TGMiddlePt>(list.get(), D, Pt(cx, 2), true));
+            TGeoObj* M = Add<TGMiddlePt>(D, Point(cx, 2), true);
             pairs.emplace_back(D, M);
             centres.emplace_back(cx, 1, 0.5, 0);
         }
         lastValidBefore = list->LastValidObjIndex;
         for (auto [D, M] : pairs) {
-            auto* L = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), M)));
+            auto* L = Add<TGLocLine>(M);
             list->FillDragList(D);
             L->UpdateParams();
             list->ResetDragList(true);
             loci.push_back(L);
         }
     }
-    TGPoint* Pt(double x, double y)
+    [[nodiscard]] int Dynamic() const
     {
-        auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), x, y, true);
-        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+        int dynamic = 0;
+        for (const TGLocLine* L : loci)
+            dynamic += L->ReadIsDynamic() ? 1 : 0;
+        return dynamic;
+    }
+    // The recorded traces ended as FinishLocLines ends them, the questions answered No.
+    void Finish(ScriptedUiService& ui)
+    {
+        for (int i = 0; i < kLoci; ++i)
+            ui.ExpectMessage(ModalResult::No);
+        FinishLocLines(*list, lastValidBefore, false);
     }
     // The loci as a drag left them: static traces of their recorded samples.
     void Rerecord()
@@ -98,6 +92,13 @@ void BM_FinishLocLines(benchmark::State& state)
     Scene s;
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
+    // The premise: the loci become dynamic and the drawing is painted.
+    s.Rerecord();
+    s.screen.fill(Qt::white);
+    const QImage blank = s.screen.copy();
+    s.Finish(ui);
+    if (!Premise(state, s.Dynamic() == kLoci && s.screen != blank, "the five loci became dynamic and were painted"))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         s.Rerecord();
@@ -106,10 +107,7 @@ void BM_FinishLocLines(benchmark::State& state)
         state.ResumeTiming();
         FinishLocLines(*s.list, s.lastValidBefore, false);
     }
-    int dynamic = 0;
-    for (TGLocLine* L : s.loci)
-        dynamic += L->ReadIsDynamic() ? 1 : 0;
-    state.counters["dynamic"] = dynamic;
+    state.counters["dynamic"] = s.Dynamic();
     state.counters["samples"] = s.loci.front()->points.Count();
 }
 
@@ -120,34 +118,61 @@ void BM_RecomputeFiveLoci(benchmark::State& state)
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     s.Rerecord();
-    for (int i = 0; i < kLoci; ++i)
-        ui.ExpectMessage(ModalResult::No);
-    FinishLocLines(*s.list, s.lastValidBefore, false);
+    s.Finish(ui);
     for (auto _ : state)
         for (TGLocLine* L : s.loci)
             L->ComputeDynamicLocus();
     state.counters["samples"] = s.loci.front()->points.Count();
 }
 
+// Each of the recomputed loci tested for a standard curve (every one is a circle).
+void BM_StandardCurveTests(benchmark::State& state)
+{
+    Scene s;
+    ScriptedUiService ui;
+    UiServiceGuard guard(ui);
+    s.Rerecord();
+    s.Finish(ui);
+    int circles = 0;
+    for (TGLocLine* L : s.loci)
+        if (int type = 0; L->Check4StandardLine(type))
+            circles += type == olsCircle ? 1 : 0;
+    if (!Premise(state, circles == kLoci, "the five loci are recognised as circles"))
+        return;
+    for (auto _ : state)
+        for (TGLocLine* L : s.loci) {
+            int type = 0;
+            benchmark::DoNotOptimize(L->Check4StandardLine(type));
+        }
+}
+
+// The drawing with its five dynamic loci painted once.
+void BM_PaintDrawing(benchmark::State& state)
+{
+    Scene s;
+    ScriptedUiService ui;
+    UiServiceGuard guard(ui);
+    s.Rerecord();
+    s.Finish(ui);
+    for (auto _ : state)
+        s.list->Repaint();
+}
+
 BENCHMARK(BM_FinishLocLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecomputeFiveLoci)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardCurveTests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDrawing)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_RecomputeFiveLoci");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    QTextStream out(stdout);
-    const double base = reporter.NsPerCall("BM_RecomputeFiveLoci");
-    if (base > 0)
-        out << "\nRatio:\n  ending a recording of five loci / recomputing them   "
-            << QString::number(reporter.NsPerCall("BM_FinishLocLines") / base, 'f', 2) << " x  (at most 2.0)\n";
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_RecomputeFiveLoci");
+    app.Run(report);
+    report.PrintRatios();
+    report.Ratio("ending a recording of five loci / recomputing them", "BM_FinishLocLines", {"BM_RecomputeFiveLoci"});
+    report.Ratio("ending a recording / (recomputing, curve tests, one paint)", "BM_FinishLocLines",
+                 {"BM_RecomputeFiveLoci", "BM_StandardCurveTests", "BM_PaintDrawing"}, 2.0);
+    return report.Finish();
 }

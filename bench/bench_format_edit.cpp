@@ -2,7 +2,7 @@
 // character (edit, layout and the repaint it asks for) against setting the whole text anew with
 // WriteText and its repaint, as ratios measured in the same run. The repaints are processed at
 // once, as the window system would after each key.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 
 #include "dialogs/FormatEdit.h"
 
@@ -80,17 +80,11 @@ BENCHMARK(BM_TypeCharacter);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_WriteText");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    const double edit = reporter.NsPerCall("BM_TypeCharacter");
-    const double whole = reporter.NsPerCall("BM_WriteText");
-    if (whole > 0)
-        QTextStream(stdout) << "One typed character: " << QString::number(edit / whole, 'f', 3)
-                            << " of WriteText (at most 0.2 wanted)\n";
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_WriteText");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: writing the whole text once.
+    report.Ratio("one typed character / WriteText of the whole text", "BM_TypeCharacter", {"BM_WriteText"}, 0.2);
+    return report.Finish();
 }

@@ -1,6 +1,7 @@
 // Layout and painting of a 200-character formatted label, reported as ratios to parsing the
 // stored form alone (measured in the same run). Counters per iteration: whole-text measuring
 // passes and glyph measurements that missed the metrics cache.
+#include "BenchScene.h"
 #include "platform/Canvas.h"
 #include "support/FormatText.h"
 
@@ -119,40 +120,14 @@ void BM_PaintTransparent(benchmark::State& state)
 }
 BENCHMARK(BM_PaintTransparent);
 
-// Prints each benchmark's time as a ratio to the parse baseline of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto base = m_times.find("BM_ParseStored");
-        if (base == m_times.end() || base->second <= 0)
-            return;
-        std::cout << "\nRatio to BM_ParseStored (" << Stored().value(0).size() << " stored chars):\n";
-        for (const auto& [name, t] : m_times)
-            std::cout << "  " << name << ": " << t / base->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_ParseStored");
+    app.Run(report);
+    QTextStream(stdout) << "\n" << Stored().value(0).size() << " stored characters";
+    report.PrintRatios();
+    return report.Finish();
 }

@@ -3,22 +3,16 @@
 // evaluations of its compiled term (sin(100x), 1/x, int(x) and a random term); a dynamic envelope
 // of N samples with 3N plain update passes of its driver chain; a Riemann sum (256 intervals over
 // 1,000 pixels) with as many plain evaluations of its graph's term as it makes. A drag step of a
-// point named by five graphs that carry two areas is compared with their updates alone plus the
-// same step in the drawing without them.
-#include "BenchRatio.h"
+// point named by five graphs that carry two areas is compared with its floor: their updates alone
+// plus painting the drawing with them once.
+#include "BenchScene.h"
 #include "constructions/GFunktion.h"
 #include "constructions/GIntArea.h"
 #include "constructions/GLocLineKinds.h"
-#include "mainwin/shared/EngineStartup.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GCircle.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GPoint.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -30,30 +24,11 @@ namespace {
 
 const char* const kTerms[] = {"sin(100*x)", "1/x", "int(x)", "random(1)"};
 
-struct Drawing {
-    QImage screen{800, 600, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
-
-    Drawing()
-    {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
-    }
-    TGPoint* Pt(double x, double y)
-    {
-        auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), x, y, true);
-        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
-    }
+struct Drawing : BenchDrawing {
+    TGPoint* Pt(double x, double y) { return Point(x, y); }
     TGFunktion* Graph(const QString& term)
     {
-        auto* F = static_cast<TGFunktion*>(list->InsertObject(NewGeoObj<TGFunktion>(list.get(), term)));
+        auto* F = Add<TGFunktion>(term);
         F->WriteShowsAlways(true);
         return F;
     }
@@ -207,19 +182,24 @@ struct DragScene {
                 d.list.get(), dependents[4], A, B, TGRiemannArea::LowerSum, QStringLiteral("20"))));
             d.list->Repaint();
         }
-        d.list->FillDragList(slider);
+        d.StartDrag(slider);
     }
-    void Step(int k)
-    {
-        int wx = 0, wy = 0;
-        d.list->GetWinCoords(1 + 0.05 * (k % 2), 2, wx, wy);
-        d.list->DragObjects(wx, wy, false);
-    }
+    void Step(int k) { d.DragTo(d.WinOf(1 + 0.05 * (k % 2), 2)); }
 };
 
 void BM_DragStep_GraphsAndAreas(benchmark::State& state)
 {
     DragScene s(true);
+    const auto* F = static_cast<const TGFunktion*>(s.dependents.front());
+    const auto samples = [F] {
+        double sum = 0;
+        for (const auto& p : F->points)
+            sum += p.Y;
+        return sum;
+    };
+    if (!Premise(state, s.d.DragChanges(s.slider, samples, s.d.WinOf(1.3, 2)),
+                 "the slider, the first graph and the screen moved"))
+        return;
     int k = 0;
     for (auto _ : state)
         s.Step(++k);
@@ -231,6 +211,14 @@ void BM_DragStep_Without(benchmark::State& state)
     int k = 0;
     for (auto _ : state)
         s.Step(++k);
+}
+
+// The drawing with its graphs and areas painted once, as a drag step ends.
+void BM_PaintGraphsAndAreas(benchmark::State& state)
+{
+    DragScene s(true);
+    for (auto _ : state)
+        s.d.list->Repaint();
 }
 
 void BM_GraphAndAreaUpdates(benchmark::State& state)
@@ -250,39 +238,29 @@ BENCHMARK(BM_PlainRiemannEvaluations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_GraphsAndAreas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_Without)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphAndAreaUpdates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintGraphsAndAreas)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_PlainTermEvaluations/0");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    QTextStream out(stdout);
-    auto ns = [&](const std::string& name) { return reporter.NsPerCall(name); };
-    auto line = [&](const QString& what, double value, double target) {
-        out << "  " << what.leftJustified(58) << QString::number(value, 'f', 2) << " x  (at most "
-            << QString::number(target, 'f', 1) << ")\n";
-    };
-    out << "\nRatios:\n";
+    BenchApp app(argc, argv);
+    BenchReport report("BM_PlainTermEvaluations/0");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the plain evaluations (or update passes) the sampling makes; for the drag step the
+    // graphs' and areas' updates plus painting the drawing once.
     for (int i = 0; i < 4; ++i) {
         const std::string arg = "/" + std::to_string(i);
-        if (ns("BM_PlainTermEvaluations" + arg) > 0)
-            line(QStringLiteral("graph %1 / its samples' plain evaluations").arg(QLatin1String(kTerms[i])),
-                 ns("BM_GraphSampling" + arg) / ns("BM_PlainTermEvaluations" + arg), 2.0);
+        report.Ratio(std::string("graph ") + kTerms[i] + " / its samples' plain evaluations", "BM_GraphSampling" + arg,
+                     {"BM_PlainTermEvaluations" + arg}, 2.0);
     }
-    if (ns("BM_PlainEnvelopePasses") > 0)
-        line(QStringLiteral("dynamic envelope / 3 plain passes per sample"),
-             ns("BM_EnvelopeCompute") / ns("BM_PlainEnvelopePasses"), 1.5);
-    if (ns("BM_PlainRiemannEvaluations") > 0)
-        line(QStringLiteral("Riemann sum / its plain evaluations"),
-             ns("BM_RiemannSum") / ns("BM_PlainRiemannEvaluations"), 1.5);
-    if (const double base = ns("BM_GraphAndAreaUpdates") + ns("BM_DragStep_Without"); base > 0)
-        line(QStringLiteral("drag step with graphs and areas / (their updates + step)"),
-             ns("BM_DragStep_GraphsAndAreas") / base, 1.2);
-    return 0;
+    report.Ratio("dynamic envelope / 3 plain passes per sample", "BM_EnvelopeCompute", {"BM_PlainEnvelopePasses"}, 1.5);
+    report.Ratio("Riemann sum / its plain evaluations", "BM_RiemannSum", {"BM_PlainRiemannEvaluations"}, 1.5);
+    report.Ratio("drag step, graphs and areas / (their updates + painting them)", "BM_DragStep_GraphsAndAreas",
+                 {"BM_GraphAndAreaUpdates", "BM_PaintGraphsAndAreas"}, 1.2);
+    // No floor: the step without the graphs paints none of them.
+    report.Ratio("drag step, graphs and areas / (their updates + step without)", "BM_DragStep_GraphsAndAreas",
+                 {"BM_GraphAndAreaUpdates", "BM_DragStep_Without"});
+    return report.Finish();
 }

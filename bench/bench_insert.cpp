@@ -6,9 +6,8 @@
 // does not paint either (target at most 3 at 10,000 objects; the 1,000 figure shows whether the
 // cost grows faster than the drawing). Insertion into a double-buffered drawing, which draws each
 // new object, is shown beside it.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/FileIO.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
@@ -121,29 +120,19 @@ BENCHMARK(BM_InsertOneByOne)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1}
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     ui.SetFailureHandler([](const QString&) {});
     SetUi(&ui);
-    ResetSettings();
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Read/10000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    QTextStream out(stdout);
-    auto ratio = [&](const char* what, const std::string& insert, const std::string& read) {
-        if (const double r = reporter.NsPerCall(read); r > 0)
-            out << "\n" << what << QString::number(reporter.NsPerCall(insert) / r, 'f', 2) << " x";
-    };
-    out << "\nInsertion one by one / reading the same drawing:";
-    ratio("  1,000 objects:                       ", "BM_InsertOneByOne/1000/0", "BM_Read/1000");
-    ratio("  10,000 objects (target <= 3):        ", "BM_InsertOneByOne/10000/0", "BM_Read/10000");
-    ratio("  10,000 objects, painting each one:   ", "BM_InsertOneByOne/10000/1", "BM_Read/10000");
-    out << "\n";
-    benchmark::Shutdown();
-    return 0;
+    BenchReport report("BM_Read/10000");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: reading the same drawing from its file.
+    report.Ratio("inserting 1,000 objects one by one / reading them", "BM_InsertOneByOne/1000/0", {"BM_Read/1000"});
+    report.Ratio("inserting 10,000 objects one by one / reading them", "BM_InsertOneByOne/10000/0", {"BM_Read/10000"},
+                 3.0);
+    report.Ratio("inserting 10,000 objects, painting each / reading them", "BM_InsertOneByOne/10000/1",
+                 {"BM_Read/10000"});
+    SetUi(nullptr);
+    return report.Finish();
 }

@@ -2,11 +2,10 @@
 // them, perpendiculars, intersections): importing the construction as a ratio to reading the same
 // drawing from the archive's private entry, and the export as a ratio to writing the drawing file
 // of the same drawing, each pair measured in the same run.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/FileIO.h"
 #include "files/IntergeoFile.h"
 #include "files/IntergeoImport.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "platform/ZipArchive.h"
@@ -89,25 +88,27 @@ const Inputs& Data()
     return in;
 }
 
-void Load(const QByteArray& bytes)
+// The objects the load gives (0 when it fails).
+int Load(const QByteArray& bytes)
 {
     auto D = NewDrawing();
     std::unique_ptr<TValTabData> vt;
-    const int code = LoadI2GData(bytes, D, vt);
-    if (code != 0)
-        std::fprintf(stderr, "import gave %d\n", code);
-    benchmark::DoNotOptimize(D->Count());
+    return LoadI2GData(bytes, D, vt) == 0 ? D->Count() : 0;
 }
 
 void BM_ReadPrivateEntry(benchmark::State& s)
 {
+    if (!Premise(s, Load(Data().archive) > 0, "the archive's private entry is read"))
+        return;
     for (auto _ : s)
-        Load(Data().archive);
+        benchmark::DoNotOptimize(Load(Data().archive));
 }
 void BM_ImportConstruction(benchmark::State& s)
 {
+    if (!Premise(s, Load(Data().withoutPrivate) > Data().constraints / 2, "the construction is imported"))
+        return;
     for (auto _ : s)
-        Load(Data().withoutPrivate);
+        benchmark::DoNotOptimize(Load(Data().withoutPrivate));
 }
 void BM_WriteGeoFile(benchmark::State& s)
 {
@@ -135,28 +136,17 @@ BENCHMARK(BM_ExportI2G)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     ui.SetFailureHandler([](const QString&) {});
     SetUi(&ui);
-    ResetSettings();
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     std::printf("construction of %d constraints\n", Data().constraints);
-    RatioReporter reporter("BM_ReadPrivateEntry");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    QTextStream out(stdout);
-    const auto ratio = [&](const char* what, const char* a, const char* b) {
-        if (const double r = reporter.NsPerCall(b); r > 0)
-            out << "\n" << what << QString::number(reporter.NsPerCall(a) / r, 'f', 2) << " x";
-    };
-    ratio("Import / reading the private entry (target <= 3): ", "BM_ImportConstruction", "BM_ReadPrivateEntry");
-    ratio("Export / writing the drawing file (target <= 2):  ", "BM_ExportI2G", "BM_WriteGeoFile");
-    out << "\n";
-    benchmark::Shutdown();
-    return 0;
+    BenchReport report("BM_ReadPrivateEntry");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: reading the file's private entry (the drawing itself); writing the drawing file.
+    report.Ratio("import / reading the private entry", "BM_ImportConstruction", {"BM_ReadPrivateEntry"}, 3.0);
+    report.Ratio("export / writing the drawing file", "BM_ExportI2G", {"BM_WriteGeoFile"}, 2.0);
+    SetUi(nullptr);
+    return report.Finish();
 }

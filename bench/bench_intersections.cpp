@@ -7,19 +7,14 @@
 // The quad scene also counts the parameter computations per step that fall back to the search for
 // the nearest curve point (a solution that the conic's own test does not take as lying on it).
 // The drag alternates between two positions of the point, one pixel apart.
-#include "BenchRatio.h"
-#include "constructions/DerivedClasses.h"
+#include "BenchScene.h"
 #include "constructions/GConic.h"
 #include "constructions/GDoubleIntersection.h"
-#include "figures/CoordSys.h"
 #include "math/LineCircle.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GCircle.h"
 #include "primitives/GIntersection.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -32,9 +27,9 @@ using namespace planora;
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-struct Scene {
-    std::unique_ptr<TGeoObjListe> list;
+struct Scene : BenchDrawing {
     TGPoint* dragged = nullptr;
+    std::vector<TGeoObj*> points;   // the intersection points
     std::vector<TGLine*> moved;     // the parents the drag moves
     std::vector<TGLine*> fixed;     // the curve each is cut with
     std::vector<TGDoubleIntersection*> cuts;
@@ -44,26 +39,17 @@ struct Scene {
     {
         auto P = std::make_unique<TGPoint>();
         P->InitAtWorld(list.get(), x, y, false);
-        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+        return Insert(std::move(P));
     }
     template <class T, class... A>
     T* Add(A... args)
     {
-        return static_cast<T*>(list->InsertObject(NewGeoObj<T>(list.get(), args..., false)));
+        return BenchDrawing::Add<T>(args..., false);
     }
 
     explicit Scene(bool quad)
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterDerivedClasses();
-        RegisterCoordSysClasses();   // the dragged point must not stand in the origin's place
-        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
-        // The computation is measured, not the painting of a back buffer.
+        // The computation is measured, not the painting: the objects are hidden, no back buffer.
         list->WriteIsDoubleBuffered(false);
         dragged = Point(0, 0);
         const int n = quad ? 50 : 100;
@@ -89,11 +75,11 @@ struct Scene {
                 cuts.push_back(Add<TGDoubleIntersection>(m, f));
             }
             for (int k = 0; k < (quad ? 4 : 2); ++k)
-                Add<TGIntersectPt>(static_cast<TGeoObj*>(cuts.back()), k);
+                points.push_back(Add<TGIntersectPt>(static_cast<TGeoObj*>(cuts.back()), k));
             moved.push_back(m);
             fixed.push_back(f);
         }
-        list->FillDragList(dragged);
+        StartDrag(dragged);
         list->GetWinCoords(0.3, 0.2, wx[0], wy[0]);
         wx[1] = wx[0] + 1;
         wy[1] = wy[0];
@@ -152,6 +138,15 @@ double PlainQuadStep(Scene& s, int k)
 
 void DragLoop(benchmark::State& state, Scene& s)
 {
+    const auto places = [&s] {
+        double sum = 0;
+        for (const TGeoObj* P : s.points)
+            sum += P->DataValid() ? P->X + P->Y : 0;
+        return sum;
+    };
+    if (!Premise(state, s.DragMoves(s.dragged, places, TPoint{s.wx[0] + 6, s.wy[0] - 4}),
+                 "the dragged point and the intersection points moved"))
+        return;
     int step = 0;
     for (auto _ : state) {
         const int k = step++ & 1;
@@ -207,16 +202,14 @@ BENCHMARK(BM_DragStepOf50QuadIntersections);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_Baseline_PlainDoubleRoutines");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    const double quadBase = reporter.NsPerCall("BM_PlainIntersectConics");
-    if (quadBase > 0) {
-        QTextStream out(stdout);
-        out << "Quad drag step as a multiple of BM_PlainIntersectConics: "
-            << QString::number(reporter.NsPerCall("BM_DragStepOf50QuadIntersections") / quadBase, 'f', 2) << " x\n";
-    }
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_PlainDoubleRoutines");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the moved parents' updates and the bare intersection routine once each.
+    report.Ratio("drag step, 100 double intersections / plain routines", "BM_DragStepOf100DoubleIntersections",
+                 {"BM_Baseline_PlainDoubleRoutines"});
+    report.Ratio("drag step, 50 quad intersections / plain IntersectConics", "BM_DragStepOf50QuadIntersections",
+                 {"BM_PlainIntersectConics"});
+    return report.Finish();
 }

@@ -4,17 +4,13 @@
 // loading both drawings from their file bytes, the labelled load as a ratio to the bare one.
 // Labels are rendered when first drawn: the first paint of the loaded drawings is measured too,
 // against painting the bare drawing, and load plus first paint against the same for the bare one.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/FileIO.h"
 #include "support/GlobVars.h"
 #include "model/GName.h"
-#include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
-#include "platform/Settings.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
@@ -46,13 +42,7 @@ std::unique_ptr<TGeoObjListe> MakeDrawing(bool withLabels)
 
 void Prepare()
 {
-    ResetSettings();
-    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-    Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-    RegisterGeoClasses();
-    RegisterPrimitiveClasses();
-    RegisterNameLabels();
-    RegisterFileTexts();
+    BenchApp::ResetBenchSettings();
 }
 
 void BM_Baseline_PointsWithoutLabels(benchmark::State& state)
@@ -156,27 +146,19 @@ BENCHMARK(BM_LoadWith1000Labels)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Baseline_PointsWithoutLabels");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    if (const double bare = reporter.NsPerCall("BM_LoadWithoutLabels"); bare > 0)
-        QTextStream(stdout) << "Loading with 1,000 labels: "
-                            << QString::number(reporter.NsPerCall("BM_LoadWith1000Labels") / bare, 'f', 2)
-                            << " x loading without labels\n";
-    const double paint = reporter.NsPerCall("BM_FirstPaintWithoutLabels");
-    const double both = reporter.NsPerCall("BM_LoadWithoutLabels") + paint;
-    if (paint > 0 && both > 0) {
-        const double labelled = reporter.NsPerCall("BM_FirstPaintWith1000Labels");
-        QTextStream(stdout) << "First paint with 1,000 labels: " << QString::number(labelled / paint, 'f', 2)
-                            << " x painting without labels\n"
-                            << "Loading and first paint with 1,000 labels: "
-                            << QString::number((reporter.NsPerCall("BM_LoadWith1000Labels") + labelled) / both, 'f', 2)
-                            << " x the same without labels\n";
-    }
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_PointsWithoutLabels");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the same 1,000 points without labels, made, loaded and painted.
+    report.Ratio("making 1,000 labelled points / the points alone", "BM_PointsWith1000Labels",
+                 {"BM_Baseline_PointsWithoutLabels"});
+    report.Ratio("loading with 1,000 labels / loading without", "BM_LoadWith1000Labels", {"BM_LoadWithoutLabels"});
+    report.Ratio("first paint with 1,000 labels / painting without", "BM_FirstPaintWith1000Labels",
+                 {"BM_FirstPaintWithoutLabels"});
+    const double labelled = report.NsPerCall("BM_LoadWith1000Labels") + report.NsPerCall("BM_FirstPaintWith1000Labels");
+    const double bare = report.NsPerCall("BM_LoadWithoutLabels") + report.NsPerCall("BM_FirstPaintWithoutLabels");
+    if (bare > 0 && labelled > 0)
+        report.Figure("loading and first paint with 1,000 labels / the same without", labelled / bare);
+    return report.Finish();
 }

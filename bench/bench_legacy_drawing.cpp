@@ -3,9 +3,8 @@
 // perpendiculars, double and second points, old mirrored points) against opening the same
 // drawing saved after its conversion, both measured in this run (target: at most 2 times).
 #include "../tests/files/LegacyDrawingBuilder.h"
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/FileIO.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
@@ -86,6 +85,10 @@ void BM_OpenConverted(benchmark::State& state)
 
 void BM_OpenOld(benchmark::State& state)
 {
+    // Both forms open to the same drawing.
+    const int objects = Open(Old())->Count();
+    if (!Premise(state, objects > 5 && objects == Open(Converted())->Count(), "both forms open to the same objects"))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(Open(Old()));
 }
@@ -97,17 +100,15 @@ BENCHMARK(BM_OpenOld)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     ui.SetFailureHandler([](const QString&) {});
     SetUi(&ui);
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_OpenConverted");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    reporter.PrintRatio("old binary drawing / its XML form", "BM_OpenOld", "BM_OpenConverted");
-    return 0;
+    BenchReport report("BM_OpenConverted");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: opening the same drawing in its XML form.
+    report.Ratio("old binary drawing / its XML form", "BM_OpenOld", {"BM_OpenConverted"});
+    SetUi(nullptr);
+    return report.Finish();
 }

@@ -3,6 +3,7 @@
 // the reader drops), a chain in which every object hangs on the ones just before it, and one
 // point that names all the others as friends, each at two sizes. The figure that counts is the time per object at the larger size as a multiple of
 // the time per object at the smaller one, measured in the same run: 1 means linear.
+#include "BenchScene.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
@@ -115,6 +116,14 @@ const QByteArray& File(int kind, int n)
 
 int ObjectsOf(int kind, int n) { return kind == kForward ? n + 5 : kind == kHub ? n + 6 : n + 7; }
 
+// The objects a load of the bytes gives (0 when it fails).
+int LoadedCount(const QByteArray& bytes)
+{
+    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 400, 300));
+    std::unique_ptr<TValTabData> vt;
+    return ReadGeoData(bytes, D, vt).Code() == 0 ? D->Count() : 0;
+}
+
 // Seconds to read the file into a drawing; the drawing is released outside the time.
 double LoadSeconds(const QByteArray& bytes, int expectedObjects)
 {
@@ -147,6 +156,8 @@ void BM_Load(benchmark::State& s)
     const int kind = static_cast<int>(s.range(0));
     const int n = static_cast<int>(s.range(1));
     const QByteArray& bytes = File(kind, n);
+    if (!Premise(s, LoadedCount(bytes) == ObjectsOf(kind, n), "the file loads all its objects"))
+        return;
     for (auto _ : s)
         s.SetIterationTime(LoadSeconds(bytes, ObjectsOf(kind, n)));
 }
@@ -184,32 +195,23 @@ double PerObjectRatio(int kind, bool release, int rounds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    InitEngine();
-    ScriptedUiService ui;
-    ui.SetFailureHandler([](const QString&) {});
-    UiServiceGuard guard(ui);
-
     // A run of chosen benchmarks (a filter given) skips the summary.
     const bool summary = std::none_of(argv + 1, argv + argc, [](const char* a) {
         return std::strncmp(a, "--benchmark_filter", 18) == 0;
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (!summary) {
-        benchmark::Shutdown();
-        return 0;
-    }
-
-    std::printf("\nTime per object at %d objects as a multiple of that at %d (target <= 1.5):\n", kLarge, kSmall);
+    BenchApp app(argc, argv);
+    ScriptedUiService ui;
+    ui.SetFailureHandler([](const QString&) {});
+    UiServiceGuard guard(ui);
+    BenchReport report;
+    app.Run(report);
+    if (!summary)
+        return report.Finish();
+    // The floor of each: the time per object at the small size (loading must grow linearly).
     for (const int kind : {kFan, kForward, kChain, kHub})
         for (const bool release : {false, true})
-            std::printf("  %-8s %-8s %6.2f x\n", kKindNames[kind], release ? "release" : "load",
-                        PerObjectRatio(kind, release, 5));
-    benchmark::Shutdown();
-    return 0;
+            report.Figure(std::string("per object at ") + std::to_string(kLarge) + " / at " + std::to_string(kSmall) +
+                              ": " + kKindNames[kind] + (release ? ", release" : ", load"),
+                          PerObjectRatio(kind, release, 5), 1.5);
+    return report.Finish();
 }

@@ -1,25 +1,19 @@
 // Loci against baselines measured in the same run. A driver on a circle moves a chain of ten
 // constructed objects: computing a locus of N samples is compared with N plain update passes of the
 // chain (a smooth path, and one that oscillates until the sample cap stops the refinement). A drag
-// step that recomputes three loci is compared with the three computations alone plus the same step
-// in the drawing without loci (also for thin loci), and plus the step that paints the loci without
-// recomputing them.
+// step that recomputes three loci is compared with its floor: the three computations alone plus the
+// same step painting the loci unchanged (also for thin loci); the step in the drawing without loci,
+// which paints no loci, is shown too but is no floor.
 // Reading 50 loci of 2,000 samples is compared with converting their numbers alone.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "constructions/GLocLine.h"
 #include "files/FileIO.h"
-#include "mainwin/shared/EngineStartup.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
 #include "support/GlobVars.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
-#include <QImage>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cmath>
@@ -54,27 +48,8 @@ public:
     }
 };
 
-struct Drawing {
-    QImage screen{800, 600, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
-
-    Drawing()
-    {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
-    }
-    TGPoint* Pt(double x, double y)
-    {
-        auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), x, y, true);
-        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
-    }
+struct Drawing : BenchDrawing {
+    TGPoint* Pt(double x, double y) { return Point(x, y); }
     TGPoint* OnCircle(double cx, double cy, double r)
     {
         auto c = std::make_unique<TGBaseCircle>();
@@ -161,64 +136,89 @@ void BM_PlainChainPasses(benchmark::State& state)
 struct DragScene {
     Drawing d;
     TGPoint* dragged = nullptr;
+    TGeoObj* midpoint = nullptr;   // the last locus's generator
     std::vector<TGLocLine*> loci;
     explicit DragScene(bool withLoci, bool thin = false)
     {
+        const int style = Settings().DefLocLineStyle;
         if (thin)
             Settings().DefLocLineStyle = 0;   // new loci draw with the one-pixel pen
         dragged = d.Pt(-1, 0.5);
         for (int i = 0; i < 3; ++i) {
             TGPoint* D = d.OnCircle(1.5 * i - 1.5, -1, 1);
-            TGeoObj* M = d.list->InsertObject(NewGeoObj<TGMiddlePt>(d.list.get(), dragged, D, true));
+            midpoint = d.Add<TGMiddlePt>(dragged, D, true);
             if (withLoci)
-                loci.push_back(d.Locus(D, M));
+                loci.push_back(d.Locus(D, midpoint));
         }
+        Settings().DefLocLineStyle = style;
         d.list->Repaint();
-        d.list->FillDragList(dragged);
+        d.StartDrag(dragged);
     }
-    void Step(int k)
+    [[nodiscard]] TPoint At(int k) const { return d.WinOf(-1 + 0.01 * (k % 2), 0.5); }
+    void Step(int k) { d.DragTo(At(k)); }
+    // The premise of a step: the dragged point, the watched value and the screen moved.
+    template <class Value>
+    bool StepChanges(Value watched)
     {
-        int wx = 0, wy = 0;
-        d.list->GetWinCoords(-1 + 0.01 * (k % 2), 0.5, wx, wy);
-        d.list->DragObjects(wx, wy, false);
+        return d.DragChanges(dragged, watched, d.WinOf(-0.8, 0.6));
+    }
+    bool StepMovesLocus()
+    {
+        const TGLocLine* L = loci.back();
+        return StepChanges([L] {
+            double sum = 0;
+            for (const auto& p : L->points)
+                sum += p.X + p.Y;
+            return sum;
+        });
+    }
+    bool StepMovesMidpoint()
+    {
+        const TGeoObj* M = midpoint;
+        return StepChanges([M] { return std::pair{M->X, M->Y}; });
     }
 };
+
+void DragSteps(benchmark::State& state, DragScene& s)
+{
+    int k = 0;
+    for (auto _ : state)
+        s.Step(++k);
+}
 
 void BM_DragStep_ThreeLoci(benchmark::State& state)
 {
     DragScene s(true);
-    int k = 0;
-    for (auto _ : state)
-        s.Step(++k);
+    if (Premise(state, s.StepMovesLocus(), "the dragged point, a locus and the screen moved"))
+        DragSteps(state, s);
 }
 
 // The same with thin loci: one-pixel curves paint without the wide pen's outline.
 void BM_DragStep_ThreeThinLoci(benchmark::State& state)
 {
     DragScene s(true, true);
-    int k = 0;
-    for (auto _ : state)
-        s.Step(++k);
+    if (Premise(state, s.StepMovesLocus(), "the dragged point, a locus and the screen moved"))
+        DragSteps(state, s);
 }
 
 void BM_DragStep_NoLoci(benchmark::State& state)
 {
     DragScene s(false);
-    int k = 0;
-    for (auto _ : state)
-        s.Step(++k);
+    if (Premise(state, s.StepMovesMidpoint(), "the dragged point, a midpoint and the screen moved"))
+        DragSteps(state, s);
 }
 
 // The loci on screen as before, but left out of the drag list: the step paints them unchanged.
-void BM_DragStep_LociNotRecomputed(benchmark::State& state)
+void LociNotRecomputed(benchmark::State& state, bool thin)
 {
-    DragScene s(true);
+    DragScene s(true, thin);
     for (TGLocLine* L : s.loci)
         s.d.list->DragList.RemoveAll(L);
-    int k = 0;
-    for (auto _ : state)
-        s.Step(++k);
+    if (Premise(state, s.StepMovesMidpoint(), "the dragged point, a midpoint and the screen moved"))
+        DragSteps(state, s);
 }
+void BM_DragStep_LociNotRecomputed(benchmark::State& state) { LociNotRecomputed(state, false); }
+void BM_DragStep_ThinLociNotRecomputed(benchmark::State& state) { LociNotRecomputed(state, true); }
 
 void BM_ThreeLociComputations(benchmark::State& state)
 {
@@ -307,6 +307,7 @@ BENCHMARK(BM_DragStep_ThreeLoci)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_ThreeThinLoci)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_NoLoci)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep_LociNotRecomputed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep_ThinLociNotRecomputed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThreeLociComputations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadLoci)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLociNumbers)->Unit(benchmark::kMillisecond);
@@ -315,37 +316,23 @@ BENCHMARK(BM_ConvertLociNumbers)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_PlainChainPasses/0");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    QTextStream out(stdout);
-    auto ns = [&](const char* name) { return reporter.NsPerCall(name); };
-    auto line = [&](const char* what, double value, double target) {
-        out << "  " << QString::fromLatin1(what).leftJustified(58) << QString::number(value, 'f', 2) << " x  (at most "
-            << QString::number(target, 'f', 1) << ")\n";
-    };
-    out << "\nRatios:\n";
-    if (ns("BM_PlainChainPasses/0") > 0)
-        line("smooth locus / its samples' plain chain passes", ns("BM_LocusCompute/0") / ns("BM_PlainChainPasses/0"), 1.5);
-    if (ns("BM_PlainChainPasses/1") > 0)
-        line("oscillating locus / its samples' plain chain passes", ns("BM_LocusCompute/1") / ns("BM_PlainChainPasses/1"),
-             1.5);
-    if (const double base = ns("BM_ThreeLociComputations") + ns("BM_DragStep_NoLoci"); base > 0)
-        line("drag step with three loci / (their computations + step without)", ns("BM_DragStep_ThreeLoci") / base, 1.2);
-    if (const double base = ns("BM_ThreeLociComputations") + ns("BM_DragStep_NoLoci"); base > 0)
-        line("drag step with three thin loci / (their computations + step without)", ns("BM_DragStep_ThreeThinLoci") / base,
-             1.2);
-    // The same with the loci painted on both sides: what the recomputation adds to a step.
-    if (const double base = ns("BM_ThreeLociComputations") + ns("BM_DragStep_LociNotRecomputed"); base > 0)
-        line("drag step with three loci / (their computations + step painting them)",
-             ns("BM_DragStep_ThreeLoci") / base, 1.2);
-    if (ns("BM_ConvertLociNumbers") > 0)
-        line("reading 50 loci of 2,000 samples / converting their numbers", ns("BM_ReadLoci") / ns("BM_ConvertLociNumbers"),
-             1.5);
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_PlainChainPasses/0");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: a locus's samples as plain update passes of its chain; a drag step's loci computed
+    // alone plus the same step painting the loci unchanged; the loci's numbers converted alone.
+    report.Ratio("smooth locus / its samples' plain chain passes", "BM_LocusCompute/0", {"BM_PlainChainPasses/0"}, 1.5);
+    report.Ratio("oscillating locus / its samples' plain chain passes", "BM_LocusCompute/1", {"BM_PlainChainPasses/1"},
+                 1.5);
+    report.Ratio("drag step, three loci / (their computations + step painting them)", "BM_DragStep_ThreeLoci",
+                 {"BM_ThreeLociComputations", "BM_DragStep_LociNotRecomputed"}, 1.2);
+    report.Ratio("drag step, three thin loci / (computations + step painting them)", "BM_DragStep_ThreeThinLoci",
+                 {"BM_ThreeLociComputations", "BM_DragStep_ThinLociNotRecomputed"}, 1.2);
+    // No floor: the step without loci paints none.
+    report.Ratio("drag step, three loci / (their computations + step without loci)", "BM_DragStep_ThreeLoci",
+                 {"BM_ThreeLociComputations", "BM_DragStep_NoLoci"});
+    report.Ratio("reading 50 loci of 2,000 samples / converting their numbers", "BM_ReadLoci",
+                 {"BM_ConvertLociNumbers"}, 1.5);
+    return report.Finish();
 }

@@ -4,14 +4,10 @@
 //   again and again);
 // - replaying a 200-step macro into a drawing of 5,000 objects, against making and inserting the
 //   same objects by their constructors.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "constructions/Makro.h"
-#include "figures/CoordSys.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -22,38 +18,18 @@ using namespace planora;
 
 namespace {
 
-struct Drawing {
-    std::unique_ptr<TGeoObjListe> list;
+struct Drawing : BenchDrawing {
     std::vector<TGeoObj*> chain;
 
     Drawing(int layers, int fillers)
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterCoordSysClasses();
-        RegisterTermPrimitiveClasses();
-        RegisterMakroUnit();
-        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
         for (int i = 0; i < fillers; ++i)
             Point(-9.0 + 0.003 * i, 5.0 - 0.002 * i);
         chain = {Point(-3, 0), Point(3, 1)};
         for (int k = 2; k < layers + 2; ++k)
             chain.push_back(Mid(chain[k - 1], chain[k - 2], k + 1 == layers + 2));
     }
-    TGeoObj* Point(double x, double y)
-    {
-        auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), x, y, true);
-        return list->InsertObject(std::move(P));
-    }
-    TGeoObj* Mid(TGeoObj* A, TGeoObj* B, bool visible)
-    {
-        return list->InsertObject(NewGeoObj<TGMiddlePt>(list.get(), A, B, visible));
-    }
+    TGeoObj* Mid(TGeoObj* A, TGeoObj* B, bool visible) { return Add<TGMiddlePt>(A, B, visible); }
     TMakro* NewMacro()
     {
         TMakro* M = MakroListOf(*list).Add(std::make_unique<TMakro>(list.get(), QStringLiteral("m"), QString()));
@@ -152,20 +128,14 @@ BENCHMARK(BM_ReplayMacro);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Baseline_AddCmdPerAncestor");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    auto ratio = [&](const char* what, const char* measured, const char* base) {
-        const double b = reporter.NsPerCall(base);
-        if (b > 0)
-            std::printf("%-52s %8.2f x\n", what, reporter.NsPerCall(measured) / b);
-    };
-    std::printf("\nPairs:\n");
-    ratio("record chain target / one AddCmd per ancestor", "BM_RecordChainTarget", "BM_Baseline_AddCmdPerAncestor");
-    ratio("replay 200 steps / constructors and insertion", "BM_ReplayMacro", "BM_ConstructorsInsertChain");
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_AddCmdPerAncestor");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: one step added per ancestor; the replayed objects made by their constructors and
+    // inserted.
+    report.Ratio("record chain target / one AddCmd per ancestor", "BM_RecordChainTarget",
+                 {"BM_Baseline_AddCmdPerAncestor"});
+    report.Ratio("replay 200 steps / constructors and insertion", "BM_ReplayMacro", {"BM_ConstructorsInsertChain"});
+    return report.Finish();
 }

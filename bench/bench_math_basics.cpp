@@ -1,7 +1,7 @@
 // Sample-list operations against baselines measured in the same run: Z-sorted insertion against a
 // plain append, the interpolated parameter search against a scan from the front, the Bezier
 // control points against copying the samples into a point array.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "math/Vector3.h"
 
 #include <benchmark/benchmark.h>
@@ -110,18 +110,12 @@ BENCHMARK(BM_GetBezierPoints);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_AppendBaseline");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nEach operation as a multiple of its baseline:\n");
-    const std::pair<const char*, const char*> pairs[] = {{"BM_InsertZSortedAscending", "BM_AppendBaseline"},
-                                                         {"BM_GetPtIndexWithZequals", "BM_ScanForZBaseline"},
-                                                         {"BM_GetBezierPoints", "BM_CopyPointsBaseline"}};
-    for (const auto& [op, base] : pairs)
-        if (reporter.NsPerCall(base) > 0 && reporter.NsPerCall(op) > 0)
-            std::printf("  %-28s / %-22s %8.2f x\n", op, base, reporter.NsPerCall(op) / reporter.NsPerCall(base));
-    benchmark::Shutdown();
-    return 0;
+    planora::BenchApp app(argc, argv);
+    BenchReport report("BM_AppendBaseline");
+    app.Run(report);
+    // Each operation against the plain container work it cannot do without.
+    report.Ratio("InsertZSorted, ascending / plain append", "BM_InsertZSortedAscending", {"BM_AppendBaseline"});
+    report.Ratio("GetPtIndexWithZequals / plain scan for Z", "BM_GetPtIndexWithZequals", {"BM_ScanForZBaseline"});
+    report.Ratio("GetBezierPoints / copying the points", "BM_GetBezierPoints", {"BM_CopyPointsBaseline"});
+    return report.Finish();
 }

@@ -3,16 +3,11 @@
 // 5,000 dependants. Each is reported as a ratio to a plain loop of UpdateParams over the same
 // objects measured in this run; the drag step also to that loop plus painting every object once,
 // which is the work a drag step cannot avoid.
-#include "BenchRatio.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
+#include "BenchScene.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -25,44 +20,21 @@ namespace {
 
 constexpr int kUpdateObjects = 10000;
 
-struct Scene {
-    QImage screen{800, 600, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
+struct Scene : BenchDrawing {
     TGPoint* root = nullptr;
     std::vector<TGeoObj*> dependants;   // in list order
 
-    Scene()
-    {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, true);
-        root = Point(0.0, 0.0, false);
-    }
-    // Readers' append: no merge search, so large scenes build in linear time.
-    template <class T>
-    T* Append(std::unique_ptr<T> obj)
-    {
-        return static_cast<T*>(list->AppendLoaded(std::move(obj)));
-    }
+    Scene() { root = Point(0.0, 0.0, false); }
     TGPoint* Point(double x, double y, bool dependant)
     {
-        auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), x, y, true);
-        TGPoint* p = Append(std::move(P));
+        TGPoint* p = AppendPoint(x, y);
         if (dependant)
             dependants.push_back(p);
         return p;
     }
     TGLongLine* Line(TGeoObj* a, TGeoObj* b)
     {
-        TGLongLine* g = Append(NewGeoObj<TGLongLine>(list.get(), a, b, true));
+        TGLongLine* g = Append<TGLongLine>(a, b, true);
         dependants.push_back(g);
         return g;
     }
@@ -112,6 +84,18 @@ struct Scene {
     }
 };
 
+// The premise of the update walks: moving the root, the walk moves the watched dependant.
+bool WalkMoves(Scene& s, const TGeoObj* watched)
+{
+    const double x = watched->X, y = watched->Y;
+    s.root->X += 0.25;
+    s.list->UpdateAllDescendentsOf(s.root);
+    const bool moved = watched->X != x || watched->Y != y;
+    s.root->X -= 0.25;
+    s.list->UpdateAllDescendentsOf(s.root);
+    return moved;
+}
+
 void BM_PlainUpdates_Chain10k(benchmark::State& state)
 {
     auto s = Scene::Chain(kUpdateObjects);
@@ -123,6 +107,10 @@ void BM_PlainUpdates_Chain10k(benchmark::State& state)
 void BM_UpdateAllDescendentsOf_Chain10k(benchmark::State& state)
 {
     auto s = Scene::Chain(kUpdateObjects);
+    // The chain's far end settles on the same two-cycle wherever the root is: its first bound point
+    // is watched.
+    if (!Premise(state, WalkMoves(*s, s->dependants[1]), "moving the root moves the chain's first point"))
+        return;
     for (auto _ : state)
         s->list->UpdateAllDescendentsOf(s->root);
 }
@@ -138,6 +126,8 @@ void BM_PlainUpdates_Fan10k(benchmark::State& state)
 void BM_UpdateAllDescendentsOf_Fan10k(benchmark::State& state)
 {
     auto s = Scene::Fan(kUpdateObjects);
+    if (!Premise(state, WalkMoves(*s, s->dependants.back()), "moving the root moves the fan's last point"))
+        return;
     for (auto _ : state)
         s->list->UpdateAllDescendentsOf(s->root);
 }
@@ -147,13 +137,14 @@ void BM_UpdateAllDescendentsOf_Fan10k(benchmark::State& state)
 void BM_DragStep(benchmark::State& state)
 {
     auto s = Scene::Fan(static_cast<int>(state.range(0)));
-    s->list->WriteIsDoubleBuffered(true);
-    s->list->FillDragList(s->root);
+    s->StartDrag(s->root);
+    const TPoint at[2] = {s->WinOf(0, 0), s->WinOf(0.2, 0.125)};
+    if (!Premise(state, s->DragChanges(s->root, s->dependants.back(), at[1]),
+                 "the root, its last dependant and the screen moved"))
+        return;
     int k = 0;
-    for (auto _ : state) {
-        s->list->DragObjects(400 + (k & 1) * 8, 300 - (k & 1) * 5, false);
-        ++k;
-    }
+    for (auto _ : state)
+        s->DragTo(at[++k & 1]);
     s->list->ResetDragList(true);
 }
 
@@ -166,18 +157,18 @@ void BM_PlainUpdates_Drag(benchmark::State& state)
     }
 }
 
-// The same updates, then the background cleared and every object painted once in list order.
+// The same updates, then the background cleared and every object painted once in list order
+// into the back buffer, which goes to the screen: the painting no drag step can leave out.
 void BM_PlainUpdatesAndPaint_Drag(benchmark::State& state)
 {
     auto s = Scene::Fan(static_cast<int>(state.range(0)));
-    s->list->WriteIsDoubleBuffered(true);
     const QImage* buffer = s->list->DoubleBuffer();
     TCanvas* target = s->list->TargetCanvas();
     for (auto _ : state) {
         s->root->UpdateParams();
         s->PlainUpdates();
         target->SetBrush(TBrush{clWhite, bsSolid});
-        target->FillRect(TRect{0, 0, buffer ? buffer->width() : 800, buffer ? buffer->height() : 600});
+        target->FillRect(TRect{0, 0, buffer->width(), buffer->height()});
         for (int i = 0; i <= s->list->LastValidObjIndex; ++i)
             s->list->Items(i)->DrawIt();
         s->list->FlushBackBuffer();
@@ -196,27 +187,21 @@ BENCHMARK(BM_DragStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_PlainUpdates_Chain10k");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    QTextStream out(stdout);
-    auto ratio = [&](const char* what, const char* base) {
-        const double b = reporter.NsPerCall(base);
-        if (b > 0)
-            out << "  " << QString::fromLatin1(what).leftJustified(44) << " / "
-                << QString::fromLatin1(base).leftJustified(36) << QString::number(reporter.NsPerCall(what) / b, 'f', 2)
-                << " x\n";
-    };
-    out << "\nBookkeeping ratios (target at most 1.5 for the update walks):\n";
-    ratio("BM_UpdateAllDescendentsOf_Chain10k", "BM_PlainUpdates_Chain10k");
-    ratio("BM_UpdateAllDescendentsOf_Fan10k", "BM_PlainUpdates_Fan10k");
-    ratio("BM_DragStep/1000", "BM_PlainUpdates_Drag/1000");
-    ratio("BM_DragStep/5000", "BM_PlainUpdates_Drag/5000");
-    ratio("BM_DragStep/1000", "BM_PlainUpdatesAndPaint_Drag/1000");
-    ratio("BM_DragStep/5000", "BM_PlainUpdatesAndPaint_Drag/5000");
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_PlainUpdates_Chain10k");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the plain loop of UpdateParams over the same objects; for the drag step also that
+    // loop plus painting every object once.
+    report.Ratio("UpdateAllDescendentsOf, chain of 10k / plain updates", "BM_UpdateAllDescendentsOf_Chain10k",
+                 {"BM_PlainUpdates_Chain10k"}, 1.5);
+    report.Ratio("UpdateAllDescendentsOf, fan of 10k / plain updates", "BM_UpdateAllDescendentsOf_Fan10k",
+                 {"BM_PlainUpdates_Fan10k"}, 1.5);
+    report.Ratio("drag step, 1k dependants / plain updates", "BM_DragStep/1000", {"BM_PlainUpdates_Drag/1000"});
+    report.Ratio("drag step, 5k dependants / plain updates", "BM_DragStep/5000", {"BM_PlainUpdates_Drag/5000"});
+    report.Ratio("drag step, 1k dependants / plain updates and painting", "BM_DragStep/1000",
+                 {"BM_PlainUpdatesAndPaint_Drag/1000"}, 1.5);
+    report.Ratio("drag step, 5k dependants / plain updates and painting", "BM_DragStep/5000",
+                 {"BM_PlainUpdatesAndPaint_Drag/5000"}, 1.5);
+    return report.Finish();
 }

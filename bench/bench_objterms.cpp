@@ -2,19 +2,16 @@
 // drawing of 2,000 objects (A and B points, s a slider, the rest free points), reported as a ratio
 // to the same term with the object references replaced by numbers. The lookups go through the
 // drawing's number index, so the size of the drawing must not show in the time.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "math/TermTree.h"
 #include "figures/GMeasurement.h"
 #include "model/GNumber.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 
 using namespace planora;
@@ -24,25 +21,9 @@ namespace {
 constexpr int kObjects = 2000;
 constexpr int kEvaluations = 1000000;
 
-struct Scene {
-    QImage screen{800, 600, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas;
-    std::unique_ptr<TGeoObjListe> list;
-
+struct Scene : BenchDrawing {
     Scene()
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterMeasurementClasses();
-        RegisterNumberClasses();
-        InitTermEngine();
-        screen.fill(Qt::white);
-        canvas = std::make_unique<TPainterCanvas>(screen);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, true);
         Point(QStringLiteral("A"), 0.0, 0.0);
         Point(QStringLiteral("B"), 3.0, 4.0);
         auto s = std::make_unique<TGNumberObj>();
@@ -78,7 +59,12 @@ void Evaluate(benchmark::State& state, const char* text)
         state.SkipWithError(("does not compile: " + term.error_str).toStdString().c_str());
         return;
     }
-    double x = 0.0, y = 0.0, sum = 0.0;
+    // Both terms have the same value: d(A;B) is 5, val(s) 0.25.
+    double x = 0.5, y = 0.0, sum = 0.0;
+    term.Calculate(x, y);
+    if (!Premise(state, std::abs(y - (2 * std::sin(x) + 5 * x * x - 0.25)) < 1e-9, "the term has its value"))
+        return;
+    x = 0.0;
     for (auto _ : state) {
         term.Calculate(x, y);
         sum += y;
@@ -99,14 +85,14 @@ BENCHMARK(BM_ObjectTerm)->Iterations(kEvaluations);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApp app(argc, argv);
     // The reporter knows each run by its full name, the fixed count included.
-    RatioReporter reporter("BM_PlainTerm/iterations:1000000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    BenchReport report("BM_PlainTerm/iterations:1000000");
+    app.Run(report);
+    report.PrintRatios();
     QTextStream(stdout) << "Objects in the drawing: " << TheScene().list->Count() << "\n";
-    benchmark::Shutdown();
-    return 0;
+    // The floor: the same term with numbers in place of the object references.
+    report.Ratio("term naming objects / the same with numbers", "BM_ObjectTerm/iterations:1000000",
+                 {"BM_PlainTerm/iterations:1000000"});
+    return report.Finish();
 }

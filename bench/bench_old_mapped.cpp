@@ -1,9 +1,8 @@
 // Opening a drawing of 2,000 older mirrored points over 20 mirror lines, which the reader converts
 // into mapped points of 20 shared reflections, against opening the same drawing saved after its
 // conversion, both measured in this run (target: at most 1.5 times).
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/FileIO.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
@@ -82,6 +81,10 @@ void BM_OpenConverted(benchmark::State& state)
 
 void BM_OpenOlder(benchmark::State& state)
 {
+    // Both forms open to the same drawing.
+    const int objects = Open(Older())->Count();
+    if (!Premise(state, objects > 5 && objects == Open(Converted())->Count(), "both forms open to the same objects"))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(Open(Older()));
 }
@@ -93,16 +96,15 @@ BENCHMARK(BM_OpenOlder)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     ui.SetFailureHandler([](const QString&) {});
     SetUi(&ui);
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_OpenConverted");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    return 0;
+    BenchReport report("BM_OpenConverted");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: opening the same drawing in its XML form.
+    report.Ratio("older drawing with mapped objects / its XML form", "BM_OpenOlder", {"BM_OpenConverted"});
+    SetUi(nullptr);
+    return report.Finish();
 }

@@ -1,10 +1,9 @@
 // Hit testing in the editor window: one mouse move (hit test plus cursor and highlight) over a
 // drawing of 2,000 objects, per object; and the drag frame of a 1,000-object drawing (update,
 // repaint and blit) as a multiple of the repaint alone.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
 #include "platform/Random.h"
@@ -83,6 +82,12 @@ void BM_DragFrame1000(benchmark::State& state)
     D->GetWinCoords(P->X, P->Y, px, py);
     w.FormMouseMove(0, px, py);
     w.FormMouseDown(Qt::LeftButton, 8, px, py);
+    const double x = P->X;
+    w.FormMouseMove(8, px + 5, py + 5);
+    if (!Premise(state, P->X != x, "the pressed point follows the mouse")) {
+        w.FormMouseUp(Qt::LeftButton, 0, px, py);
+        return;
+    }
     int dy = 0;
     for (auto _ : state) {
         dy = (dy + 1) % 40;
@@ -100,18 +105,16 @@ BENCHMARK(BM_MouseMove2000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    InitEngine();
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_Repaint1000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    BenchReport report("BM_Repaint1000");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor of a drag frame: the repaint of the drawing it cannot leave out.
+    report.Ratio("drag frame, 1,000 objects / one repaint of them", "BM_DragFrame1000", {"BM_Repaint1000"});
     g_window.reset();
-    return 0;
+    return report.Finish();
 }

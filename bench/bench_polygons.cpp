@@ -5,17 +5,13 @@
 //   directly;
 // - the translation test of a polygon whose vertices carry 500 dependants, against one update of
 //   those dependants, both in a plain loop and as the drawing updates descendants in a drag step.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "constructions/GPolygon.h"
-#include "figures/GAngle.h"
 #include "figures/GArea.h"
-#include "model/GeoObjListe.h"
 #include "platform/Random.h"
-#include "platform/Settings.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
 #include "primitives/GTermPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -29,33 +25,8 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586;
 
-struct Drawing {
-    std::unique_ptr<TGeoObjListe> list;
-
-    Drawing()
-    {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterTermPrimitiveClasses();
-        RegisterAngleAreaClasses();
-        RegisterPolygonClasses();
-        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
-    }
-    template <class T, class... Args>
-    T* Add(Args&&... args)
-    {
-        return static_cast<T*>(list->InsertObject(NewGeoObj<T>(list.get(), std::forward<Args>(args)...)));
-    }
-    TGPoint* Point(double x, double y)
-    {
-        auto P = std::make_unique<TGPoint>();
-        P->InitAtWorld(list.get(), x, y, true);
-        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
-    }
+struct Drawing : BenchDrawing {
+    explicit Drawing(bool painted = true) : BenchDrawing(800, 600, painted) {}
     // A ring of n vertices about (cx, cy), the first one given.
     std::vector<TGeoObj*> Ring(TGeoObj* first, double cx, double cy, double r, int n)
     {
@@ -82,6 +53,7 @@ struct Drawing {
 
 struct SharedPoint : Drawing {
     TGPoint* shared = nullptr;
+    TGShortLine* side = nullptr;   // a side from the shared point
     int wx[2] = {0, 0}, wy[2] = {0, 0};
 
     explicit SharedPoint(bool withPolygons)
@@ -90,11 +62,11 @@ struct SharedPoint : Drawing {
         for (int i = 0; i < 200; ++i) {
             const double a = TwoPi * i / 200;
             auto V = Ring(shared, 2 * std::cos(a), 2 * std::sin(a), 2, 12);
-            Sides(V);
+            side = Sides(V).front();
             if (withPolygons)
                 Polygon(V);
         }
-        list->FillDragList(shared);
+        StartDrag(shared);
         list->GetWinCoords(shared->X, shared->Y, wx[0], wy[0]);
         wx[1] = wx[0] + 1;
         wy[1] = wy[0];
@@ -103,6 +75,10 @@ struct SharedPoint : Drawing {
 
 void DragLoop(benchmark::State& state, SharedPoint& s)
 {
+    TGShortLine* S = s.side;
+    if (!Premise(state, s.DragChanges(s.shared, [S] { return std::pair{S->X1, S->Y1}; }, TPoint{s.wx[0] + 5, s.wy[0] + 3}),
+                 "the shared point, a side and the screen moved"))
+        return;
     int step = 0;
     for (auto _ : state)
         s.list->DragObjects(s.wx[step & 1], s.wy[step++ & 1], false);
@@ -128,7 +104,8 @@ struct BigDrawing : Drawing {
     TGPolygon* poly = nullptr;
     std::vector<TGShortLine*> sides;
 
-    BigDrawing()
+    // Without a screen: the colour change is measured, not the repaint that follows it.
+    BigDrawing() : Drawing(false)
     {
         auto V = Ring(Point(3, 0), 0, 0, 3, 100);
         sides = Sides(V);
@@ -173,7 +150,8 @@ struct Dependants : Drawing {
     TGPoint* chainStart = nullptr;
     std::vector<TGeoObj*> dependants;
 
-    Dependants()
+    // Without a screen: the test and the updates are measured, not painting.
+    Dependants() : Drawing(false)
     {
         TGPoint* A = Point(0, 0);
         TGPoint* B = Point(2, 0);
@@ -228,22 +206,17 @@ BENCHMARK(BM_TranslationTest);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Baseline_DragSidesAlone");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    auto ratio = [&](const char* what, const char* measured, const char* base) {
-        const double b = reporter.NsPerCall(base);
-        if (b > 0)
-            std::printf("%-48s %8.2f x\n", what, reporter.NsPerCall(measured) / b);
-    };
-    std::printf("\nPairs:\n");
-    ratio("drag: polygons and sides / sides alone", "BM_DragPolygonsAndSides", "BM_Baseline_DragSidesAlone");
-    ratio("colour: polygon / its sides directly", "BM_ColourPolygon", "BM_ColourSidesDirectly");
-    ratio("translation test / one plain update of dependants", "BM_TranslationTest", "BM_UpdateDependantsOnce");
-    ratio("translation test / one drawing update of them", "BM_TranslationTest", "BM_UpdateDependantsThroughDrawing");
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_DragSidesAlone");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the same drawing with the sides alone; colouring the sides one by one; one update
+    // of the dependants, in a plain loop and as the drawing updates descendants.
+    report.Ratio("drag: polygons and sides / sides alone", "BM_DragPolygonsAndSides", {"BM_Baseline_DragSidesAlone"});
+    report.Ratio("colour: polygon / its sides directly", "BM_ColourPolygon", {"BM_ColourSidesDirectly"});
+    report.Ratio("translation test / one plain update of dependants", "BM_TranslationTest",
+                 {"BM_UpdateDependantsOnce"});
+    report.Ratio("translation test / one drawing update of them", "BM_TranslationTest",
+                 {"BM_UpdateDependantsThroughDrawing"});
+    return report.Finish();
 }

@@ -1,19 +1,14 @@
 // Dragging a free point that carries 1,000 dependants (500 lines through it and a fixed point,
 // one bound point on each), against the same geometry computed in a plain loop (Hesse forms,
-// feet of perpendiculars and parameters). Reported as time per drag step and as a ratio.
-#include "BenchRatio.h"
+// feet of perpendiculars and parameters) plus painting the drawing once, which a drag step
+// cannot leave out either. Reported as time per drag step and as ratios.
+#include "BenchScene.h"
 #include "math/LineCircle.h"
-#include "model/GeoObjListe.h"
-#include "platform/Settings.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
-#include "primitives/RegisterPrimitives.h"
 
-#include <QGuiApplication>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,35 +17,30 @@ using namespace planora;
 namespace {
 constexpr int kLines = 500;
 
-struct Scene {
-    std::unique_ptr<TGeoObjListe> list;
+struct Scene : BenchDrawing {
     TGPoint* free = nullptr;
+    TGPoint* bound = nullptr;   // one of the dependants
     Scene()
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
-        list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
-        auto point = [this](double x, double y) {
-            auto P = std::make_unique<TGPoint>();
-            P->InitAtWorld(list.get(), x, y, false);
-            return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
-        };
-        free = point(0.0, 0.0);
+        free = Point(0.0, 0.0);
         for (int i = 0; i < kLines; ++i) {
             const double a = 2 * M_PI * i / kLines;
-            TGPoint* Q = point(5 * std::cos(a), 5 * std::sin(a));
-            TGeoObj* g = list->InsertObject(NewGeoObj<TGLongLine>(list.get(), free, Q, false));
-            TGPoint* B = point(2.5 * std::cos(a), 2.5 * std::sin(a));
-            B->BecomesChildOf(g);
-            B->UpdateParams();
+            TGPoint* Q = Point(5 * std::cos(a), 5 * std::sin(a));
+            TGeoObj* g = Add<TGLongLine>(free, Q, true);
+            bound = Point(2.5 * std::cos(a), 2.5 * std::sin(a));
+            bound->BecomesChildOf(g);
+            bound->UpdateParams();
         }
-        list->FillDragList(free);
+        StartDrag(free);
     }
+    [[nodiscard]] TPoint At(int step) const { return WinOf(0.01 * (step % 50), -0.01 * (step % 37)); }
 };
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
 
 void BM_Baseline_PlainGeometry(benchmark::State& state)
 {
@@ -80,15 +70,25 @@ void BM_Baseline_PlainGeometry(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_PlainGeometry);
 
+// Painting the drawing once, as a drag step ends.
+void BM_PaintDrawing(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state)
+        scene.list->Repaint();
+}
+BENCHMARK(BM_PaintDrawing);
+
 void BM_DragFreePointWith1000Dependants(benchmark::State& state)
 {
-    static Scene scene;
+    Scene& scene = TheScene();
+    if (!Premise(state, scene.DragChanges(scene.free, scene.bound, scene.At(7)),
+                 "the free point, a bound point and the screen moved"))
+        return;
     int step = 0;
     for (auto _ : state) {
-        int wx = 0, wy = 0;
-        scene.list->GetWinCoords(0.01 * (step % 50), -0.01 * (step % 37), wx, wy);
-        ++step;
-        scene.list->DragObjects(wx + (step & 1), wy, false);
+        const TPoint at = scene.At(step++);
+        scene.DragTo(TPoint{at.x + (step & 1), at.y});
     }
 }
 BENCHMARK(BM_DragFreePointWith1000Dependants);
@@ -97,13 +97,13 @@ BENCHMARK(BM_DragFreePointWith1000Dependants);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Baseline_PlainGeometry");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_Baseline_PlainGeometry");
+    app.Run(report);
+    report.PrintRatios();
+    report.Ratio("drag step, 1000 dependants / plain geometry", "BM_DragFreePointWith1000Dependants",
+                 {"BM_Baseline_PlainGeometry"});
+    report.Ratio("drag step, 1000 dependants / plain geometry and painting", "BM_DragFreePointWith1000Dependants",
+                 {"BM_Baseline_PlainGeometry", "BM_PaintDrawing"}, 1.5);
+    return report.Finish();
 }

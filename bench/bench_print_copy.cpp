@@ -2,7 +2,7 @@
 // routine, the job begun and ended) against painting the same page into an image of the page's
 // pixel size; copying (the picture and the enhanced metafile of the whole area on the clipboard)
 // against one full repaint of the drawing. Both as ratios measured in the same run.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 
 #include "dialogs/PrintPage.h"
 #include "mainwin/ClipboardCopy.h"
@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -39,7 +41,6 @@ struct Scene {
 
     Scene()
     {
-        InitEngine();
         GlobalSettings& set = Settings();
         set.ScreenPixPerCmX = set.ScreenPixPerCmY = set.PixPerCmX = set.PixPerCmY = 37.795;
         canvas = std::make_unique<TPainterCanvas>(screen);
@@ -93,6 +94,13 @@ BENCHMARK(BM_PageIntoImage)->Unit(benchmark::kMillisecond);
 void BM_PrintPdfPage(benchmark::State& state)
 {
     Scene& s = TheScene();
+    const QString file = s.printer.outputFileName();
+    QFile::remove(file);
+    if (!Premise(state,
+                 PrintDrawing(*s.drawing, s.printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter) &&
+                     QFileInfo(file).size() > 10000,
+                 "the PDF page is written"))
+        return;
     for (auto _ : state)
         if (!PrintDrawing(*s.drawing, s.printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter))
             state.SkipWithError("the print job did not begin");
@@ -111,6 +119,10 @@ void BM_Copy(benchmark::State& state)
 {
     Scene& s = TheScene();
     const TCopyArea area = CopyAreaOf(false, {}, ScreenW, ScreenH);
+    const std::unique_ptr<QMimeData> first = BuildCopyData(*s.drawing, area, QStringLiteral("Planora / bench.geo"));
+    if (!Premise(state, first && first->data(QString::fromLatin1(EmfMimeType)).size() > 10000,
+                 "the copy holds the drawing's metafile"))
+        return;
     qsizetype metafileBytes = 0;
     for (auto _ : state) {
         std::unique_ptr<QMimeData> data = BuildCopyData(*s.drawing, area, QStringLiteral("Planora / bench.geo"));
@@ -129,15 +141,13 @@ BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_FullRepaint");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    reporter.PrintRatio("Printing a 300-dpi PDF page / painting the page into an image (at most 2 wanted)",
-                        "BM_PrintPdfPage", "BM_PageIntoImage");
-    reporter.PrintRatio("Copying / one full repaint (at most 3 wanted)", "BM_Copy", "BM_FullRepaint");
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_FullRepaint");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the page painted into an image; one full repaint of the drawing.
+    report.Ratio("printing a 300-dpi PDF page / painting the page into an image", "BM_PrintPdfPage",
+                 {"BM_PageIntoImage"}, 2.0);
+    report.Ratio("copying / one full repaint", "BM_Copy", {"BM_FullRepaint"}, 3.0);
+    return report.Finish();
 }

@@ -1,7 +1,7 @@
 // The print preview of a drawing of 1,000 points: showing it anew (the page painted by the page
 // routine into the preview and the preview shown) against painting the same page with the page
 // routine into an image of the page's pixel size, as a ratio measured in the same run.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
@@ -31,7 +31,6 @@ struct Scene {
 
     Scene()
     {
-        InitEngine();
         GlobalSettings& set = Settings();
         set.ScreenPixPerCmX = set.ScreenPixPerCmY = set.PixPerCmX = set.PixPerCmY = 37.795;
         canvas = std::make_unique<TPainterCanvas>(screen);
@@ -91,17 +90,11 @@ BENCHMARK(BM_ShowPreview);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_PageIntoImage");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    const double preview = reporter.NsPerCall("BM_ShowPreview");
-    const double page = reporter.NsPerCall("BM_PageIntoImage");
-    if (page > 0)
-        QTextStream(stdout) << "Showing the preview: " << QString::number(preview / page, 'f', 3)
-                            << " of painting its page into an image (at most 2 wanted)\n";
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_PageIntoImage");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: painting the page into an image.
+    report.Ratio("showing the preview / painting its page into an image", "BM_ShowPreview", {"BM_PageIntoImage"}, 2.0);
+    return report.Finish();
 }

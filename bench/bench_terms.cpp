@@ -1,6 +1,6 @@
 // Evaluation speed of compiled terms: ten typical formulas, each evaluated 10^6 times, next to the
 // same formulas in muparser (when it is installed) and in hand-written C++ (the limit).
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "math/TermTree.h"
 
 #include <benchmark/benchmark.h>
@@ -49,12 +49,15 @@ void BM_Planora(benchmark::State& state)
     planora::InitTermEngine();
     planora::TTBaum term(nullptr, planora::Rad);
     term.BuildTree(QString::fromLatin1(kFormulas[state.range(0)].term));
-    if (!term.is_okay()) {
-        state.SkipWithError("term does not compile");
+    if (!planora::Premise(state, term.is_okay(), "the term compiles"))
         return;
-    }
-    std::int64_t i = 0;
+    // The same value as the native formula at a sample point.
     double y = 0.0;
+    term.Calculate(SampleX(123), y);
+    if (!planora::Premise(state, std::abs(y - kFormulas[state.range(0)].native(SampleX(123))) < 1e-9,
+                          "the term has the native formula's value"))
+        return;
+    std::int64_t i = 0;
     for (auto _ : state) {
         term.Calculate(SampleX(i++), y);
         benchmark::DoNotOptimize(y);
@@ -106,7 +109,7 @@ void RegisterInterleaved()
 
 // The ten formulas as a whole: the summed times and the mean of the per-formula ratios, each set
 // against the others of the same run.
-void PrintSetRatios(const RatioReporter& reporter)
+void PrintSetRatios(BenchReport& reporter)
 {
     const auto name = [](const char* set, int i) {
         return std::string(set) + "/" + std::to_string(i) + "/iterations:" + std::to_string(kEvaluations);
@@ -127,6 +130,11 @@ void PrintSetRatios(const RatioReporter& reporter)
             << QString::number(planora / muparser, 'f', 3) << " (sum), "
             << QString::number(std::exp(logRatio / kFormulaCount), 'f', 3) << " (geometric mean of the ratios)";
     out << "\n";
+    out.flush();
+    if (native > 0)
+        reporter.Figure("ten formulas, summed: planora / native code", planora / native);
+    if (muparser > 0)
+        reporter.Figure("ten formulas, summed: planora / muparser", planora / muparser);
 }
 
 } // namespace
@@ -134,10 +142,9 @@ void PrintSetRatios(const RatioReporter& reporter)
 int main(int argc, char** argv)
 {
     RegisterInterleaved();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_Native/0/iterations:1000000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSetRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    planora::BenchApp app(argc, argv);
+    BenchReport report("BM_Native/0/iterations:1000000");
+    app.Run(report);
+    PrintSetRatios(report);
+    return report.Finish();
 }

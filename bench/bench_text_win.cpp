@@ -1,7 +1,7 @@
 // The text-box editor with a text of 50 lines: one typed character (edit, layout, the growth rule
 // of the window and the repaint) against the same key in a bare formatted-text edit of the same
 // text and size, as a ratio measured in the same run.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 
 #include "dialogs/FormatEdit.h"
 #include "dialogs/TextWin.h"
@@ -83,17 +83,11 @@ BENCHMARK(BM_TextWinKey);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_BareEditKey");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    const double win = reporter.NsPerCall("BM_TextWinKey");
-    const double bare = reporter.NsPerCall("BM_BareEditKey");
-    if (bare > 0)
-        QTextStream(stdout) << "One typed character in the text-box editor: " << QString::number(win / bare, 'f', 3)
-                            << " of the bare edit (at most 1.5 wanted)\n";
-    return 0;
+    BenchApp app(argc, argv);
+    BenchReport report("BM_BareEditKey");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: the same key typed into the bare edit control.
+    report.Ratio("one typed character in the text-box editor / the bare edit", "BM_TextWinKey", {"BM_BareEditKey"}, 1.5);
+    return report.Finish();
 }

@@ -3,7 +3,7 @@
 // out) is compared with the 50,000 graph evaluations alone; filling the construction text of a
 // drawing of 2,000 points (info texts, line forms, the edit's text) with setting the same lines
 // into a bare formatted-text edit. Repaints are processed at once in both.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 
 #include "constructions/GFunktion.h"
 #include "dialogs/ConstrTextWin.h"
@@ -179,20 +179,15 @@ BENCHMARK(BM_OpenConstrText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    InitEngine();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_GraphEvaluations");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    reporter.PrintRatio("Refreshing the table against its graph evaluations alone (at most 2 wanted)",
-                        "BM_RefreshTable", "BM_GraphEvaluations");
-    reporter.PrintRatio("Opening the construction text against setting its text into the bare edit (at most 2 wanted)",
-                        "BM_OpenConstrText", "BM_SetTextIntoBareEdit");
+    BenchApp app(argc, argv);
+    BenchReport report("BM_GraphEvaluations");
+    app.Run(report);
+    report.PrintRatios();
+    // Floors: the graphs' evaluations alone; the text set into the bare edit.
+    report.Ratio("refreshing the table / its graph evaluations alone", "BM_RefreshTable", {"BM_GraphEvaluations"}, 2.0);
+    report.Ratio("opening the construction text / setting its text into the bare edit", "BM_OpenConstrText",
+                 {"BM_SetTextIntoBareEdit"}, 2.0);
     tableFixture.reset();
     textFixture.reset();
-    return 0;
+    return report.Finish();
 }

@@ -1,8 +1,7 @@
 // One animation step of the viewer over a drawing of 300 objects, in one run: through the posted
 // chain (the step, one turn of the event loop that delivers MSG_VIEWER_ANIMATE, the repaint) as a
 // multiple of Animate with its repaint called directly (the baseline).
-#include "BenchRatio.h"
-#include "mainwin/shared/EngineStartup.h"
+#include "BenchScene.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
@@ -74,6 +73,10 @@ void BM_AnimateDirect300(benchmark::State& state)
 {
     auto D = AnimatedDrawing();
     D->FillDragList(D->AnimationSource());
+    const double before = D->AnimationSource()->ReadAniValue();
+    D->Animate(AnimateForward);
+    if (!Premise(state, D->AnimationSource()->ReadAniValue() != before, "a step moves the slider"))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(D->Animate(AnimateForward));
 }
@@ -85,10 +88,14 @@ void BM_AnimatePostedChain300(benchmark::State& state)
     QtHostWindow window(handler);
     TCmdExecuter ex(host, &window);
     handler.ex = &ex;
-    ex.SetGeoListe(AnimatedDrawing());
+    auto D = AnimatedDrawing();
+    const TGParentObj* source = D->AnimationSource();
+    const double before = source->ReadAniValue();
+    ex.SetGeoListe(std::move(D));
     ex.SetModus(AnimateForward);   // the first step, which posts the next
     for (auto _ : state)
         QCoreApplication::processEvents();
+    Premise(state, source->ReadAniValue() != before, "the posted steps move the slider");
     ex.SetModus(0);
     QCoreApplication::processEvents();
 }
@@ -100,19 +107,16 @@ BENCHMARK(BM_AnimatePostedChain300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-    Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-    InitEngine();
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     TRecordingCanvas canvas(TRect{0, 0, 1000, 800});
     g_canvas = &canvas;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_AnimateDirect300");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    return 0;
+    BenchReport report("BM_AnimateDirect300");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: the same animation step called directly.
+    report.Ratio("viewer animation step through posted events / called directly", "BM_AnimatePostedChain300",
+                 {"BM_AnimateDirect300"});
+    return report.Finish();
 }

@@ -1,9 +1,8 @@
 // The viewer's load of a drawing of 2,000 objects over loopback: DataFile put, the deferred load
 // stepped, the library's own download from a local server, the read and the first paint, as a
 // multiple of ReadGeoFile plus one full paint of the same file (the baseline), in one run.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "files/FileIO.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "mainwin/shared/ScreenCanvas.h"
 #include "model/GeoObjListe.h"
 #include "platform/Random.h"
@@ -112,14 +111,11 @@ BENCHMARK(BM_ViewerPutToFirstPaint2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
-    QApplication app(argc, argv);
-    ResetSettings();
+    BenchApp app(argc, argv);
     Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 96 / 2.54;
     Settings().PixPerCmX = Settings().PixPerCmY = 96 / 2.54;
-    InitEngine();
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     g_file = dir.filePath(QStringLiteral("d.geo"));
@@ -133,9 +129,11 @@ int main(int argc, char** argv)
         return 1;
     g_server = &server;
     Serve();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_ReadGeoFileAndPaint2000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    return 0;
+    BenchReport report("BM_ReadGeoFileAndPaint2000");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: reading the same file from disk and painting it once.
+    report.Ratio("viewer: loopback put to first paint / reading and painting the file",
+                 "BM_ViewerPutToFirstPaint2000", {"BM_ReadGeoFileAndPaint2000"});
+    return report.Finish();
 }

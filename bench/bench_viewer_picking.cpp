@@ -1,8 +1,7 @@
 // The viewer's hit test against the editor's over the same drawing of 2,000 objects, in one run:
 // GetMousedObject as a multiple of FindObjectsAt (the baseline).
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "mainwin/Picking.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
 #include "platform/Random.h"
@@ -15,6 +14,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 using namespace planora;
@@ -53,6 +53,12 @@ void BM_EditorFindObjectsAt2000(benchmark::State& state)
 {
     auto D = DrawingWith(2000);
     std::vector<TGeoObj*> selected;
+    const TGeoObj* P = D->Items(5);
+    int px = 0, py = 0;
+    D->GetWinCoords(P->X, P->Y, px, py);
+    FindObjectsAt(*D, px, py, CG_ANY, nullptr, selected);
+    if (!Premise(state, std::find(selected.begin(), selected.end(), P) != selected.end(), "a point is hit at its place"))
+        return;
     int x = 100;
     for (auto _ : state) {
         x = x >= 900 ? 100 : x + 7;
@@ -64,7 +70,13 @@ void BM_ViewerGetMousedObject2000(benchmark::State& state)
 {
     BenchHost host;
     TCmdExecuter ex(host, nullptr);
-    ex.SetGeoListe(DrawingWith(2000));
+    auto D = DrawingWith(2000);
+    const TGeoObj* P = D->Items(5);
+    int px = 0, py = 0;
+    D->GetWinCoords(P->X, P->Y, px, py);
+    ex.SetGeoListe(std::move(D));
+    if (!Premise(state, ex.GetMousedObject(px, py, CG_ANY) != nullptr, "an object is hit at a point's place"))
+        return;
     int x = 100;
     for (auto _ : state) {
         x = x >= 900 ? 100 : x + 7;
@@ -79,19 +91,16 @@ BENCHMARK(BM_ViewerGetMousedObject2000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-    Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-    InitEngine();
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     TRecordingCanvas canvas(TRect{0, 0, 1000, 800});
     g_canvas = &canvas;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_EditorFindObjectsAt2000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    return 0;
+    BenchReport report("BM_EditorFindObjectsAt2000");
+    app.Run(report);
+    report.PrintRatios();
+    // The floor: the editor's hit test over the same drawing.
+    report.Ratio("viewer's hit test / the editor's, 2,000 objects", "BM_ViewerGetMousedObject2000",
+                 {"BM_EditorFindObjectsAt2000"});
+    return report.Finish();
 }

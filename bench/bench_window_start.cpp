@@ -2,14 +2,13 @@
 // dialogs that were made on their first use before they were made once at start: the construction
 // text, the animation parameters, the two HTML page dialogs and the object picker. The ratio of the
 // start-up to the start-up without those dialogs is what making them at start costs.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "dialogs/AniParamsWin.h"
 #include "dialogs/ConstrTextWin.h"
 #include "dialogs/HtmlDataForm.h"
 #include "dialogs/HtmlExportHost.h"
 #include "dialogs/SelectDlg.h"
 #include "mainwin/Hauptfenster.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
@@ -83,22 +82,18 @@ BENCHMARK(BM_DialogsMadeAtStartNow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetSettings();
-    InitEngine();
+    BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_WindowStart");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    const double whole = reporter.NsPerCall("BM_WindowStart");
-    const double moved = reporter.NsPerCall("BM_DialogsMadeAtStartNow");
+    BenchReport report("BM_WindowStart");
+    app.Run(report);
+    report.PrintRatios();
+    const double whole = report.NsPerCall("BM_WindowStart");
+    const double moved = report.NsPerCall("BM_DialogsMadeAtStartNow");
+    // The floor: the start-up without the dialogs made at start.
     if (whole > moved && moved > 0)
-        QTextStream(stdout) << "Start-up with those dialogs made at start / without them: "
-                            << QString::number(whole / (whole - moved), 'f', 2) << " x\n";
-    return 0;
+        report.Figure("start-up with the dialogs made at start / without them", whole / (whole - moved));
+    return report.Finish();
 }
