@@ -10,7 +10,7 @@
 //   computes the same midpoints in an array (target at most 4, growing linearly);
 // - the heap bytes per free point, line and circle at 100,000 objects.
 // Every scene checks first that the drag moves the point and that the last dependant follows.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
@@ -44,13 +44,7 @@ struct Scene {
 
     Scene()
     {
-        ResetSettings();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-        Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-        RegisterGeoClasses();
-        RegisterPrimitiveClasses();
-        RegisterCoordSysClasses();
-        RegisterTermPrimitiveClasses();
+        BenchApp::ResetBenchSettings();   // the engine is started once, by BenchApp
         list = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 800, 600});
         list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
         root = Point(-3.0, 0.0);
@@ -296,31 +290,27 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_Bare_CollectDependants/10000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    BenchApp app(argc, argv);
+    BenchReport reporter("BM_Bare_CollectDependants/10000");
+    app.Run(reporter);
     reporter.PrintRatios();
     auto perObjectGrowth = [&](const char* what, const std::string& name) {
         const double small = reporter.NsPerCall(name + "/10000") / 10000;
         const double large = reporter.NsPerCall(name + "/100000") / 100000;
         const double bare = reporter.NsPerCall("BM_Bare_CollectDependants/100000") / 100000;
-        if (small > 0 && bare > 0)
-            std::printf("%-44s per dependant at 100k / at 10k %6.2f x (target 1.5), at 100k / bare walk %6.2f x\n",
-                        what, large / small, large / bare);
+        if (small > 0 && bare > 0) {
+            reporter.Figure(std::string("drag start, ") + what + ": per dependant at 100k / at 10k", large / small, 1.5);
+            reporter.Figure(std::string("drag start, ") + what + ": at 100k / bare walk", large / bare);
+        }
     };
-    std::printf("\nStarting a drag:\n");
     perObjectGrowth("chain of midpoints", "BM_FillDragList_MidChain");
     perObjectGrowth("fan of lines", "BM_FillDragList_LineFan");
     perObjectGrowth("fan of circles", "BM_FillDragList_CircleFan");
-    std::printf("\nRecomputing:\n");
-    reporter.PrintRatio("UpdateAllDescendentsOf / plain updates, chain of 10k (target 1.5)",
-                        "BM_UpdateAllDescendentsOf_MidChain/10000", "BM_PlainUpdates_MidChain/10000");
-    for (const char* n : {"1000", "10000", "50000"}) {
-        const std::string what = std::string("drag step recompute / bare loop, chain of ") + n + " (target 4)";
-        reporter.PrintRatio(what.c_str(), std::string("BM_DragRecompute_MidChain/") + n, std::string("BM_Bare_Midpoints/") + n);
-    }
+    reporter.Ratio("UpdateAllDescendentsOf / plain updates, chain of 10k", "BM_UpdateAllDescendentsOf_MidChain/10000",
+                   {"BM_PlainUpdates_MidChain/10000"}, 1.5);
+    for (const char* n : {"1000", "10000", "50000"})
+        reporter.Ratio(std::string("drag step recompute / bare loop, chain of ") + n,
+                       std::string("BM_DragRecompute_MidChain/") + n, {std::string("BM_Bare_Midpoints/") + n}, 4.0);
     const double t10 = reporter.NsPerCall("BM_DragRecompute_MidChain/10000");
     const double t50 = reporter.NsPerCall("BM_DragRecompute_MidChain/50000");
     const double b10 = reporter.NsPerCall("BM_Bare_Midpoints/10000");
@@ -334,6 +324,5 @@ int main(int argc, char** argv)
         const Footprint f = MeasureFootprint(kind, 100000);
         std::printf("  %-12s %8.0f bytes, %5.1f allocations by new\n", what, f.bytes, f.news);
     }
-    benchmark::Shutdown();
-    return g_premiseFailed ? 1 : 0;
+    return g_premiseFailed ? 1 : reporter.Finish();
 }

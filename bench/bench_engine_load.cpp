@@ -8,7 +8,7 @@
 // - running a macro that hangs 3,000 / 10,000 objects on one start point, and one of 1,000 /
 //   10,000 inputs: the time per made object (per input) as a multiple of that at the smaller size.
 // Each load checks that every object arrived and each run that it made every object.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Makro.h"
 #include "files/FileIO.h"
@@ -33,20 +33,8 @@ namespace {
 
 bool g_premiseFailed = false;
 
-void Prepare()
-{
-    ResetSettings();
-    Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 40.0;
-    Settings().PixPerCmX = Settings().PixPerCmY = 40.0;
-    RegisterGeoClasses();
-    RegisterPrimitiveClasses();
-    RegisterCoordSysClasses();
-    RegisterCircleClasses();
-    RegisterTermPrimitiveClasses();
-    RegisterLocusClasses();
-    RegisterMakroUnit();
-    RegisterFileTexts();
-}
+// The engine is started once by BenchApp; each scene begins from the benchmark settings.
+void Prepare() { BenchApp::ResetBenchSettings(); }
 
 QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")
 {
@@ -276,25 +264,23 @@ BENCHMARK(BM_MacroManyInputs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter("BM_LoadPoints/10000");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    BenchApp app(argc, argv);
+    BenchReport reporter("BM_LoadPoints/10000");
+    app.Run(reporter);
     reporter.PrintRatios();
     auto growth = [&](const char* what, const std::string& name, int small, int large) {
         const double a = reporter.NsPerCall(name + "/" + std::to_string(small)) / small;
         const double b = reporter.NsPerCall(name + "/" + std::to_string(large)) / large;
         if (a > 0)
-            std::printf("%-52s per object at %d / at %d: %6.2f x (linear: about 1)\n", what, large, small, b / a);
+            reporter.Figure(std::string(what) + ", per object at " + std::to_string(large) + " / at " +
+                                std::to_string(small),
+                            b / a, 1.5);
     };
-    std::printf("\nScaling:\n");
     growth("reading dynamic loci", "BM_LoadLoci", 1000, 3000);
     growth("reading dynamic loci", "BM_LoadLoci", 1000, 10000);
     growth("reading a chain with one locus", "BM_LoadChainWithOneLocus", 1000, 10000);
     growth("a macro hanging objects on one point", "BM_MacroManyChildren", 3000, 10000);
     growth("a macro of many inputs", "BM_MacroManyInputs", 1000, 10000);
-    reporter.PrintRatio("\nreading 10,000 circles / 10,000 points", "BM_LoadCircles/10000", "BM_LoadPoints/10000");
-    benchmark::Shutdown();
-    return g_premiseFailed ? 1 : 0;
+    reporter.Ratio("reading 10,000 circles / 10,000 points", "BM_LoadCircles/10000", {"BM_LoadPoints/10000"});
+    return g_premiseFailed ? 1 : reporter.Finish();
 }

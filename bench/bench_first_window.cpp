@@ -3,6 +3,7 @@
 // against the bare work every desktop program does, a Qt main window with a menu bar, a tool bar and
 // a status bar. Each child process measures from its entry to the end of the first paint of its
 // window and prints the figure; the parent alternates the two and reports the median ratio.
+#include "BenchReport.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
@@ -186,6 +187,8 @@ int main(int argc, char** argv)
     out << "First painted window, median of " << rounds << " fresh starts: editor "
         << QString::number(Median(editor), 'f', 1) << " ms, minimal main window "
         << QString::number(Median(minimal), 'f', 1) << " ms\n";
-    out << "Editor start-up / minimal main window: " << QString::number(Median(ratios), 'f', 2) << " x (target 2)\n";
-    return 0;
+    out.flush();
+    BenchReport report;
+    report.Figure("first painted window: editor / minimal main window", Median(ratios), 2.0);
+    return report.Finish();
 }
