@@ -75,6 +75,17 @@ unsigned BrushHatchCode(const TBrush& brush)
     return Hatched(brush) ? unsigned(brush.Style - bsHorizontal) : 0;
 }
 
+TPoint RelativeTo(TPoint origin, TPoint p)
+{
+    return {ClampToInt32((long long)p.x - origin.x), ClampToInt32((long long)p.y - origin.y)};
+}
+
+TRect RelativeTo(TPoint origin, const TRect& r)
+{
+    const TPoint a = RelativeTo(origin, TPoint{r.Left, r.Top}), b = RelativeTo(origin, TPoint{r.Right, r.Bottom});
+    return TRect{a.x, a.y, b.x, b.y};
+}
+
 int Rop2Code(TRasterOp rop)
 {
     switch (rop) {

@@ -366,15 +366,8 @@ public:
     }
 
 private:
-    TPoint Dev(TPoint p) const
-    {
-        return {ClampToInt32((long long)p.x - m_origin.x), ClampToInt32((long long)p.y - m_origin.y)};
-    }
-    TRect Dev(const TRect& r) const
-    {
-        const TPoint a = Dev(TPoint{r.Left, r.Top}), b = Dev(TPoint{r.Right, r.Bottom});
-        return TRect{a.x, a.y, b.x, b.y};
-    }
+    TPoint Dev(TPoint p) const { return RelativeTo(m_origin, p); }
+    TRect Dev(const TRect& r) const { return RelativeTo(m_origin, r); }
     void Begin(unsigned function)
     {
         m_start = m_out.Size();

@@ -1,6 +1,6 @@
 // What other programs make of the exported metafiles of a drawing with an arc, an angle named
-// alpha and a text box: libwmf's wmf2gd draws the whole picture at its size and in place, and the
-// text records read back as the texts shown, one record per run, in both formats.
+// alpha and a text box: libwmf's wmf2gd and emf2svg draw the whole picture at its size and in
+// place, and the text records read back as the texts shown, one record per run, in both formats.
 #include "MetafileRecords.h"
 #include "OutputTestDrawing.h"
 
@@ -163,10 +163,32 @@ TEST_F(MetafileOutput, TextRecordsReadBackAsShownOneRecordPerRun)
             EXPECT_EQ(alpha->face, QStringLiteral("Symbol"));
         }
         // In place: the records lie in the metafile's device, relative to the area's corner.
-        const int ox = wmf ? kArea.Left : 0, oy = wmf ? kArea.Top : 0;
-        EXPECT_NEAR(box->x + ox, kBoxAt.x, 6);
-        EXPECT_NEAR(box->y + oy, kBoxAt.y, 12);
+        EXPECT_NEAR(box->x + kArea.Left, kBoxAt.x, 6);
+        EXPECT_NEAR(box->y + kArea.Top, kBoxAt.y, 12);
     }
+}
+
+TEST_F(MetafileOutput, Emf2svgDrawsTheDrawingInPlace)
+{
+    Export("drawing.emf");
+    // emf2svg gives a filled pie its clip path twice, which no XML reader accepts: the second goes.
+    QString text = QString::fromUtf8(svgtest::ConvertToSvg(Path("drawing.emf")));
+    text.replace(QRegularExpression(QStringLiteral("(clip-path=\"[^\"]*\")([^>]*?)\\s+clip-path=\"[^\"]*\"")),
+                 QStringLiteral("\\1\\2"));
+    const auto svg = svgtest::ParseSvg(text.toUtf8());
+    const TPoint centre = Screen(2.0, 1.5);
+    bool circle = false;
+    QPointF box;
+    for (const svgtest::SvgElement& e : svg) {
+        if (e.name == QLatin1String("ellipse"))
+            circle = circle || (std::abs(e.Num("cx") - (centre.x - kArea.Left)) <= 1.5 &&
+                                std::abs(e.Num("cy") - (centre.y - kArea.Top)) <= 1.5);
+        if (e.name == QLatin1String("text") && e.text == kBoxText)
+            box = e.TextAt();
+    }
+    EXPECT_TRUE(circle);
+    EXPECT_NEAR(box.x(), kBoxAt.x - kArea.Left, 2);
+    EXPECT_NEAR(box.y(), kBoxAt.y - kArea.Top, 20);   // the reader's baseline
 }
 
 // wmf2svg places every character of a record as a text of its own and copies the record's bytes
