@@ -1,5 +1,5 @@
-// Pictures: reading and writing a drawing that holds a 2000 x 1500 photograph against decoding and
-// encoding its PNG alone; a repaint with a 4000 x 3000 picture in an 800 x 600 window against one
+// Pictures: reading and writing a drawing that holds a 2000 x 1500 photograph against decoding its
+// PNG alone and copying its PNG bytes alone (the picture is encoded once, when it comes in); a repaint with a 4000 x 3000 picture in an 800 x 600 window against one
 // with an 800 x 600 picture; zoomed in 8 times, a turning step of the set square against a moving one.
 #include "BenchRatio.h"
 #include "constructions/GImage.h"
@@ -106,19 +106,29 @@ void BM_ReadDrawingWithPhoto(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDrawingWithPhoto)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_EncodePngAlone(benchmark::State& state)
+// What a perfect writer must do with a picture that is already PNG: take its bytes as they are.
+void BM_CopyPngBytesAlone(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Png(ThePhoto()));
+    Scene s;
+    const QByteArray& png = s.Picture(ThePhoto(), -5, 4, 5, -3.5)->PngBytes();
+    for (auto _ : state) {
+        QByteArray copy(png.constData(), png.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
 }
-BENCHMARK(BM_EncodePngAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyPngBytesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WriteDrawingWithPhoto(benchmark::State& state)
 {
     Scene s;
-    s.Picture(ThePhoto(), -5, 4, 5, -3.5);
+    const TGImage* picture = s.Picture(ThePhoto(), -5, 4, 5, -3.5);
+    // The premise: the file carries the picture's stored bytes.
+    QByteArray out;
+    BuildGeoFileBytes(*s.list, nullptr, false, 0, out, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    if (picture->PngBytes().isEmpty() || !out.contains(picture->EncodePicData().left(40).toLatin1()))
+        state.SkipWithError("the file does not hold the picture's bytes");
     for (auto _ : state) {
-        QByteArray out;
+        out.clear();
         benchmark::DoNotOptimize(BuildGeoFileBytes(*s.list, nullptr, false, 0, out, QDateTime(QDate(2026, 1, 1), QTime(0, 0))));
     }
 }
@@ -185,8 +195,8 @@ int main(int argc, char** argv)
     reporter.PrintRatios();
     PrintRatio(reporter, "Reading the drawing / decoding its PNG", "BM_ReadDrawingWithPhoto/iterations:5",
                "BM_Baseline_DecodePngAlone/iterations:5");
-    PrintRatio(reporter, "Writing the drawing / encoding its PNG", "BM_WriteDrawingWithPhoto/iterations:3",
-               "BM_EncodePngAlone/iterations:3");
+    PrintRatio(reporter, "Writing the drawing / copying its PNG bytes", "BM_WriteDrawingWithPhoto/iterations:3",
+               "BM_CopyPngBytesAlone/iterations:3");
     PrintRatio(reporter, "Repaint 4000 x 3000 / 800 x 600 picture", "BM_RepaintWith4000x3000Picture",
                "BM_RepaintWith800x600Picture");
     PrintRatio(reporter, "Set square zoomed 8x, turning / moving step", "BM_SetsquareTurnStepZoomed8",

@@ -9,6 +9,7 @@
 #include "primitives/PrimitiveTexts.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -31,6 +32,18 @@ QImage ReadCapped(QImageReader& reader)
     if (img.isNull())
         return img;
     return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// The PNG of a picture that did not come as one, at the highest compression. Qt's PNG writer takes
+// its zlib level from the quality (0 is level 9); its compression option is a percentage, where 9
+// would mean hardly any compression.
+QByteArray PngOf(const QImage& img)
+{
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    QImageWriter writer(&stream, "png");
+    writer.setQuality(0);
+    return writer.write(img) ? stream.data() : QByteArray();
 }
 
 // A picture shown for the moment: its colours halfway to white, so that it stays recognisable.
@@ -67,10 +80,17 @@ void TGImage::LoadFile(const QString& FileName)
     QImage img = ReadCapped(reader);
     if (img.isNull()) {
         Pic.reset();
+        m_png.clear();
         m_loadError = QStringLiteral("Die Bilddatei \"%1\" kann nicht geladen werden.").arg(FileName);
         return;
     }
     Pic = std::make_unique<QImage>(std::move(img));
+    // A PNG file is stored as it is; anything else is encoded once, here.
+    QFile file(FileName);
+    const bool png = file.open(QIODevice::ReadOnly) && file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
+    m_png = png ? file.readAll() : QByteArray();
+    if (m_png.isEmpty())
+        m_png = PngOf(*Pic);
     int cx = 0, cy = 0;
     if (ObjList)
         ObjList->GetWinCoords(ObjList->xCenter(), ObjList->yCenter(), cx, cy);
@@ -87,9 +107,11 @@ void TGImage::InitFromBMP(TGeoObjListe* iObjList, const QImage& BMP, double iX1,
 {
     TGeoObj::Init(iObjList, true);
     SetDefaultLook();
-    if (!BMP.isNull())
+    if (!BMP.isNull()) {
         Pic = std::make_unique<QImage>(BMP.convertToFormat(BMP.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                                  : QImage::Format_RGB32));
+        m_png = PngOf(*Pic);
+    }
     X = iX1;
     Y = iY1;
     X2 = iX2;
@@ -113,6 +135,7 @@ bool TGImage::GetVertices(std::array<TFloatPoint, 3>& corners) const
 bool TGImage::DecodePicData(const QString& text)
 {
     Pic.reset();
+    m_png.clear();
     if (text.size() > MaxDataChars)
         return false;
     QBuffer stream;
@@ -126,21 +149,16 @@ bool TGImage::DecodePicData(const QString& text)
     if (img.isNull())
         return false;
     Pic = std::make_unique<QImage>(std::move(img));
+    m_png = stream.data();
     return true;
 }
 
 QString TGImage::EncodePicData() const
 {
-    if (!HasPic())
+    if (!HasPic() || m_png.isEmpty())
         return QString();
     QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    QImageWriter writer(&stream, "png");
-    // Qt's PNG writer takes its zlib level from the quality (0 is level 9); its compression option
-    // is a percentage, where 9 would mean hardly any compression.
-    writer.setQuality(0);
-    if (!writer.write(*Pic) || stream.data().isEmpty())
-        return QString();
+    stream.setData(m_png);
     QString text;
     if (!XXEncodeStream(stream, text))
         return QString();

@@ -47,8 +47,10 @@ public:
     // The data text of the file could not be decoded: the picture is empty and keeps the text.
     [[nodiscard]] bool PictureDamaged() const noexcept { return !m_keptData.isEmpty(); }
 
-    // The PNG of the bitmap at the highest compression, as text; empty without a picture.
+    // The picture's PNG as text: the bytes of a PNG as it came in (file or drawing), else its
+    // bitmap encoded once when it came in; empty without a picture.
     [[nodiscard]] QString EncodePicData() const;
+    [[nodiscard]] const QByteArray& PngBytes() const noexcept { return m_png; }
     // Decodes a data text into the bitmap under the caps; false (no picture) when it fails.
     bool DecodePicData(const QString& text);
 
@@ -98,6 +100,7 @@ private:
     int m_dragCode = 0;   // the border code taken at mouse-down, kept for the whole drag
     QString m_loadError;
     QString m_keptData;
+    QByteArray m_png;   // what the file stores for the picture
 };
 
 class TGMappedImage : public TGImage {

@@ -80,6 +80,27 @@ void PutAuthorLine(QStringList& lines, const QString& author)
         lines.insert(Clamp(3, int(lines.size())), line);
 }
 
+// The page is written in UTF-8 and says so, where a parser looks first: a declaration of another
+// encoding is changed, and a page without one gets it behind its head's start.
+void DeclareUtf8(QStringList& lines)
+{
+    static const QRegularExpression declared(QStringLiteral("(<meta\\b[^>]*\\bcharset\\s*=\\s*[\"']?)([^\"'\\s;>/]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    bool found = false;
+    for (QString& line : lines) {
+        if (!line.contains(declared))
+            continue;
+        line.replace(declared, QStringLiteral("\\1utf-8"));
+        found = true;
+    }
+    if (found)
+        return;
+    int at = -1;
+    if (!FindLineWith(QStringLiteral("<head"), lines, 0, at) && !FindLineWith(QStringLiteral("<html"), lines, 0, at))
+        at = !lines.isEmpty() && lines[0].trimmed().startsWith(QLatin1String("<!doctype"), Qt::CaseInsensitive) ? 0 : -1;
+    lines.insert(at + 1, QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">"));
+}
+
 QString MessageFor(THtmlPageText id, const QString& path)
 {
     return Format(HtmlPageText(id), {path});
@@ -200,6 +221,7 @@ QStringList ComposeHtmlPage(THtmlPageKind kind, THtmlPageSettings& settings, con
         for (int i = 0; i < text.size(); ++i)
             lines.insert(settings.TextFirstLine + i, text[i]);
     }
+    DeclareUtf8(lines);
     if (!settings.AuthorName.isEmpty())
         PutAuthorLine(lines, settings.AuthorName);
     return lines;

@@ -29,6 +29,19 @@ QFont ToQFont(const TFont& font, int dpi)
 // ---------------------------------------------------------------------------------------------
 // TCanvas
 
+void TCanvas::TextOutSpaced(int x, int y, const QString& text, const std::vector<int>& advances)
+{
+    int at = x;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        TextOut(at, y, text.mid(i, n));
+        for (qsizetype j = i; j < i + n; ++j)
+            at += j < qsizetype(advances.size()) ? advances[std::size_t(j)] : 0;
+        i += n;
+    }
+    SetPenPosition({at, y});
+}
+
 void TCanvas::SetPenColor(TColor c)
 {
     TPen p = m_pen;

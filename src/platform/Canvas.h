@@ -146,6 +146,10 @@ public:
     // Text with its top-left corner at (x, y) in the font's colour, on the brush colour unless the
     // brush is clear; the pen position moves to (x + TextWidth(text), y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
+    // Text laid out elsewhere: its UTF-16 units advance by the given widths instead of the font's
+    // own (a device that keeps text as text keeps it as one piece); the pen position moves by their
+    // sum. Drawn here unit by unit.
+    virtual void TextOutSpaced(int x, int y, const QString& text, const std::vector<int>& advances);
     [[nodiscard]] virtual int TextWidth(const QString& text) = 0;
     [[nodiscard]] virtual int TextHeight(const QString& text) = 0;
     [[nodiscard]] virtual TTextMetrics TextMetrics() = 0;

@@ -75,6 +75,17 @@ unsigned BrushHatchCode(const TBrush& brush)
     return Hatched(brush) ? unsigned(brush.Style - bsHorizontal) : 0;
 }
 
+TPoint RelativeTo(TPoint origin, TPoint p)
+{
+    return {ClampToInt32((long long)p.x - origin.x), ClampToInt32((long long)p.y - origin.y)};
+}
+
+TRect RelativeTo(TPoint origin, const TRect& r)
+{
+    const TPoint a = RelativeTo(origin, TPoint{r.Left, r.Top}), b = RelativeTo(origin, TPoint{r.Right, r.Bottom});
+    return TRect{a.x, a.y, b.x, b.y};
+}
+
 int Rop2Code(TRasterOp rop)
 {
     switch (rop) {
@@ -154,6 +165,40 @@ std::vector<int> Flat(const std::vector<TPoint>& pts)
         out.push_back(p.y);
     }
     return out;
+}
+
+// The radial point of an arc or pie moved along its ray onto the ellipse of the box, rounded
+// outwards: only the ray's direction counts, and readers that take the points into the picture's
+// bounds must not find them far outside it.
+TPoint OnEllipse(int left, int top, int right, int bottom, TPoint p, double outside)
+{
+    const double cx = 0.5 * (double(left) + right), cy = 0.5 * (double(top) + bottom);
+    const double a = std::max(0.5, 0.5 * std::abs(double(right) - left));
+    const double b = std::max(0.5, 0.5 * std::abs(double(bottom) - top));
+    const double dx = p.x - cx, dy = p.y - cy;
+    const double q = std::hypot(dx / a, dy / b);
+    if (!(q > 0) || !std::isfinite(q))
+        return p;
+    const double len = std::hypot(dx, dy) / q;   // the ray's length up to the ellipse
+    if (len + outside >= std::hypot(dx, dy))
+        return p;
+    const double s = (len + outside) / len / q;
+    return TPoint{ClampToInt32(std::llround(cx + dx * s)), ClampToInt32(std::llround(cy + dy * s))};
+}
+
+std::vector<int> ArcArgs(int left, int top, int right, int bottom, TPoint from, TPoint to)
+{
+    // Two rays that rounding would make one would turn a short arc into the whole ellipse: such
+    // points stay further out. (Offsets from the centre, doubled to stay whole.)
+    const long long fx = 2LL * from.x - left - right, fy = 2LL * from.y - top - bottom;
+    const long long tx = 2LL * to.x - left - right, ty = 2LL * to.y - top - bottom;
+    const bool sameRay = fx * ty == fy * tx && fx * tx + fy * ty >= 0;
+    for (double outside = 1.0;; outside *= 2) {
+        const TPoint f = OnEllipse(left, top, right, bottom, from, outside);
+        const TPoint t = OnEllipse(left, top, right, bottom, to, outside);
+        if (sameRay || !(f == t) || (f == from && t == to))
+            return {left, top, right, bottom, f.x, f.y, t.x, t.y};
+    }
 }
 
 bool HasTransparency(const QImage& image)
@@ -331,13 +376,13 @@ void TMetafileCanvas::Ellipse(int left, int top, int right, int bottom)
 
 void TMetafileCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    Shape(TMetaOpKind::Arc, {left, top, right, bottom, x3, y3, x4, y4},
+    Shape(TMetaOpKind::Arc, ArcArgs(left, top, right, bottom, {x3, y3}, {x4, y4}),
           BoxOf({{left, top}, {right, bottom}}, Pen().Width));
 }
 
 void TMetafileCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    Shape(TMetaOpKind::Pie, {left, top, right, bottom, x3, y3, x4, y4},
+    Shape(TMetaOpKind::Pie, ArcArgs(left, top, right, bottom, {x3, y3}, {x4, y4}),
           BoxOf({{left, top}, {right, bottom}}, Pen().Width));
 }
 
@@ -359,15 +404,30 @@ void TMetafileCanvas::FillRect(const TRect& r)
 void TMetafileCanvas::TextOut(int x, int y, const QString& text)
 {
     const QFontMetrics fm(ToQFont(Font(), Dpi()));
-    std::vector<int> args{x, y};
+    std::vector<int> advances;
     int done = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int upTo = fm.horizontalAdvance(text.left(i + 1));
-        args.push_back(upTo - done);
+        advances.push_back(upTo - done);
         done = upTo;
     }
-    SetPenPosition({x + done, y});
-    if (text.isEmpty() || !Shows(TRect{x, y, x + done, y + fm.height()}))
+    TextOutSpaced(x, y, text, advances);
+}
+
+// One record for the whole text, its character spacing in the record.
+void TMetafileCanvas::TextOutSpaced(int x, int y, const QString& text, const std::vector<int>& advances)
+{
+    std::vector<int> args{x, y};
+    long long done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int d = i < qsizetype(advances.size()) ? advances[std::size_t(i)] : 0;
+        args.push_back(d);
+        done += d;
+    }
+    const int end = ClampToInt32(x + done);
+    SetPenPosition({end, y});
+    if (text.isEmpty() || !Shows(TRect{std::min(x, end), y, std::max(x, end),
+                                       y + QFontMetrics(ToQFont(Font(), Dpi())).height()}))
         return;
     SyncTextState();
     Push(TMetaOpKind::Text, std::move(args));

@@ -88,6 +88,7 @@ public:
     using TCanvas::Rectangle;
     void FillRect(const TRect& r) override;
     void TextOut(int x, int y, const QString& text) override;
+    void TextOutSpaced(int x, int y, const QString& text, const std::vector<int>& advances) override;
     [[nodiscard]] int TextWidth(const QString& text) override;
     [[nodiscard]] int TextHeight(const QString& text) override;
     [[nodiscard]] TTextMetrics TextMetrics() override;

@@ -59,7 +59,10 @@ public:
         Rect(TRect{0, 0, width, height});
         End();
         Pair(EMR_SETWINDOWEXTEX, width, height);
-        Pair(EMR_SETWINDOWORGEX, origin.x, origin.y);
+        // The records are relative to the picture's top-left corner, as in the placeable file:
+        // readers that leave the window origin out still draw everything in place.
+        m_origin = origin;
+        Pair(EMR_SETWINDOWORGEX, 0, 0);
         Simple(EMR_SETPOLYFILLMODE, 1);   // ALTERNATE
         Simple(EMR_SETTEXTALIGN, 0);      // top left, current position not moved
         Simple(EMR_SETBKMODE, 1);         // TRANSPARENT until a text asks for its background
@@ -73,7 +76,7 @@ public:
     void IntersectClip(const TRect& r) override
     {
         Begin(EMR_INTERSECTCLIPRECT);
-        Rect(r);
+        Rect(Dev(r));
         End();
     }
     void CreatePen(int slot, const TPen& pen) override
@@ -115,10 +118,14 @@ public:
         if (opaque)
             Simple(EMR_SETBKCOLOR, c);
     }
-    void MoveTo(TPoint p) override { Pair(EMR_MOVETOEX, p.x, p.y); }
-    void LineTo(TPoint p) override { Pair(EMR_LINETO, p.x, p.y); }
-    void Poly(TMetaOpKind kind, const std::vector<TPoint>& pts) override
+    void MoveTo(TPoint p) override { Pair(EMR_MOVETOEX, Dev(p).x, Dev(p).y); }
+    void LineTo(TPoint p) override { Pair(EMR_LINETO, Dev(p).x, Dev(p).y); }
+    void Poly(TMetaOpKind kind, const std::vector<TPoint>& points) override
     {
+        std::vector<TPoint> pts;
+        pts.reserve(points.size());
+        for (const TPoint& p : points)
+            pts.push_back(Dev(p));
         Begin(kind == TMetaOpKind::Polygon ? EMR_POLYGON : kind == TMetaOpKind::PolyBezier ? EMR_POLYBEZIER
                                                                                            : EMR_POLYLINE);
         Rect(Bounds(pts));
@@ -132,29 +139,31 @@ public:
     void Box(TMetaOpKind kind, const TRect& r) override
     {
         Begin(kind == TMetaOpKind::Ellipse ? EMR_ELLIPSE : EMR_RECTANGLE);
-        Rect(r);
+        Rect(Dev(r));
         End();
     }
     void ArcPie(TMetaOpKind kind, const TRect& r, TPoint from, TPoint to) override
     {
         Begin(kind == TMetaOpKind::Pie ? EMR_PIE : EMR_ARC);
-        Rect(r);
-        m_out.I32(from.x);
-        m_out.I32(from.y);
-        m_out.I32(to.x);
-        m_out.I32(to.y);
+        Rect(Dev(r));
+        m_out.I32(Dev(from).x);
+        m_out.I32(Dev(from).y);
+        m_out.I32(Dev(to).x);
+        m_out.I32(Dev(to).y);
         End();
     }
-    void Pixel(TPoint p, TColor c) override
+    void Pixel(TPoint at, TColor c) override
     {
+        const TPoint p = Dev(at);
         Begin(EMR_SETPIXELV);
         m_out.I32(p.x);
         m_out.I32(p.y);
         m_out.U32(c);
         End();
     }
-    void Text(TPoint p, const QString& text, const std::vector<int>& dx) override
+    void Text(TPoint at, const QString& text, const std::vector<int>& dx) override
     {
+        const TPoint p = Dev(at);
         long long width = 0;
         for (int d : dx)
             width += d;
@@ -182,8 +191,9 @@ public:
             m_out.I32(d);
         End();
     }
-    void Bitmap(const TRect& dest, const QImage& argb) override
+    void Bitmap(const TRect& to, const QImage& argb) override
     {
+        const TRect dest = Dev(to);
         const bool alpha = argb.hasAlphaChannel();
         const int bits = alpha ? 32 : 24;
         const QByteArray bmi = DibHeader(argb, bits);
@@ -325,7 +335,11 @@ private:
         return r;
     }
 
+    TPoint Dev(TPoint p) const { return RelativeTo(m_origin, p); }
+    TRect Dev(const TRect& r) const { return RelativeTo(m_origin, r); }
+
     TLeBytes m_out;
+    TPoint m_origin;
     qsizetype m_start = 0;
     int m_records = 0;
 };

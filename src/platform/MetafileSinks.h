@@ -34,6 +34,11 @@ void WriteLogFontHead(TLeBytes& out, const TFont& font, int pixels, bool wide);
 [[nodiscard]] unsigned BrushStyleCode(const TBrush& brush);
 [[nodiscard]] unsigned BrushHatchCode(const TBrush& brush);
 
+// A point or rectangle relative to the picture's top-left corner (both writers put their records
+// so), clamped to 32 bits.
+[[nodiscard]] TPoint RelativeTo(TPoint origin, TPoint p);
+[[nodiscard]] TRect RelativeTo(TPoint origin, const TRect& r);
+
 // The GDI binary raster mode of a canvas raster operation.
 [[nodiscard]] int Rop2Code(TRasterOp rop);
 

@@ -3,8 +3,11 @@
 // the 16-bit limits (and are clamped there).
 #include "platform/MetafileSinks.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace planora {
 
@@ -57,6 +60,91 @@ unsigned char To1252(char16_t c)
         if (high[i] != 0 && high[i] == c)
             return static_cast<unsigned char>(0x80 + i);
     return '?';
+}
+
+bool In1252(char16_t c) { return c == '?' || To1252(c) != '?'; }
+
+// The letters and signs of the Symbol font's encoding that Windows-1252 lacks.
+unsigned char ToSymbol(char16_t c)
+{
+    static constexpr char16_t lower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+    static constexpr char16_t upper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+    static constexpr std::pair<char16_t, unsigned char> signs[] = {
+        {u'∀', 0x22}, {u'∃', 0x24}, {u'≅', 0x40}, {u'∴', 0x5C}, {u'⊥', 0x5E}, {u'∼', 0x7E}, {u'ϒ', 0xA1},
+        {u'′', 0xA2}, {u'≤', 0xA3}, {u'∞', 0xA5}, {u'↔', 0xAB}, {u'←', 0xAC}, {u'↑', 0xAD}, {u'→', 0xAE},
+        {u'↓', 0xAF}, {u'″', 0xB2}, {u'≥', 0xB3}, {u'∝', 0xB5}, {u'∂', 0xB6}, {u'≠', 0xB9}, {u'≡', 0xBA},
+        {u'≈', 0xBB}, {u'⊃', 0xC9}, {u'⊇', 0xCA}, {u'⊂', 0xCC}, {u'⊆', 0xCD}, {u'∈', 0xCE}, {u'∉', 0xCF},
+        {u'∠', 0xD0}, {u'∇', 0xD1}, {u'∏', 0xD5}, {u'√', 0xD6}, {u'⋅', 0xD7}, {u'∧', 0xD9}, {u'∨', 0xDA},
+        {u'⇔', 0xDB}, {u'⇐', 0xDC}, {u'⇑', 0xDD}, {u'⇒', 0xDE}, {u'⇓', 0xDF}, {u'∑', 0xE5}, {u'∫', 0xF2},
+        {u'∩', 0xC7}, {u'∪', 0xC8}, {u'∅', 0xC6}};
+    for (int i = 0; i < 26; ++i) {
+        if (lower[i] == c)
+            return static_cast<unsigned char>('a' + i);
+        if (upper[i] == c)
+            return static_cast<unsigned char>('A' + i);
+    }
+    for (const auto& [u, code] : signs)
+        if (u == c)
+            return code;
+    return 0;
+}
+
+// How a piece of text goes into the file: in the selected font, in the Symbol font, or in the
+// selected face with the character set of a code page.
+struct TTextEncoding {
+    int charset = -1;          // -1: the selected font's own
+    const char* codec = nullptr;
+    friend bool operator==(const TTextEncoding& a, const TTextEncoding& b) { return a.charset == b.charset; }
+};
+
+constexpr int SymbolCharset = 2;
+
+constexpr TTextEncoding kCodePages[] = {
+    {238, "windows-1250"}, {204, "windows-1251"}, {161, "windows-1253"}, {162, "windows-1254"},
+    {186, "windows-1257"}, {163, "windows-1258"}, {177, "windows-1255"}, {178, "windows-1256"},
+    {222, "windows-874"},  {128, "Shift_JIS"},    {134, "GBK"},          {129, "windows-949"},
+    {136, "Big5"}};
+
+// The bytes of c in a code page; empty when the page lacks it.
+QByteArray InCodePage(const char* codec, QChar c)
+{
+    QStringEncoder enc(codec);
+    if (!enc.isValid())
+        return {};
+    const QByteArray bytes = enc.encode(QStringView(&c, 1));
+    QStringDecoder dec(codec);
+    return !enc.hasError() && QString(dec.decode(bytes)) == QString(c) ? bytes : QByteArray();
+}
+
+// The bytes of c in an encoding (the selected font's: Windows-1252, or the Symbol font's own
+// codes when its face is Symbol); empty when it has no such character.
+QByteArray Encoded(const TTextEncoding& e, QChar c, bool symbolFace)
+{
+    const char16_t u = c.unicode();
+    if (e.charset < 0) {
+        if (symbolFace)
+            return u <= 0xFF ? QByteArray(1, char(u)) : QByteArray();
+        return In1252(u) ? QByteArray(1, char(To1252(u))) : QByteArray();
+    }
+    if (e.charset == SymbolCharset) {
+        const unsigned char code = ToSymbol(u);
+        return code ? QByteArray(1, char(code)) : QByteArray();
+    }
+    return InCodePage(e.codec, c);
+}
+
+// The encoding for c when the present one lacks it: the selected font's, the Symbol font, then the
+// code pages; the selected font's (with "?") when none has it.
+TTextEncoding EncodingFor(QChar c, bool symbolFace)
+{
+    if (!Encoded(TTextEncoding{}, c, symbolFace).isEmpty())
+        return {};
+    if (ToSymbol(c.unicode()))
+        return TTextEncoding{SymbolCharset, nullptr};
+    for (const TTextEncoding& e : kCodePages)
+        if (!InCodePage(e.codec, c).isEmpty())
+            return e;
+    return {};
 }
 
 class TPlaceableSink : public TMetaRecordSink {
@@ -125,6 +213,7 @@ public:
     }
     void CreateFont(int slot, const TFont& font, int pixels) override
     {
+        m_fonts[slot] = {font, pixels};
         Begin(META_CREATEFONTINDIRECT);
         WriteLogFontHead(m_out, font, pixels, false);
         const QString face = font.Name.left(31);
@@ -134,8 +223,21 @@ public:
         End();
         Took(slot);
     }
-    void Select(int slot) override { Words(META_SELECTOBJECT, {slot}); }
-    void Delete(int slot) override { Words(META_DELETEOBJECT, {slot}); }
+    void Select(int slot) override
+    {
+        Words(META_SELECTOBJECT, {slot});
+        if (m_fonts.count(slot))
+            m_font = slot;
+    }
+    void Delete(int slot) override
+    {
+        Words(META_DELETEOBJECT, {slot});
+        if (std::size_t(slot) < m_used.size())
+            m_used[std::size_t(slot)] = false;
+        m_fonts.erase(slot);
+        if (m_font == slot)
+            m_font = -1;
+    }
     void RasterOp(int rop2) override { Words(META_SETROP2, {rop2, 0}); }
     void TextColor(TColor c) override { Color(META_SETTEXTCOLOR, c); }
     void TextBack(bool opaque, TColor c) override
@@ -186,21 +288,49 @@ public:
         m_out.I16(d.x);
         End();
     }
+    // Characters the selected font's encoding lacks go in pieces of their own, each in a font of
+    // the same face and size that has them (Greek letters in the Symbol font).
     void Text(TPoint p, const QString& text, const std::vector<int>& dx) override
     {
-        const TPoint d = Dev(p);
+        const auto font = m_fonts.find(m_font);
+        const bool symbolFace = font != m_fonts.end() &&
+                                font->second.first.Name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
         const qsizetype n = std::min<qsizetype>(text.size(), 0x7FFF);
-        Begin(META_EXTTEXTOUT);
-        m_out.I16(d.y);
-        m_out.I16(d.x);
-        m_out.I16(n);
-        m_out.U16(0);
-        for (qsizetype i = 0; i < n; ++i)
-            m_out.U8(To1252(text[i].unicode()));
-        m_out.PadTo(2);
-        for (qsizetype i = 0; i < n; ++i)
-            m_out.I16(dx[std::size_t(i)]);
-        End();
+        int x = p.x;
+        for (qsizetype i = 0; i < n;) {
+            const TTextEncoding e = font == m_fonts.end() ? TTextEncoding{} : EncodingFor(text[i], symbolFace);
+            QByteArray bytes;
+            std::vector<int> spacing;
+            int width = 0;
+            for (; i < n; ++i) {
+                QByteArray b = Encoded(e, text[i], symbolFace);
+                if (b.isEmpty() && !(e == EncodingFor(text[i], symbolFace)))
+                    break;
+                if (b.isEmpty())
+                    b = "?";
+                const int d = dx[std::size_t(i)];
+                bytes += b;
+                spacing.push_back(d);
+                spacing.resize(spacing.size() + std::size_t(b.size() - 1), 0);
+                width += d;
+            }
+            if (e.charset < 0) {
+                TextRecord({x, p.y}, bytes, spacing);
+            } else {
+                TFont other = font->second.first;
+                other.Charset = e.charset;
+                if (e.charset == SymbolCharset)
+                    other.Name = QStringLiteral("Symbol");
+                const int selected = m_font;
+                const int slot = FreeSlot();
+                CreateFont(slot, other, font->second.second);
+                Select(slot);
+                TextRecord({x, p.y}, bytes, spacing);
+                Select(selected);
+                Delete(slot);
+            }
+            x += width;
+        }
     }
     void Bitmap(const TRect& dest, const QImage& argb) override
     {
@@ -236,15 +366,8 @@ public:
     }
 
 private:
-    TPoint Dev(TPoint p) const
-    {
-        return {ClampToInt32((long long)p.x - m_origin.x), ClampToInt32((long long)p.y - m_origin.y)};
-    }
-    TRect Dev(const TRect& r) const
-    {
-        const TPoint a = Dev(TPoint{r.Left, r.Top}), b = Dev(TPoint{r.Right, r.Bottom});
-        return TRect{a.x, a.y, b.x, b.y};
-    }
+    TPoint Dev(TPoint p) const { return RelativeTo(m_origin, p); }
+    TRect Dev(const TRect& r) const { return RelativeTo(m_origin, r); }
     void Begin(unsigned function)
     {
         m_start = m_out.Size();
@@ -282,7 +405,33 @@ private:
         }
         End();
     }
-    void Took(int slot) { m_slots = std::max(m_slots, slot + 1); }
+    void Took(int slot)
+    {
+        m_slots = std::max(m_slots, slot + 1);
+        if (std::size_t(slot) >= m_used.size())
+            m_used.resize(std::size_t(slot) + 1, false);
+        m_used[std::size_t(slot)] = true;
+    }
+    // The slot the reader puts the next object in: the lowest free one.
+    int FreeSlot() const
+    {
+        const auto it = std::find(m_used.begin(), m_used.end(), false);
+        return int(it - m_used.begin());
+    }
+    void TextRecord(TPoint p, const QByteArray& bytes, const std::vector<int>& dx)
+    {
+        const TPoint d = Dev(p);
+        Begin(META_EXTTEXTOUT);
+        m_out.I16(d.y);
+        m_out.I16(d.x);
+        m_out.I16(bytes.size());
+        m_out.U16(0);
+        m_out.Bytes(bytes);
+        m_out.PadTo(2);
+        for (int v : dx)
+            m_out.I16(v);
+        End();
+    }
     void StretchDib(const TRect& dest, const QImage& image, std::uint32_t rop)
     {
         const TRect d = Dev(dest);
@@ -321,6 +470,9 @@ private:
     qsizetype m_start = 0;
     std::uint32_t m_maxRecord = 3;
     int m_slots = 0;
+    std::vector<bool> m_used;                          // the object slots taken
+    std::map<int, std::pair<TFont, int>> m_fonts;      // font slots: the font and its pixel height
+    int m_font = -1;                                   // the selected font's slot
 };
 
 } // namespace

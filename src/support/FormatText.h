@@ -136,10 +136,20 @@ public:
 
     // Painting at a baseline point into a cell (FormatTextLayout.cpp).
     void PaintAt(TCanvas& canvas, TPoint baseline, const TRect& cell, bool inverted) const;
-    void PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor col) const;
     void PaintOverhangAt(TCanvas& canvas, TPoint baseline, const TRect& cell, bool inverted) const;
-    void PaintOverhangTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell,
-                                    TColor col) const;
+    // Without background: the glyph once, clipped to reach (its cell and the neighbours' cells it
+    // reaches into) where it would leave it; the underline along its own cell.
+    void PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell, const TRect& reach,
+                            TColor col) const;
+
+    // The pieces of painting, for text drawn in runs: the top-left point of the glyph's text,
+    // whether its ink stays inside clip, the canvas font for it, its underline, and the colour
+    // it takes on a drawing of colour col.
+    [[nodiscard]] TPoint TextTop(TPoint baseline) const;
+    [[nodiscard]] bool FitsIn(TPoint baseline, const TRect& clip) const;
+    void ApplyGlyphFont(TCanvas& canvas, TColor color) const;
+    void DrawUnderline(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color) const;
+    [[nodiscard]] TColor TransparentColour(TColor col) const;
 
 private:
     [[nodiscard]] int FontSize() const;  // the scaled size before sup and sub reduce it
@@ -153,6 +163,8 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FBottom = 0;
+    int FFontAscent = 0;   // the font's, also for a blank (which has no height of its own)
+    int FFontHeight = 0;
     TGlyphMetrics FABCSize;
 };
 

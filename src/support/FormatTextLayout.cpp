@@ -1,7 +1,8 @@
 // Measuring, wrapping, scaling, painting and hit tests of formatted text. Italic glyphs that reach
-// beyond their cells get room at the ends of italic runs (the overhangs) and are painted again
-// over the neighbouring cell where no room was reserved, so italic runs are neither clipped nor
-// overlapped.
+// beyond their cells get room at the ends of italic runs (the overhangs); where no room was
+// reserved, an opaque painting paints them again over the neighbouring cell (whose background
+// covered them), a transparent one paints them once across both cells. So italic runs are
+// neither clipped nor overlapped.
 #include "support/FormatText.h"
 
 #include "platform/NumberText.h"
@@ -66,7 +67,7 @@ char32_t TCharacter::DisplayCode() const
 
 void TCharacter::Measure()
 {
-    FWidth = FHeight = FBottom = 0;
+    FWidth = FHeight = FBottom = FFontAscent = FFontHeight = 0;
     FABCSize = TGlyphMetrics{};
     FFont.Translation = 0;
     if (!FCanvas || FUnicode == 0)
@@ -74,6 +75,8 @@ void TCharacter::Measure()
     TFontKey full = GlyphKey();
     full.Size = FontSize();
     const TFontInfo info = FCanvas->FontInfo(full);
+    FFontAscent = info.Ascent;
+    FFontHeight = info.Height;
     if (!IsBlank()) {
         FHeight = info.Height;
         FBottom = info.Ascent;
@@ -98,12 +101,26 @@ void TCharacter::SetDisplayFactor(double f)
     Measure();
 }
 
-void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
-                           bool underline) const
+TPoint TCharacter::TextTop(TPoint baseline) const
 {
-    const TRect clip = canvas.HasClip() ? cell.Intersected(canvas.ClipRect()) : cell;
-    if (clip.IsEmpty())
-        return;
+    // A blank is measured without height; it is drawn on the baseline of the letters around it.
+    const int ascent = IsBlank() ? FFontAscent : FBottom;
+    return TPoint{baseline.x, baseline.y + FFont.Translation - ascent};
+}
+
+bool TCharacter::FitsIn(TPoint baseline, const TRect& clip) const
+{
+    const TPoint top = TextTop(baseline);
+    const int height = IsBlank() ? FFontHeight : FHeight;
+    // A side where the glyph reaches beyond its advance keeps a pixel of room for its edge.
+    const int inkLeft = top.x + std::min(0, FABCSize.A) - (FABCSize.A < 0 ? 1 : 0);
+    const int inkRight = top.x + std::max(FWidth, FABCSize.A + FABCSize.B) + (FABCSize.C < 0 ? 1 : 0);
+    return height > 0 && inkLeft >= clip.Left && inkRight <= clip.Right && top.y >= clip.Top &&
+           top.y + height <= clip.Bottom;
+}
+
+void TCharacter::ApplyGlyphFont(TCanvas& canvas, TColor color) const
+{
     const TFontKey key = GlyphKey();
     TFont font = canvas.Font();
     font.Name = key.Name;
@@ -112,11 +129,38 @@ void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, 
     font.Color = color;
     if (!(font == canvas.Font()))
         canvas.SetFont(font);
-    const TPoint top{baseline.x, baseline.y + FFont.Translation - FBottom};
+}
+
+void TCharacter::DrawUnderline(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color) const
+{
+    if (!FFont.IsUnderlined() || FFont.Position == fpSub)
+        return;
+    const TPen oldPen = canvas.Pen();
+    canvas.SetPen(TPen{color, 1, psSolid});
+    const int lines = 1 + std::max(0, static_cast<int>(FDisplayFactor - 0.5));
+    for (int i = 0; i < lines; ++i) {
+        canvas.MoveTo(cell.Left, baseline.y + 2 + i);
+        canvas.LineTo(cell.Right, baseline.y + 2 + i);
+    }
+    canvas.SetPen(oldPen);
+}
+
+TColor TCharacter::TransparentColour(TColor col) const
+{
+    // Links keep their own colour on a drawing; every other character takes the object's colour.
+    return FFont.Tag != 0 ? ColorToRGB(FFont.Color) : col;
+}
+
+void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
+                           bool underline) const
+{
+    const TRect clip = canvas.HasClip() ? cell.Intersected(canvas.ClipRect()) : cell;
+    if (clip.IsEmpty())
+        return;
+    ApplyGlyphFont(canvas, color);
+    const TPoint top = TextTop(baseline);
     // The glyph is clipped to its cell only where it could leave it.
-    const bool inside = FABCSize.A >= 0 && FABCSize.C >= 0 && top.x >= clip.Left &&
-                        top.x + FWidth <= clip.Right && top.y >= clip.Top &&
-                        top.y + FHeight <= clip.Bottom && FHeight > 0;
+    const bool inside = FABCSize.A >= 0 && FABCSize.C >= 0 && FitsIn(baseline, clip);
     const bool hadClip = canvas.HasClip();
     const TRect oldClip = canvas.ClipRect();
     const TBrush oldBrush = canvas.Brush();
@@ -128,16 +172,8 @@ void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, 
     canvas.TextOut(top.x, top.y, QString::fromUcs4(&code, 1));
     if (oldBrush.Style != bsClear)
         canvas.SetBrush(oldBrush);
-    if (underline && FFont.IsUnderlined() && FFont.Position != fpSub) {
-        const TPen oldPen = canvas.Pen();
-        canvas.SetPen(TPen{color, 1, psSolid});
-        const int lines = 1 + std::max(0, static_cast<int>(FDisplayFactor - 0.5));
-        for (int i = 0; i < lines; ++i) {
-            canvas.MoveTo(cell.Left, baseline.y + 2 + i);
-            canvas.LineTo(cell.Right, baseline.y + 2 + i);
-        }
-        canvas.SetPen(oldPen);
-    }
+    if (underline)
+        DrawUnderline(canvas, baseline, cell, color);
     if (inside)
         return;
     if (hadClip)
@@ -162,17 +198,12 @@ void TCharacter::PaintOverhangAt(TCanvas& canvas, TPoint baseline, const TRect& 
     DrawGlyph(canvas, baseline, cell, inverted ? color ^ clWhite : color, false);
 }
 
-// Links keep their own colour on a drawing; every other character takes the object's colour.
-void TCharacter::PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell,
+void TCharacter::PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell, const TRect& reach,
                                     TColor col) const
 {
-    DrawGlyph(canvas, baseline, cell, FFont.Tag != 0 ? ColorToRGB(FFont.Color) : col, true);
-}
-
-void TCharacter::PaintOverhangTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell,
-                                            TColor col) const
-{
-    DrawGlyph(canvas, baseline, cell, FFont.Tag != 0 ? ColorToRGB(FFont.Color) : col, false);
+    const TColor color = TransparentColour(col);
+    DrawGlyph(canvas, baseline, reach, color, false);
+    DrawUnderline(canvas, baseline, cell, color);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,28 +504,116 @@ void TLine::Paint(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, const 
         painter.Toggle();
 }
 
+namespace {
+
+// A glyph of a transparent walk: its baseline point, its own cell and the cells it reaches into.
+struct TPlacedGlyph {
+    int k = 0;
+    TPoint base;
+    TRect cell;
+    TRect reach;
+};
+
+TRect United(const TRect& a, const TRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+// Whether glyph b goes on the text of glyph a: same font, colour and text top, further right.
+bool JoinsRun(const TCharacter& a, const TPlacedGlyph& ga, const TCharacter& b, const TPlacedGlyph& gb, TColor col)
+{
+    return a.GlyphKey() == b.GlyphKey() && a.TransparentColour(col) == b.TransparentColour(col) &&
+           a.TextTop(ga.base).y == b.TextTop(gb.base).y && gb.base.x >= ga.base.x;
+}
+
+// Glyphs first..end (one run) as one text whose characters advance from cell to cell.
+void PaintRun(TCanvas& canvas, const TLine& line, const TPlacedGlyph* first, const TPlacedGlyph* end, TColor col)
+{
+    QString text;
+    std::vector<int> advances;
+    for (const TPlacedGlyph* g = first; g != end; ++g) {
+        const TCharacter& c = *line.GetCharacter(g->k);
+        const char32_t code = c.DisplayCode();
+        const QString unit = QString::fromUcs4(&code, 1);
+        text += unit;
+        advances.push_back(g + 1 != end ? g[1].base.x - g->base.x : c.Width());
+        advances.resize(advances.size() + std::size_t(unit.size() - 1), 0);
+    }
+    const TCharacter& c = *line.GetCharacter(first->k);
+    const TColor color = c.TransparentColour(col);
+    c.ApplyGlyphFont(canvas, color);
+    const TBrush oldBrush = canvas.Brush();
+    if (oldBrush.Style != bsClear)
+        canvas.SetBrushStyle(bsClear);
+    const TPoint top = c.TextTop(first->base);
+    canvas.TextOutSpaced(top.x, top.y, text, advances);
+    if (oldBrush.Style != bsClear)
+        canvas.SetBrush(oldBrush);
+    for (const TPlacedGlyph* g = first; g != end; ++g)
+        line.GetCharacter(g->k)->DrawUnderline(canvas, g->base, g->cell, color);
+}
+
+} // namespace
+
+// Without background nothing needs repairing: each glyph is painted once into all the cells it
+// reaches, and the glyphs of one format in a row go out as one text, each at its cell, so that
+// other programs read words (a metafile gets one text record, a PDF no doubled letters).
 void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, TColor col) const
 {
     if (!FCanvas)
         return;
     struct Transparent {
-        const TLine& line;
         TCanvas& canvas;
-        TColor col;
+        std::vector<TPlacedGlyph> glyphs;
         void At(int) {}
         void AtEnd() {}
         void Fill(const TRect&) {}
+        // The glyph's entry: a glyph is met again only while its neighbours are walked.
+        TPlacedGlyph& Entry(int k, TPoint base)
+        {
+            for (std::size_t back = 1; back <= std::min<std::size_t>(2, glyphs.size()); ++back)
+                if (glyphs[glyphs.size() - back].k == k)
+                    return glyphs[glyphs.size() - back];
+            return glyphs.emplace_back(TPlacedGlyph{k, base, TRect{}, TRect{}});
+        }
         void Char(int k, TPoint base, const TRect& cell)
         {
-            line.FCharacters[k]->PaintTransparentAt(canvas, base, cell, col);
+            TPlacedGlyph& g = Entry(k, base);
+            g.cell = cell;
+            g.reach = United(g.reach, cell);
         }
         void Overhang(int k, TPoint base, const TRect& cell)
         {
-            line.FCharacters[k]->PaintOverhangTransparentAt(canvas, base, cell, col);
+            TPlacedGlyph& g = Entry(k, base);
+            g.reach = United(g.reach, cell);
         }
         void Rule(const TRect& cell, int middle) { DrawRuleLine(canvas, cell, middle); }
-    } painter{*this, canvas, col};
+    } painter{canvas, {}};
     WalkCells(topLeft, clipRect, painter);
+
+    const std::vector<TPlacedGlyph>& glyphs = painter.glyphs;
+    const auto fits = [&](const TPlacedGlyph& g) {
+        const TRect clip = canvas.HasClip() ? g.reach.Intersected(canvas.ClipRect()) : g.reach;
+        return !clip.IsEmpty() && FCharacters[g.k]->FitsIn(g.base, clip);
+    };
+    for (std::size_t i = 0; i < glyphs.size();) {
+        if (!fits(glyphs[i])) {
+            FCharacters[glyphs[i].k]->PaintTransparentAt(canvas, glyphs[i].base, glyphs[i].cell, glyphs[i].reach, col);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < glyphs.size() && fits(glyphs[end]) &&
+               JoinsRun(*FCharacters[glyphs[end - 1].k], glyphs[end - 1], *FCharacters[glyphs[end].k], glyphs[end], col))
+            ++end;
+        PaintRun(canvas, *this, &glyphs[i], &glyphs[0] + end, col);
+        i = end;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

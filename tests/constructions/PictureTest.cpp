@@ -8,6 +8,7 @@
 #include "primitives/PrimitiveTexts.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -178,6 +179,36 @@ TEST_F(PictureDrawing, AJpegFileIsStoredAsPngAndReadBackAtItsSize)
     const qsizetype idat = raw.indexOf("IDAT");
     ASSERT_GT(idat, 0);
     EXPECT_EQ((static_cast<unsigned char>(raw.at(idat + 5)) >> 6), 3);   // FLEVEL: maximum compression
+    EXPECT_EQ(Bytes(*read), bytes);
+}
+
+TEST_F(PictureDrawing, APngFileIsStoredWithItsOwnBytesThroughEverySave)
+{
+    // A PNG as another program writes it: hardly compressed, with a text chunk.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.png"));
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(qRgb(200, 120, 40));
+    img.setText(QStringLiteral("Author"), QStringLiteral("Jörg"));
+    QImageWriter writer(file, "png");
+    writer.setQuality(100);
+    ASSERT_TRUE(writer.write(img));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+
+    auto P = std::make_unique<TGImage>();
+    P->Init(list.get(), file);
+    ASSERT_TRUE(P->HasPic()) << P->LoadError().toStdString();
+    list->InsertObject(std::move(P));
+    const QByteArray bytes = Bytes(*list);
+    ASSERT_EQ(Read(bytes).Code(), 0);
+    for (int i = 0; i < read->Count(); ++i)
+        if (read->Items(i)->IsA<TGImage>()) {
+            QByteArray stored;
+            XXDecodeString(static_cast<TGImage*>(read->Items(i))->EncodePicData(), stored);
+            EXPECT_EQ(stored, original);
+        }
     EXPECT_EQ(Bytes(*read), bytes);
 }
 

@@ -125,21 +125,23 @@ TEST_F(MetafileCanvas, TextOutsideAsciiInBothFormats)
             read += e.text;
     EXPECT_EQ(read, text);
 
-    const QByteArray cp1252("Ma\xDF \x80 \xFC ?");
-    bool found = false;
+    // Windows-1252 as far as it goes, then the Greek letter in the Symbol font's letter.
+    const QByteArray expected[] = {QByteArray("Ma\xDF \x80 \xFC "), QByteArray("W")};
+    std::size_t found = 0;
     for (const auto& [function, p] : WmfRecords(c.PlaceableBytes()))
-        if (function == 0x0A32) {   // ExtTextOut: y, x, count, options, string, advances
+        if (function == 0x0A32 && found < 2) {   // ExtTextOut: y, x, count, options, string, advances
             ASSERT_GE(p.size(), 4u);
             EXPECT_EQ(p[0], 10);
-            EXPECT_EQ(p[1], 10);
-            ASSERT_EQ(p[2], cp1252.size());
+            EXPECT_EQ(p[1], found == 0 ? 10 : 10 + c.TextWidth(text.left(8)));
+            const QByteArray& want = expected[found];
+            ASSERT_EQ(p[2], want.size());
             QByteArray bytes;
             for (std::size_t i = 4; i < p.size(); ++i)
                 bytes += QByteArray::fromRawData(reinterpret_cast<const char*>(&p[i]), 2);
-            EXPECT_EQ(bytes.left(cp1252.size()), cp1252);
-            found = true;
+            EXPECT_EQ(bytes.left(want.size()), want);
+            ++found;
         }
-    EXPECT_TRUE(found);
+    EXPECT_EQ(found, 2u);
 }
 
 TEST_F(MetafileCanvas, CoordinatesBeyondSixteenBitsAreClampedInThePlaceableFile)
