@@ -156,8 +156,16 @@ private:
     void AddWindowCrossings(const TVector3& g);
     void BuildEllipsePieces();
     void BuildOpenPieces();
-    void AddPiece(const std::vector<TPoint>& screen);
+    // A screen piece through the samples of these parameters (rising; closed: the piece returns
+    // to its first sample), refined until it keeps to the true curve within the window.
+    void AddPiece(const std::vector<double>& params, bool closed);
+    // The unrounded screen point of the curve at parameter z (taken modulo 1).
+    [[nodiscard]] bool PieceSampleAt(double z, QPointF& at) const;
+    // Pixel distance of a screen point from the curve (to first order).
+    [[nodiscard]] double ScreenDistance(const QPointF& q) const;
     void DrawPieces(bool own);
+    // The drawn pieces as unrounded Bezier points; IntPointLists holds them rounded.
+    std::vector<std::vector<QPointF>> m_bezierPieces;
 };
 
 // The conic recognised in a locus: the locus is its only parent, held as its number while the
