@@ -156,9 +156,16 @@ private:
     void AddWindowCrossings(const TVector3& g);
     void BuildEllipsePieces();
     void BuildOpenPieces();
-    // A screen piece through the samples of these parameters (rising; closed: the piece returns
-    // to its first sample), refined until it keeps to the true curve within the window.
-    void AddPiece(const std::vector<double>& params, bool closed);
+    // A sample of a screen piece: its curve parameter and its unrounded screen point.
+    struct TPieceSample {
+        double z = 0.0;
+        QPointF at;
+    };
+    // Sample i of the list on the screen, its parameter raised by zOffset.
+    [[nodiscard]] TPieceSample PieceSampleOf(int i, double zOffset) const;
+    // A screen piece through these samples (parameters rising; closed: the piece returns to its
+    // first sample), refined until it keeps to the true curve within the window.
+    void AddPiece(std::vector<TPieceSample> run, bool closed);
     // The unrounded screen point of the curve at parameter z (taken modulo 1).
     [[nodiscard]] bool PieceSampleAt(double z, QPointF& at) const;
     // Pixel distance of a screen point from the curve (to first order).

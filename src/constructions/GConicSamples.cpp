@@ -295,11 +295,6 @@ void TGConic::UpdateNameCoordsIn(TGeoObj* Label)
 // ===================================================================== screen pieces
 
 namespace {
-// A sample of a screen piece: its curve parameter and its unrounded screen point.
-struct TPieceSample {
-    double z = 0.0;
-    QPointF at;
-};
 // The drawn curve keeps this close to the true conic (pixels); refinement ends within these bounds.
 constexpr double PieceTolerance = 0.2;
 constexpr int MaxPieceRounds = 12;
@@ -336,17 +331,20 @@ bool TGConic::PieceSampleAt(double z, QPointF& at) const
     return std::isfinite(sx) && std::isfinite(sy);
 }
 
-void TGConic::AddPiece(const std::vector<double>& params, bool closed)
+TGConic::TPieceSample TGConic::PieceSampleOf(int i, double zOffset) const
+{
+    const TVector3& v = *points.GetItem(i);
+    double sx = 0, sy = 0;
+    ObjList->GetFWinCoords(v.X, v.Y, sx, sy);
+    return TPieceSample{v.Z + zOffset, QPointF(sx, sy)};
+}
+
+void TGConic::AddPiece(std::vector<TPieceSample> run, bool closed)
 {
     // The samples alone leave the Bezier curve through them off the conic where it bends fast
     // (a parabola's vertex, the ends of a narrow ellipse): each section that strays from the true
-    // curve within the window gets a sample at its middle parameter, until none does.
-    std::vector<TPieceSample> run;
-    for (double z : params) {
-        TPieceSample sample{z, {}};
-        if (PieceSampleAt(z, sample.at))
-            run.push_back(sample);
-    }
+    // curve within the window gets a sample at its middle parameter, until none does. After the
+    // first round only the sections next to a new sample can have changed.
     if (closed && !run.empty())
         run.push_back(TPieceSample{run.front().z + 1.0, run.front().at});
     if (run.size() < 2)
@@ -355,6 +353,7 @@ void TGConic::AddPiece(const std::vector<double>& params, bool closed)
     const QRectF window(R.Left - 2.0, R.Top - 2.0, R.Width() + 4.0, R.Height() + 4.0);
     std::vector<QPointF> screen;
     std::vector<QPointF> bezier;
+    std::vector<bool> fresh(run.size(), true);   // samples whose sections are to be checked
     for (int round = 0;; ++round) {
         screen.clear();
         for (const TPieceSample& sample : run)
@@ -363,26 +362,34 @@ void TGConic::AddPiece(const std::vector<double>& params, bool closed)
         if (round == MaxPieceRounds || run.size() >= MaxPieceSamples)
             break;
         std::vector<TPieceSample> refined;
+        std::vector<bool> refinedFresh;
         refined.reserve(run.size() * 2);
-        for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+        const std::size_t n = run.size();
+        for (std::size_t k = 0; k + 1 < n; ++k) {
             refined.push_back(run[k]);
+            refinedFresh.push_back(false);
+            const bool near = fresh[k] || fresh[k + 1] || (k > 0 && fresh[k - 1]) || (k + 2 < n && fresh[k + 2]);
+            if (!near || run[k + 1].z - run[k].z <= ParamEps)
+                continue;
             const QPointF* c = &bezier[3 * k];
             QRectF box = QRectF(c[0], c[3]).normalized();
             for (int j = 1; j <= 2; ++j)
                 box = box.united(QRectF(c[j], c[j]));
-            if (!box.intersects(window) || run[k + 1].z - run[k].z <= ParamEps)
+            if (!box.intersects(window))
                 continue;   // a section outside the window shows nothing of its course
-            double worst = 0;
-            for (double t : {0.25, 0.5, 0.75})
-                worst = std::max(worst, ScreenDistance(BezierAt(c[0], c[1], c[2], c[3], t)));
-            TPieceSample middle{(run[k].z + run[k + 1].z) / 2, {}};
-            if (worst > PieceTolerance && PieceSampleAt(middle.z, middle.at))
-                refined.push_back(middle);
+            const QPointF middle = 0.125 * (c[0] + c[3]) + 0.375 * (c[1] + c[2]);
+            TPieceSample added{(run[k].z + run[k + 1].z) / 2, {}};
+            if (ScreenDistance(middle) > PieceTolerance && PieceSampleAt(added.z, added.at)) {
+                refined.push_back(added);
+                refinedFresh.push_back(true);
+            }
         }
         refined.push_back(run.back());
-        if (refined.size() == run.size())
+        refinedFresh.push_back(false);
+        if (refined.size() == n)
             break;
         run = std::move(refined);
+        fresh = std::move(refinedFresh);
     }
     std::vector<QPoint> whole;
     whole.reserve(bezier.size());
@@ -406,27 +413,26 @@ void TGConic::BuildEllipsePieces()
     const int inside = static_cast<int>(std::count(in.begin(), in.end(), true));
     if (inside == 0)
         return;
-    auto param = [this](int i) { return points.GetItem(i)->Z; };
     if (inside == n) {
-        std::vector<double> all;
+        std::vector<TPieceSample> all;
         for (int i = 0; i < n; ++i)
-            all.push_back(param(i));
-        AddPiece(all, true);   // the ellipse closes on itself
+            all.push_back(PieceSampleOf(i, 0.0));
+        AddPiece(std::move(all), true);   // the ellipse closes on itself
         return;
     }
     // Runs may wrap past the last sample: their parameters go on beyond 1 so that they rise.
-    auto cyclicParam = [&](int j) { return param(j % n) + double(j / n); };
+    auto cyclic = [&](int j) { return PieceSampleOf(j % n, double(j / n)); };
     const int start = static_cast<int>(std::find(in.begin(), in.end(), false) - in.begin());
-    std::vector<double> run;
+    std::vector<TPieceSample> run;
     for (int k = 1; k <= n; ++k) {
         const int j = start + k;
         if (in[j % n]) {
             if (run.empty())
-                run.push_back(cyclicParam(j - 1));
-            run.push_back(cyclicParam(j));
+                run.push_back(cyclic(j - 1));
+            run.push_back(cyclic(j));
         } else if (!run.empty()) {
-            run.push_back(cyclicParam(j));
-            AddPiece(run, false);
+            run.push_back(cyclic(j));
+            AddPiece(std::move(run), false);
             run.clear();
         }
     }
@@ -445,15 +451,15 @@ void TGConic::BuildOpenPieces()
             ++i;
             continue;
         }
-        std::vector<double> run;
+        std::vector<TPieceSample> run;
         if (usable(i - 1))
-            run.push_back(points.GetItem(i - 1)->Z);
+            run.push_back(PieceSampleOf(i - 1, 0.0));
         while (visible(i))
-            run.push_back(points.GetItem(i++)->Z);
+            run.push_back(PieceSampleOf(i++, 0.0));
         if (usable(i))
-            run.push_back(points.GetItem(i)->Z);
+            run.push_back(PieceSampleOf(i, 0.0));
         if (run.size() > 2)
-            AddPiece(run, false);
+            AddPiece(std::move(run), false);
     }
 }
 
