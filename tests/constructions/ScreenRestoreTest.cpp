@@ -1,9 +1,9 @@
 // Blinking, dragging and erasing leave the screen exactly as a repaint from scratch paints it, for
 // curves and a filled area over the axes, with and without a back buffer.
-#include "ConicTestDrawing.h"
 #include "LocTestDrawing.h"
 
 #include "constructions/DerivedClasses.h"
+#include "constructions/GConic.h"
 #include "constructions/GFunktion.h"
 #include "figures/GArea.h"
 
@@ -14,12 +14,20 @@ namespace {
 
 using namespace planora;
 
-class ScreenRestoreTest : public loctest::LocDrawing<conictest::ConicDrawing> {
+// The primitives' drawing with its coordinate system shown.
+class ScreenRestoreTest : public loctest::LocTest {
 protected:
     void SetUp() override
     {
-        LocDrawing::SetUp();
+        loctest::LocTest::SetUp();
         RegisterDerivedClasses();
+    }
+    TGConic* Conic5(std::initializer_list<std::pair<double, double>> pts)
+    {
+        std::vector<TGeoObj*> P;
+        for (auto [x, y] : pts)
+            P.push_back(Pt(x, y));
+        return Add<TGConic>(P[0], P[1], P[2], P[3], P[4], true);
     }
     // Pixels in which the visible canvas differs from what a repaint from scratch then shows.
     int DifferingFromRepaint()
@@ -84,6 +92,7 @@ TEST_F(ScreenRestoreTest, BlinkDragAndEraseLeaveWhatARepaintShows)
             list->WriteIsDoubleBuffered(buffered);
             const Scene s = c.make();
             ASSERT_TRUE(s.shown->IsVisible());
+            ASSERT_TRUE(list->Items(1)->IsVisible());   // the axes lie under it
             list->Repaint();
 
             // A blink cycle: shown, hidden (as the drawing without the object), shown again.
