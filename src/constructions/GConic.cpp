@@ -154,6 +154,7 @@ void TGConic::MarkNotValid()
 {
     WriteDataValid(false);
     IntPointLists.clear();
+    m_bezierPieces.clear();
     SetDataCanShow(false);
 }
 
@@ -660,10 +661,12 @@ void TGConic::RestoreState()
     for (double* v : {&alpha, &b, &a})
         Old_Data.pop(*v);
     TGCurve::RestoreState();
-    // The samples follow from the restored shape; the pieces and the anchor came back above.
+    // The samples and the drawn pieces follow from the restored shape; the anchor came back above.
     const double ax = X, ay = Y;
-    if (DataValid())
+    if (DataValid()) {
         BuildSampleList();
+        UpdateScreenCoords();
+    }
     X = ax;
     Y = ay;
 }

@@ -156,8 +156,23 @@ private:
     void AddWindowCrossings(const TVector3& g);
     void BuildEllipsePieces();
     void BuildOpenPieces();
-    void AddPiece(const std::vector<TPoint>& screen);
+    // A sample of a screen piece: its curve parameter and its unrounded screen point.
+    struct TPieceSample {
+        double z = 0.0;
+        QPointF at;
+    };
+    // Sample i of the list on the screen, its parameter raised by zOffset.
+    [[nodiscard]] TPieceSample PieceSampleOf(int i, double zOffset) const;
+    // A screen piece through these samples (parameters rising; closed: the piece returns to its
+    // first sample), refined until it keeps to the true curve within the window.
+    void AddPiece(std::vector<TPieceSample> run, bool closed);
+    // The unrounded screen point of the curve at parameter z (taken modulo 1).
+    [[nodiscard]] bool PieceSampleAt(double z, QPointF& at) const;
+    // Pixel distance of a screen point from the curve (to first order).
+    [[nodiscard]] double ScreenDistance(const QPointF& q) const;
     void DrawPieces(bool own);
+    // The drawn pieces as unrounded Bezier points; IntPointLists holds them rounded.
+    std::vector<std::vector<QPointF>> m_bezierPieces;
 };
 
 // The conic recognised in a locus: the locus is its only parent, held as its number while the

@@ -294,49 +294,145 @@ void TGConic::UpdateNameCoordsIn(TGeoObj* Label)
 
 // ===================================================================== screen pieces
 
-void TGConic::AddPiece(const std::vector<TPoint>& screen)
+namespace {
+// The drawn curve keeps this close to the true conic (pixels); refinement ends within these bounds.
+constexpr double PieceTolerance = 0.2;
+constexpr int MaxPieceRounds = 12;
+constexpr std::size_t MaxPieceSamples = 4096;
+
+QPointF BezierAt(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double t)
 {
-    TVector3List pts;
-    for (const TPoint& p : screen)
-        pts.Add(p.x, p.y, 0, 0);
-    std::vector<QPoint> bezier;
-    pts.GetBezierPoints(bezier);
-    if (!bezier.empty())
-        IntPointLists.push_back(std::move(bezier));
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+} // namespace
+
+double TGConic::ScreenDistance(const QPointF& q) const
+{
+    // First-order distance |F| / |grad F| with the gradient taken per screen pixel.
+    double x = 0, y = 0;
+    ObjList->GetLogCoords(q.x(), q.y(), x, y);
+    const TCoeff6& k = FCoeff;
+    const double F = k[0] * x * x + 2 * k[1] * x * y + k[2] * y * y + 2 * k[3] * x + 2 * k[4] * y + k[5];
+    const double gx = 2 * (k[0] * x + k[1] * y + k[3]) / ObjList->e1x();
+    const double gy = 2 * (k[1] * x + k[2] * y + k[4]) / ObjList->e2y();
+    const double g = std::hypot(gx, gy);
+    return g > 0 ? std::abs(F) / g : std::abs(F) > 0 ? HUGE_VAL : 0.0;
+}
+
+bool TGConic::PieceSampleAt(double z, QPointF& at) const
+{
+    double x = 0, y = 0;
+    if (!GetCoordsFromParam(z - std::floor(z), x, y) || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    double sx = 0, sy = 0;
+    ObjList->GetFWinCoords(x, y, sx, sy);
+    at = QPointF(sx, sy);
+    return std::isfinite(sx) && std::isfinite(sy);
+}
+
+TGConic::TPieceSample TGConic::PieceSampleOf(int i, double zOffset) const
+{
+    const TVector3& v = *points.GetItem(i);
+    double sx = 0, sy = 0;
+    ObjList->GetFWinCoords(v.X, v.Y, sx, sy);
+    return TPieceSample{v.Z + zOffset, QPointF(sx, sy)};
+}
+
+void TGConic::AddPiece(std::vector<TPieceSample> run, bool closed)
+{
+    // The samples alone leave the Bezier curve through them off the conic where it bends fast
+    // (a parabola's vertex, the ends of a narrow ellipse): each section that strays from the true
+    // curve within the window gets a sample at its middle parameter, until none does. After the
+    // first round only the sections next to a new sample can have changed.
+    if (closed && !run.empty())
+        run.push_back(TPieceSample{run.front().z + 1.0, run.front().at});
+    if (run.size() < 2)
+        return;
+    const TRect& R = ObjList->WindowRect();
+    const QRectF window(R.Left - 2.0, R.Top - 2.0, R.Width() + 4.0, R.Height() + 4.0);
+    std::vector<QPointF> screen;
+    std::vector<QPointF> bezier;
+    std::vector<bool> fresh(run.size(), true);   // samples whose sections are to be checked
+    for (int round = 0;; ++round) {
+        screen.clear();
+        for (const TPieceSample& sample : run)
+            screen.push_back(sample.at);
+        bezier = BezierPointsThrough(screen, closed);
+        if (round == MaxPieceRounds || run.size() >= MaxPieceSamples)
+            break;
+        std::vector<TPieceSample> refined;
+        std::vector<bool> refinedFresh;
+        refined.reserve(run.size() * 2);
+        const std::size_t n = run.size();
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            refined.push_back(run[k]);
+            refinedFresh.push_back(false);
+            const bool near = fresh[k] || fresh[k + 1] || (k > 0 && fresh[k - 1]) || (k + 2 < n && fresh[k + 2]);
+            if (!near || run[k + 1].z - run[k].z <= ParamEps)
+                continue;
+            const QPointF* c = &bezier[3 * k];
+            QRectF box = QRectF(c[0], c[3]).normalized();
+            for (int j = 1; j <= 2; ++j)
+                box = box.united(QRectF(c[j], c[j]));
+            if (!box.intersects(window))
+                continue;   // a section outside the window shows nothing of its course
+            const QPointF middle = 0.125 * (c[0] + c[3]) + 0.375 * (c[1] + c[2]);
+            TPieceSample added{(run[k].z + run[k + 1].z) / 2, {}};
+            if (ScreenDistance(middle) > PieceTolerance && PieceSampleAt(added.z, added.at)) {
+                refined.push_back(added);
+                refinedFresh.push_back(true);
+            }
+        }
+        refined.push_back(run.back());
+        refinedFresh.push_back(false);
+        if (refined.size() == n)
+            break;
+        run = std::move(refined);
+        fresh = std::move(refinedFresh);
+    }
+    std::vector<QPoint> whole;
+    whole.reserve(bezier.size());
+    for (const QPointF& q : bezier)
+        whole.emplace_back(ClampedRound(q.x()), ClampedRound(q.y()));
+    IntPointLists.push_back(std::move(whole));
+    m_bezierPieces.push_back(std::move(bezier));
 }
 
 void TGConic::BuildEllipsePieces()
 {
     const TRect& R = ObjList->WindowRect();
-    std::vector<TPoint> scr;
     std::vector<bool> in;
     for (const auto& v : points) {
         double fx = 0, fy = 0;
         ObjList->GetFWinCoords(v.X, v.Y, fx, fy);
         const TPoint p{ClampedRound(fx), ClampedRound(fy)};
-        scr.push_back(p);
         in.push_back(v.IsValid() && p.x >= R.Left && p.x < R.Right && p.y >= R.Top && p.y < R.Bottom);
     }
-    const int n = static_cast<int>(scr.size());
+    const int n = static_cast<int>(in.size());
     const int inside = static_cast<int>(std::count(in.begin(), in.end(), true));
     if (inside == 0)
         return;
     if (inside == n) {
-        scr.push_back(scr.front());   // the ellipse closes on itself
-        AddPiece(scr);
+        std::vector<TPieceSample> all;
+        for (int i = 0; i < n; ++i)
+            all.push_back(PieceSampleOf(i, 0.0));
+        AddPiece(std::move(all), true);   // the ellipse closes on itself
         return;
     }
+    // Runs may wrap past the last sample: their parameters go on beyond 1 so that they rise.
+    auto cyclic = [&](int j) { return PieceSampleOf(j % n, double(j / n)); };
     const int start = static_cast<int>(std::find(in.begin(), in.end(), false) - in.begin());
-    std::vector<TPoint> run;
+    std::vector<TPieceSample> run;
     for (int k = 1; k <= n; ++k) {
-        const int i = (start + k) % n;
-        if (in[i]) {
+        const int j = start + k;
+        if (in[j % n]) {
             if (run.empty())
-                run.push_back(scr[(i + n - 1) % n]);
-            run.push_back(scr[i]);
+                run.push_back(cyclic(j - 1));
+            run.push_back(cyclic(j));
         } else if (!run.empty()) {
-            run.push_back(scr[i]);
-            AddPiece(run);
+            run.push_back(cyclic(j));
+            AddPiece(std::move(run), false);
             run.clear();
         }
     }
@@ -349,32 +445,28 @@ void TGConic::BuildOpenPieces()
     auto visible = [&](int i) {
         return usable(i) && ObjList->LogWinContains(points.GetItem(i)->X, points.GetItem(i)->Y);
     };
-    auto screen = [&](int i) {
-        int sx = 0, sy = 0;
-        ObjList->GetWinCoords(points.GetItem(i)->X, points.GetItem(i)->Y, sx, sy);
-        return TPoint{sx, sy};
-    };
     int i = 0;
     while (i < n) {
         if (!visible(i)) {
             ++i;
             continue;
         }
-        std::vector<TPoint> run;
+        std::vector<TPieceSample> run;
         if (usable(i - 1))
-            run.push_back(screen(i - 1));
+            run.push_back(PieceSampleOf(i - 1, 0.0));
         while (visible(i))
-            run.push_back(screen(i++));
+            run.push_back(PieceSampleOf(i++, 0.0));
         if (usable(i))
-            run.push_back(screen(i));
+            run.push_back(PieceSampleOf(i, 0.0));
         if (run.size() > 2)
-            AddPiece(run);
+            AddPiece(std::move(run), false);
     }
 }
 
 void TGConic::UpdateScreenCoords()
 {
     IntPointLists.clear();
+    m_bezierPieces.clear();
     SetDataCanShow(false);
     if (ObjList == nullptr || !DataValid())
         return;
@@ -407,19 +499,14 @@ void TGConic::DrawPieces(bool own)
     if (canvas == nullptr)
         return;
     PrepareDrawing(own);
-    const bool lines = FConicType == ConicParallelLines || FConicType == ConicCrossingLines;
-    for (const auto& piece : IntPointLists) {
-        if (lines) {
+    if (FConicType == ConicParallelLines || FConicType == ConicCrossingLines) {
+        for (const auto& piece : IntPointLists)
             if (piece.size() >= 2)
                 DrawLongLine(*canvas, piece[0].x(), piece[0].y(), piece[1].x(), piece[1].y());
-            continue;
-        }
-        std::vector<TPoint> pts;
-        pts.reserve(piece.size());
-        for (const QPoint& q : piece)
-            pts.push_back({q.x(), q.y()});
-        canvas->PolyBezier(pts);
+        return;
     }
+    for (const auto& piece : m_bezierPieces)
+        canvas->PolyBezierF(piece);
 }
 
 void TGConic::DrawIt()

@@ -341,6 +341,37 @@ void TVector3List::AddExtraEndPoints()
     InsertZSorted(0, 0, z(Count() - 1) - ParamEps, 0);
 }
 
+namespace {
+// The 3n - 2 Bezier points through the samples s (sample k at 3k, its following control at
+// 3k + 1, the control before sample k at 3k - 1). A closed run (its last sample is its first
+// again) takes the controls at that sample from both its neighbours, so the curve has no corner
+// where it closes.
+std::vector<Pt> BezierControls(const std::vector<Pt>& s, bool closed)
+{
+    const int n = static_cast<int>(s.size());
+    std::vector<Pt> b(static_cast<std::size_t>(3 * n - 2));
+    for (int i = 0; i < n; ++i)
+        b[3 * i] = s[i];
+    if (n == 2) {
+        b[1] = s[0] + (1.0 / 3) * (s[1] - s[0]);
+        b[2] = s[0] + (2.0 / 3) * (s[1] - s[0]);
+        return b;
+    }
+    for (int i = 1; i <= n - 2; ++i)
+        InnerControls(s[i - 1], s[i], s[i + 1], b[3 * i - 1], b[3 * i + 1]);
+    const int last = 3 * (n - 1);
+    if (closed && n >= 4) {
+        InnerControls(s[n - 2], s[0], s[1], b[last - 1], b[1]);
+        return b;
+    }
+    if (!MirrorAtBisector(s[0], s[1], b[2], b[1]))
+        b[1] = s[0];
+    if (!MirrorAtBisector(s[n - 2], s[n - 1], b[last - 2], b[last - 1]))
+        b[last - 1] = s[n - 1];
+    return b;
+}
+} // namespace
+
 void TVector3List::GetBezierPoints(std::vector<QPoint>& pts) const
 {
     const int n = Count();
@@ -349,25 +380,25 @@ void TVector3List::GetBezierPoints(std::vector<QPoint>& pts) const
     std::vector<Pt> s(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         s[i] = {m_items[static_cast<std::size_t>(i)].X, m_items[static_cast<std::size_t>(i)].Y};
-    // Layout: sample k at 3k, its following control at 3k + 1, the control before sample k at 3k - 1.
-    std::vector<Pt> b(static_cast<std::size_t>(3 * n - 2));
-    for (int i = 0; i < n; ++i)
-        b[3 * i] = s[i];
-    if (n == 2) {
-        b[1] = s[0] + (1.0 / 3) * (s[1] - s[0]);
-        b[2] = s[0] + (2.0 / 3) * (s[1] - s[0]);
-    } else {
-        for (int i = 1; i <= n - 2; ++i)
-            InnerControls(s[i - 1], s[i], s[i + 1], b[3 * i - 1], b[3 * i + 1]);
-        if (!MirrorAtBisector(s[0], s[1], b[2], b[1]))
-            b[1] = s[0];
-        const int last = 3 * (n - 1);
-        if (!MirrorAtBisector(s[n - 2], s[n - 1], b[last - 2], b[last - 1]))
-            b[last - 1] = s[n - 1];
-    }
+    const std::vector<Pt> b = BezierControls(s, false);
     pts.resize(b.size());
     for (std::size_t i = 0; i < b.size(); ++i)
         pts[i] = Rounded(b[i]);
+}
+
+std::vector<QPointF> BezierPointsThrough(const std::vector<QPointF>& samples, bool closed)
+{
+    if (samples.size() < 2)
+        return {};
+    std::vector<Pt> s;
+    s.reserve(samples.size());
+    for (const QPointF& q : samples)
+        s.push_back({q.x(), q.y()});
+    std::vector<QPointF> out;
+    out.reserve(3 * samples.size() - 2);
+    for (const Pt& p : BezierControls(s, closed))
+        out.emplace_back(p.x, p.y);
+    return out;
 }
 
 bool DirectionChangesAt(const TVector3& prev, const TVector3& cur, const TVector3& next)

@@ -8,6 +8,7 @@
 #include "math/MathBasics.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <vector>
 
@@ -140,6 +141,10 @@ private:
     std::vector<TVector3> m_items;
 };
 
+// The 3n - 2 poly-Bezier points of a smooth curve through n sub-pixel screen points, as
+// GetBezierPoints makes them; closed: the last point is the first again and the curve passes it
+// without a corner. Fewer than two points give none.
+[[nodiscard]] std::vector<QPointF> BezierPointsThrough(const std::vector<QPointF>& samples, bool closed);
 // Whether the sampled curve bends at cur: the tags differ, or (all tags 1) the unit directions
 // before and after cur differ by more than CollinearityRatio.
 [[nodiscard]] bool DirectionChangesAt(const TVector3& prev, const TVector3& cur, const TVector3& next);

@@ -555,6 +555,7 @@ void TGeoObj::PrepareDrawing(bool Own)
         width = 1;
     TPen pen{FMyColour, width, FMyPenStyle};
     if (!Own) {
+        ObjList->NoteScreenErase();
         pen.Color = ObjList->BackgroundColor;
         canvas->SetPen(pen);
         canvas->SetBrushColor(pen.Color);

@@ -344,8 +344,15 @@ public:
     void DrawLogo();
     // Lines of sl on the target canvas in the start font at size fsize, from (posx, posy) down.
     void DrawTempText(const QStringList& sl, int fsize, int posx, int posy);
-    // Copies the back buffer to the visible canvas (nothing when not double-buffered).
+    // Brings the visible canvas up to date: the back buffer copied to it (nothing when not
+    // double-buffered), or a repaint from scratch after an object erased itself from the screen.
     void FlushBackBuffer();
+    // An object erased itself from the screen. The background colour cannot give back what lay
+    // under it, nor cover all that an antialiased draw painted: the screen is repainted from
+    // scratch before it is shown next.
+    void NoteScreenErase();
+    // Whether GO is left out of the picture for the hidden phase of its blinking.
+    [[nodiscard]] bool HiddenByBlinking(const TGeoObj* GO) const;
     void Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF);
     // Draws the world rectangle (x1, y1)-(x2, y2) into OutCanvas (printer, preview, file) at
     // scale (y also times aspect), its first corner at the canvas origin; the view is restored
@@ -553,6 +560,10 @@ private:
     // goes through it.
     bool ResizeBackBuffer();
     bool EnsureBackBuffer();
+    void CopyBackBufferToScreen();
+    [[nodiscard]] bool TargetIsScreen() const;
+    bool m_screenStale = false;    // an erase left the screen to be repainted from scratch
+    bool m_blinkCycling = false;   // the blink timer steps; ended by EndBlinkingMode
     bool MakeBackBuffer(int w, int h);
     void FreeBackBuffer();
 

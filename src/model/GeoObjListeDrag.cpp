@@ -172,21 +172,17 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
         if (static_cast<TGParentObj*>(dragged)->IsLineBound(carrier) && carrier)
             carrier->Redraw(true);
     }
-    if (EnsureBackBuffer()) {
-        for (int i = 0; i < DragList.Count(); ++i)
-            DragList[i]->UpdateParams();
-        if (GroupList)
-            GroupList->UpdateConditions();
-        DrawFirstObjects(LastValidObjIndex, true);
-    } else {
-        for (int i = 0; i < DragList.Count(); ++i)
-            if (TGeoObj* GO = DragList[i]; IsValidMember(GO))
-                GO->UpdateAndRedraw();
-        if (GroupList)
-            GroupList->UpdateConditions();
+    const bool buffered = EnsureBackBuffer();
+    for (int i = 0; i < DragList.Count(); ++i)
+        if (TGeoObj* GO = DragList[i]; buffered || IsValidMember(GO))
+            GO->UpdateParams();
+    if (GroupList)
+        GroupList->UpdateConditions();
+    if (!buffered)
         UpdateGroupVisibility();
-        DrawLogo();
-    }
+    // From scratch also without a back buffer: erasing each object and drawing it again leaves
+    // fragments of antialiased edges and wipes what lay under it.
+    DrawFirstObjects(LastValidObjIndex, true);
 }
 
 TGParentObj* TGeoObjListe::AnimationSource() const
@@ -256,30 +252,16 @@ void TGeoObjListe::StartBaseObjBlinking(bool OBE)
 
 void TGeoObjListe::ToggleBlinkingObjs()
 {
-    auto step = [this](TGeoObj* GO) {
-        if (GO->IsBlinking() && IsBlinkOn)
-            GO->EraseIt();
-        else
-            GO->DrawIt();
-    };
-    const int last = LastValidObjIndex;
-    for (int i = 0; i <= std::min(4, last); ++i)
-        step(Items(i));
-    for (int i = 5; i <= last; ++i)
-        if (Items(i)->IsKindOf("TGArea"))
-            step(Items(i));
-    for (int i = 5; i <= last; ++i)
-        if (!Items(i)->IsKindOf("TGPoint") && !Items(i)->IsKindOf("TGArea"))
-            step(Items(i));
-    for (int i = 5; i <= last; ++i)
-        if (Items(i)->IsKindOf("TGPoint"))
-            step(Items(i));
+    // Each phase is painted from scratch: the background colour cannot give back what lay under
+    // a blinking object, and drawing over the picture again darkens antialiased edges.
     IsBlinkOn = !IsBlinkOn;
-    FlushBackBuffer();
+    m_blinkCycling = true;
+    Repaint();
 }
 
 void TGeoObjListe::EndBlinkingMode()
 {
+    m_blinkCycling = false;
     bool mayBeErased = false;
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);

@@ -264,8 +264,33 @@ void TGeoObjListe::WriteOutputStatus(TOutputStatus S)
 
 void TGeoObjListe::FlushBackBuffer()
 {
+    if (m_screenStale)
+        Repaint();   // ends with the copy
+    else
+        CopyBackBufferToScreen();
+}
+
+void TGeoObjListe::CopyBackBufferToScreen()
+{
     if (FActCanvas && EnsureBackBuffer())
         FActCanvas->Draw(0, 0, m_backImage);
+}
+
+bool TGeoObjListe::TargetIsScreen() const
+{
+    return FTargetCanvas != nullptr &&
+           (FTargetCanvas == FActCanvas || (m_backBuffer && FTargetCanvas == m_backBuffer.get()));
+}
+
+void TGeoObjListe::NoteScreenErase()
+{
+    if (TargetIsScreen())
+        m_screenStale = true;
+}
+
+bool TGeoObjListe::HiddenByBlinking(const TGeoObj* GO) const
+{
+    return m_blinkCycling && !IsBlinkOn && GO->IsBlinking();
 }
 
 void TGeoObjListe::DrawLogo()
@@ -334,7 +359,8 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
     TCanvas* canvas = TargetCanvas();
     if (canvas == nullptr)
         return;
-    if (ClearBack) {
+    const bool screen = TargetIsScreen();
+    if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});
         canvas->SetPen(TPen{BackgroundColor, 1, psSolid});
         if (FDoubleBuffered && m_backBuffer)
@@ -346,10 +372,13 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
         DrawTempText(CRText, 12, 10, 10);
     } else {
         for (TGeoObj* GO : BuildPaintList(Last2Draw))
-            GO->DrawIt();
+            if (!screen || !HiddenByBlinking(GO))
+                GO->DrawIt();
     }
     DrawLogo();
-    FlushBackBuffer();
+    if (screen)
+        m_screenStale = false;
+    CopyBackBufferToScreen();
 }
 
 void TGeoObjListe::DrawTempText(const QStringList& sl, int fsize, int posx, int posy)
@@ -366,7 +395,7 @@ void TGeoObjListe::DrawTempText(const QStringList& sl, int fsize, int posx, int 
         canvas->TextOut(posx, posy, line);
         posy += canvas->TextMetrics().Height;
     }
-    FlushBackBuffer();
+    CopyBackBufferToScreen();
 }
 
 void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF)

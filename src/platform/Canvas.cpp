@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
-#include <QVarLengthArray>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -75,6 +74,15 @@ void TCanvas::SetBrushStyle(int style)
     TBrush b = m_brush;
     b.Style = style;
     SetBrush(b);
+}
+
+void TCanvas::PolyBezierF(const std::vector<QPointF>& pts)
+{
+    std::vector<TPoint> whole;
+    whole.reserve(pts.size());
+    for (const QPointF& p : pts)
+        whole.push_back(TPoint{int(std::lround(p.x())), int(std::lround(p.y()))});
+    PolyBezier(whole);
 }
 
 TRect TCanvas::ClipRect() const
@@ -349,26 +357,28 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
     if (pts.empty())
         return;
     // The pen position is not changed by the platform's polyline.
-    if (Pen().Width > 1) {
-        QPolygon poly;
-        for (const TPoint& p : pts)
+    QPolygon poly;
+    poly.reserve(qsizetype(pts.size()));
+    for (const TPoint& p : pts)
+        if (poly.isEmpty() || poly.back() != QPoint(p.x, p.y))
             poly << QPoint(p.x, p.y);
-        Stroke([&] { m_painter->drawPolyline(poly); });
+    if (poly.size() < 2)
         return;
+    // One stroke: a curve of many short pieces stays continuous under antialiasing, where pieces
+    // drawn one by one, each shortened by its last pixel, leave a gap at every joint. A thin pen
+    // leaves out only the very last pixel, as the device does.
+    if (Pen().Width <= 1) {
+        const QPoint from = poly[poly.size() - 2];
+        const QPoint end = LineEndBefore(from.x(), from.y(), poly.back().x(), poly.back().y());
+        if (end == from)
+            poly.removeLast();
+        else
+            poly.back() = end;
     }
-    // The pixels of connected LineTo steps (only the very last pixel is left out), but in one
-    // painter call: a curve of a few thousand steps costs one stroke set-up instead of thousands.
-    QVarLengthArray<QLine, 256> lines;
-    lines.reserve(qsizetype(pts.size()));
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const TPoint& from = pts[i - 1];
-        const TPoint& to = pts[i];
-        if (from.x == to.x && from.y == to.y)
-            continue;
-        lines.append(QLine(QPoint(from.x, from.y), LineEndBefore(from.x, from.y, to.x, to.y)));
-    }
-    if (!lines.isEmpty())
-        Stroke([&] { m_painter->drawLines(lines.constData(), int(lines.size())); });
+    if (poly.size() == 1)
+        Stroke([&] { m_painter->drawPoint(poly.front()); });
+    else
+        Stroke([&] { m_painter->drawPolyline(poly); });
 }
 
 void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
@@ -387,6 +397,21 @@ void TPainterCanvas::PolyBezier(const std::vector<TPoint>& pts)
     for (std::size_t i = 1; i + 2 < pts.size(); i += 3)
         path.cubicTo(QPointF(pts[i].x, pts[i].y), QPointF(pts[i + 1].x, pts[i + 1].y),
                      QPointF(pts[i + 2].x, pts[i + 2].y));
+    StrokeBezierPath(path);
+}
+
+void TPainterCanvas::PolyBezierF(const std::vector<QPointF>& pts)
+{
+    if (pts.size() < 4)
+        return;
+    QPainterPath path(pts[0]);
+    for (std::size_t i = 1; i + 2 < pts.size(); i += 3)
+        path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
+    StrokeBezierPath(path);
+}
+
+void TPainterCanvas::StrokeBezierPath(const QPainterPath& path)
+{
     m_painter->save();
     m_painter->setBrush(Qt::NoBrush);
     Stroke([&] { m_painter->drawPath(path); });

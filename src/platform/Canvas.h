@@ -11,11 +11,13 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class QPainter;
+class QPainterPath;
 class QPaintDevice;
 
 namespace planora {
@@ -126,11 +128,15 @@ public:
     virtual void MoveTo(int x, int y) { m_penPos = {x, y}; }
     // Line from the pen position to (x, y) without its last pixel; the pen position moves there.
     virtual void LineTo(int x, int y) = 0;
+    // One continuous stroke through the points; only the very last pixel is left out.
     virtual void Polyline(const std::vector<TPoint>& pts) = 0;
     // Filled with the brush (alternate fill) and outlined with the pen.
     virtual void Polygon(const std::vector<TPoint>& pts) = 0;
     // 3n + 1 points: a start point and n cubic sections of three points each; pen only.
     virtual void PolyBezier(const std::vector<TPoint>& pts) = 0;
+    // The same with sub-pixel points, for curves that have to lie on their true course; a device
+    // of whole pixels gets the rounded points.
+    virtual void PolyBezierF(const std::vector<QPointF>& pts);
     // Ellipse inscribed in the box (left, top) - (right, bottom), right and bottom exclusive.
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;
     // Arc of the ellipse in the box, counter-clockwise from the ray towards (x3, y3) to the ray
@@ -205,6 +211,7 @@ public:
     void Polyline(const std::vector<TPoint>& pts) override;
     void Polygon(const std::vector<TPoint>& pts) override;
     void PolyBezier(const std::vector<TPoint>& pts) override;
+    void PolyBezierF(const std::vector<QPointF>& pts) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) override;
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) override;
@@ -222,6 +229,7 @@ public:
     void SetPixel(int x, int y, TColor c) override;
 
 private:
+    void StrokeBezierPath(const QPainterPath& path);
     void ApplyPen();
     void ApplyBrush();
     void ApplyRasterOp();

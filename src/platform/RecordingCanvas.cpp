@@ -1,6 +1,7 @@
 #include "platform/RecordingCanvas.h"
 
 #include <QFontMetrics>
+#include <cmath>
 
 namespace planora {
 
@@ -104,6 +105,19 @@ void TRecordingCanvas::Polygon(const std::vector<TPoint>& pts)
 void TRecordingCanvas::PolyBezier(const std::vector<TPoint>& pts)
 {
     Record(TCanvasOp::PolyBezier, Flatten(pts));
+}
+
+void TRecordingCanvas::PolyBezierF(const std::vector<QPointF>& pts)
+{
+    std::vector<int> args;
+    std::vector<double> reals;
+    for (const QPointF& p : pts) {
+        args.push_back(int(std::lround(p.x())));
+        args.push_back(int(std::lround(p.y())));
+        reals.push_back(p.x());
+        reals.push_back(p.y());
+    }
+    Record(TCanvasOp::PolyBezier, std::move(args)).Reals = std::move(reals);
 }
 
 void TRecordingCanvas::Ellipse(int left, int top, int right, int bottom)

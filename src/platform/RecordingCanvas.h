@@ -36,6 +36,8 @@ struct TCanvasCall {
     TCanvasOp Op = TCanvasOp::MoveTo;
     // Integer arguments in call order; point lists are flattened to x0, y0, x1, y1, ...
     std::vector<int> Args;
+    // PolyBezierF: the exact points (x0, y0, x1, y1, ...); Args then holds them rounded.
+    std::vector<double> Reals;
     QString Text;    // TextOut's text
     TPen Pen;        // state after the call (for state setters: the new state)
     TBrush Brush;
@@ -65,6 +67,7 @@ public:
     void Polyline(const std::vector<TPoint>& pts) override;
     void Polygon(const std::vector<TPoint>& pts) override;
     void PolyBezier(const std::vector<TPoint>& pts) override;
+    void PolyBezierF(const std::vector<QPointF>& pts) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) override;
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) override;

@@ -110,8 +110,9 @@ TEST_F(DragTest, BlinkingOnASteppedTimer)
     EXPECT_TRUE(list->IsBlinkOn);
     EXPECT_TRUE(std::count(TheJournal().draws.begin(), TheJournal().draws.end(), free->GeoNum()) == 1);
     TheJournal().Clear();
-    list->ToggleBlinkingObjs();      // phase on: blinking objects are erased
-    EXPECT_EQ(TheJournal().erases, std::vector<int>{free->GeoNum()});
+    list->ToggleBlinkingObjs();      // phase on: painted afresh without the blinking objects
+    EXPECT_TRUE(TheJournal().erases.empty());
+    EXPECT_EQ(std::count(TheJournal().draws.begin(), TheJournal().draws.end(), free->GeoNum()), 0);
     EXPECT_FALSE(list->IsBlinkOn);
     // Points are drawn last, over the lines.
     EXPECT_EQ(TheJournal().draws.back(), M->GeoNum());

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -282,51 +283,66 @@ TEST(CanvasTest, SlantedStrokesAndTextAreSmoothStraightLinesPixelsAndXorBandsExa
     }
 }
 
-// A thin polyline is the chain of its LineTo steps: only the very last pixel is left out, single
-// pixel steps included, whatever the pen's pattern or raster operation; the pen position stays.
-TEST(CanvasTest, ThinPolylineDrawsAsItsLineToChain)
+// A thin polyline is one continuous stroke: a curve of many short pieces shows no gap at its
+// joints (as the chain of its LineTo steps does under antialiasing, every step shortened by its
+// last pixel), only the very last pixel is left out, and the pen position stays.
+TEST(CanvasTest, ThinPolylineIsOneStrokeWithoutItsLastPixel)
 {
-    std::vector<TPoint> dense;   // a circle in one-pixel steps, many of them single points
+    std::vector<TPoint> sine;   // a function graph in steps of 2 pixels
+    for (int x = 2; x <= 120; x += 2)
+        sine.push_back(TPoint{x, int(std::lround(60 + 40 * std::sin(x / 9.0)))});
+    std::vector<TPoint> circle;   // one-pixel steps, many of them single points
     for (int k = 0; k <= 90; ++k)
-        dense.push_back(TPoint{int(std::lround(30 + 22 * std::cos(k * 0.07))), int(std::lround(30 + 22 * std::sin(k * 0.07)))});
-    const std::vector<std::vector<TPoint>> shapes = {
-        dense,
-        {{2, 2}, {57, 9}, {9, 57}, {57, 57}, {2, 30}},   // long slanted and straight pieces
-        {{5, 5}, {5, 5}, {6, 6}, {6, 6}, {40, 6}},       // repeated points
-        {{20, 20}, {21, 21}},                            // one step: nothing but its first pixel
+        circle.push_back(TPoint{int(std::lround(60 + 40 * std::cos(k * 0.07))), int(std::lround(60 + 40 * std::sin(k * 0.07)))});
+    auto darkness = [](const QImage& img, int x, int y) {
+        const QRgb p = img.pixel(x, y);
+        return 1.0 - std::min({qRed(p), qGreen(p), qBlue(p)}) / 255.0;
     };
-    struct Pen { int style; TRasterOp rop; };
-    for (const Pen pen : {Pen{psSolid, TRasterOp::Copy}, Pen{psDash, TRasterOp::Copy}, Pen{psDot, TRasterOp::Copy},
-                          Pen{psSolid, TRasterOp::NotXor}})
-        for (std::size_t s = 0; s < shapes.size(); ++s) {
-            const std::vector<TPoint>& pts = shapes[s];
-            auto draw = [&](bool asPolyline, TPoint& penAfter) {
-                QImage img = WhiteImage(64, 64);
-                TPainterCanvas cv(img);
-                cv.SetPen(TPen{TColor(0x804020), 1, pen.style});
-                cv.SetRasterOp(pen.rop);
-                cv.MoveTo(1, 62);
-                if (asPolyline) {
-                    cv.Polyline(pts);
-                } else {
-                    cv.MoveTo(pts.front().x, pts.front().y);
-                    for (std::size_t i = 1; i < pts.size(); ++i)
-                        cv.LineTo(pts[i].x, pts[i].y);
-                }
-                penAfter = cv.PenPos();
-                cv.Painter().end();
-                return img.copy();
-            };
-            TPoint penPolyline, penSteps;
-            const QImage polyline = draw(true, penPolyline);
-            const QImage steps = draw(false, penSteps);
-            SCOPED_TRACE(testing::Message() << "shape " << s << ", style " << pen.style << ", rop " << int(pen.rop));
-            EXPECT_EQ(penPolyline, (TPoint{1, 62}));
-            EXPECT_TRUE(InkBox(steps).isValid());
-            int differing = 0;
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    differing += polyline.pixel(x, y) != steps.pixel(x, y) ? 1 : 0;
-            EXPECT_EQ(differing, 0);
+    // Places along the pieces (a tenth of a step apart) where no pixel nearby is dark.
+    auto gaps = [&](const QImage& img, const std::vector<TPoint>& pts) {
+        int n = 0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            for (int k = 0; k < 10; ++k) {
+                const int px = int(std::lround(pts[i].x + (pts[i + 1].x - pts[i].x) * k / 10.0));
+                const int py = int(std::lround(pts[i].y + (pts[i + 1].y - pts[i].y) * k / 10.0));
+                double d = 0;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        d = std::max(d, darkness(img, px + dx, py + dy));
+                n += d < 0.6 ? 1 : 0;
+            }
+        return n;
+    };
+    auto draw = [](const std::vector<TPoint>& pts, bool asPolyline, TPoint* penAfter = nullptr) {
+        QImage img = WhiteImage(128, 128);
+        TPainterCanvas cv(img);
+        cv.SetPen(TPen{clBlack, 1, psSolid});
+        cv.MoveTo(1, 126);
+        if (asPolyline) {
+            cv.Polyline(pts);
+        } else {
+            cv.MoveTo(pts.front().x, pts.front().y);
+            for (std::size_t i = 1; i < pts.size(); ++i)
+                cv.LineTo(pts[i].x, pts[i].y);
         }
+        if (penAfter)
+            *penAfter = cv.PenPos();
+        cv.Painter().end();
+        return img.copy();
+    };
+    for (const auto* pts : {&sine, &circle}) {
+        TPoint pen;
+        const QImage stroke = draw(*pts, true, &pen);
+        EXPECT_EQ(pen, (TPoint{1, 126}));
+        EXPECT_GT(gaps(draw(*pts, false), *pts), 0);   // the measure sees the gaps of the step chain
+        EXPECT_EQ(gaps(stroke, *pts), 0);
+    }
+    // The last pixel stays out, repeated points change nothing, a single step draws one pixel as LineTo does.
+    const QImage repeated = draw({{5, 5}, {5, 5}, {6, 6}, {6, 6}, {40, 6}}, true);
+    EXPECT_TRUE(IsInk(repeated, 39, 6));
+    EXPECT_FALSE(IsInk(repeated, 40, 6));
+    const std::vector<TPoint> single = {{20, 20}, {21, 21}};
+    const QImage step = draw(single, true);
+    EXPECT_EQ(InkBox(step).size(), QSize(1, 1));
+    EXPECT_EQ(step, draw(single, false));
 }

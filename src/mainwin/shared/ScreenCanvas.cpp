@@ -112,6 +112,12 @@ void TScreenCanvas::PolyBezier(const std::vector<TPoint>& pts)
     Changed();
 }
 
+void TScreenCanvas::PolyBezierF(const std::vector<QPointF>& pts)
+{
+    m_inner->PolyBezierF(pts);
+    Changed();
+}
+
 void TScreenCanvas::Ellipse(int left, int top, int right, int bottom)
 {
     m_inner->Ellipse(left, top, right, bottom);

@@ -32,6 +32,7 @@ public:
     void Polyline(const std::vector<TPoint>& pts) override;
     void Polygon(const std::vector<TPoint>& pts) override;
     void PolyBezier(const std::vector<TPoint>& pts) override;
+    void PolyBezierF(const std::vector<QPointF>& pts) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) override;
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) override;
