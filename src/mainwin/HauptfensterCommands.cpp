@@ -601,7 +601,10 @@ void THauptfenster::ShowMyHint(int hintId)
 void THauptfenster::ShowStatusText(const QString& text)
 {
     m_panelHint->setTextFormat(Qt::PlainText);
-    m_panelHint->setText(QStringLiteral("  ") + text);
+    // The panel is one line: a text written for a message box keeps its words, not its breaks.
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_panelHint->setText(QStringLiteral("  ") + line);
 }
 
 void THauptfenster::ShowMousePos(int x, int y)

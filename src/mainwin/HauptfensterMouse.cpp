@@ -417,6 +417,11 @@ void THauptfenster::RightMouseDown(int x, int y)
         FormKeyDown(Qt::Key_Escape, m_lastShiftState);
         return;
     }
+    // A press without a move before it finds the object under the mouse as a move would have.
+    if (!LastSelectedObj()) {
+        TGeoObj* GO = FindObjectsAt(x, y, CG_DRAGGABLE);
+        m_mode.LastSelectedObjNum = GO ? GO->GeoNum() : 0;
+    }
     if (LastSelectedObj()) {
         PopupObjectMenu(x, y);
         return;

@@ -581,6 +581,18 @@ private:
     int m_animationSourceNum = 0;
 
     // --- undo ---
+    // What a name label freed with its deleted owner showed, so that undo makes it again as it
+    // was (the label itself cannot be restored).
+    struct TKeptLabel {
+        double r = 0.0, s = 0.0;   // offset from the owner's anchor
+        QString html;
+        TColor colour = 0;
+        TPoint renderWin;
+        bool hadOffset = false;
+    };
+    std::unordered_map<int, TKeptLabel> m_keptLabels;   // by the owner's number
+    void KeepLabelOf(TGeoObj& label);
+    void RemakeKeptLabel(TGeoObj& owner);
     void InvalidateTree(TGeoObj* GO);
     void FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans);
     void ReleaseAll() noexcept;

@@ -3,6 +3,7 @@
 // and leaves no list of any member, the undo area included, naming a freed object.
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
+#include "model/GTextObj.h"
 
 #include "platform/Errors.h"
 
@@ -56,6 +57,8 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
         if (!IsValidMember(obj))
             continue;
         if (IsUndeletable(obj)) {
+            if (obj != GO && obj->IsKindOf("TGName"))
+                KeepLabelOf(*obj);
             FreeObject(obj);
             continue;
         }
@@ -82,12 +85,53 @@ void TGeoObjListe::RevalidateObject(TGeoObj* GO)
         // does not see its own name as taken.
         GO->Revalidate();
         ++LastValidObjIndex;
+        RemakeKeptLabel(*GO);
         if (companion && IsMember(companion) && companion->m_listIndex > LastValidObjIndex)
             RevalidateObject(companion);
     } else {
         GO->WriteShowsAlways(true);
     }
     IsDirty = true;
+}
+
+void TGeoObjListe::KeepLabelOf(TGeoObj& label)
+{
+    TGeoObj* owner = label.Parent.IsEmpty() ? nullptr : label.Parent[0];
+    auto* text = dynamic_cast<TGTextObj*>(&label);
+    if (!owner || !text)
+        return;
+    TKeptLabel kept;
+    kept.hadOffset = label.GetNameOffset(kept.r, kept.s);
+    kept.html = text->HTMLText();
+    kept.colour = label.MyColour();
+    kept.renderWin = text->RenderWin;
+    m_keptLabels[owner->GeoNum()] = kept;
+}
+
+void TGeoObjListe::RemakeKeptLabel(TGeoObj& owner)
+{
+    const auto found = m_keptLabels.find(owner.GeoNum());
+    if (found == m_keptLabels.end())
+        return;
+    const TKeptLabel kept = found->second;
+    m_keptLabels.erase(found);
+    TGeoObj* label = nullptr;
+    if (!(owner.ShowNameInNameObj() || owner.ShowDataInNameObj()) || (owner.HasNameObj(label) && label))
+        return;
+    // The flag of the freed label is still set: the owner makes a new one.
+    owner.SetStatusBits(gsHasNameObj, false);
+    owner.SetNewName(owner.Name());
+    auto* text = owner.HasNameObj(label) ? dynamic_cast<TGTextObj*>(label) : nullptr;
+    if (!text)
+        return;
+    if (kept.hadOffset) {
+        label->SetNameOffset(kept.r, kept.s);
+        owner.UpdateNameCoordsIn(label);
+    }
+    label->WriteMyColour(kept.colour);
+    text->OutRect.Right = text->OutRect.Left + kept.renderWin.x;
+    text->OutRect.Bottom = text->OutRect.Top + kept.renderWin.y;
+    text->GetDataFrom(kept.html, kept.renderWin);
 }
 
 void TGeoObjListe::FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans)
@@ -168,6 +212,7 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
         o->Children.Clear();
         if (m_draggedNum == o->GeoNum())
             m_draggedNum = 0;
+        m_keptLabels.erase(o->GeoNum());
         const int pos = o->m_listIndex;
         const bool valid = pos <= LastValidObjIndex;
         std::unique_ptr<TGeoObj> gone = TakeAt(pos);

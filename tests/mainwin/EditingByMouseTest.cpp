@@ -205,19 +205,22 @@ TEST_F(EditingByMouseTest, HideNameRestyleEraseAndUndoAsAPersonDoesThem)
     for (TGeoObj* gone : {A, AB, CA, O, k})
         EXPECT_TRUE(Deleted(gone));
     EXPECT_TRUE(D().IsValidMember(B) && D().IsValidMember(C) && D().IsValidMember(BC));
-    // The point's name label is freed for good; the rest waits behind the valid part.
+    // The point's name label is freed at once; the rest waits behind the valid part, and the
+    // point that comes back makes its label again.
     const int erased = D().Count() - 1 - D().LastValidObjIndex;
     EXPECT_EQ(erased, full - D().LastValidObjIndex - 1);
     EXPECT_TRUE(Button(CMD_REDO)->isEnabled());
     for (int i = 0; i < erased; ++i)
         w.RunMenuCommand(CMD_REDO);
-    EXPECT_EQ(D().LastValidObjIndex, full - 1);
+    EXPECT_EQ(D().LastValidObjIndex, full);
+    TGeoObj* label = nullptr;
+    EXPECT_TRUE(A->HasNameObj(label) && label && D().IsValidMember(label));
     EXPECT_NEAR(static_cast<TGCircle*>(k)->Radius, radius, 1e-9);
     EXPECT_EQ(A->Name(), QStringLiteral("P"));
     EXPECT_FALSE(Button(CMD_REDO)->isEnabled());
     for (int i = 0; i < erased; ++i)
         MenuShortcut(CMD_UNDO);
-    EXPECT_EQ(D().LastValidObjIndex, full - 1 - erased);
+    EXPECT_EQ(D().LastValidObjIndex, full - erased);
     EXPECT_TRUE(Deleted(k));
     EXPECT_FALSE(Button(CMD_UNDO)->isChecked());
     EXPECT_TRUE(Button(CMD_REDO)->isEnabled());
