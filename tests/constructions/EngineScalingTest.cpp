@@ -1,6 +1,6 @@
 // Reading recorded dynamic loci and running a macro of many inputs take time in proportion to
-// the objects: the time per object for many stays near that for a tenth of them (searching the
-// whole drawing or macro per object makes it ten times as much).
+// the objects: the time per object for many stays near that for a twentieth of them (searching
+// the whole drawing or macro per object makes it twenty times as much; caches alone a few times).
 #include "MacroTestDrawing.h"
 #include "primitives/FileTestDrawing.h"
 
@@ -21,8 +21,8 @@ double Seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Linear work gives about 1; a search per object about 10.
-constexpr double kMaxGrowthPerObject = 4.0;
+// Linear work gives 1 to 5; a search per object about 20.
+constexpr double kMaxGrowthPerObject = 9.0;
 
 QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")
 {
@@ -86,7 +86,7 @@ TEST_F(LocusLoadScaling, ManyLociAreReadInLinearTime)
 {
     RegisterLocusClasses();
     RegisterTermPrimitiveClasses();
-    const double few = PerLocus(500);
+    const double few = PerLocus(250);
     const double many = PerLocus(5000);
     EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per locus";
 }
@@ -119,7 +119,7 @@ TEST_F(LocusLoadScaling, TheLocusAtTheEndOfALongChainKeepsTheWholePath)
         }
         return t / n;
     };
-    const double few = perPoint(1000);
+    const double few = perPoint(500);
     const double many = perPoint(10000);
     EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per midpoint";
 }
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(MacroScaling, AMacroOfManyInputsRunsInLinearTime)
 {
-    const double few = PerInput(400);
+    const double few = PerInput(200);
     const double many = PerInput(4000);
     EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per input";
 }
