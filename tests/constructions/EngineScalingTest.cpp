@@ -1,6 +1,6 @@
 // Reading recorded dynamic loci and running a macro of many inputs take time in proportion to
 // the objects: the time per object for many stays near that for a twentieth of them (searching
-// the whole drawing or macro per object makes it twenty times as much; caches alone a few times).
+// the whole drawing or macro per object makes it many times as much; caches alone a few times).
 #include "MacroTestDrawing.h"
 #include "primitives/FileTestDrawing.h"
 
@@ -21,7 +21,7 @@ double Seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Linear work gives 1 to 5; a search per object about 20.
+// Linear work gives 1 to 2; a search per object 13 and more.
 constexpr double kMaxGrowthPerObject = 9.0;
 
 QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")

@@ -1,6 +1,6 @@
 // Starting a drag and hanging objects on one object take time in proportion to the objects: the
 // time per object for many dependants stays near that for a fiftieth of them (a search of the
-// whole list per object makes it fifty times as much; caches alone make it a few times).
+// whole list per object makes it many times as much; caches alone a few times).
 #include "ModelTestClasses.h"
 
 #include <chrono>
@@ -33,8 +33,8 @@ T* Append(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents)
 
 constexpr int kFew = 2000;
 constexpr int kMany = 100000;
-// Linear work gives 1 to 6 (the larger drawing leaves the caches); a search per object about 50.
-constexpr double kMaxGrowthPerObject = 12.0;
+// Linear work gives 1 to 3 (the larger drawing leaves the caches); a search per object 13 and more.
+constexpr double kMaxGrowthPerObject = 8.0;
 
 } // namespace
 
