@@ -492,8 +492,29 @@ bool TObjPtrList::FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const
     return false;
 }
 
+namespace {
+// Items in rising places of their drawing whose parents all stand at lower places: any parent
+// that the list holds comes before its child.
+bool InListOrderBehindParents(const TObjPtrList& list)
+{
+    int last = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TGeoObj* obj = list[i];
+        if (obj == nullptr || obj->ListIndex() <= last)
+            return false;
+        last = obj->ListIndex();
+        for (int k = 0; k < obj->Parent.Count(); ++k)
+            if (const TGeoObj* p = obj->Parent[k]; p && p != obj && p->ListIndex() >= last)
+                return false;
+    }
+    return true;
+}
+} // namespace
+
 bool TObjPtrList::SortByDependencies(std::vector<TGeoObj*>* cycle)
 {
+    if (InListOrderBehindParents(*this))
+        return true;   // the usual drag list: nothing to move
     // Each object goes out once every parent of it that the list holds is out; until then it
     // waits on the first parent that is not, and is looked at again when that one goes out. The
     // parents of an object are examined from where the last look stopped, so every link is

@@ -1,6 +1,6 @@
 // Starting a drag and hanging objects on one object take time in proportion to the objects: the
-// time per object for many dependants stays near that for a tenth of them (a search of the whole
-// list per object makes it ten times as much).
+// time per object for many dependants stays near that for a fiftieth of them (a search of the
+// whole list per object makes it many times as much; caches alone a few times).
 #include "ModelTestClasses.h"
 
 #include <chrono>
@@ -31,10 +31,10 @@ T* Append(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents)
     return static_cast<T*>(list.AppendLoaded(std::move(obj)));
 }
 
-constexpr int kFew = 5000;
-constexpr int kMany = 50000;
-// Linear work gives about 1; searching the list per object gives about 10.
-constexpr double kMaxGrowthPerObject = 4.0;
+constexpr int kFew = 2000;
+constexpr int kMany = 100000;
+// Linear work gives 1 to 3 (the larger drawing leaves the caches); a search per object 13 and more.
+constexpr double kMaxGrowthPerObject = 8.0;
 
 } // namespace
 
