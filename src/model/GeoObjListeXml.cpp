@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -367,7 +368,7 @@ bool NamesItselfOrAParentTwice(const pugi::xml_node& el, int ownNum)
     const pugi::xml_node parents = el.child("parents");
     if (!parents)
         return false;
-    std::vector<long long> nums;
+    QVarLengthArray<long long, 8> nums;   // a few parents, no allocation per element
     const std::string_view text(parents.child_value());
     for (size_t from = 0; from <= text.size();) {
         const size_t to = std::min(text.find(';', from), text.size());

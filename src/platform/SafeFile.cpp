@@ -1,9 +1,9 @@
-// Replacing a file in one piece.
+// Replacing a file in one piece, and reading one without blocking and under a cap.
 #include "platform/SafeFile.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
