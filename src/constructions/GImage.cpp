@@ -5,6 +5,7 @@
 
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
+#include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
 
@@ -20,6 +21,8 @@ namespace planora {
 namespace {
 // The reader's own allocation limit in megabytes: the pixel cap at 4 bytes a pixel.
 constexpr int AllocationLimitMB = int(TGImage::MaxPixels * 4 / (1024 * 1024)) + 1;
+// A picture file holds at most its pixels uncompressed and a header.
+constexpr qint64 MaxPictureFileBytes = qint64(TGImage::MaxPixels) * 4 + 1024 * 1024;
 
 // Reads one picture under the caps: the declared size is checked before anything is decoded.
 QImage ReadCapped(QImageReader& reader)
@@ -76,8 +79,15 @@ void TGImage::Init(TGeoObjListe* iObjList, const QString& FileName)
 
 void TGImage::LoadFile(const QString& FileName)
 {
-    QImageReader reader(FileName);
-    QImage img = ReadCapped(reader);
+    // Through the shared reader, so that a pipe or a device named like a picture blocks nothing.
+    QByteArray bytes;
+    QImage img;
+    if (ReadRegularFile(FileName, MaxPictureFileBytes, bytes) == FileRead::Ok) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        img = ReadCapped(reader);
+    }
     if (img.isNull()) {
         Pic.reset();
         m_png.clear();

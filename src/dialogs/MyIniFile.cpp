@@ -24,8 +24,8 @@ namespace {
 // A copy that is complete or not there at all (a full disk leaves no cut file).
 bool CopyFileSafely(const QString& from, const QString& to)
 {
-    QFile in(from);
-    return in.open(QIODevice::ReadOnly) && WriteFileSafely(to, in.readAll());
+    QByteArray bytes;
+    return ReadRegularFile(from, kMaxIniFileSize, bytes) == FileRead::Ok && WriteFileSafely(to, bytes);
 }
 
 const QString kStandard = QStringLiteral("STANDARD");
@@ -596,7 +596,7 @@ void TMyIniFile::SetLRUCount(int count)
 {
     if (count < 0)
         return;
-    m_lruCount = count;
+    m_lruCount = ClampedLRUCount(count);
     if (m_recent)
         m_recent->SetLRUCount(count);
 }
@@ -800,14 +800,16 @@ bool TMyIniFile::SaveUserCols()
 
 bool TMyIniFile::LoadLRUList(TLRUList& list)
 {
-    for (const QString& path : QStringList(list.Paths()))
-        list.DeleteItem(path);
-    if (!m_privat)
+    if (!m_privat) {
+        list.SetPaths({});
         return false;
+    }
+    // All at once: the menu that mirrors the list is built once, not per entry.
     const QStringList keys = m_privat->ReadSection(kRecent);
-    const int last = std::min(list.LRUCount() - 1, int(keys.size()) - 1);
-    for (int i = last; i >= 0; --i)
-        list.AddItem(RecentFilePath(keys[i], m_privat->ReadString(kRecent, keys[i], QString())));
+    QStringList paths;
+    for (int i = 0; i < std::min(list.LRUCount(), int(keys.size())); ++i)
+        paths.append(RecentFilePath(keys[i], m_privat->ReadString(kRecent, keys[i], QString())));
+    list.SetPaths(paths);
     return true;
 }
 

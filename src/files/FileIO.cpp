@@ -90,13 +90,13 @@ void CountPlaceholders(const TGeoObjListe& D, TGeoReadResult& r)
 }
 
 // The placeholders stay in the drawing (so that a save writes their elements back); the user
-// learns that parts of the drawing cannot be shown: values that do not parse mean a damaged file,
-// unknown elements a newer version.
-void ReportPlaceholders(const TGeoReadResult& r, int objects)
+// learns that parts of the drawing cannot be shown: values that do not parse, and elements dropped
+// for their numbers or parents, mean a partly invalid file, unknown elements a newer version.
+void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElements)
 {
-    if (r.damaged > 0)
-        Ui().ShowWarning(
-            Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(objects - r.damaged), QString::number(objects)}));
+    if (r.damaged > 0 || droppedElements > 0)
+        Ui().ShowWarning(Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(objects - r.damaged),
+                                                                 QString::number(objects + droppedElements)}));
     if (r.placeholders == r.damaged)
         return;
     if (r.placeholderDependants == 0)
@@ -122,11 +122,13 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));
             LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
         }
-        r.dropped += info.unconverted;
+        // Elements dropped for their numbers or parents are lost like the objects above: counted,
+        // so that the file does not pass for whole and the next save does not lose them unasked.
+        r.dropped += info.unconverted + info.dropped;
         if (info.placeholders > 0)   // placeholders come from the object list alone
             CountPlaceholders(*Drawing, r);
         r.damaged = info.damaged;
-        ReportPlaceholders(r, Drawing->Count());
+        ReportPlaceholders(r, Drawing->Count(), info.dropped);
         if (Drawing->LastEditVers.isEmpty())
             r.flags |= TGeoReadResult::NoEditVersion;
         else if (gMacroLoader && gMacroLoader(doc.document_element(), *Drawing))
@@ -402,18 +404,27 @@ TGeoReadResult ReadGeoFileResult(const QString& FileName, std::unique_ptr<TGeoOb
                                  std::unique_ptr<TValTabData>& ValTabData)
 {
     TGeoReadResult r;
-    const bool folder = QFileInfo(FileName).isDir();
-    QFile f(FileName);
-    if (folder || !f.open(QIODevice::ReadOnly)) {
-        r.status = TGeoReadResult::Status::NotFound;
-        r.fault = folder ? TGeoReadResult::Fault::Folder : TGeoReadResult::Fault::None;
-        return r;
-    }
-    if (f.size() > kMaxInflatedSize) {
+    QByteArray data;
+    switch (ReadRegularFile(FileName, kMaxInflatedSize, data)) {
+    case FileRead::Ok:
+        return ReadGeoData(data, Drawing, ValTabData);
+    case FileRead::TooLarge:
         MarkDamaged(r, QStringLiteral("file too large"));
         return r;
+    case FileRead::Folder:
+        r.fault = TGeoReadResult::Fault::Folder;
+        break;
+    case FileRead::NotAFile:   // a pipe or a device holds no drawing
+        r.fault = TGeoReadResult::Fault::NotADrawing;
+        break;
+    case FileRead::Unreadable:
+        MarkDamaged(r, QStringLiteral("file not readable"));
+        return r;
+    case FileRead::Missing:
+        break;
     }
-    return ReadGeoData(f.readAll(), Drawing, ValTabData);
+    r.status = TGeoReadResult::Status::NotFound;
+    return r;
 }
 
 int ReadGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
@@ -605,7 +616,7 @@ int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabDa
         if (!BuildBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))
             return wgBuildFailed;
     } catch (const std::bad_alloc&) {
-        return wgWriteFailed;
+        return wgNoMemory;
     } catch (const std::exception&) {
         return wgBuildFailed;
     }

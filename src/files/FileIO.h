@@ -32,7 +32,8 @@ struct TGeoReadResult {
     enum Flag : int { MacroListFailed = 1, NoEditVersion = 32 };
     Status status = Status::Loaded;
     int flags = 0;
-    int dropped = 0;        // objects removed with their descendants (terms that do not compile)
+    int dropped = 0;        // objects removed with their descendants (terms that do not compile, object
+                            // numbers out of range or taken, parent lists naming the object or a parent twice)
     int placeholders = 0;   // unreadable elements kept as placeholders
     int placeholderDependants = 0;
     int damaged = 0;        // of the placeholders: elements holding values that do not parse
@@ -81,7 +82,9 @@ bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error);
 inline constexpr int wgWritten = 0;
 inline constexpr int wgBuildFailed = 1;
 inline constexpr int wgNotWritable = 2;
-inline constexpr int wgWriteFailed = 3;   // the file could not be written (also for want of memory)
+inline constexpr int wgNoMemory = 3;
+// The file could not be written (a full disk, a size limit): the code whose message says just that.
+inline constexpr int wgWriteFailed = wgBuildFailed;
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now = QDateTime());
 // The bytes WriteGeoFile would write; false when the document could not be built or memory ran out.

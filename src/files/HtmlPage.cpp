@@ -24,6 +24,9 @@ namespace planora {
 
 namespace {
 
+// A page this program wrote is a few kilobytes; one that large is no such page.
+constexpr qint64 kMaxHtmlPageBytes = 16 * 1024 * 1024;
+
 const QString CRLF = QStringLiteral("\r\n");
 
 QString Attr(const QString& value) { return EscapeXMLText(value); }
@@ -229,10 +232,10 @@ QStringList ComposeHtmlPage(THtmlPageKind kind, THtmlPageSettings& settings, con
 
 bool ReadHtmlPageLines(const QString& path, QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadRegularFile(path, kMaxHtmlPageBytes, bytes) != FileRead::Ok)
         return false;
-    const QString text = DecodeUtf8OrWindows1252(file.readAll());
+    const QString text = DecodeUtf8OrWindows1252(bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     lines = text.split(lineBreak);
     if (!lines.isEmpty() && lines.back().isEmpty())

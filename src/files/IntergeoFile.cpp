@@ -118,7 +118,7 @@ int SaveI2GFile(const QString& fileName, TGeoObjListe& Drawing, const TValTabDat
         if (!BuildI2GArchive(Drawing, ValTabData, previewPng, leftOut, bytes))
             return i2gBuildFailed;
     } catch (const std::bad_alloc&) {
-        return i2gWriteFailed;
+        return i2gNoMemory;
     } catch (const std::exception&) {
         return i2gBuildFailed;
     }

@@ -9,6 +9,7 @@
 #include "model/GeoObjListeI2G.h"
 #include "platform/DebugLog.h"
 #include "platform/NumberText.h"
+#include "platform/SafeFile.h"
 #include "platform/ZipArchive.h"
 #include "primitives/GCircle.h"
 #include "primitives/GCircle3P.h"
@@ -766,23 +767,31 @@ int ReadConstructionBytes(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& 
 {
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())))
-        return 4;
+        return i2gXmlSyntax;
     const pugi::xml_node construction = ConstructionOf(doc);
     if (!construction)
-        return 4;
+        return i2gUnknownFormat;
     return BuildI2GDrawing(construction, Drawing, report);
+}
+
+// The code of a private entry's drawing that could not be read.
+int PrivateEntryCode(const TGeoReadResult& r)
+{
+    if (r.status == TGeoReadResult::Status::SyntaxError)
+        return i2gXmlSyntax;
+    return r.fault == TGeoReadResult::Fault::Damaged ? i2gDamaged : i2gUnknownFormat;
 }
 
 int LoadFromReader(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
                    std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport& report)
 {
     if (!zip.IsOpen())
-        return 4;
+        return i2gNoArchive;
     QByteArray bytes;
     const QString own = zip.FindFirst(QString::fromLatin1(kI2GPrivateEntryPath));
     if (!own.isEmpty()) {
         if (zip.ExtractEntry(own, bytes) != ZipReader::Extract::Ok)
-            return 4;
+            return i2gDamaged;
         std::unique_ptr<TGeoObjListe> D;
         if (Drawing)
             D = CreateFromI2GData(Drawing.get());
@@ -792,11 +801,13 @@ int LoadFromReader(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
             report.fromPrivateEntry = true;
             return 0;
         }
-        return 4;
+        return PrivateEntryCode(r);
     }
     const QString entry = zip.FindFirst(QStringLiteral("construction/*.xml"));
-    if (entry.isEmpty() || zip.ExtractEntry(entry, bytes) != ZipReader::Extract::Ok)
-        return 4;
+    if (entry.isEmpty())
+        return i2gUnknownFormat;
+    if (zip.ExtractEntry(entry, bytes) != ZipReader::Extract::Ok)
+        return i2gDamaged;
     return ReadConstructionBytes(bytes, Drawing, report);
 }
 
@@ -830,9 +841,20 @@ int LoadI2GData(const QByteArray& archive, std::unique_ptr<TGeoObjListe>& Drawin
 int LoadI2GFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
 {
-    ZipReader zip;
-    zip.OpenFile(FileName);
-    return LoadOpened(zip, Drawing, ValTabData, report);
+    QByteArray archive;
+    switch (ReadRegularFile(FileName, kMaxZipFileSize, archive)) {
+    case FileRead::Ok:
+        return LoadI2GData(archive, Drawing, ValTabData, report);
+    case FileRead::Missing:
+    case FileRead::Folder:
+        return i2gNotFound;
+    case FileRead::NotAFile:
+        return i2gNoArchive;
+    case FileRead::TooLarge:
+    case FileRead::Unreadable:
+        break;
+    }
+    return i2gDamaged;
 }
 
 } // namespace planora

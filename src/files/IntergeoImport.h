@@ -28,15 +28,22 @@ struct TI2GImportReport {
 };
 
 // 0 read from the private entry or every constraint processed; -n read with n failures; 1 the
-// construction gave no object; 4 nothing usable (no archive, no construction, an entry beyond
-// the size cap, XML that does not parse). On 0 or less Drawing is replaced; ValTabData is set
-// only from the private entry.
+// construction gave no object; else the code of the cause, each with the main window's message
+// of that code: 4 an archive without a construction of a known form, 8 no file to read, 16 no
+// archive (an empty file, other bytes, a pipe or a device), 64 XML that does not parse, 128 a
+// damaged archive (an entry that does not inflate, a file or an entry beyond its size cap). On 0
+// or less Drawing is replaced; ValTabData is set only from the private entry.
+inline constexpr int i2gUnknownFormat = 4;
+inline constexpr int i2gNotFound = 8;
+inline constexpr int i2gNoArchive = 16;
+inline constexpr int i2gXmlSyntax = 64;
+inline constexpr int i2gDamaged = 128;
 int LoadI2GFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report = nullptr);
 // The same for archive bytes held in memory.
 int LoadI2GData(const QByteArray& archive, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report = nullptr);
-// The construction document alone (the XML of "construction/*.xml"): 0, -n, 1 or 4 as above.
+// The construction document alone (the XML of "construction/*.xml"): 0, -n, 1, 4 or 64 as above.
 int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Drawing,
                         TI2GImportReport* report = nullptr);
 

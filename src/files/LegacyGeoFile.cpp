@@ -14,6 +14,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
+#include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
@@ -301,10 +302,10 @@ int LoadLegacyGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Dra
 int LoadLegacyGeoFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing)
 {
     Settings().LegacyScreenScale = 1.0;
-    QFile f(FileName);
-    if (QFileInfo(FileName).isDir() || !f.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (ReadRegularFile(FileName, kMaxInflatedSize, data) != FileRead::Ok)
         return lgNoFile;
-    return LoadLegacyGeoData(f.readAll(), Drawing);
+    return LoadLegacyGeoData(data, Drawing);
 }
 
 } // namespace planora

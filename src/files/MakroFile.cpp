@@ -18,6 +18,9 @@ namespace planora {
 
 namespace {
 
+// Macro files hold a few steps each; a cap keeps a wrong file from filling the memory.
+constexpr qint64 kMaxMakroFileBytes = 64 * 1024 * 1024;
+
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
 QString VersionText()
@@ -151,23 +154,25 @@ int LoadMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe&
 
 int LoadMakroFile(const QString& FileName, TGeoObjListe& Drawing)
 {
-    const QFileInfo info(FileName);
-    if (!info.exists() || !info.isFile() || info.size() == 0)
+    QByteArray data;
+    if (ReadRegularFile(FileName, kMaxMakroFileBytes, data) != FileRead::Ok || data.isEmpty())
         return mfNotFound;
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return mfNotFound;
-    return LoadMakroData(f.readAll(), FileName, Drawing);
+    return LoadMakroData(data, FileName, Drawing);
 }
 
 int LoadLegacyMakroFile(const QString& FileName, TGeoObjListe& Drawing)
 {
-    if (!QFileInfo(FileName).isFile())
+    QByteArray data;
+    switch (ReadRegularFile(FileName, kMaxMakroFileBytes, data)) {
+    case FileRead::Ok:
+        return LoadLegacyMakroData(data, FileName, Drawing);
+    case FileRead::Missing:
+    case FileRead::Folder:
+    case FileRead::NotAFile:
         return mfNotFound;
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
+    default:
         return mfNotAMacro;
-    return LoadLegacyMakroData(f.readAll(), FileName, Drawing);
+    }
 }
 
 namespace {

@@ -201,7 +201,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 RestoreValueTable(valTab.get());
                 m_drawing->IsDirty = ext == QStringLiteral(".I2G") || m_drawing->OldAngleTermCount > 0;
                 if (code < 0)
-                    message = Format(MainWinText(MW_LoadDropped), {-code});
+                    message = LoadDroppedMessage(-code);
                 else if (!readerMessage.isEmpty())
                     message = readerMessage;   // read whole after a repair
                 pictureNote = DamagedPicturesMessage(*m_drawing);

@@ -3,6 +3,7 @@
 #include "mainwin/shared/CommonTexts.h"
 #include "mainwin/shared/InsertResultTexts.h"
 
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 
 namespace planora {
@@ -25,6 +26,7 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_FileArgMissing, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
     {MW_Loading, u"Die Datei \"%s\" wird geladen..."},
     {MW_LoadDropped, u"Leider konnten %d Objekte aus der Datei\r\nnicht korrekt importiert werden."},
+    {MW_LoadDroppedOne, u"Leider konnte 1 Objekt aus der Datei\r\nnicht korrekt importiert werden."},
     {MW_LoadBadLinks, u"Es wurden falsche Links gefunden und ein Reparaturversuch unternommen."},
     {MW_LoadUnknownFormat,
      u"Die Datei \"%s\"\r\nhat ein unbekanntes Format.\r\n\nMöglicherweise wurde sie mit einer neueren "
@@ -123,6 +125,11 @@ QString MainWinText(TMainWinText id)
 {
     RegisterMainWinTexts();
     return ResStr(id);
+}
+
+QString LoadDroppedMessage(int count)
+{
+    return count == 1 ? MainWinText(MW_LoadDroppedOne) : Format(MainWinText(MW_LoadDropped), {count});
 }
 
 } // namespace planora

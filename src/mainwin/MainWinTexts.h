@@ -52,9 +52,12 @@ enum TMainWinText : int {
     MW_NothingToRedo,
     MW_RedoRenamed,
     MW_HelpFileMissing,
+    MW_LoadDroppedOne,
 };
 
 void RegisterMainWinTexts();
 [[nodiscard]] QString MainWinText(TMainWinText id);
+// The message on a drawing that loaded without count objects (singular for one).
+[[nodiscard]] QString LoadDroppedMessage(int count);
 
 } // namespace planora

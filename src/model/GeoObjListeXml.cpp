@@ -15,6 +15,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -358,6 +360,37 @@ std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factorie
     }
 }
 
+// Whether an element's parent list names the object itself or one object twice. No writer makes
+// such a list; read as it stands, it leaves the object with fewer parents than its kind needs (a
+// midpoint of one point, a line through one point).
+bool NamesItselfOrAParentTwice(const pugi::xml_node& el, int ownNum)
+{
+    const pugi::xml_node parents = el.child("parents");
+    if (!parents)
+        return false;
+    QVarLengthArray<long long, 8> nums;   // a few parents, no allocation per element
+    const std::string_view text(parents.child_value());
+    for (size_t from = 0; from <= text.size();) {
+        const size_t to = std::min(text.find(';', from), text.size());
+        long long value = 0;
+        bool digits = false;
+        bool sign = false;   // such a field is skipped when the list is read
+        for (size_t i = from; i < to && value <= std::numeric_limits<int>::max(); ++i) {
+            if (text[i] >= '0' && text[i] <= '9') {
+                value = value * 10 + (text[i] - '0');
+                digits = true;
+            }
+            sign = sign || text[i] == '-' || text[i] == '+';
+        }
+        if (digits && !sign)
+            nums.push_back(value);
+        from = to + 1;
+    }
+    std::sort(nums.begin(), nums.end());
+    return std::binary_search(nums.begin(), nums.end(), static_cast<long long>(ownNum)) ||
+           std::adjacent_find(nums.begin(), nums.end()) != nums.end();
+}
+
 void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInfo& info)
 {
     int elements = 0;
@@ -374,8 +407,10 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         bool nameLabel = false;
         std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder, damaged, nameLabel);
         // Object numbers identify parents: a number that is not positive or already taken would
-        // make the links ambiguous, so such an element is dropped.
-        if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr) {
+        // make the links ambiguous, so such an element is dropped (and counted: the file is then
+        // partly invalid), as is one whose parent list cannot give its kind the parents it needs.
+        if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr ||
+            NamesItselfOrAParentTwice(el, GO->GeoNum())) {
             ++info.dropped;
             continue;
         }

@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -12,8 +13,6 @@ namespace planora {
 
 namespace {
 
-// INI files of this program are small; a cap keeps a wrong file from filling the memory.
-constexpr qint64 MaxIniFileSize = 16 * 1024 * 1024;
 
 // Windows-1252 in 0x80..0x9F; the five undefined codes map to the C1 controls, as Windows does.
 constexpr char16_t cp1252High[32] = {
@@ -142,16 +141,16 @@ bool IniFile::Reload()
     m_sections.clear();
     m_lineEnd = QStringLiteral("\n");
     m_modified = false;
-    QFile file(m_fileName);
-    if (!file.exists())
+    QByteArray bytes;
+    switch (ReadRegularFile(m_fileName, kMaxIniFileSize, bytes)) {
+    case FileRead::Ok:
+        Parse(DecodeUtf8OrWindows1252(bytes));
         return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIniFileSize)
+    case FileRead::Missing:
+        return !QFileInfo::exists(m_fileName);   // a file that may not be read is no empty one
+    default:
         return false;
-    const QByteArray bytes = file.read(MaxIniFileSize);
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    Parse(DecodeUtf8OrWindows1252(bytes));
-    return true;
+    }
 }
 
 void IniFile::Parse(const QString& text)

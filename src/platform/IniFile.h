@@ -21,6 +21,9 @@ namespace planora {
 [[nodiscard]] QString DecodeWindows1252(QByteArrayView bytes);
 [[nodiscard]] bool IsValidUtf8(QByteArrayView bytes) noexcept;
 
+// INI files of this program are small; a cap keeps a wrong file from filling the memory.
+inline constexpr qint64 kMaxIniFileSize = 16 * 1024 * 1024;
+
 class IniFile {
 public:
     // Reads fileName when it exists; a missing file gives an empty INI (as Windows does).

@@ -1,4 +1,5 @@
 #include "platform/ResourceStrings.h"
+#include "platform/SafeFile.h"
 
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -101,11 +102,8 @@ bool ResourceStrings::Has(int id)
 
 bool ResourceStrings::LoadLanguageFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxLanguageFileSize)
-        return false;
-    const QByteArray bytes = file.read(MaxLanguageFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxLanguageFileSize)
+    QByteArray bytes;
+    if (ReadRegularFile(path, MaxLanguageFileSize, bytes) != FileRead::Ok)
         return false;
     tables().language = ParseLanguageText(DecodeUtf8OrWindows1252(bytes));
     return true;

@@ -1,8 +1,14 @@
-// Replacing a file in one piece.
+// Replacing a file in one piece, and reading one without blocking and under a cap.
 #include "platform/SafeFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace planora {
@@ -28,6 +34,8 @@ bool WriteAll(QSaveFile& f, const QByteArray& bytes)
 
 } // namespace
 
+void IgnoreFileSizeSignal() noexcept { std::signal(SIGXFSZ, SIG_IGN); }
+
 bool WriteFileSafely(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
@@ -44,6 +52,87 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes)
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+namespace {
+
+// Closes the descriptor when it goes.
+struct FdGuard {
+    int fd;
+    ~FdGuard()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+FileRead KindOf(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return FileRead::Folder;
+    return S_ISREG(st.st_mode) ? FileRead::Ok : FileRead::NotAFile;
+}
+
+// Reads to the end, but at most cap + 1 bytes, so that a file that grew beyond the cap shows.
+FileRead ReadAll(int fd, qint64 sizeHint, qint64 cap, QByteArray& bytes)
+{
+    bytes.resize(std::min(sizeHint, cap) + 1);
+    qint64 have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > cap)
+                return FileRead::TooLarge;
+            bytes.resize(std::min<qint64>(cap + 1, std::max<qint64>(have * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileRead::Unreadable;
+        if (n == 0)
+            break;
+        have += n;
+    }
+    if (have > cap)
+        return FileRead::TooLarge;
+    bytes.resize(have);
+    return FileRead::Ok;
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const QString& path, qint64 cap, QByteArray& bytes)
+{
+    bytes.clear();
+    if (path.isEmpty())
+        return FileRead::Missing;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Asked before opening: opening a pipe for reading waits for a writer, a device may do
+    // something on open.
+    if (::stat(name.constData(), &st) != 0)
+        return FileRead::Missing;
+    if (const FileRead kind = KindOf(st); kind != FileRead::Ok)
+        return kind;
+    // Without blocking and checked again on what was opened: the name may have been replaced meanwhile.
+    FdGuard f{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (f.fd < 0)
+        return FileRead::Missing;
+    if (::fstat(f.fd, &st) != 0)
+        return FileRead::Unreadable;
+    if (const FileRead kind = KindOf(st); kind != FileRead::Ok)
+        return kind;
+    if (st.st_size > cap)
+        return FileRead::TooLarge;
+    FileRead result = FileRead::Unreadable;
+    try {
+        result = ReadAll(f.fd, st.st_size, cap, bytes);
+    } catch (const std::bad_alloc&) {
+        result = FileRead::TooLarge;
+    }
+    if (result != FileRead::Ok)
+        bytes.clear();
+    return result;
 }
 
 } // namespace planora

@@ -3,6 +3,10 @@
 // checked (each write, the flush, the sync and close), and only then does the temporary file take
 // the target's name. A failure at any step leaves an existing file as it was. Every writer of the
 // program saves through here.
+//
+// Reading a whole file: only a regular file is opened, since a pipe blocks the open and a device
+// such as /dev/zero never ends, and no more than a cap is read. Every reader of the program reads
+// through here.
 #include <QByteArray>
 #include <QString>
 
@@ -11,5 +15,22 @@ namespace planora {
 // Writes bytes as the whole new content of path; false (old file unchanged) on any failure,
 // running out of memory included.
 [[nodiscard]] bool WriteFileSafely(const QString& path, const QByteArray& bytes);
+
+// A file size limit (ulimit -f) ends a process that writes beyond it unless the signal is ignored;
+// ignored, the write fails and the writer reports it. Both programs call this when they start.
+void IgnoreFileSizeSignal() noexcept;
+
+enum class FileRead {
+    Ok,
+    Missing,     // no such file, or it may not be opened
+    Folder,
+    NotAFile,    // a pipe, a device, a socket
+    TooLarge,    // more than the cap (also when memory for it ran out)
+    Unreadable,  // reading failed part way
+};
+
+// The whole content of path (links followed) when it is a regular file of at most cap bytes;
+// bytes is empty unless the result is Ok. Never blocks on what the path names.
+[[nodiscard]] FileRead ReadRegularFile(const QString& path, qint64 cap, QByteArray& bytes);
 
 } // namespace planora

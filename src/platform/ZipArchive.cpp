@@ -1,6 +1,8 @@
 // Zip archives through libzip.
 #include "platform/ZipArchive.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -75,6 +77,9 @@ ZipReader::~ZipReader() { d->Close(); }
 bool ZipReader::OpenBytes(const QByteArray& bytes)
 {
     d->Close();
+    // libzip takes no bytes for an empty archive; an archive holds at least its directory's end.
+    if (bytes.isEmpty())
+        return false;
     d->bytes = bytes;
     zip_error_t error;
     zip_error_init(&error);
@@ -89,10 +94,12 @@ bool ZipReader::OpenBytes(const QByteArray& bytes)
 
 bool ZipReader::OpenFile(const QString& fileName)
 {
-    d->Close();
-    int error = 0;
-    d->archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
-    return d->archive != nullptr;
+    QByteArray bytes;
+    if (ReadRegularFile(fileName, kMaxZipFileSize, bytes) != FileRead::Ok) {
+        d->Close();
+        return false;
+    }
+    return OpenBytes(bytes);
 }
 
 bool ZipReader::IsOpen() const { return d->archive != nullptr; }
@@ -198,11 +205,15 @@ bool ZipWriter::Add(const QString& name, const QByteArray& bytes)
 {
     if (!d->ok)
         return false;
-    void* copy = std::malloc(static_cast<size_t>(bytes.size()) + 1);
-    if (!copy)
-        return d->ok = false;
-    std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
-    zip_source_t* source = zip_source_buffer(d->archive, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
+    // libzip takes over a buffer only when it is not empty: an empty entry gets none.
+    void* copy = nullptr;
+    if (!bytes.isEmpty()) {
+        copy = std::malloc(static_cast<size_t>(bytes.size()));
+        if (!copy)
+            return d->ok = false;
+        std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    zip_source_t* source = zip_source_buffer(d->archive, copy, static_cast<zip_uint64_t>(bytes.size()), copy ? 1 : 0);
     if (!source) {
         std::free(copy);
         return d->ok = false;

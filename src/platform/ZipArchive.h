@@ -10,6 +10,8 @@ namespace planora {
 
 // Largest size of one entry that a reader extracts, declared or actual.
 inline constexpr long long kMaxZipEntrySize = 64LL * 1024 * 1024;
+// Largest archive file that a reader opens.
+inline constexpr long long kMaxZipFileSize = 256LL * 1024 * 1024;
 
 class ZipReader {
 public:
@@ -20,7 +22,7 @@ public:
 
     // False when the bytes are no zip archive.
     bool OpenBytes(const QByteArray& bytes);
-    // False when the file cannot be read or is no zip archive.
+    // False when the file cannot be read (no regular file, above kMaxZipFileSize) or is no zip archive.
     bool OpenFile(const QString& fileName);
     [[nodiscard]] bool IsOpen() const;
 

@@ -1,4 +1,5 @@
 #include "support/GlobVars.h"
+#include "platform/SafeFile.h"
 
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
@@ -39,11 +40,11 @@ constexpr qint64 MaxManifestBytes = 64 * 1024;
 
 std::optional<QJsonObject> ReadJsonObject(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxManifestBytes)
+    QByteArray bytes;
+    if (ReadRegularFile(file, MaxManifestBytes, bytes) != FileRead::Ok)
         return std::nullopt;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.read(MaxManifestBytes), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();

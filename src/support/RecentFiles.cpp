@@ -12,9 +12,9 @@ TLRUList::TLRUList(int lruCount) { SetLRUCount(lruCount); }
 
 void TLRUList::SetLRUCount(int count)
 {
-    if (count < 0 || count == m_lruCount)
+    if (count < 0 || ClampedLRUCount(count) == m_lruCount)
         return;
-    m_lruCount = count;
+    m_lruCount = ClampedLRUCount(count);
     while (m_paths.size() > m_lruCount)
         m_paths.removeLast();
     Changed();
@@ -36,6 +36,22 @@ void TLRUList::DeleteItem(const QString& path)
 {
     if (m_paths.removeAll(NormalizedPath(path)) > 0)
         Changed();
+}
+
+void TLRUList::SetPaths(const QStringList& paths)
+{
+    QStringList kept;
+    for (const QString& path : paths) {
+        if (kept.size() >= m_lruCount)
+            break;
+        const QString p = NormalizedPath(path);
+        if (!p.isEmpty() && !kept.contains(p))
+            kept.append(p);
+    }
+    if (kept == m_paths)
+        return;
+    m_paths = std::move(kept);
+    Changed();
 }
 
 TPopupMenu TLRUList::MenuItems(const std::function<void(const QString& path)>& onOpen) const

@@ -11,13 +11,22 @@
 
 namespace planora {
 
+// The longest list the options dialog offers; a longer count from an INI file is cut to it.
+inline constexpr int kMaxLRUCount = 9;
+// The count clamped to 0 .. kMaxLRUCount.
+[[nodiscard]] constexpr int ClampedLRUCount(int count) noexcept
+{
+    return count < 0 ? 0 : count > kMaxLRUCount ? kMaxLRUCount : count;
+}
+
 class TLRUList {
 public:
     explicit TLRUList(int lruCount = 0);
 
     // The largest number of entries; 0 switches the list off (no entries, no separator).
     [[nodiscard]] int LRUCount() const noexcept { return m_lruCount; }
-    // A negative or unchanged count does nothing; a smaller one drops the oldest entries.
+    // A negative or unchanged count does nothing; a smaller one drops the oldest entries; one
+    // above kMaxLRUCount is taken as kMaxLRUCount.
     void SetLRUCount(int count);
 
     // Puts path first (moving it when it is further down, dropping the oldest entry when full);
@@ -25,6 +34,9 @@ public:
     void AddItem(const QString& path);
     // Removes path; nothing when it is not in the list.
     void DeleteItem(const QString& path);
+    // Replaces the entries with paths (newest first; repeats and what is beyond the count left
+    // out), with one change report for all.
+    void SetPaths(const QStringList& paths);
 
     [[nodiscard]] int Count() const noexcept { return int(m_paths.size()); }
     [[nodiscard]] const QStringList& Paths() const noexcept { return m_paths; }

@@ -341,6 +341,27 @@ TEST_F(MyIniFileTest, RecentFilesSurviveTheIni)
     EXPECT_EQ(two.Paths(), paths.mid(0, 2));
 }
 
+// A user INI asking for 1,000 recent files and holding as many: the count is cut to what the
+// options dialog offers, and the list (and with it the menu) changes once, not per entry.
+TEST_F(MyIniFileTest, AHugeRecentListIsCutToTheLongestAndReadInOneGo)
+{
+    { TMyIniFile first(GlobalPath(), m_places); }
+    QFile::remove(UserPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/user-ini-1000-recent-files.ini"), UserPath()));
+    TMyIniFile ini(GlobalPath(), m_places);
+    EXPECT_EQ(ini.LRUCount(), kMaxLRUCount);
+    TLRUList list(4);
+    ini.SetRecentList(&list);
+    EXPECT_EQ(list.LRUCount(), kMaxLRUCount);
+    int changes = 0;
+    list.SetOnChanged([&] { ++changes; });
+    ASSERT_TRUE(ini.LoadLRUList(list));
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(list.Count(), kMaxLRUCount);
+    EXPECT_TRUE(list.Paths().front().endsWith(QStringLiteral("zeichnungen/none1.geo"))) << list.Paths().front().toStdString();
+    EXPECT_TRUE(list.Paths().back().endsWith(QStringLiteral("zeichnungen/none9.geo")));
+}
+
 TEST(RecentFileEntries, ForeignLinesWithEqualsSign)
 {
     EXPECT_EQ(RecentFilePath(QStringLiteral("/a/b"), QString()), QStringLiteral("/a/b"));

@@ -369,8 +369,9 @@ TEST_F(FileTest, UnknownParentsCyclesAndDuplicateNumbers)
                                 R"(<Line id="3" name="c1"><parents>4;1</parents></Line><Line id="4" name="c2"><parents>3;1</parents></Line>)"
                                 R"(<Point id="1" name="dup"/><Point id="0" name="zero"/>)");
     std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+    ui.ExpectMessage(ModalResult::OK);   // the file is partly invalid
     const TGeoReadResult r = Read(file, D);
-    EXPECT_EQ(r.Code(), 0);
+    EXPECT_EQ(r.Code(), -2);
     ASSERT_EQ(D->Count(), 4);   // duplicate and zero numbers dropped
     EXPECT_EQ(D->Items(1)->Parent.Count(), 1);   // 99 unknown
     EXPECT_FALSE(D->Items(1)->DataValid());
@@ -649,7 +650,7 @@ public:
 };
 } // namespace
 
-TEST_F(FailedSaveTest, RunningOutOfMemoryIsAFailedWriteThatKeepsTheOldFile)
+TEST_F(FailedSaveTest, RunningOutOfMemoryIsReportedAsSuchAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.geo"));
@@ -659,7 +660,7 @@ TEST_F(FailedSaveTest, RunningOutOfMemoryIsAFailedWriteThatKeepsTheOldFile)
     P->InitAt(large.get(), 1.0, 1.0);
     large->AppendLoaded(std::move(P));
     for (int form : {0, 1}) {
-        EXPECT_EQ(WriteGeoFile(path, *large, nullptr, false, form, kNow), wgWriteFailed) << form;
+        EXPECT_EQ(WriteGeoFile(path, *large, nullptr, false, form, kNow), wgNoMemory) << form;
         EXPECT_EQ(filefaults::ReadAll(path), old) << form;
         QByteArray out("stale");
         EXPECT_FALSE(BuildGeoFileBytes(*large, nullptr, false, form, out, kNow)) << form;

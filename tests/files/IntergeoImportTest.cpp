@@ -92,7 +92,7 @@ TEST_F(IntergeoImportTest, EdgeCasesGiveTheirObjectsCodesAndLogLines)
         {"root is construction", Doc(Pt("A", 1, 2), Free("A")), 0, {{"A", 1, 2}}, {}, nullptr},
         {"construction as child", "<intergeo>" + Doc(Pt("A", 1, 2), Free("A")) + "</intergeo>", 0, {{"A", 1, 2}}, {}, nullptr},
         {"no construction", "<intergeo/>", 4, {}, {}, nullptr},
-        {"not XML", "<construction>", 4, {}, {}, nullptr},
+        {"not XML", "<construction>", i2gXmlSyntax, {}, {}, nullptr},
         {"missing parts read as empty", "<construction/>", 1, {}, {}, nullptr},
         {"elements without constraints", "<construction><elements>" + Pt("A", 3, 4) + "</elements></construction>", 0,
          {{"A", 3, 4}}, {}, nullptr},

@@ -269,8 +269,8 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     EXPECT_DOUBLE_EQ(line->Parent[1]->X, 1.5);
 }
 
-// Archives that cannot be read give 4 and keep the drawing.
-TEST_F(IntergeoRoundTripTest, UnreadableArchivesGiveFourAndKeepTheDrawing)
+// Archives that cannot be read give the code of their cause and keep the drawing.
+TEST_F(IntergeoRoundTripTest, UnreadableArchivesGiveTheCodeOfTheirCauseAndKeepTheDrawing)
 {
     ZipWriter big;
     ASSERT_TRUE(big.Add(QStringLiteral("construction/intergeo.xml"),
@@ -279,12 +279,21 @@ TEST_F(IntergeoRoundTripTest, UnreadableArchivesGiveFourAndKeepTheDrawing)
     ASSERT_TRUE(noConstruction.Add(QStringLiteral("readme.txt"), "no construction"));
     ZipWriter badXml;
     ASSERT_TRUE(badXml.Add(QStringLiteral("construction/a.xml"), "<construction><elements>"));
-    const QByteArray inputs[] = {big.Finish(), noConstruction.Finish(), badXml.Finish(), QByteArray("not a zip")};
-    for (const QByteArray& bytes : inputs) {
+    const struct {
+        QByteArray bytes;
+        int code;
+    } inputs[] = {
+        {big.Finish(), i2gDamaged},
+        {noConstruction.Finish(), i2gUnknownFormat},
+        {badXml.Finish(), i2gXmlSyntax},
+        {QByteArray("not a zip"), i2gNoArchive},
+        {QByteArray(), i2gNoArchive},
+    };
+    for (const auto& in : inputs) {
         std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         const TGeoObjListe* before = D.get();
         std::unique_ptr<TValTabData> vt;
-        EXPECT_EQ(LoadI2GData(bytes, D, vt), 4);
+        EXPECT_EQ(LoadI2GData(in.bytes, D, vt), in.code);
         EXPECT_EQ(D.get(), before);
     }
 }

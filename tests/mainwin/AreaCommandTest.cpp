@@ -114,11 +114,12 @@ TEST_F(AreaCommands, CutKeepsTheSideOfThePointAndToFrontReorders)
     TGeoObj* circle = Add<TGCircle>(AddPoint(5, 0), AddPoint(6, 0));
     auto* other = static_cast<TGArea*>(drawing->InsertObject(NewGeoObj<TGArea>(drawing.get(), circle, true, true)));
     TGPoint* P = ClickedPoint(0.5, 1);
+    const int pointNum = P->GeoNum();   // the cut frees the clicked point
     Run(CMD_CUT_AREA, {area, cut, P});
     area->UpdateScreenCoords();
     EXPECT_TRUE(area->Region().contains(Pixel(0.5, 1)));
     EXPECT_FALSE(area->Region().contains(Pixel(1.5, 1)));
-    EXPECT_EQ(drawing->GetValidObj(P->GeoNum()), nullptr);
+    EXPECT_EQ(drawing->GetValidObj(pointNum), nullptr);
 
     ASSERT_LT(area->ListIndex(), other->ListIndex());
     Run(CMD_AREA_TO_FRONT, {area});

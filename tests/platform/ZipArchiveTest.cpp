@@ -80,6 +80,19 @@ TEST(ZipArchive, EntriesAboveTheCapGiveNoBytes)
     EXPECT_TRUE(out.isEmpty());
 }
 
+TEST(ZipArchive, EmptyEntriesAreStoredWithoutALeak)
+{
+    // The leak shows under the sanitizer build, which checks for leaks at exit.
+    const QByteArray bytes = Archive({{QStringLiteral("empty"), QByteArray()}, {QStringLiteral("full"), "f"}});
+    ZipReader zip;
+    ASSERT_TRUE(zip.OpenBytes(bytes));
+    QByteArray out("x");
+    EXPECT_EQ(zip.ExtractEntry(QStringLiteral("empty"), out), ZipReader::Extract::Ok);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(zip.ExtractEntry(QStringLiteral("full"), out), ZipReader::Extract::Ok);
+    EXPECT_EQ(out, QByteArray("f"));
+}
+
 TEST(ZipArchive, ArchivesKeepOrderAttributesAndAFixedTime)
 {
     const QByteArray a = Archive({{QStringLiteral("b/2"), "two"}, {QStringLiteral("a/1"), "one"}});

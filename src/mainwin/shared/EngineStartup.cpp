@@ -19,6 +19,7 @@
 #include "model/TextObjTexts.h"
 #include "platform/LegacyStream.h"
 #include "platform/PlatformTexts.h"
+#include "platform/SafeFile.h"
 #include "primitives/GCircle.h"  // RegisterCircleClasses (it registers the circle texts too)
 #include "primitives/GTermPoint.h"
 #include "primitives/GVergingLine.h"
@@ -53,6 +54,9 @@ void RegisterTexts()
 
 void InitEngine()
 {
+    // Both programs start here: a save beyond a file size limit then fails with its message
+    // instead of ending the program with every unsaved drawing.
+    IgnoreFileSizeSignal();
     RegisterTexts();
     // The numeric library first (constants, random seed), then the derived constructions, the
     // drawing's own classes, the term unit, and last the support unit.
