@@ -360,10 +360,11 @@ std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factorie
     }
 }
 
-// Whether an element's parent list names the object itself or one object twice. No writer makes
-// such a list; read as it stands, it leaves the object with fewer parents than its kind needs (a
-// midpoint of one point, a line through one point).
-bool NamesItselfOrAParentTwice(const pugi::xml_node& el, int ownNum)
+// Whether an element's parent list leaves its object with fewer parents than its kind needs: it
+// names the object itself (a midpoint of itself and a point), or it names one object twice where
+// the object keeps it once (a line through the same point twice). Kinds that keep a repeated
+// parent (an affine mapping of a repeated point) read it as it stands.
+bool LosesParents(const pugi::xml_node& el, const TGeoObj& GO)
 {
     const pugi::xml_node parents = el.child("parents");
     if (!parents)
@@ -387,8 +388,9 @@ bool NamesItselfOrAParentTwice(const pugi::xml_node& el, int ownNum)
         from = to + 1;
     }
     std::sort(nums.begin(), nums.end());
-    return std::binary_search(nums.begin(), nums.end(), static_cast<long long>(ownNum)) ||
-           std::adjacent_find(nums.begin(), nums.end()) != nums.end();
+    if (std::binary_search(nums.begin(), nums.end(), static_cast<long long>(GO.GeoNum())))
+        return true;
+    return std::adjacent_find(nums.begin(), nums.end()) != nums.end() && GO.Parent.Count() < nums.size();
 }
 
 void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInfo& info)
@@ -410,7 +412,7 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         // make the links ambiguous, so such an element is dropped (and counted: the file is then
         // partly invalid), as is one whose parent list cannot give its kind the parents it needs.
         if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr ||
-            NamesItselfOrAParentTwice(el, GO->GeoNum())) {
+            LosesParents(el, *GO)) {
             ++info.dropped;
             continue;
         }
