@@ -3,6 +3,7 @@
 #include "dialogs/DialogTitle.h"
 #include "dialogs/HtmlExportHost.h"
 #include "dialogs/NumEdit.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SelectXCmdForm.h"
 #include "dialogs/TagSelectDlg.h"
 #include "files/HtmlPageTexts.h"
@@ -140,6 +141,7 @@ void THTMLDataForm::BuildLayout()
     grid->setColumnStretch(1, 1);
     resize(control ? QSize(529, 382) : QSize(530, 384));
     KeepTitleVisible(*this);
+    ReopenWhereItWas(*this);
 }
 
 bool THTMLDataForm::Execute() { return (RunModal ? RunModal(*this) : exec()) == QDialog::Accepted; }

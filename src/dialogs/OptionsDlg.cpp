@@ -5,6 +5,7 @@
 #include "dialogs/MyIniFile.h"
 #include "dialogs/NetOptionsDlg.h"
 #include "dialogs/OptionsTexts.h"
+#include "dialogs/ScreenPlacement.h"
 #include "math/MathBasics.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
@@ -110,6 +111,7 @@ TOptionsDlg::TOptionsDlg(TOptionsHost& host, QWidget* parent) : QDialog(parent),
     setModal(true);
     BuildPages();
     BuildMenus();
+    ReopenWhereItWas(*this);
 }
 
 TOptionsDlg::~TOptionsDlg() = default;

@@ -2,8 +2,11 @@
 
 #include "support/URLRoutines.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <optional>
 
 #include <algorithm>
 
@@ -32,5 +35,31 @@ QRect ScreenRectAt(QPoint P, bool workArea)
         return QRect(0, 0, 1024, 768);
     return workArea ? screen->availableGeometry() : screen->geometry();
 }
+
+namespace {
+
+class TPlaceKeeper : public QObject {
+public:
+    explicit TPlaceKeeper(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_place = m_window.pos();
+        else if (event->type() == QEvent::Show && !event->spontaneous() && m_place)
+            m_window.move(*m_place);
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    std::optional<QPoint> m_place;   // the frame's top-left when last hidden
+};
+
+} // namespace
+
+void ReopenWhereItWas(QWidget& window) { new TPlaceKeeper(window); }
 
 } // namespace planora

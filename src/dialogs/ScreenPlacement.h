@@ -16,4 +16,9 @@ namespace planora {
 // The screen (or work area) at P; the primary screen's when P lies on none.
 [[nodiscard]] QRect ScreenRectAt(QPoint P, bool workArea);
 
+// A window kept between its openings opens again where it was closed. The window system is told
+// the frame's place before the window is mapped again: left alone, the client area's last place
+// is taken for the frame's, and the window comes back a title bar lower each time.
+void ReopenWhereItWas(QWidget& window);
+
 } // namespace planora

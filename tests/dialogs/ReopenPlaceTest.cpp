@@ -1,0 +1,94 @@
+// A dialog kept between openings opens again where it was, under a real window manager: a test X
+// server with openbox, and a child run of this test binary on it (the drift of a title bar per
+// opening shows only where the window system adds frames).
+#include "dialogs/ScreenPlacement.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace planora {
+namespace {
+
+constexpr char ChildVariable[] = "PLANORA_REOPEN_PLACE_CHILD";
+
+// The frame's top-left after the window manager has placed the window.
+QPoint ShownPlace(QDialog& d)
+{
+    d.show();
+    if (!QTest::qWaitForWindowExposed(&d, 5000))
+        return {-1, -1};
+    QTest::qWait(400);   // the frame arrives after the exposure
+    return d.frameGeometry().topLeft();
+}
+
+// Started by the test below on its X server (disabled in plain runs): opens a dialog three times
+// and prints its places.
+TEST(ReopenPlaceChild, DISABLED_OpensADialogThreeTimes)
+{
+    if (qEnvironmentVariableIsEmpty(ChildVariable))
+        GTEST_SKIP() << "run by ReopenPlace.ADialogOpensAgainWhereItWasUnderAWindowManager";
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("Einstellungen"));
+    d.resize(300, 200);
+    ReopenWhereItWas(d);
+    QTextStream out(stdout);
+    for (int i = 0; i < 3; ++i) {
+        const QPoint p = ShownPlace(d);
+        out << "place " << p.x() << " " << p.y() << "\n";
+        out.flush();
+        d.hide();
+        QTest::qWait(200);
+    }
+}
+
+TEST(ReopenPlace, ADialogOpensAgainWhereItWasUnderAWindowManager)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/Xvfb")) || !QFileInfo::exists(QStringLiteral("/usr/bin/openbox")))
+        GTEST_SKIP() << "needs Xvfb and openbox (./dev installs them)";
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                   QStringLiteral("-screen"), QStringLiteral("0"),
+                                                   QStringLiteral("1024x768x24")});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess wm;
+    wm.setProcessEnvironment(env);
+    wm.start(QStringLiteral("/usr/bin/openbox"), {});
+    ASSERT_TRUE(wm.waitForStarted(5000));
+    QTest::qWait(1000);
+
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ReopenPlaceChild.DISABLED_OpensADialogThreeTimes"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    wm.kill();
+    server.kill();
+    wm.waitForFinished();
+    server.waitForFinished();
+
+    QList<QPoint> places;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("place "))) {
+            const QStringList v = line.split(QLatin1Char(' '));
+            places.append(QPoint(v[1].toInt(), v[2].toInt()));
+        }
+    ASSERT_EQ(places.size(), 3) << output.toStdString();
+    EXPECT_NE(places[0], QPoint(-1, -1));
+    EXPECT_EQ(places[1], places[0]);
+    EXPECT_EQ(places[2], places[0]);
+}
+
+} // namespace
+} // namespace planora
