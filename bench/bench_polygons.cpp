@@ -80,8 +80,10 @@ void DragLoop(benchmark::State& state, SharedPoint& s)
                  "the shared point, a side and the screen moved"))
         return;
     int step = 0;
-    for (auto _ : state)
-        s.list->DragObjects(s.wx[step & 1], s.wy[step++ & 1], false);
+    for (auto _ : state) {
+        const int k = step++ & 1;   // x and y of the same place
+        s.list->DragObjects(s.wx[k], s.wy[k], false);
+    }
 }
 
 void BM_Baseline_DragSidesAlone(benchmark::State& state)

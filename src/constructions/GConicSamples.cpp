@@ -299,12 +299,6 @@ namespace {
 constexpr double PieceTolerance = 0.2;
 constexpr int MaxPieceRounds = 12;
 constexpr std::size_t MaxPieceSamples = 4096;
-
-QPointF BezierAt(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double t)
-{
-    const double u = 1 - t;
-    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-}
 } // namespace
 
 double TGConic::ScreenDistance(const QPointF& q) const

@@ -37,7 +37,10 @@ public:
     {
         auto [it, added] = m_index.try_emplace(context, m_topics.size());
         if (added) {
-            m_topics.push_back(THelpTopic{context, title, {}, {}});
+            THelpTopic topic;
+            topic.Context = context;
+            topic.Title = title;
+            m_topics.push_back(std::move(topic));
         } else if (m_topics[it->second].Title.isEmpty()) {
             m_topics[it->second].Title = title;
         }

@@ -107,10 +107,10 @@ TEST_F(AffinMappingTest, AxialKindFollowsTheImagePoint)
 
 TEST_F(AffinMappingTest, EachChangeOfKindIsAnnouncedOnce)
 {
-    RecordingHost host;
+    auto host = std::make_unique<RecordingHost>();   // on the heap: the drawing keeps its address
     Axial a = AxialAt(MapAxialAffinity, 2, 1);
     ASSERT_EQ(a.map->MapType(), MapShear);
-    list->HostWinHandle = &host;
+    list->HostWinHandle = host.get();
     struct Step {
         double x, y;
         int kind;
@@ -124,7 +124,7 @@ TEST_F(AffinMappingTest, EachChangeOfKindIsAnnouncedOnce)
         EXPECT_EQ(a.map->MapType(), s.kind);
         changes += s.kind != kind ? 1 : 0;
         kind = s.kind;
-        EXPECT_EQ(host.kindChanges, changes);
+        EXPECT_EQ(host->kindChanges, changes);
     }
     list->HostWinHandle = nullptr;
 }
@@ -283,8 +283,9 @@ TEST_F(AffinMappingTest, CoefficientTermsFromAFile)
         ASSERT_TRUE(loaded->IsA<TGAffinMapping>());
         EXPECT_EQ(loaded->DataValid(), c.valid);
         EXPECT_FALSE(loaded->Parent.Contains(read->GetObj(image->GeoNum())));
-        if (c.valid)
+        if (c.valid) {
             EXPECT_NEAR(read->GetObj(image->GeoNum())->X, 3, 1e-12);
+        }
     }
 
     QByteArray other = bytes;

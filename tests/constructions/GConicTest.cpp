@@ -76,8 +76,9 @@ TEST_F(GConicTypes, ParametersRoundTripAndTheEndsAreFinitePoints)
             ASSERT_TRUE(K->GetCoordsFromParam(v.Z, x, y));
             EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << v.Z;
             // On the lines the ends lie at most some 10^5 cm out, never at infinity.
-            if (c.type == ConicCrossingLines || c.type == ConicParallelLines || c.type == ConicDoubleLine)
+            if (c.type == ConicCrossingLines || c.type == ConicParallelLines || c.type == ConicDoubleLine) {
                 EXPECT_LT(std::hypot(x, y), 1e7) << v.Z;
+            }
         }
     }
 }

@@ -104,13 +104,16 @@ TEST_F(DoubleIntersectionTest, EachPairOfCurvesGivesItsPointsWithinBothExtents)
             SCOPED_TRACE(i);
             ASSERT_EQ(pts[size_t(i)]->DataValid(), row.want[size_t(i)].has_value());
             EXPECT_EQ(DI->IsPointValid(i), row.want[size_t(i)].has_value());
-            if (row.want[size_t(i)] && row.ordered)
+            if (row.want[size_t(i)] && row.ordered) {
                 EXPECT_LT(D(pts[size_t(i)], *row.want[size_t(i)]), 1e-7);
-            if (!row.ordered)
+            }
+            if (!row.ordered) {
                 EXPECT_LT(std::min(D(pts[size_t(i)], *row.want[0]), D(pts[size_t(i)], *row.want[1])), 1e-7);
+            }
         }
-        if (!row.ordered)
+        if (!row.ordered) {
             EXPECT_GT(D(pts[0], {pts[1]->X, pts[1]->Y}), 0.5);
+        }
         EXPECT_FALSE(DI->IsPointValid(-1));
         EXPECT_FALSE(DI->IsPointValid(2));
     }

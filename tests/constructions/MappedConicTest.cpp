@@ -162,12 +162,14 @@ TEST_F(MappedConicTest, ADrawingWithEveryMappingRoundTripsByteForByte)
         ASSERT_EQ(&a->GetClassInfo(), &b->GetClassInfo());
         EXPECT_EQ(a->DataValid(), b->DataValid());
         EXPECT_EQ(a->IsReversed(), b->IsReversed());
-        if (a->IsA<TGMappedCircle>())
+        if (a->IsA<TGMappedCircle>()) {
             EXPECT_EQ(static_cast<const TGMappedCircle*>(a)->IsDegenerated(),
                       static_cast<const TGMappedCircle*>(b)->IsDegenerated());
-        if (a->IsA<TGTransformation>())
+        }
+        if (a->IsA<TGTransformation>()) {
             EXPECT_EQ(static_cast<const TGTransformation*>(a)->MapType(),
                       static_cast<const TGTransformation*>(b)->MapType());
+        }
         if (a->IsA<TGMappedPoint>() && a->DataValid()) {
             EXPECT_NEAR(a->X, b->X, 1e-12);
             EXPECT_NEAR(a->Y, b->Y, 1e-12);

@@ -85,8 +85,9 @@ TEST_F(OldMappedConversionTest, OlderObjectsBecomeMappedObjectsOfSharedMappings)
         ASSERT_EQ(GO->Parent.Count(), 2);
         ASSERT_TRUE(GO->Parent[1]->IsA<TGTransformation>());
         EXPECT_EQ(mappingOf(c.num)->MapType(), c.mapType);
-        if (c.shares)
+        if (c.shares) {
             EXPECT_EQ(mappingOf(c.num), mappingOf(c.shares));
+        }
         if (std::string_view(c.cls) == "TGMappedPoint") {
             EXPECT_NEAR(GO->X, c.x, 1e-9);
             EXPECT_NEAR(GO->Y, c.y, 1e-9);

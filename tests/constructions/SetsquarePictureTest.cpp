@@ -62,8 +62,9 @@ bool Black(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 12
 TEST(SetsquarePicture, ShippedPictureHasTheRulerAndTheProtractor)
 {
     const QString shipped = QStringLiteral(PLANORA_FIXTURES_DIR "/../../resources/setsquare.png");
-    if (!QFileInfo::exists(shipped) && qgetenv("PLANORA_UPDATE_GOLDEN") == "1")
+    if (!QFileInfo::exists(shipped) && qgetenv("PLANORA_UPDATE_GOLDEN") == "1") {
         ASSERT_TRUE(DrawSetsquarePicture().save(shipped));
+    }
 
     const QImage& pic = TGSetsquare::SetsquarePicture();
     ASSERT_EQ(pic.size(), QSize(PicW, PicH));
@@ -76,8 +77,9 @@ TEST(SetsquarePicture, ShippedPictureHasTheRulerAndTheProtractor)
         const int x = MarkX(mm);
         EXPECT_TRUE(Black(pic, x, MarkLength(mm) - 1)) << mm;
         const int between = (x + MarkX(mm + 1)) / 2;
-        if (mm < 80 && std::abs(std::abs(between - PicW / 2) - ProtractorRadius) > 4)
+        if (mm < 80 && std::abs(std::abs(between - PicW / 2) - ProtractorRadius) > 4) {
             EXPECT_FALSE(Black(pic, between, 5)) << mm;
+        }
     }
     // The protractor's arc crosses the vertical through zero at its radius.
     const int y = int(ProtractorRadius);

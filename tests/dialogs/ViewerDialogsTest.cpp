@@ -144,8 +144,9 @@ TEST_F(ViewerDialogs, TheWindowsCloseButtonAsksTheCloseQuery)
         EXPECT_EQ(dlg->isVisible(), !c.closes);
         EXPECT_EQ(dlg->FValidResult, c.valid);
         EXPECT_EQ(ui.Messages().size(), shown + (c.closes ? 0u : 1u));
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(dlg->result(), c.valid ? QDialog::Accepted : QDialog::Rejected);
+        }
     }
 }
 

@@ -434,8 +434,9 @@ TEST_F(MeasurementTest, ClickedObjectsInsertTheirMeasureAtTheCaret)
         c.obj->InsertMeasureInto(field);
         EXPECT_EQ(field.Plain(), c.plain) << c.what;
         EXPECT_EQ(field.caret, (TPoint{int(c.plain.size()), 0})) << c.what;
-        if (c.symbolAt4)
+        if (c.symbolAt4) {
             EXPECT_EQ(field.text.GetCharFont({4, 0})->Name, QStringLiteral("Symbol")) << c.what;
+        }
     }
 }
 

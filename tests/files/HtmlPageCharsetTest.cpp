@@ -121,9 +121,10 @@ TEST_F(HtmlPageCharset, Html5libReadsEveryWrittenPagesTextsBackExactly)
 
         const QJsonObject read = ReadWithHtml5lib(s.HTMLFilePath);
         EXPECT_EQ(read.value(QStringLiteral("encoding")).toString().toStdString(), "utf-8");
-        if (c.existing.isEmpty())
+        if (c.existing.isEmpty()) {
             EXPECT_TRUE(read.value(QStringLiteral("title")).toString().contains(QString::fromUtf8(c.name)))
                 << read.value(QStringLiteral("title")).toString().toStdString();
+        }
         EXPECT_TRUE(read.value(QStringLiteral("body")).toString().contains(memo))
             << read.value(QStringLiteral("body")).toString().toStdString();
         EXPECT_TRUE(Strings(read.value(QStringLiteral("metas"))).contains(author));

@@ -269,7 +269,10 @@ TEST(HtmlPage, WidthWithViewerCommandsSurvivesReadingBackAndWritingAgain)
         ASSERT_EQ(tags.size(), 1u);
         EXPECT_EQ(tags[0].width, 500);
         EXPECT_EQ(tags[0].height, 350);
-        s = THtmlPageSettings{-1, false, 0, -1, s.GEOFilePath, s.HTMLFilePath};
+        THtmlPageSettings fresh;
+        fresh.GEOFilePath = s.GEOFilePath;
+        fresh.HTMLFilePath = s.HTMLFilePath;
+        s = fresh;
         s.TagStartLine = tags[0].line;
         const TTextBlock block = FindTextBlock(THtmlPageKind::Control, lines, s.TagStartLine, 0, tags);
         s.TextFirstLine = block.first;

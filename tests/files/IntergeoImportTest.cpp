@@ -158,16 +158,19 @@ TEST_F(IntergeoImportTest, EdgeCasesGiveTheirObjectsCodesAndLogLines)
             const TGeoObj* GO = Obj(name);
             ASSERT_NE(GO, nullptr) << name;
             EXPECT_TRUE(GO->DataValid()) << name;
-            if (!std::isnan(x))
+            if (!std::isnan(x)) {
                 EXPECT_NEAR(GO->X, x, 1e-9) << name;
-            if (!std::isnan(y))
+            }
+            if (!std::isnan(y)) {
                 EXPECT_NEAR(GO->Y, y, 1e-9) << name;
+            }
         }
         for (const char* name : c.absent)
             EXPECT_EQ(Obj(name), nullptr) << name;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(report.lines.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.logged)))
                 << report.lines.join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
 

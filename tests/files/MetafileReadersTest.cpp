@@ -64,8 +64,9 @@ protected:
         for (const SvgElement& e : svg) {
             SCOPED_TRACE(e.name.toStdString());
             for (const char* what : {"fill", "stroke"})
-                if (const auto c = e.Colour(what))
+                if (const auto c = e.Colour(what)) {
                     EXPECT_FALSE(c->red() > 200 && c->blue() > 200 && c->green() < 80) << "the segment outside";
+                }
             if (e.name == QLatin1String("ellipse")) {
                 const QPointF c = f.ToScreen({e.Num("cx"), e.Num("cy")});
                 circle = circle || (std::abs(c.x() - centre.x) <= 1.5 && std::abs(c.y() - centre.y) <= 1.5 &&

@@ -154,7 +154,7 @@ TEST_F(HelpContexts, EveryContextTheEditorAsksForHasAPageSayingWhatAndHow)
 
 TEST_F(HelpContexts, F1InEachPageOfTheOptionsDialogShowsThatPagesHelp)
 {
-    THauptfenster& w = StartWithTheRealHelp();
+    (void)StartWithTheRealHelp();
     QtUiService& real = *realUi;
     int pages = 0;
     Next<TOptionsDlg>([&](TOptionsDlg& dlg) {

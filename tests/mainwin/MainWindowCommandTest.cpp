@@ -105,8 +105,9 @@ TEST_F(MainWinCommandTest, AltClickEntersTheVariantCommand)
         window->ToolButtonClick(TSpBtn::SB_Polygon, true);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(window->Mode().Modus(), c.mode);
-        if (c.mode == 0)
+        if (c.mode == 0) {
             EXPECT_TRUE(MessageTexts().back().startsWith("Die eingegebene Anzahl der Ecken ist ungültig."));
+        }
     }
     // Cancel ends the command.
     PressEsc();

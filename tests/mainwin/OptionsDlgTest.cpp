@@ -147,8 +147,9 @@ TEST_F(OptionsDlg, RangesAreCheckedBeforeAnythingIsApplied)
             (c.*ec.edit)->setText(QString::fromUtf16(ec.text));
             c.Apply->click();
             EXPECT_EQ(dlg.result(), ec.accepted ? QDialog::Accepted : QDialog::Rejected) << ec.what;
-            if (!ec.accepted)
+            if (!ec.accepted) {
                 EXPECT_EQ(c.Pages->currentIndex(), ec.page) << ec.what;
+            }
         });
         if (!ec.accepted)
             ui.ExpectMessage(ModalResult::OK);

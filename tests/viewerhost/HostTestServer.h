@@ -10,17 +10,25 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <utility>
 
 namespace hosttest {
 
 struct TServed {
-    int status = 200;
+    // A constructor with defaults, so that a route names only the fields it needs.
+    TServed(int status_ = 200, QByteArray body_ = {}, QByteArray type_ = "text/html", QByteArray location_ = {},
+            qint64 declaredLength_ = -1, bool stall_ = false, int trickleMs_ = 0)
+        : status(status_), body(std::move(body_)), type(std::move(type_)), location(std::move(location_)),
+          declaredLength(declaredLength_), stall(stall_), trickleMs(trickleMs_)
+    {
+    }
+    int status;
     QByteArray body;
-    QByteArray type = "text/html";
-    QByteArray location;        // a redirect's target
-    qint64 declaredLength = -1; // a Content-Length other than the body's
-    bool stall = false;         // never answers
-    int trickleMs = 0;          // sends the body one byte every trickleMs
+    QByteArray type;
+    QByteArray location;    // a redirect's target
+    qint64 declaredLength;  // a Content-Length other than the body's
+    bool stall;             // never answers
+    int trickleMs;          // sends the body one byte every trickleMs
 };
 
 class THostTestServer : public QObject {

@@ -30,8 +30,9 @@ TEST(PlanoraXHost, WebUrlsTravelUnderTheHostSchemesAndBack)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToHostUrl(U(c.web)), U(c.host)) << c.web;
-        if (IsWebUrl(U(c.web)))
+        if (IsWebUrl(U(c.web))) {
             EXPECT_EQ(ToWebUrl(U(c.host)), U(c.web).adjusted(QUrl::None)) << c.web;
+        }
     }
 }
 
@@ -189,8 +190,9 @@ TEST(PlanoraXHost, ControlFollowsScrollAndIsClippedToTheViewport)
         const THostPlacement p = PlaceHostControl(c.box, c.scroll, c.zoom, port);
         EXPECT_EQ(p.geometry, c.geometry) << c.scroll.y();
         EXPECT_EQ(p.visible, !c.seen.isEmpty()) << c.scroll.y();
-        if (p.visible)
+        if (p.visible) {
             EXPECT_EQ(p.mask, QRegion(c.seen)) << c.scroll.y();
+        }
     }
 }
 
