@@ -113,7 +113,11 @@ int RunEditor(int argc, char** argv, Clock::time_point t0)
     SetDecimalSeparator(QLocale::system().decimalPoint().front());
     QtUiService ui;
     UiServiceGuard uiGuard(ui);
+    // Started from the editor's own folder, with its help and settings files, as `./dev run` starts it
+    // (the benchmark's folder has none, and a missing help is told in a box that waits).
     TMainWindowSetup setup;
+    setup.Places.ProgramDir = QStringLiteral(PLANORA_EDITOR_DIR);
+    setup.Places.ProgramFile = setup.Places.ProgramDir + QStringLiteral("/planora");
     THauptfenster window(setup);
     if (window.StartFailed())
         return 2;
