@@ -1,7 +1,7 @@
 // Pictures: reading and writing a drawing that holds a 2000 x 1500 photograph against decoding its
 // PNG alone and copying its PNG bytes alone (the picture is encoded once, when it comes in); a repaint with a 4000 x 3000 picture in an 800 x 600 window against one
 // with an 800 x 600 picture; zoomed in 8 times, a turning step of the set square against a moving one.
-#include "BenchRatio.h"
+#include "BenchScene.h"
 #include "constructions/GImage.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
@@ -52,8 +52,9 @@ struct Scene {
     explicit Scene(double ppcm = 40.0)
     {
         list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 800, 600});
-        list->InitScale(ppcm, ppcm, TPoint(400, 300), TRect{0, 0, 800, 600});
+        // The coordinate system first: it sets the settings' scale, which the zoom then replaces.
         list->InitCoordSys(400, 300, TRect{0, 0, 800, 600}, 0, false);
+        list->InitScale(ppcm, ppcm, TPoint(400, 300), TRect{0, 0, 800, 600});
     }
     TGImage* Picture(const QImage& img, double x1, double y1, double x2, double y2)
     {
@@ -174,33 +175,21 @@ void BM_SetsquareTurnStepZoomed8(benchmark::State& state) { SetsquareStep(state,
 BENCHMARK(BM_SetsquareMoveStepZoomed8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetsquareTurnStepZoomed8)->Unit(benchmark::kMillisecond);
 
-void PrintRatio(const RatioReporter& r, const char* what, const char* a, const char* b)
-{
-    const double nb = r.NsPerCall(b);
-    if (nb > 0)
-        QTextStream(stdout) << what << ": " << QString::number(r.NsPerCall(a) / nb, 'f', 2) << " x\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    InitEngine();
-    RatioReporter reporter("BM_Baseline_DecodePngAlone/iterations:5");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    BenchApp app(argc, argv);
+    BenchReport reporter("BM_Baseline_DecodePngAlone/iterations:5");
+    app.Run(reporter);
     reporter.PrintRatios();
-    PrintRatio(reporter, "Reading the drawing / decoding its PNG", "BM_ReadDrawingWithPhoto/iterations:5",
-               "BM_Baseline_DecodePngAlone/iterations:5");
-    PrintRatio(reporter, "Writing the drawing / copying its PNG bytes", "BM_WriteDrawingWithPhoto/iterations:3",
-               "BM_CopyPngBytesAlone/iterations:3");
-    PrintRatio(reporter, "Repaint 4000 x 3000 / 800 x 600 picture", "BM_RepaintWith4000x3000Picture",
-               "BM_RepaintWith800x600Picture");
-    PrintRatio(reporter, "Set square zoomed 8x, turning / moving step", "BM_SetsquareTurnStepZoomed8",
-               "BM_SetsquareMoveStepZoomed8");
-    benchmark::Shutdown();
-    return 0;
+    reporter.Ratio("reading the drawing / decoding its PNG", "BM_ReadDrawingWithPhoto/iterations:5",
+                   {"BM_Baseline_DecodePngAlone/iterations:5"});
+    reporter.Ratio("writing the drawing / copying its PNG bytes", "BM_WriteDrawingWithPhoto/iterations:3",
+                   {"BM_CopyPngBytesAlone/iterations:3"});
+    reporter.Ratio("repaint 4000 x 3000 / 800 x 600 picture", "BM_RepaintWith4000x3000Picture",
+                   {"BM_RepaintWith800x600Picture"});
+    reporter.Ratio("set square zoomed 8x, turning / moving step", "BM_SetsquareTurnStepZoomed8",
+                   {"BM_SetsquareMoveStepZoomed8"});
+    return reporter.Finish();
 }
