@@ -137,11 +137,27 @@ void BM_Baseline_Sqrt8(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_Sqrt8);
 
+// Whether (x, y) lies on the conic k, relative to the size of its terms.
+bool OnConic(const TCoeff6& k, double x, double y)
+{
+    double size = 0;
+    for (double c : k)
+        size = std::max(size, std::abs(c));
+    return std::abs(ConicValue(k, x, y)) <= 1e-6 * size * (1 + x * x + y * y);
+}
+
 void BM_IntersectConics(benchmark::State& state)
 {
     const std::vector<ConicPair> pairs = ConicPairs();
     std::array<TFloatPoint, 4> pts{};
     std::array<bool, 4> ok{};
+    // The premise: the pairs share four points by their making, and what is found lies on both.
+    IntersectConics(pairs[0].k1, pairs[0].k2, pts, ok);
+    bool onBoth = ok[0];
+    for (int j = 0; j < 4; ++j)
+        onBoth = onBoth && (!ok[j] || (OnConic(pairs[0].k1, pts[j].x, pts[j].y) && OnConic(pairs[0].k2, pts[j].x, pts[j].y)));
+    if (!Premise(state, onBoth, "the intersections lie on both conics"))
+        return;
     int i = 0;
     for (auto _ : state) {
         IntersectConics(pairs[i].k1, pairs[i].k2, pts, ok);
@@ -158,6 +174,9 @@ void BM_AnalyzeConic(benchmark::State& state)
     int kind = 0;
     double xm = 0, ym = 0, xn = 0, yn = 0, hx = 0, hy = 0, alpha = 0, a = 0, b = 0, e = 0;
     TVector3 g1, g2;
+    if (!Premise(state, AnalyzeConic(conics[0], kind, xm, ym, xn, yn, hx, hy, alpha, a, b, e, g1, g2),
+                 "the first conic is analysed"))
+        return;
     int i = 0;
     for (auto _ : state) {
         alpha = 0;
@@ -173,6 +192,18 @@ void BM_SolveQuartic(benchmark::State& state)
 {
     const auto quartics = Quartics();
     double x[4] = {};
+    {
+        // The premise: the first quartic's four real roots are found and are roots.
+        const auto& c = quartics[0];
+        const int n = SolveQuartic(c[0], c[1], c[2], c[3], c[4], x[0], x[1], x[2], x[3]);
+        bool roots = n == 4;
+        for (int j = 0; j < 4 && roots; ++j) {
+            const double v = (((c[0] * x[j] + c[1]) * x[j] + c[2]) * x[j] + c[3]) * x[j] + c[4];
+            roots = std::abs(v) <= 1e-6 * (1 + std::pow(std::abs(x[j]), 4)) * 2 * 625;
+        }
+        if (!Premise(state, roots, "the quartic's four roots are found"))
+            return;
+    }
     int i = 0;
     for (auto _ : state) {
         const auto& c = quartics[i];
@@ -188,6 +219,11 @@ void BM_ClipLineToRect(benchmark::State& state)
     const std::vector<Segment> segs = Segments();
     double ax = 0, ay = 0, bx = 0, by = 0;
     bool okA = false, okB = false;
+    // The premise: a segment across the rectangle is cut to its edges.
+    ClipLineToRect(ClipRect, -100, 300, 900, 300, ax, ay, bx, by, okA, okB);
+    if (!Premise(state, okA && okB && std::abs(ay - 300) < 1e-9 && std::min(ax, bx) >= -1e-9 && std::max(ax, bx) <= 800 + 1e-9,
+                 "a segment across the window is cut to its edges"))
+        return;
     int i = 0;
     for (auto _ : state) {
         const Segment& s = segs[i];
@@ -210,6 +246,11 @@ void BM_ClipHesseLineToRect(benchmark::State& state)
     }
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool ok = false;
+    // The premise: the vertical line x = 400 is cut to the window's height.
+    ClipHesseLineToRect(TVector3(1, 0, -400, 0), 0, 800, 0, 600, x1, y1, x2, y2, ok);
+    if (!Premise(state, ok && std::abs(x1 - 400) < 1e-9 && std::abs(x2 - 400) < 1e-9 && std::abs(std::abs(y2 - y1) - 600) < 1e-6,
+                 "the line x = 400 is cut to the window's height"))
+        return;
     int i = 0;
     for (auto _ : state) {
         ClipHesseLineToRect(lines[i], 0, 800, 0, 600, x1, y1, x2, y2, ok);
@@ -223,6 +264,9 @@ BENCHMARK(BM_ClipHesseLineToRect);
 void BM_RectOutcode(benchmark::State& state)
 {
     const std::vector<Segment> segs = Segments();
+    if (!Premise(state, RectOutcode(ClipRect, 400, 300, false) == 0 && RectOutcode(ClipRect, -5, -5, false) != 0,
+                 "a point inside has no outcode, one outside has one"))
+        return;
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(

@@ -41,6 +41,17 @@ BENCHMARK(BM_AppendBaseline);
 
 void BM_InsertZSortedAscending(benchmark::State& state)
 {
+    {
+        // The premise: inserted in any order, the samples stand sorted by Z.
+        TVector3List list;
+        for (int i = 0; i < SampleCount; ++i)
+            list.InsertZSorted(0, 0, (i * 7919) % SampleCount, 0);
+        bool sorted = list.Count() == SampleCount;
+        for (int i = 1; i < list.Count() && sorted; ++i)
+            sorted = list.GetItem(i - 1)->Z <= list.GetItem(i)->Z;
+        if (!Premise(state, sorted, "the samples stand sorted by Z"))
+            return;
+    }
     for (auto _ : state) {
         TVector3List list;
         for (int i = 0; i < SampleCount; ++i)
@@ -71,6 +82,8 @@ BENCHMARK(BM_ScanForZBaseline);
 void BM_GetPtIndexWithZequals(benchmark::State& state)
 {
     const TVector3List list = CircleSamples();
+    if (!Premise(state, list.GetPtIndexWithZequals(list.GetItem(997)->Z) == 997, "a sample is found by its Z"))
+        return;
     int k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(list.GetPtIndexWithZequals(list.GetItem(k)->Z));
@@ -99,6 +112,12 @@ void BM_GetBezierPoints(benchmark::State& state)
 {
     const TVector3List list = CircleSamples();
     std::vector<QPoint> pts;
+    list.GetBezierPoints(pts);
+    // The premise: three points per piece, the curve through the samples.
+    if (!Premise(state, int(pts.size()) == 3 * list.Count() - 2 &&
+                            pts.front() == QPoint(ClampedRound(list.GetItem(0)->X), ClampedRound(list.GetItem(0)->Y)),
+                 "the Bezier points run through the samples"))
+        return;
     for (auto _ : state) {
         list.GetBezierPoints(pts);
         benchmark::DoNotOptimize(pts.data());

@@ -14,6 +14,8 @@
 #include "platform/UiService.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -54,6 +56,14 @@ void BM_WindowStart(benchmark::State& state)
     setup.Places.ProgramFile = g_dir->path() + QStringLiteral("/planora");
     setup.Places.UserDataDir = g_dir->path() + QStringLiteral("/config");
     setup.Printers = QStringList{};
+    {
+        // The premise: the window starts and holds its drawing with the coordinate system.
+        auto window = std::make_unique<THauptfenster>(setup);
+        window->OnTerminate = [] {};
+        if (!Premise(state, !window->StartFailed() && window->Drawing() && window->Drawing()->Count() > 0,
+                     "the window starts with its drawing"))
+            return;
+    }
     for (auto _ : state) {
         auto window = std::make_unique<THauptfenster>(setup);
         benchmark::DoNotOptimize(window.get());
@@ -87,6 +97,12 @@ int main(int argc, char** argv)
     UiServiceGuard guard(ui);
     QTemporaryDir dir;
     g_dir = &dir;
+    // A program folder with its help, as installed: a missing help is told in a box at start.
+    QDir(dir.path()).mkpath(QStringLiteral("help"));
+    QFile help(dir.filePath(QStringLiteral("help/index.html")));
+    if (!help.open(QIODevice::WriteOnly) || help.write("<html><body>Hilfe</body></html>") <= 0)
+        return 1;
+    help.close();
     BenchReport report("BM_WindowStart");
     app.Run(report);
     report.PrintRatios();
