@@ -4,6 +4,7 @@
 // the owner and the default button, and a golden image of the control.
 #include "dialogs/FormatEdit.h"
 #include "platform/UiService.h"
+#include "support_main/Golden.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -375,15 +376,6 @@ TEST_F(FormatEdit, ArrowsStayReturnReachesTheDefaultButtonOtherKeysTheOwnerOnce)
     EXPECT_EQ(ui.BeepCount(), 0);
 }
 
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
 TEST_F(FormatEdit, GoldenImage)
 {
     edit.resize(240, 70);
@@ -397,17 +389,7 @@ TEST_F(FormatEdit, GoldenImage)
     edit.WriteActSelection({{0, 0}, {4, 0}});
     edit.WriteActCursorPos({2, 1});
     const QImage picture = edit.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/format_edit.png");
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1")) << "missing golden image " << path.toStdString();
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(picture.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), picture.size());
-    EXPECT_LE(DifferingShare(picture, golden), 0.005);
+    planora::test::ExpectGoldenImage(QStringLiteral("format_edit.png"), picture, 0.005);
 }
 
 } // namespace

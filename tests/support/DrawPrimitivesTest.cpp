@@ -3,6 +3,7 @@
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
+#include "support_main/Golden.h"
 
 #include <QDir>
 #include <QFile>
@@ -562,42 +563,15 @@ QImage RenderSampleSheet()
     return img;
 }
 
-// Pixels whose channels differ by more than 64 count as different.
-int DifferingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
-                std::abs(qBlue(p) - qBlue(q)) > 64)
-                ++n;
-        }
-    return n;
-}
-
 } // namespace
 
 TEST_F(DrawPrimitivesTest, SampleSheetMatchesGoldenImage)
 {
     const QImage sheet = RenderSampleSheet();
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/primitives_sheet.png");
-    if (qEnvironmentVariable("PLANORA_UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(sheet.save(path, "PNG"));
-        GTEST_SKIP() << "golden image written: " << path.toStdString();
-    }
-    QImage golden;
-    ASSERT_TRUE(golden.load(path)) << "missing golden image " << path.toStdString()
-                                   << " (write it with PLANORA_UPDATE_GOLDEN=1)";
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), sheet.size());
-    const int differing = DifferingPixels(sheet, golden);
-    if (differing > sheet.width() * sheet.height() / 200)
-        sheet.save(QDir::temp().filePath(QStringLiteral("primitives_sheet_actual.png")), "PNG");
-    EXPECT_LE(differing, sheet.width() * sheet.height() / 200);
+    // Pixels whose channels differ by more than 64 count; at most one in 200 may differ.
+    planora::test::ExpectGoldenImage(QStringLiteral("primitives_sheet.png"), sheet, 1.0 / 200, 64);
     // The sheet is not blank: the golden comparison compares something.
     QImage blank(sheet.size(), QImage::Format_RGB32);
     blank.fill(Qt::white);
-    EXPECT_GT(DifferingPixels(sheet, blank), 3000);
+    EXPECT_GT(planora::test::DifferingShare(sheet, blank, 64) * sheet.width() * sheet.height(), 3000);
 }

@@ -1,8 +1,8 @@
 // Formatted text rendered offscreen with real fonts and compared to golden images with a small
-// tolerance (text antialiasing differs a little between font library versions). A missing golden
-// file is written only when PLANORA_UPDATE_GOLDEN=1 is set.
+// tolerance (text antialiasing differs a little between font library versions).
 #include "support/FormatText.h"
 #include "support_main/CasePrinters.h"
+#include "support_main/Golden.h"
 
 #include <QDir>
 #include <QImage>
@@ -51,41 +51,15 @@ QImage Paint(const RenderCase& c, TFormatText& text)
 
 QImage Render(const RenderCase& c, TQtFontMetrics& metrics) { return Paint(c, *MakeText(c, metrics)); }
 
-// Pixels whose channels differ by more than 64 count; at most 1 % of them may differ.
-double DifferingShare(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
-            differing += d > 64 ? 1 : 0;
-        }
-    return double(differing) / (a.width() * a.height());
-}
-
 class FormatTextRender : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(FormatTextRender, MatchesGoldenImage)
 {
     TQtFontMetrics metrics;
     const QImage image = Render(GetParam(), metrics);
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/golden/ftext_%1.png")
-                             .arg(QString::fromLatin1(GetParam().name));
-    QImage golden(path);
-    if (golden.isNull()) {
-        ASSERT_EQ(qgetenv("PLANORA_UPDATE_GOLDEN"), QByteArray("1"))
-            << "missing golden image " << path.toStdString()
-            << " (set PLANORA_UPDATE_GOLDEN=1 to write it)";
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(image.save(path));
-        return;
-    }
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(golden.size(), image.size());
-    EXPECT_LE(DifferingShare(image, golden), 0.01) << path.toStdString();
+    // Pixels whose channels differ by more than 64 count; at most 1 % of them may differ.
+    planora::test::ExpectGoldenImage(QStringLiteral("ftext_%1.png").arg(QString::fromLatin1(GetParam().name)), image,
+                                     0.01, 64);
 }
 
 INSTANTIATE_TEST_SUITE_P(
