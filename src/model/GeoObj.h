@@ -150,9 +150,13 @@ public:
     virtual bool ParentsOkay() const;
     virtual bool NoParentIsFlagged() const;
     // Whether this object and GO are one construction (insertion then keeps GO). The drawing looks
-    // for GO among the children of this object's first parent: an equality that needs no common
-    // first parent is listed in GeoObjListeMerge.cpp.
+    // for GO among the children of one of this object's leading parents that the equality needs
+    // (ParentsSharedWhenEqual): an equality that needs no common parent is listed in
+    // GeoObjListeMerge.cpp.
     virtual bool HasSameDataAs(const TGeoObj* GO) const;
+    // How many of the leading parents an equal object has among its own parents as well: all of
+    // them, unless the equality compares only the first few.
+    [[nodiscard]] virtual int ParentsSharedWhenEqual() const { return Parent.Count(); }
     virtual bool HasSameValueAs(const QVariant& Value) const;
     virtual TGeoObj* ProvideParent(int N);
     virtual void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum);

@@ -1,14 +1,17 @@
 // Finding the object that a new one would be merged into (InsertObject) without comparing it with
-// every member. Nearly every equality (HasSameDataAs) needs the new object's first parent among
-// the other object's parents, and a parent lists every valid member that lists it (links are made
-// in pairs), so the candidates are that parent's children. A deleted object may keep a parent
-// without the parent listing it (a locus's companion line does, to come back with it), so the
-// undo area is searched whole. The few equalities that need no common first parent are listed
-// below and compared with every member; a class whose equality needs none is added there.
+// every member. Nearly every equality (HasSameDataAs) needs the new object's leading parents
+// (ParentsSharedWhenEqual of them) among the other object's parents, and a parent lists every
+// valid member that lists it (links are made in pairs), so the candidates are the children of any
+// one of them: the one with the fewest, so that many objects hung on one point (a macro's fan) do
+// not make each insertion search all its siblings. A deleted object may keep a parent without the
+// parent listing it (a locus's companion line does, to come back with it), so the undo area is
+// searched whole. The few equalities that need no common parent are listed below and compared
+// with every member; a class whose equality needs none is added there.
 #include "model/GeoObjListe.h"
 
 #include "platform/ClassRegistry.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace planora {
@@ -62,6 +65,19 @@ bool IsExactlyAny(const ClassInfo& info, const TNamedClass* first, const TNamedC
     return false;
 }
 
+// The member among GO's shared parents with the fewest children; none when no shared parent is one.
+TGeoObj* FewestChildrenAmongSharedParents(const TGeoObjListe& list, const TGeoObj* GO)
+{
+    const int shared = std::min(GO->ParentsSharedWhenEqual(), GO->Parent.Count());
+    TGeoObj* via = nullptr;
+    for (int i = 0; i < shared; ++i) {
+        TGeoObj* p = GO->Parent[i];
+        if (p != nullptr && list.IsMember(p) && (via == nullptr || p->Children.Count() < via->Children.Count()))
+            via = p;
+    }
+    return via;
+}
+
 } // namespace
 
 bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
@@ -82,11 +98,11 @@ TGeoObj* TGeoObjListe::FindEqualObject(const TGeoObj* GO) const
     if (GO == nullptr)
         return nullptr;
     const ClassInfo& info = GO->GetClassInfo();
-    TGeoObj* first = GO->Parent.IsEmpty() ? nullptr : GO->Parent[0];
     if (IsExactlyAny(info, std::begin(kNeverEqual), std::end(kNeverEqual)))
         return nullptr;
     TGeoObj* found = nullptr;
-    if (first == nullptr || !IsMember(first) ||
+    TGeoObj* via = FewestChildrenAmongSharedParents(*this, GO);
+    if (via == nullptr ||
         IsKindOfAny(info, std::begin(kEqualWithoutCommonParent), std::end(kEqualWithoutCommonParent))) {
         ExistObject(GO, found);
         return found;
@@ -97,8 +113,8 @@ TGeoObj* TGeoObjListe::FindEqualObject(const TGeoObj* GO) const
             GO->HasSameDataAs(c))
             found = c;
     };
-    for (int i = 0; i < first->Children.Count(); ++i)
-        consider(first->Children[i]);
+    for (int i = 0; i < via->Children.Count(); ++i)
+        consider(via->Children[i]);
     for (int i = LastValidObjIndex + 1; i < Count(); ++i)
         consider(Items(i));
     return found;

@@ -38,6 +38,7 @@ public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iP1, TGeoObj* iP2, TGeoObj* iP3, bool iis_visible);
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 3; }
     void AfterLoading(bool FromXML) override;
     void UpdateParams() override;
     QString GetInfo() const override;
@@ -59,6 +60,7 @@ class TGLot : public TGLongLine {
 
 public:
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     void VirtualizeCoords() override;
     void UpdateParams() override;
     QString GetInfo() const override;
@@ -98,6 +100,7 @@ public:
     pugi::xml_node CreateI2GConstraintNode(pugi::xml_node& ConstraintsNode,
                                            const QStringList& ObjNames) const override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     void VirtualizeCoords() override;
     void UpdateParams() override;
     QString GetInfo() const override;

@@ -83,6 +83,7 @@ public:
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     bool ParentsOkay() const override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 1; }
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
@@ -121,6 +122,7 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 1; }
     // Only the screen position: DataCanShow keeps the value it had at creation.
     void UpdateScreenCoords() override;
     void UpdateParams() override;

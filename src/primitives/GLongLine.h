@@ -121,6 +121,7 @@ class TGMappedLine : public TGBaseLine {
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iOriLn, TGeoObj* iMapObj, bool iis_visible);
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     void GetDataFromOldMappedObj(const TGeoObj* OMO) override;
     void UpdateParams() override;
     QString GetInfo() const override;
@@ -132,6 +133,7 @@ class TGOLLongLine : public TGLongLine {
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iOL, bool iis_visible);
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 1; }
     void Invalidate() override;
     void Revalidate() override;
     void UpdateParams() override;

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool IsArc() const noexcept { return FIsArc; }
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     TGeoObj* ProvideParent(int N) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void UpdateScreenCoords() override;

@@ -105,6 +105,7 @@ class TGHalfLine : public TGStraightLine {
 public:
     QString GetDefaultName() override;
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     void UpdateScreenCoords() override;
     bool IsNearMouse() override;
     double Dist(double xm, double ym) override;

@@ -24,6 +24,7 @@ public:
     double dAngle = 0.0;
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     // Value: an angle in radians, equal within AngleEps.
     bool HasSameValueAs(const QVariant& Value) const override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
@@ -68,6 +69,7 @@ public:
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &wTerm : nullptr; }
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     // Value: a term text; true when it compiles to the same tree as the angle term.
     bool HasSameValueAs(const QVariant& Value) const override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
@@ -127,6 +129,7 @@ public:
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &rTerm : nullptr; }
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 1; }
     // Value: a term text; true when it compiles to the same tree as the radius term.
     bool HasSameValueAs(const QVariant& Value) const override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;

@@ -85,6 +85,7 @@ public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iOriPt, TGeoObj* iMapObj, bool iis_visible);
 
     bool HasSameDataAs(const TGeoObj* GO) const override;
+    int ParentsSharedWhenEqual() const override { return 2; }
     void GetDataFromOldMappedObj(const TGeoObj* OMO) override;
     void UpdateParams() override;
     QString GetInfo() const override;

@@ -167,6 +167,39 @@ protected:
         Macros().Clear();
         return t / n;
     }
+    // A macro of start points A and B whose target is the chain M1 = mid(A, B), Mk = mid(A, Mk-1),
+    // run on two new points: every object it makes hangs on the point bound to A. Seconds per
+    // object made, the fastest of three runs.
+    double PerChild(int n)
+    {
+        TGeoObj* A = Pt(-2, 0);
+        TGeoObj* last = Pt(2, 1);
+        TMakro* M = Record();
+        M->RegisterStartObj(A);
+        M->RegisterStartObj(last);
+        for (int i = 0; i < n; ++i)
+            last = Add<TGMiddlePt>(A, last, i + 1 == n);
+        M->RegisterTargetObj(last);
+        EXPECT_TRUE(M->NewMakroIsOkay());
+        TGeoObj* P = Pt(-1, -1);
+        TGeoObj* Q = Pt(1, -2);
+        const int before = list->LastValidObjIndex;
+        double t = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            t = std::min(t, Seconds([&] { Replay(M, {P, Q}); }));
+            EXPECT_EQ(M->MakroStatus, 0);
+            EXPECT_EQ(list->LastValidObjIndex, before + n);
+            EXPECT_EQ(P->Children.Count(), n);
+            // The last midpoint lies next to P: (P + Q) / 2 moved n - 1 times halfway to P.
+            EXPECT_NEAR(list->Items(list->LastValidObjIndex)->X, -1, 1e-9);
+            std::vector<TGeoObj*> made;
+            for (int i = before + 1; i <= list->LastValidObjIndex; ++i)
+                made.push_back(list->Items(i));
+            list->FreeObjects(made);   // in one sweep: one by one, each sweeps the whole drawing
+        }
+        Macros().Clear();
+        return t / n;
+    }
 };
 
 TEST_F(MacroScaling, AMacroOfManyInputsRunsInLinearTime)
@@ -174,6 +207,13 @@ TEST_F(MacroScaling, AMacroOfManyInputsRunsInLinearTime)
     const double few = PerInput(200);
     const double many = PerInput(4000);
     EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per input";
+}
+
+TEST_F(MacroScaling, AMacroHangingManyObjectsOnOnePointRunsInLinearTime)
+{
+    const double few = PerChild(500);
+    const double many = PerChild(20000);
+    EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per object made";
 }
 
 } // namespace macrotest

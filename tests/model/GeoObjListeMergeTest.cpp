@@ -1,5 +1,5 @@
-// Insertion finds the equal object through the first parent's children (and the few classes that
-// compare otherwise through the whole list): on a drawing of the real classes, every insertion must
+// Insertion finds the equal object through the children of the needed parent with the fewest (and
+// the few classes that compare otherwise through the whole list): on a drawing of the real classes, every insertion must
 // find the same object as a comparison with every member, and give the merge code of that object's
 // state, also after links were changed under the objects (deletions, freeing, binding, conversions).
 #include "mainwin/shared/EngineStartup.h"
@@ -165,6 +165,10 @@ protected:
             {"line the other way", Make<TGLongLine>(B, A, true)},
             {"midpoint", Make<TGMiddlePt>(C, D, true)},
             {"midpoint the other way", Make<TGMiddlePt>(D, C, true)},
+            // A has many children, D few: the search goes through D.
+            {"midpoint on the busy point", Make<TGMiddlePt>(A, D, true)},
+            {"midpoint on the busy point the other way", Make<TGMiddlePt>(D, A, true)},
+            {"line intersection the other way", Make<TGLxLPt>(h, g, true)},
             {"circle", Make<TGCircle>(C, D, true)},
             {"three-point circle", Make<TGCircle3P>(A, B, C, true)},
             {"three-point circle in another order", Make<TGCircle3P>(C, A, B, true)},
