@@ -3,7 +3,8 @@
 // - starting the drag (the drag list) of a chain of midpoints, a fan of lines and a fan of circles
 //   through the point, at 10,000 and 100,000 dependants: the time per dependant at 100,000 as a
 //   multiple of that at 10,000 (target at most 1.5), and as a multiple of a bare walk that collects
-//   the same dependants;
+//   the same dependants; the floors' own growth per dependant, of that walk and of one read of each
+//   dependant, shows what the memory alone costs at 100,000;
 // - recomputing the descendants of the point (UpdateAllDescendentsOf) on a chain of 10,000
 //   midpoints against the plain updates of the same objects in list order (target at most 1.5);
 // - one drag step's recompute of a chain of 1,000 to 50,000 midpoints against a bare loop that
@@ -182,6 +183,21 @@ void BM_Bare_CollectDependants(benchmark::State& state)
     }
 }
 
+// The least any drag start does: read each dependant's child list once, in list order, with no
+// set and no sorting. Its growth per object from 10k to 100k is the memory's alone.
+void BM_Bare_TouchDependants(benchmark::State& state)
+{
+    auto s = Checked(Kind::MidChain, static_cast<int>(state.range(0)), state);
+    if (!s)
+        return;
+    for (auto _ : state) {
+        long long sum = 0;
+        for (const TGeoObj* o : s->dependants)
+            sum += o->Children.Count();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void BM_PlainUpdates_MidChain(benchmark::State& state)
 {
     auto s = Checked(Kind::MidChain, static_cast<int>(state.range(0)), state);
@@ -238,6 +254,7 @@ void BM_Bare_Midpoints(benchmark::State& state)
 }
 
 BENCHMARK(BM_Bare_CollectDependants)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bare_TouchDependants)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDragList_MidChain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDragList_LineFan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDragList_CircleFan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -303,6 +320,14 @@ int main(int argc, char** argv)
             reporter.Figure(std::string("drag start, ") + what + ": at 100k / bare walk", large / bare);
         }
     };
+    for (const char* floor : {"BM_Bare_CollectDependants", "BM_Bare_TouchDependants"}) {
+        const double small = reporter.NsPerCall(std::string(floor) + "/10000") / 10000;
+        const double large = reporter.NsPerCall(std::string(floor) + "/100000") / 100000;
+        if (small > 0)
+            reporter.Figure(std::string("floor, ") + (floor[8] == 'C' ? "bare walk" : "one read of each dependant") +
+                                ": per dependant at 100k / at 10k",
+                            large / small);
+    }
     perObjectGrowth("chain of midpoints", "BM_FillDragList_MidChain");
     perObjectGrowth("fan of lines", "BM_FillDragList_LineFan");
     perObjectGrowth("fan of circles", "BM_FillDragList_CircleFan");
