@@ -9,6 +9,7 @@
 //   10,000 inputs: the time per made object (per input) as a multiple of that at the smaller size.
 // Each load checks that every object arrived and each run that it made every object.
 #include "BenchScene.h"
+#include "../tests/files/DrawingXml.h"
 #include "constructions/GLocLine.h"
 #include "constructions/Makro.h"
 #include "files/FileIO.h"
@@ -31,70 +32,16 @@ using namespace planora;
 
 namespace {
 
+using namespace drawingxml;
+
 bool g_premiseFailed = false;
 
 // The engine is started once by BenchApp; each scene begins from the benchmark settings.
 void Prepare() { BenchApp::ResetBenchSettings(); }
 
-QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")
-{
-    QByteArray e = "<" + QByteArray(kind) + " id=\"" + QByteArray::number(id) + "\">";
-    if (!parents.isEmpty())
-        e += "<parents>" + parents + "</parents>";
-    return e + "<position x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(y) + "\"/></" + kind + ">";
-}
-
-// A drawing whose objects are five hidden points in place of the coordinate system, a driver
-// point (id 9) on a segment, then what body appends (ids from 10).
-QByteArray Doc(const std::function<void(QByteArray&)>& body)
-{
-    QByteArray objs;
-    for (int id = 1; id <= 5; ++id)
-        objs += PointXml(id, 0, 0);
-    objs += PointXml(6, -1, -1) + PointXml(7, 1, -1);
-    objs += "<Segment id=\"8\"><parents>6;7</parents><position x1=\"-1\" y1=\"-1\" x2=\"1\" y2=\"-1\"/></Segment>";
-    objs += PointXml(9, 0.5, -1, "8");
-    body(objs);
-    return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-           "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-           "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
-           "height=\"300\"/></windowdata><objlist>" +
-           objs + "</objlist></qv:drawing>";
-}
-
-QByteArray LocusXml(int id, int generator)
-{
-    return "<Trace id=\"" + QByteArray::number(id) + "\" trace_status=\"3\"><parents>9;" +
-           QByteArray::number(generator) + "</parents><points>0;0;0 0.5;0.5;0.5 1;1;1</points></Trace>";
-}
-
-QByteArray ManyLoci(int n)
-{
-    return Doc([n](QByteArray& objs) {
-        for (int i = 0; i < n; ++i) {
-            const int id = 10 + 3 * i;
-            objs += PointXml(id, 0, 2 + 0.001 * i) + PointXml(id + 1, 0, 0, "9;" + QByteArray::number(id), "MidPoint");
-            objs += LocusXml(id + 2, id + 1);
-        }
-    });
-}
-
-QByteArray ChainWithLocus(int n)
-{
-    return Doc([n](QByteArray& objs) {
-        objs += PointXml(10, 0, 2);
-        int last = 9;
-        for (int i = 0; i < n; ++i) {
-            objs += PointXml(11 + i, 0, 0, QByteArray::number(last) + ";10", "MidPoint");
-            last = 11 + i;
-        }
-        objs += LocusXml(11 + n, last);
-    });
-}
-
 QByteArray Elements(int n, bool circles)
 {
-    return Doc([n, circles](QByteArray& objs) {
+    return DriverAndThen([n, circles](QByteArray& objs) {
         for (int i = 0; i < n; ++i) {
             const QByteArray x = QByteArray::number(-3 + 6.0 * i / n), y = QByteArray::number(0.5 + 0.0001 * i);
             if (circles)
@@ -135,28 +82,28 @@ void BM_LoadLoci(benchmark::State& state)
 {
     Prepare();
     const int n = static_cast<int>(state.range(0));
-    Load(state, ManyLoci(n), 9 + 3 * n, n, 2);
+    Load(state, DrawingDoc(ManyLoci(n)), 9 + 3 * n, n, 2);
 }
 
 void BM_LoadChainWithOneLocus(benchmark::State& state)
 {
     Prepare();
     const int n = static_cast<int>(state.range(0));
-    Load(state, ChainWithLocus(n), 11 + n, 1, n + 1);
+    Load(state, DrawingDoc(ChainWithLocus(n)), 11 + n, 1, n + 1);
 }
 
 void BM_LoadPoints(benchmark::State& state)
 {
     Prepare();
     const int n = static_cast<int>(state.range(0));
-    Load(state, Elements(n, false), 9 + n, 0, 0);
+    Load(state, DrawingDoc(Elements(n, false)), 9 + n, 0, 0);
 }
 
 void BM_LoadCircles(benchmark::State& state)
 {
     Prepare();
     const int n = static_cast<int>(state.range(0));
-    Load(state, Elements(n, true), 9 + n, 0, 0);
+    Load(state, DrawingDoc(Elements(n, true)), 9 + n, 0, 0);
 }
 
 // A drawing with its coordinate system and n free start points.

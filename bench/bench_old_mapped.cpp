@@ -2,6 +2,7 @@
 // into mapped points of 20 shared reflections, against opening the same drawing saved after its
 // conversion, both measured in this run (target: at most 1.5 times).
 #include "BenchScene.h"
+#include "../tests/files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
@@ -39,11 +40,7 @@ QByteArray OlderDrawing()
         objs += "<MirroredPoint id=\"" + q + "\"><parents>" + p + ";" + QByteArray::number(mirrors[i % kMirrors]) +
                 "</parents><position x=\"0\" y=\"0\" /></MirroredPoint>\n";
     }
-    return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-           "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-           "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
-           "height=\"300\"/></windowdata><objlist>\n" +
-           objs + "</objlist></qv:drawing>\n";
+    return drawingxml::DrawingDoc(objs);
 }
 
 std::unique_ptr<TGeoObjListe> Open(const QByteArray& bytes)

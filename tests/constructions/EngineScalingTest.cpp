@@ -1,55 +1,24 @@
-// Reading recorded dynamic loci and running a macro of many inputs take time in proportion to
-// the objects: the time per object for many stays near that for a twentieth of them (searching
+// Reading recorded dynamic loci and running a macro of many inputs, or one that hangs many objects
+// on one point, take time in proportion to the objects: the time per object for many stays near that for a twentieth of them (searching
 // the whole drawing or macro per object makes it many times as much; caches alone a few times).
 #include "MacroTestDrawing.h"
+#include "files/DrawingXml.h"
 #include "primitives/FileTestDrawing.h"
+#include "support_main/Stopwatch.h"
 
 #include "constructions/GLocLine.h"
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 
 namespace {
 
 using namespace planora;
 
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Linear work gives 1 to 2; a search per object 13 and more.
 constexpr double kMaxGrowthPerObject = 9.0;
 
-QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")
-{
-    QByteArray e = "<" + QByteArray(kind) + " id=\"" + QByteArray::number(id) + "\">";
-    if (!parents.isEmpty())
-        e += "<parents>" + parents + "</parents>";
-    return e + "<position x=\"" + QByteArray::number(x) + "\" y=\"" + QByteArray::number(y) + "\"/></" + kind + ">";
-}
-
-// A driver D (id 9) on a segment, and then what body adds (ids from 10).
-QByteArray DriverAndThen(const std::function<void(QByteArray&)>& body)
-{
-    QByteArray objs;
-    for (int id = 1; id <= 5; ++id)
-        objs += PointXml(id, 0, 0);
-    objs += PointXml(6, -1, -1) + PointXml(7, 1, -1);
-    objs += "<Segment id=\"8\"><parents>6;7</parents><position x1=\"-1\" y1=\"-1\" x2=\"1\" y2=\"-1\"/></Segment>";
-    objs += PointXml(9, 0.5, -1, "8");
-    body(objs);
-    return objs;
-}
-
-QByteArray LocusXml(int id, int generator)
-{
-    return "<Trace id=\"" + QByteArray::number(id) + "\" trace_status=\"3\"><parents>9;" + QByteArray::number(generator) +
-           "</parents><points>0;0;0 0.5;0.5;0.5 1;1;1</points></Trace>";
-}
+using namespace drawingxml;
+using planora::test::Seconds;
 
 } // namespace
 
@@ -66,13 +35,7 @@ protected:
     // Seconds per locus to read n loci, each about the midpoint of the driver and a point of its own.
     double PerLocus(int n)
     {
-        const QByteArray doc = Doc(DriverAndThen([n](QByteArray& objs) {
-            for (int i = 0; i < n; ++i) {
-                const int id = 10 + 3 * i;
-                objs += PointXml(id, 0, 2 + 0.001 * i) + PointXml(id + 1, 0.25, 0.5, "9;" + QByteArray::number(id), "MidPoint");
-                objs += LocusXml(id + 2, id + 1);
-            }
-        }));
+        const QByteArray doc = Doc(ManyLoci(n));
         const double t = Seconds([&] { EXPECT_EQ(Read(doc).Code(), 0); });
         const std::vector<TGLocLine*> loci = Loci();
         EXPECT_EQ(static_cast<int>(loci.size()), n);
@@ -98,16 +61,7 @@ TEST_F(LocusLoadScaling, TheLocusAtTheEndOfALongChainKeepsTheWholePath)
     // A chain of midpoints from the driver, a locus of its last point: the locus's parents are
     // the driver, every midpoint in order and (last) the generator.
     auto perPoint = [this](int n) {
-        const QByteArray doc = Doc(DriverAndThen([n](QByteArray& objs) {
-            objs += PointXml(10, 0, 2);
-            int last = 9;
-            for (int i = 0; i < n; ++i) {
-                const int id = 11 + i;
-                objs += PointXml(id, 0, 0, QByteArray::number(last) + ";10", "MidPoint");
-                last = id;
-            }
-            objs += LocusXml(11 + n, last);
-        }));
+        const QByteArray doc = Doc(ChainWithLocus(n));
         const double t = Seconds([&] { EXPECT_EQ(Read(doc).Code(), 0); });
         const std::vector<TGLocLine*> loci = Loci();
         EXPECT_EQ(loci.size(), 1u);

@@ -1,4 +1,5 @@
 // Construction files: golden files, round trips through both forms, damaged inputs, result codes.
+#include "files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "files/FileTestClasses.h"
 #include "platform/FileFaults.h"
@@ -56,9 +57,7 @@ struct FileTest : ::testing::Test {
 // A plain drawing of our own format with the given object elements.
 QByteArray Doc(const QByteArray& objects, const QByteArray& window = R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="600" height="400"/>)")
 {
-    return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-           "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-           "<windowdata>" + window + "</windowdata><objlist>" + objects + "</objlist></qv:drawing>";
+    return drawingxml::DrawingDoc(objects, window);
 }
 
 QByteArray Compress(const QByteArray& plain, std::int64_t declared)

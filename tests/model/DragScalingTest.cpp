@@ -2,26 +2,16 @@
 // time per object for many dependants stays near that for a fiftieth of them (a search of the
 // whole list per object makes it many times as much; caches alone a few times).
 #include "ModelTestClasses.h"
+#include "support_main/Stopwatch.h"
 
-#include <chrono>
-#include <functional>
 #include <vector>
 
 namespace modeltest {
 
 namespace {
 
-// The least of three runs of f, in seconds.
-double Fastest(const std::function<void()>& f)
-{
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
+using planora::test::Fastest;
+using planora::test::Seconds;
 
 template <class T>
 T* Append(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents)
@@ -81,10 +71,11 @@ TEST_F(DragScaling, ManyChildrenOfOneObjectAreLinkedAndCollectedInLinearTime)
         std::vector<TGeoObj*> ends;
         for (int i = 0; i < n; ++i)
             ends.push_back(Append<TGPoint>(*list, {}));
-        const auto t0 = std::chrono::steady_clock::now();
-        for (TGeoObj* Q : ends)
-            Append<TGLine>(*list, {root, Q});
-        linkTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+        linkTime = Seconds([&] {
+                       for (TGeoObj* Q : ends)
+                           Append<TGLine>(*list, {root, Q});
+                   }) /
+                   n;
         return root;
     };
     double linkFew = 0, linkMany = 0;

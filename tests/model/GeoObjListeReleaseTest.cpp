@@ -1,6 +1,7 @@
 // Releasing a drawing and freeing objects never reaches an object that is already gone, whatever
 // its links say: the friend links of points read from a file name points of the drawing that name
 // them back, and the release paths clear links before any object is freed.
+#include "files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
@@ -50,14 +51,7 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         return f.readAll();
     }
-    static QByteArray Doc(const QByteArray& objects)
-    {
-        return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-               "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-               "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
-               "height=\"300\"/></windowdata><objlist>" +
-               objects + "</objlist></qv:drawing>";
-    }
+    static QByteArray Doc(const QByteArray& objects) { return drawingxml::DrawingDoc(objects); }
     // Every friend of every point is another point of the drawing that names it back.
     static QStringList FriendFaults(const TGeoObjListe& D)
     {

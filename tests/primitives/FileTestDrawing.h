@@ -6,6 +6,7 @@
 #include "PrimTestUtil.h"
 
 #include "constructions/Placeholder.h"
+#include "files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "model/GeoObjListeXml.h"
 #include "platform/UiService.h"
@@ -81,14 +82,7 @@ protected:
         EXPECT_EQ(Bytes(*read), first);
     }
     // A drawing of our own format with the given object elements.
-    static QByteArray Doc(const QByteArray& objects)
-    {
-        return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
-               "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
-               "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
-               "height=\"300\"/></windowdata><objlist>" +
-               objects + "</objlist></qv:drawing>";
-    }
+    static QByteArray Doc(const QByteArray& objects) { return drawingxml::DrawingDoc(objects); }
 
     ScriptedUiService ui;
     std::unique_ptr<UiServiceGuard> guard;
