@@ -210,8 +210,10 @@ int TObjPtrList::RemoveAll(const TGeoObj* item)
 {
     if (item == nullptr)
         return 0;
-    DropIndex();
-    return static_cast<int>(m_items.removeIf([item](const Entry& e) { return e.Obj() == item; }));
+    const auto removed = m_items.removeIf([item](const Entry& e) { return e.Obj() == item; });
+    if (removed > 0)
+        DropIndex();
+    return static_cast<int>(removed);
 }
 
 void TObjPtrList::AddBlinking(TGeoObj* GO, bool OBE)

@@ -73,11 +73,13 @@ public:
     template <class Pred>
     int RemoveIf(Pred&& gone)
     {
-        DropIndex();
-        return static_cast<int>(m_items.removeIf([&gone](const Entry& e) {
+        const auto removed = m_items.removeIf([&gone](const Entry& e) {
             const TGeoObj* obj = e.Obj();
             return obj != nullptr && gone(obj);
-        }));
+        });
+        if (removed > 0)
+            DropIndex();   // a sweep that takes nothing out keeps the places
+        return static_cast<int>(removed);
     }
     void Clear() noexcept
     {
