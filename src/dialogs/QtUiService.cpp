@@ -13,12 +13,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTranslator>
 #include <QTreeView>
 
 #include <algorithm>
@@ -138,17 +136,6 @@ public:
 private:
     QtUiService& m_ui;
 };
-
-QTranslator* InstallQtGermanTranslations(QCoreApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return nullptr;
-    }
-    QCoreApplication::installTranslator(translator);
-    return translator;
-}
 
 QString ShippedHelpFolder(const QString& programDir)
 {

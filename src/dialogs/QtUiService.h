@@ -7,9 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QCoreApplication;
-class QTranslator;
-
 #include <memory>
 
 namespace planora {
@@ -17,10 +14,6 @@ namespace planora {
 class THelpKeyFilter;
 class THelpWindow;
 class TSelectDlg;
-
-// Qt's own German texts for its standard dialogs ("Suchen in:", "Farbe auswählen"), installed
-// into app, which owns the translator; null when the translations are not installed.
-QTranslator* InstallQtGermanTranslations(QCoreApplication& app);
 
 // The folder of the help that ships with the program: "help" beside it, or, installed, in
 // ../share/planora/help.

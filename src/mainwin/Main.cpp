@@ -1,6 +1,7 @@
 // Program entry of the editor: the engine starts, the main window is created (it reads the
 // settings and makes the first empty drawing), and the message loop runs.
 #include "dialogs/QtUiService.h"
+#include "platform/QtTranslations.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/NumberText.h"

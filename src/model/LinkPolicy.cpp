@@ -107,9 +107,9 @@ TLinkDecision ClassifyViewerLink(const QString& address, const QString& pageUrl)
         const QString suffix = QFileInfo(url.path()).suffix().toLower();
         if (!filePage || !url.host().isEmpty() || (suffix != u"html" && suffix != u"htm"))
             return {};
-        const bool beside = QFileInfo(QDir::cleanPath(url.toLocalFile())).absolutePath() ==
-                            QFileInfo(QDir::cleanPath(page.toLocalFile())).absolutePath();
-        return {TLinkKind::WebPage, url.toString(QUrl::FullyEncoded), beside};
+        // A file page's site is the local pages, as the host loads them: a course in sibling
+        // folders (../teil2/aufgabe3.geo) is one site.
+        return {TLinkKind::WebPage, url.toString(QUrl::FullyEncoded), true};
     }
     TLinkDecision d = WebPage(a);
     const auto port = [](const QUrl& u) { return u.port(u.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80); };

@@ -20,7 +20,7 @@ struct TLinkDecision {
     TLinkKind Kind = TLinkKind::Refused;
     // What to open: the normalised web address, or the absolute path of the construction file.
     QString Target;
-    // The viewer's link stays on its page's site (same origin, or a file beside a file page): it
+    // The viewer's link stays on its page's site (same origin, or a local page for a file page): it
     // is opened without asking.
     bool OwnSite = false;
 };
@@ -41,8 +41,8 @@ bool OpenLink(const QString& address, const QString& currentFile, const TLinkHos
 
 // The viewer's branch: the address of a page that a drawing's link leads to, for the control on
 // the page pageUrl. Web pages (http, https) pass, and local HTML pages on a file page, all as web
-// pages; one of the page's own scheme, host and port, or a local page in the folder of a file
-// page, is on the page's own site.
+// pages; one of the page's own scheme, host and port, or any local page for a file page (as the
+// page host loads them in place), is on the page's own site.
 [[nodiscard]] TLinkDecision ClassifyViewerLink(const QString& address, const QString& pageUrl);
 // Classifies and opens: a link on the page's own site at once, any other after a question that
 // shows the address. Returns true when it was opened.

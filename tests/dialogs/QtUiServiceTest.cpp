@@ -1,4 +1,5 @@
 #include "dialogs/QtUiService.h"
+#include "platform/QtTranslations.h"
 
 #include <gtest/gtest.h>
 

@@ -445,7 +445,8 @@ TEST_F(PlanoraXDisplay, LinksOnThePagesOwnSiteOpenAtOnceOthersAfterAQuestion)
         {web, "bild.png", "", false},                 // no drawing, no page
         {web, "", "", false},
         {file, "zurueck.geo", "file:///srv/kurs/zurueck.html", false},   // beside the page
-        {file, "..\\teil2\\aufgabe3.geo", "file:///srv/teil2/aufgabe3.html", true},
+        {file, "..\\teil2\\aufgabe3.geo", "file:///srv/teil2/aufgabe3.html", false},   // a sibling folder
+        {file, "/anderswo/x.geo", "file:///anderswo/x.html", false},   // every local page is the file page's site
         {file, "http://schule.example/a.geo", "http://schule.example/a.html", true},
     };
     const QString drawing = WriteDrawing(QStringLiteral("links.geo"));
@@ -480,13 +481,13 @@ TEST_F(PlanoraXDisplay, ALinkOffThePagesSiteIsOpenedOnlyWhenConfirmed)
     site.page.clear();
     Load(file);
     site.page = QStringLiteral("file:///srv/kurs/seite.html");
-    Drawing()->LinkBack = QStringLiteral("..\\anderswo\\zurueck.geo");
+    Drawing()->LinkBack = QStringLiteral("http://schule.example/kurs/zurueck.geo");
     ui.ExpectMessage(ModalResult::No);
     control->HandleHostMessage(MSG_VIEWER_LINK, LINK_BACK, 0);
     EXPECT_TRUE(site.navigated.empty());
     ui.ExpectMessage(ModalResult::Yes);
     control->HandleHostMessage(MSG_VIEWER_LINK, LINK_BACK, 0);
-    EXPECT_EQ(site.navigated, std::vector<QString>{QStringLiteral("file:///srv/anderswo/zurueck.html")});
+    EXPECT_EQ(site.navigated, std::vector<QString>{QStringLiteral("http://schule.example/kurs/zurueck.html")});
 }
 
 TEST_F(PlanoraXDisplay, StatusTextsOutsideAPage)

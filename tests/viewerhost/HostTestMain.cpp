@@ -2,6 +2,7 @@
 // object, as the program does. The process gets data and cache folders of its own, so that no
 // user's registration is read and the viewer's cache folder can be watched.
 #include "support_main/FreshSettings.h"
+#include "viewer/host/HostStart.h"
 #include "viewer/host/HostUrls.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     planora::RegisterHostSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    planora::PrepareHostApplication(app);   // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     planora::test::ResetSettingsBeforeEveryTest();
     return RUN_ALL_TESTS();

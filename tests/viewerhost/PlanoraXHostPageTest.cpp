@@ -22,9 +22,13 @@
 #include <QImage>
 #include <QApplication>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -39,6 +43,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 using namespace hosttest;
 using namespace planora;
@@ -46,6 +51,52 @@ using namespace planora;
 namespace {
 
 constexpr int kPageLines = 40;   // text above the object, so that the page scrolls
+
+// Answers the control's and the host's questions while it lives (with Yes, or with the role given)
+// and keeps their texts (each asks in a modal box of its own, inside the event that leads to it).
+struct TAnswerQuestions {
+    explicit TAnswerQuestions(QMessageBox::ButtonRole answer = QMessageBox::YesRole)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == answer) {
+                    b->click();
+                    return;
+                }
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList asked;
+};
+
+// Takes the web addresses the host hands to the desktop's browser, in the browser's place.
+class TBrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    TBrowserStandIn()
+    {
+        for (const QString& scheme : Schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~TBrowserStandIn() override
+    {
+        for (const QString& scheme : Schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { opened << url; }
+
+private:
+    static QStringList Schemes() { return {QStringLiteral("http"), QStringLiteral("https")}; }
+};
 
 class PlanoraXHostPage : public ::testing::Test {
 protected:
@@ -190,6 +241,22 @@ protected:
         QTest::mouseClick(w.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, r.center());
         return true;
     }
+    // Clicks the page's link "fremd" (another origin) and answers the host's question; the browser
+    // then holds opened addresses.
+    void ClickLinkAndAnswer(THostWindow& w, const TBrowserStandIn& browser, QMessageBox::ButtonRole answer,
+                            qsizetype opened)
+    {
+        const QString fremd = QStringLiteral("http://127.0.0.2:1/fremd.html");
+        TAnswerQuestions answers(answer);
+        ASSERT_TRUE(ClickLink(w, "fremd"));
+        ASSERT_TRUE(WaitFor([&] { return !answers.asked.isEmpty(); }, 10000));
+        EXPECT_TRUE(answers.asked.front().contains(fremd)) << answers.asked.front().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return w.StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+        EXPECT_EQ(browser.opened.size(), opened);
+        if (answer == QMessageBox::YesRole && !browser.opened.isEmpty()) {
+            EXPECT_EQ(browser.opened.back(), QUrl(fremd));
+        }
+    }
     bool WaitPlaced(THostWindow& w)
     {
         bool placed = false;
@@ -236,29 +303,6 @@ std::pair<QWidget*, QPoint> MouseTarget(QWidget& control, QPoint p)
         return {&control, p};
     return {area, area->mapFrom(&control, p)};
 }
-
-// Answers the control's questions with Yes while it lives and keeps their texts (the control asks
-// in a modal box of its own, inside the event that leads to it).
-struct TYesToQuestions {
-    TYesToQuestions()
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            asked << box->text();
-            for (QAbstractButton* b : box->buttons())
-                if (box->buttonRole(b) == QMessageBox::YesRole) {
-                    b->click();
-                    return;
-                }
-        });
-        timer.start();
-    }
-    QTimer timer;
-    QStringList asked;
-};
 
 void SendMouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
@@ -336,9 +380,16 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     site.cancelDownload(site.context, &cancelled);
     EXPECT_EQ(w->Fetcher().Running(), 0);
 
-    // Another origin is refused with a status text; the own origin loads, but only after the call.
+    // The window has the page's title.
+    EXPECT_TRUE(WaitFor([&] { return w->windowTitle().contains(QLatin1String("aufgabe1.html")); }, 5000));
+    EXPECT_EQ(w->windowTitle(), w->View()->page()->title());
+
+    // Another origin goes to the desktop's browser (the control has asked) and the page stays; the
+    // own origin loads in place, but only after the call.
+    TBrowserStandIn browser;
     site.navigate(site.context, "http://127.0.0.2:1/anders.html", "");
-    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.2:1/anders.html"))});
     EXPECT_TRUE(w->StatusText().contains(QLatin1String("anders.html")));
     EXPECT_EQ(w->PageUrl(), page);
     const QUrl next = server.Url(QStringLiteral("/aufgabe2.html"));
@@ -355,9 +406,10 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     EXPECT_FALSE(QFile::exists(*done.path));
     EXPECT_FALSE(cancelled.path.has_value());
 
-    // The page's own links: another origin refused with a status text, the own one in place.
-    ASSERT_TRUE(ClickLink(*w, "fremd"));
-    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    // The page's own links: another origin after a question that shows it, in the desktop's
+    // browser (No keeps it shut, with a status text); the own one in place.
+    ClickLinkAndAnswer(*w, browser, QMessageBox::NoRole, 1);
+    ClickLinkAndAnswer(*w, browser, QMessageBox::YesRole, 2);
     EXPECT_EQ(w->PageUrl(), next);
     ASSERT_TRUE(ClickLink(*w, "weiter"));
     ASSERT_TRUE(WaitPlaced(*w));
@@ -433,7 +485,7 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
     }));
 
     // The text box's link to aufgabe2.geo leads to the page aufgabe2.html of the same site, at once.
-    TYesToQuestions answers;
+    TAnswerQuestions answers;
     ASSERT_FALSE(link.isNull());
     const auto [linkArea, at] = MouseTarget(widget, link);
     SendMouse(*linkArea, QEvent::MouseMove, at, Qt::NoButton);
@@ -461,9 +513,9 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     EXPECT_EQ(QUrl(QString::fromUtf8(site.pageUrl(site.context))), page);
     EXPECT_FALSE(site.download);   // a file page's drawing is read in place
 
+    TBrowserStandIn browser;
     site.navigate(site.context, "http://127.0.0.1:1/aufgabe2.html", "");
-    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
-    EXPECT_FALSE(w->StatusText().isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
     EXPECT_EQ(w->PageUrl(), page);
     const QUrl next = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe2.html")));
     bool placed = false;
@@ -472,8 +524,7 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     ASSERT_TRUE(WaitFor([&] { return placed; }));
     EXPECT_EQ(w->PageUrl(), next);
 
-    ASSERT_TRUE(ClickLink(*w, "fremd"));
-    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    ClickLinkAndAnswer(*w, browser, QMessageBox::YesRole, 2);
     ASSERT_TRUE(ClickLink(*w, "weiter"));
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), page);
@@ -510,6 +561,7 @@ TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
     EXPECT_TRUE(control.Widget()->isVisible());
     EXPECT_EQ(w->PageUrl(), QUrl());
     EXPECT_FALSE(SiteOf(control).download);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("aufgabe1.geo"));
 
     // "Eigenschaften..." shows the page with its field and browse button whole, and writes the
     // field into the control on OK only.
@@ -541,6 +593,33 @@ TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
                 colours.insert(shot.pixel(x, y));
         EXPECT_GT(colours.size(), 2);
     }
+    // "Durchsuchen..." opens the file dialog in German, as the editor's are.
+    std::optional<QStringList> fileDialogTexts;
+    QTimer::singleShot(0, [&] {
+        QTimer* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QStringList texts;
+            for (QLabel* l : d->findChildren<QLabel*>())
+                texts << l->text().remove(u'&');   // without the mnemonics
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                texts << b->text().remove(u'&');
+            fileDialogTexts = texts;
+            d->reject();
+            poll->deleteLater();
+        });
+        poll->start(20);
+    });
+    browse->click();
+    ASSERT_TRUE(WaitFor([&] { return fileDialogTexts.has_value(); }));
+    for (const char* german : {"Suchen in:", "Dateiname:", "Öffnen", "Abbrechen"})
+        EXPECT_TRUE(fileDialogTexts->contains(QString::fromUtf8(german))) << german << " in "
+                                                                        << fileDialogTexts->join(u'|').toStdString();
+    for (const char* english : {"Look in:", "File name:", "Cancel", "Open"})
+        EXPECT_FALSE(fileDialogTexts->contains(QString::fromUtf8(english))) << english;
+
     const QString other = Path(QStringLiteral("aufgabe2.geo"));
     edit->setText(other);
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -560,6 +639,38 @@ TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
     EXPECT_EQ(without.ShowProperties(), nullptr);
 }
 
+// As root with Chromium's sandbox on, no page could be shown: the program says so on its standard
+// error and in a box (it waits there until the box is closed) instead of ending without a word.
+TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a start as root meets Chromium's refusal";
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("seite.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>Seite</body></html>");
+    page.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString());
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(PLANORA_HOST_PROGRAM), {page.fileName()});
+    ASSERT_TRUE(host.waitForStarted(30000));
+    QByteArray said;
+    QElapsedTimer hang;
+    hang.start();
+    while (!said.contains("QTWEBENGINE_DISABLE_SANDBOX=1") && host.state() == QProcess::Running && hang.elapsed() < 60000) {
+        host.waitForReadyRead(500);
+        said += host.readAllStandardError();
+    }
+    EXPECT_TRUE(said.contains("root")) << said.constData();
+    EXPECT_TRUE(said.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << said.constData();
+    EXPECT_EQ(host.state(), QProcess::Running);   // the box waits for its OK
+    host.kill();
+    host.waitForFinished(30000);
+}
+
 TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
 {
     for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("--data-file")},
@@ -572,3 +683,5 @@ TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
         EXPECT_FALSE(host.readAll().isEmpty());
     }
 }
+
+#include "PlanoraXHostPageTest.moc"

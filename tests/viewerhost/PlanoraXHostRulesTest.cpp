@@ -1,8 +1,10 @@
 // The page host's rules as pure functions: the schemes Chromium sees, origins, which requests and
 // links pass, the viewer's class identifier, the program's arguments, which library is loaded,
-// where a control goes on a scrolled page, and how the page scan's answer is read.
+// where a control goes on a scrolled page, how the page scan's answer is read, and which start
+// cannot show a page.
 #include "support/GlobVars.h"
 #include "viewer/host/HostScan.h"
+#include "viewer/host/HostStart.h"
 #include "viewer/host/HostUrls.h"
 
 #include <QDir>
@@ -17,6 +19,32 @@ namespace {
 QUrl U(const char* s) { return QUrl(QString::fromLatin1(s)); }
 
 } // namespace
+
+TEST(PlanoraXHost, AStartAsRootWithTheSandboxOnIsToldWithWhatToSet)
+{
+    struct Case {
+        bool root;
+        bool disableSet;
+        const char* flags;
+        bool told;
+    };
+    const Case cases[] = {
+        {false, false, "", false},
+        {true, false, "", true},
+        {true, false, "--proxy-server=127.0.0.1:9 --disable-gpu", true},
+        {true, true, "", false},
+        {true, false, "--disable-gpu --no-sandbox", false},
+        {true, false, "--no-sandboxing", true},
+    };
+    for (const Case& c : cases) {
+        const QString told = HostStartProblem(c.root, c.disableSet, c.flags);
+        EXPECT_EQ(!told.isEmpty(), c.told) << c.root << ' ' << c.disableSet << ' ' << c.flags;
+        if (c.told) {
+            EXPECT_TRUE(told.contains(QLatin1String("root")));
+            EXPECT_TRUE(told.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1")));
+        }
+    }
+}
 
 TEST(PlanoraXHost, WebUrlsTravelUnderTheHostSchemesAndBack)
 {

@@ -13,6 +13,14 @@ constexpr ResourceText hostTexts[] = {
     {HX_SchemeRefused, u"Die Adresse \"%1\" wird nicht angezeigt: nur http-, https- und lokale Seiten."},
     {HX_NoLibrary, u"Das Steuerelement konnte nicht geladen werden: %1"},
     {HX_PageFailed, u"Die Seite \"%1\" konnte nicht geladen werden."},
+    {HX_LinkAsk, u"Der Link führt aus dieser Seite hinaus:\n%1\nSoll er im Browser geöffnet werden?"},
+    {HX_LinkOpened, u"Der Link \"%1\" wurde im Browser geöffnet."},
+    {HX_LinkNotOpened, u"Der Link \"%1\" konnte nicht im Browser geöffnet werden."},
+    {HX_RootSandbox,
+     u"planorax-host wurde als Benutzer root gestartet. So kann die Web-Engine ihre Sandbox nicht "
+     u"einrichten, und das Programm kann keine Seite zeigen.\n"
+     u"Starten Sie es als gewöhnlicher Benutzer, oder setzen Sie die Umgebungsvariable "
+     u"QTWEBENGINE_DISABLE_SANDBOX=1 (die Seiten laufen dann ohne Sandbox)."},
 };
 } // namespace
 

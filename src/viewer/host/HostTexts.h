@@ -12,6 +12,10 @@ enum THostTextId : int {
     HX_SchemeRefused = 25504,   // an address the host does not show
     HX_NoLibrary = 25505,       // the viewer library could not be loaded
     HX_PageFailed = 25506,      // the page could not be loaded
+    HX_LinkAsk = 25507,         // question: open a link that leaves the page's site in the browser
+    HX_LinkOpened = 25508,      // status: the link went to the desktop's browser
+    HX_LinkNotOpened = 25509,   // status: the desktop has no browser for it
+    HX_RootSandbox = 25510,     // started as root with the web engine's sandbox on
 };
 
 void RegisterHostTexts();

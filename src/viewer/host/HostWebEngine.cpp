@@ -53,7 +53,10 @@ bool THostWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return true;   // the host's own load, a reload
     if (type != NavigationTypeLinkClicked || !LinkLoadsInPlace(ToWebUrl(m_shown), ToWebUrl(url))) {
         m_refused = true;
-        Q_EMIT LinkRefused(ToWebUrl(url));
+        if (type == NavigationTypeLinkClicked)
+            Q_EMIT LinkLeaves(ToWebUrl(url));
+        else
+            Q_EMIT LinkRefused(ToWebUrl(url));
         return false;
     }
     m_shown = url;

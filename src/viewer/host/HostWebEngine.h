@@ -1,5 +1,5 @@
 #pragma once
-// The web engine's side of the host: the page (links decide in place or refused, no new windows),
+// The web engine's side of the host: the page (links load in place or are handed on, no new windows),
 // the request interceptor (only the page, style sheets, images and fonts, under the host's schemes
 // or as files for a file page) and the handler of the two host schemes, which answers every
 // request through the host's fetcher.
@@ -30,7 +30,9 @@ public:
     std::function<void(const QUrl& viewUrl)> PageStarting;
 
 Q_SIGNALS:
-    // A link that does not load in place (its web URL).
+    // A clicked link that does not load in place (its web URL).
+    void LinkLeaves(const QUrl& url);
+    // Any other navigation the page starts away from its site (a redirect, a form).
     void LinkRefused(const QUrl& url);
 
 protected:

@@ -4,11 +4,15 @@
 #include "viewer/host/HostTexts.h"
 #include "viewer/host/HostWebEngine.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -53,8 +57,12 @@ THostWindow::THostWindow(const QString& libraryPath, THostFetchLimits limits, QW
     });
     connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this] { PlaceControls(); });
     connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] { Scan(false); });
+    // Asked after Chromium's navigation call has returned: no modal loop inside it.
+    connect(m_page, &THostWebPage::LinkLeaves, this, [this](const QUrl& url) { PageLinkLeaves(url); },
+            Qt::QueuedConnection);
     connect(m_page, &THostWebPage::LinkRefused, this,
             [this](const QUrl& url) { ShowStatus(HostText(HX_LinkRefused, url.toDisplayString())); });
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
 }
 
 THostWindow::~THostWindow()
@@ -107,6 +115,7 @@ bool THostWindow::OpenDataFile(const QString& file)
     auto control = std::make_unique<THostControl>(m_library, Services(false));
     if (!control->Create(m_sheet))
         return false;
+    setWindowTitle(QFileInfo(file).fileName());
     m_sheet->layout()->addWidget(control->Widget());
     control->Widget()->show();
     const bool put = control->PutText("DataFile", file);
@@ -200,8 +209,34 @@ void THostWindow::NavigateFromControl(const QUrl& url)
 {
     if (LinkLoadsInPlace(PageUrl(), url))
         OpenPage(url);
+    else if (IsWebUrl(url))
+        OpenInBrowser(url);   // the control has asked
     else
         ShowStatus(HostText(HX_LinkRefused, url.toDisplayString()));
+}
+
+void THostWindow::PageLinkLeaves(const QUrl& url)
+{
+    if (IsWebUrl(url) && AskToLeave(url))
+        OpenInBrowser(url);
+    else
+        ShowStatus(HostText(HX_LinkRefused, url.toDisplayString()));
+}
+
+bool THostWindow::AskToLeave(const QUrl& url)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(), HostText(HX_LinkAsk, url.toDisplayString()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(PlatformText(PT_BUTTON_YES));
+    box.button(QMessageBox::No)->setText(PlatformText(PT_BUTTON_NO));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void THostWindow::OpenInBrowser(const QUrl& url)
+{
+    const bool opened = QDesktopServices::openUrl(url);
+    ShowStatus(HostText(opened ? HX_LinkOpened : HX_LinkNotOpened, url.toDisplayString()));
 }
 
 void THostWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }

@@ -2,7 +2,9 @@
 // The host's window: a web view that shows a page as a browser does (page scripts, plugins and
 // downloads off, an off-the-record profile, nothing from Chromium to the network) with a viewer
 // control laid over each of the page's viewer object elements, or one control without a page. The
-// menu bar offers the control's property page and about box; the status bar tells refused links.
+// menu bar offers the control's property page and about box; the status bar tells what became of a
+// link. The window's title is the page's. A link that leaves the page's site goes to the desktop's
+// browser: a link of the page after a question, one of a control as it comes (the control asked).
 #include "viewer/host/HostControls.h"
 #include "viewer/host/HostFetcher.h"
 #include "viewer/host/HostScan.h"
@@ -62,6 +64,9 @@ private:
     void RaiseControls();
     void ClearControls();
     void NavigateFromControl(const QUrl& url);
+    void PageLinkLeaves(const QUrl& url);
+    bool AskToLeave(const QUrl& url);
+    void OpenInBrowser(const QUrl& url);
     void ShowStatus(const QString& text);
     void UpdateActions();
     [[nodiscard]] THostSiteServices Services(bool withPage);
