@@ -306,7 +306,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     }
     ASSERT_LE(scrolled.top(), wanted);
     ASSERT_GT(scrolled.top(), 0);
-    EXPECT_TRUE(WaitFor([&] { return widget->geometry() == scrolled; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return widget->geometry() == scrolled; }));
     EXPECT_TRUE(widget->isVisible());
     EXPECT_EQ(widget->mask().boundingRect(), QRect(0, 0, 400, w->View()->height() - scrolled.top()));
     const QObjectList siblings = w->View()->children();
@@ -338,7 +338,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
 
     // Another origin is refused with a status text; the own origin loads, but only after the call.
     site.navigate(site.context, "http://127.0.0.2:1/anders.html", "");
-    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    WaitFor([&] { return !w->StatusText().isEmpty(); });
     EXPECT_TRUE(w->StatusText().contains(QLatin1String("anders.html")));
     EXPECT_EQ(w->PageUrl(), page);
     const QUrl next = server.Url(QStringLiteral("/aufgabe2.html"));
@@ -357,7 +357,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
 
     // The page's own links: another origin refused with a status text, the own one in place.
     ASSERT_TRUE(ClickLink(*w, "fremd"));
-    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }));
     EXPECT_EQ(w->PageUrl(), next);
     ASSERT_TRUE(ClickLink(*w, "weiter"));
     ASSERT_TRUE(WaitPlaced(*w));
@@ -368,7 +368,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     const THostControl* same = w->Controls().front().get();
     const qsizetype requests = server.Requests().size();
     ASSERT_TRUE(ClickLink(*w, "anker"));
-    EXPECT_TRUE(WaitFor([&] { return w->View()->page()->url().fragment() == QLatin1String("ende"); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return w->View()->page()->url().fragment() == QLatin1String("ende"); }));
     ASSERT_EQ(w->Controls().size(), 1u);
     EXPECT_EQ(w->Controls().front().get(), same);
     EXPECT_EQ(server.Requests().size(), requests);
@@ -462,7 +462,7 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     EXPECT_FALSE(site.download);   // a file page's drawing is read in place
 
     site.navigate(site.context, "http://127.0.0.1:1/aufgabe2.html", "");
-    WaitFor([&] { return !w->StatusText().isEmpty(); }, 5000);
+    WaitFor([&] { return !w->StatusText().isEmpty(); });
     EXPECT_FALSE(w->StatusText().isEmpty());
     EXPECT_EQ(w->PageUrl(), page);
     const QUrl next = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe2.html")));
@@ -473,7 +473,7 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
     EXPECT_EQ(w->PageUrl(), next);
 
     ASSERT_TRUE(ClickLink(*w, "fremd"));
-    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return w->StatusText().contains(QLatin1String("fremd.html")); }));
     ASSERT_TRUE(ClickLink(*w, "weiter"));
     ASSERT_TRUE(WaitPlaced(*w));
     EXPECT_EQ(w->PageUrl(), page);
