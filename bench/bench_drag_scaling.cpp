@@ -5,6 +5,8 @@
 //   multiple of that at 10,000 (target at most 1.5), and as a multiple of a bare walk that collects
 //   the same dependants; the floors' own growth per dependant, of that walk and of one read of each
 //   dependant, shows what the memory alone costs at 100,000;
+// - hanging 10,000 and 100,000 lines on one point: the time per line linked at 100,000 as a
+//   multiple of that at 10,000 (target at most 1.5);
 // - recomputing the descendants of the point (UpdateAllDescendentsOf) on a chain of 10,000
 //   midpoints against the plain updates of the same objects in list order (target at most 1.5);
 // - one drag step's recompute of a chain of 1,000 to 50,000 midpoints against a bare loop that
@@ -162,6 +164,31 @@ void BM_FillDragList_MidChain(benchmark::State& state) { FillDragList(state, Kin
 void BM_FillDragList_LineFan(benchmark::State& state) { FillDragList(state, Kind::LineFan); }
 void BM_FillDragList_CircleFan(benchmark::State& state) { FillDragList(state, Kind::CircleFan); }
 
+// Lines through the root and n end points made beforehand, each linked as a child of the root.
+void BM_LinkLineFan(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Scene>();
+        std::vector<TGPoint*> ends;
+        for (int i = 0; i < n; ++i)
+            ends.push_back(s->Point(6 * std::cos(i * 0.001), 6 * std::sin(i * 0.001)));
+        state.ResumeTiming();
+        for (TGPoint* Q : ends)
+            (void)s->Append(NewGeoObj<TGLongLine>(s->list.get(), Q, s->root, true));
+        state.PauseTiming();
+        const bool linked = s->root->Children.Count() == n;
+        s.reset();
+        state.ResumeTiming();
+        if (!linked) {
+            g_premiseFailed = true;
+            state.SkipWithError("the lines are not all children of the point");
+            break;
+        }
+    }
+}
+
 // The bare work of starting a drag: every dependant collected once through the child links.
 void BM_Bare_CollectDependants(benchmark::State& state)
 {
@@ -258,6 +285,7 @@ BENCHMARK(BM_Bare_TouchDependants)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_FillDragList_MidChain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDragList_LineFan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDragList_CircleFan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkLineFan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainUpdates_MidChain)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateAllDescendentsOf_MidChain)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare_Midpoints)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
@@ -331,6 +359,9 @@ int main(int argc, char** argv)
     perObjectGrowth("chain of midpoints", "BM_FillDragList_MidChain");
     perObjectGrowth("fan of lines", "BM_FillDragList_LineFan");
     perObjectGrowth("fan of circles", "BM_FillDragList_CircleFan");
+    if (const double small = reporter.NsPerCall("BM_LinkLineFan/10000") / 10000; small > 0)
+        reporter.Figure("linking lines to one point: per line at 100k / at 10k",
+                        reporter.NsPerCall("BM_LinkLineFan/100000") / 100000 / small, 1.5);
     reporter.Ratio("UpdateAllDescendentsOf / plain updates, chain of 10k", "BM_UpdateAllDescendentsOf_MidChain/10000",
                    {"BM_PlainUpdates_MidChain/10000"}, 1.5);
     for (const char* n : {"1000", "10000", "50000"})

@@ -51,12 +51,14 @@ std::vector<TGeoObj*> ObjectsBetween(const TGeoObjListe& list, const TGeoObj* D,
     while (!path.empty()) {
         Frame& f = path.back();
         if (f.next < f.obj->Parent.Count()) {
+            ++list.WorkTally().linksFollowed;
             TGeoObj* p = parentOf(f.obj, f.next++);
             if (p == nullptr)
                 continue;
             char& st = state[p];
             if (st == 0) {
                 st = 1;
+                ++list.WorkTally().objectsVisited;
                 path.push_back(Frame{p, 0, false});
             } else if (st == 2) {
                 f.reaches = true;

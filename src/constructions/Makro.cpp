@@ -59,6 +59,13 @@ void SetRunStatus(TGeoObjListe& list, int makNum, int status)
 
 bool IsCoordSysObj(const TGeoObj* GO) { return GO->IsA<TGAxis>() || GO->IsA<TGOrigin>(); }
 
+// Counts steps looked at in the tally of the drawing the macro works on.
+void TallySteps(const TGeoObjListe* list, std::int64_t steps)
+{
+    if (list != nullptr)
+        list->WorkTally().macroStepsSearched += steps;
+}
+
 } // namespace
 
 // ===================================================================== TMakro
@@ -222,12 +229,14 @@ void TMakro::Reset(TGeoObjListe* iObjList)
 
 TMakroCmd* TMakro::GetMakroCmd4Input(int* CmdNum) const
 {
-    for (; m_inputFrom < m_cmds.size(); ++m_inputFrom)
+    for (; m_inputFrom < m_cmds.size(); ++m_inputFrom) {
+        TallySteps(ObjList, 1);
         if (const TMakroCmd* c = m_cmds[m_inputFrom].get(); c->CmdType() == mcStart && c->pNewObj() == nullptr) {
             if (CmdNum)
                 *CmdNum = static_cast<int>(m_inputFrom);
             return Cmd(static_cast<int>(m_inputFrom));
         }
+    }
     return nullptr;
 }
 
@@ -248,10 +257,12 @@ void TMakro::BindStep(int CmdNum, TGeoObj* GO)
 void TMakro::BindDefiningPoint(int OldNum, TGeoObj* GO)
 {
     if (!m_numsRepeat) {
+        TallySteps(ObjList, 1);
         if (TMakroCmd* c = CmdOfNum(OldNum); c && c->CmdType() == mcBound && c->pNewObj() == nullptr)
             c->SetNewObj(GO);
         return;
     }
+    TallySteps(ObjList, static_cast<std::int64_t>(m_cmds.size()));
     for (const auto& c : m_cmds)
         if (c->CmdType() == mcBound && c->OldNum() == OldNum && c->pNewObj() == nullptr)
             c->SetNewObj(GO);

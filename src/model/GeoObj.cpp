@@ -604,6 +604,8 @@ void TGeoObj::FillDragList(TObjPtrList& List)
         TGeoObj* o = stack.back();
         stack.pop_back();
         found.push_back(o);
+        TallyWork(this, &TWorkTally::objectsVisited);
+        TallyWork(this, &TWorkTally::linksFollowed, o->Children.Count());
         for (int i = 0; i < o->Children.Count(); ++i)
             if (TGeoObj* c = o->Children[i]; c && seen.insert(c).second)
                 stack.push_back(c);
@@ -889,8 +891,10 @@ bool TGeoObj::IsAncestorOf(const TGeoObj* GO) const
     while (!stack.empty()) {
         const TGeoObj* o = stack.back();
         stack.pop_back();
+        TallyWork(GO, &TWorkTally::objectsVisited);
         if (o == this)
             return true;
+        TallyWork(GO, &TWorkTally::linksFollowed, o->Parent.Count());
         for (int i = 0; i < o->Parent.Count(); ++i) {
             const TGeoObj* p = o->Parent[i];
             if (p == nullptr || (o->ObjList && !o->ObjList->IsMember(p))) {

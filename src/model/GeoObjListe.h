@@ -12,6 +12,7 @@
 #include "math/TermDrawing.h"
 #include "model/GeoObj.h"
 #include "model/MacroAccess.h"
+#include "model/WorkTally.h"
 #include "platform/Canvas.h"
 #include "platform/HostMessages.h"
 #include "platform/Rect.h"
@@ -141,6 +142,8 @@ public:
     // Index of a member; -1 for anything else (never dereferences a non-member).
     [[nodiscard]] int IndexOf(const TGeoObj* GO) const noexcept;
     [[nodiscard]] bool IsMember(const TGeoObj* GO) const noexcept { return GO && m_members.contains(GO); }
+    // The steps this drawing's searches and walks took (WorkTally.h); const paths count too.
+    [[nodiscard]] TWorkTally& WorkTally() const noexcept { return m_workTally; }
     [[nodiscard]] bool IsValidMember(const TGeoObj* GO) const noexcept
     {
         const int i = IndexOf(GO);
@@ -499,6 +502,7 @@ public:
 private:
     // --- store ---
     std::vector<std::unique_ptr<TGeoObj>> m_items;
+    mutable TWorkTally m_workTally;
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
     // objects is indexed and freed with few allocations.
     TObjMemberSet m_members;
@@ -604,6 +608,13 @@ private:
     bool m_simOpen = false;
     const ICheckControl* m_checkVars = nullptr;
 };
+
+// Adds n to one count of the work tally of GO's drawing; nothing for an object without a drawing.
+inline void TallyWork(const TGeoObj* GO, std::int64_t TWorkTally::*count, std::int64_t n = 1) noexcept
+{
+    if (GO != nullptr && GO->ObjList != nullptr)
+        GO->ObjList->WorkTally().*count += n;
+}
 
 // Registers the drawing classes of the model with GeoClassRegistry (start-up, before any drawing
 // is created); registers the model's texts.

@@ -85,11 +85,13 @@ bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
     FoundObj = nullptr;
     if (GO == nullptr)
         return false;
-    for (const auto& item : m_items)
+    for (const auto& item : m_items) {
+        ++m_workTally.mergeCandidates;
         if (item.get() != GO && GO->HasSameDataAs(item.get())) {
             FoundObj = item.get();
             return true;
         }
+    }
     return false;
 }
 
@@ -109,6 +111,7 @@ TGeoObj* TGeoObjListe::FindEqualObject(const TGeoObj* GO) const
     }
     // The first match in list order, as the whole scan gives it.
     auto consider = [&](TGeoObj* c) {
+        ++m_workTally.mergeCandidates;
         if (c != GO && IsMember(c) && (found == nullptr || c->m_listIndex < found->m_listIndex) &&
             GO->HasSameDataAs(c))
             found = c;

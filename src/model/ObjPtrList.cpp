@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -115,7 +116,9 @@ int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
         return -1;
     if (m_items.size() >= kIndexFrom) {
         try {
+            const bool built = m_extra && m_extra->indexed;
             const auto& places = Places();
+            TallyWork(item, &TWorkTally::listItemsSearched, built ? 1 : m_items.size() + 1);
             const auto it = places.find(item);
             return it == places.end() ? -1 : it->second;
         } catch (const std::bad_alloc&) {
@@ -123,8 +126,11 @@ int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
         }
     }
     for (qsizetype i = 0; i < m_items.size(); ++i)
-        if (m_items[i].Obj() == item)
+        if (m_items[i].Obj() == item) {
+            TallyWork(item, &TWorkTally::listItemsSearched, i + 1);
             return static_cast<int>(i);
+        }
+    TallyWork(item, &TWorkTally::listItemsSearched, m_items.size());
     return -1;
 }
 
@@ -169,6 +175,7 @@ void TObjPtrList::Insert(int index, TGeoObj* item)
         return;
     }
     DropIndex();
+    TallyWork(item, &TWorkTally::listItemsShifted, Count() - index);
     m_items.insert(m_items.cbegin() + index, Entry::Of(item));
 }
 
@@ -184,6 +191,7 @@ void TObjPtrList::Delete(int index)
 {
     if (index >= 0 && index < Count()) {
         DropIndex();
+        TallyWork(m_items[index].Obj(), &TWorkTally::listItemsShifted, Count() - index - 1);
         m_items.remove(index);
     }
 }
@@ -202,6 +210,7 @@ void TObjPtrList::Move(int from, int to)
         return;
     DropIndex();
     const Entry e = m_items[from];
+    TallyWork(e.Obj(), &TWorkTally::listItemsShifted, std::abs(to - from));
     m_items.remove(from);
     m_items.insert(m_items.cbegin() + to, e);
 }
@@ -210,6 +219,15 @@ int TObjPtrList::RemoveAll(const TGeoObj* item)
 {
     if (item == nullptr)
         return 0;
+    // The child linked last (a reader takes back the link it has just made): when the index puts its
+    // first place at the end, it is there once and goes without a sweep of a long list.
+    if (m_items.size() >= kIndexFrom && m_items.back().Obj() == item && IndexOf(item) == Count() - 1) {
+        m_items.removeLast();
+        if (m_extra && m_extra->indexed)
+            m_extra->firstPlace.erase(item);
+        return 1;
+    }
+    TallyWork(item, &TWorkTally::listItemsSearched, m_items.size());
     const auto removed = m_items.removeIf([item](const Entry& e) { return e.Obj() == item; });
     if (removed > 0)
         DropIndex();
@@ -505,6 +523,7 @@ bool InListOrderBehindParents(const TObjPtrList& list)
         if (obj == nullptr || obj->ListIndex() <= last)
             return false;
         last = obj->ListIndex();
+        TallyWork(obj, &TWorkTally::linksFollowed, obj->Parent.Count());
         for (int k = 0; k < obj->Parent.Count(); ++k)
             if (const TGeoObj* p = obj->Parent[k]; p && p != obj && p->ListIndex() >= last)
                 return false;
@@ -540,6 +559,7 @@ bool TObjPtrList::SortByDependencies(std::vector<TGeoObj*>* cycle)
         const TGeoObj* obj = objs[static_cast<size_t>(id)];
         int& k = nextParent[static_cast<size_t>(id)];
         for (; k < obj->Parent.Count(); ++k) {
+            TallyWork(obj, &TWorkTally::linksFollowed);
             const TGeoObj* p = obj->Parent[k];
             if (p == nullptr || p == obj)
                 continue;

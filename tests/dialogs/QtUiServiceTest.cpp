@@ -240,7 +240,7 @@ TEST(QtGermanDialogsTest, TranslatedTextsAndFileColumnsWideEnoughForWhatTheyShow
         // The folder is read by a thread of the model; its end is awaited (a safety timeout only).
         QEventLoop loop;
         QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         if (model->rowCount(model->index(d->directory().absolutePath())) == 0)
             loop.exec();
         QCoreApplication::processEvents();

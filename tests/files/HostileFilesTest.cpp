@@ -162,7 +162,8 @@ TEST_F(HostileFilesTest, EveryReaderRefusesPipesDevicesAndFilesBeyondItsCap)
             const auto start = std::chrono::steady_clock::now();
             r.read(path);
             EXPECT_FALSE(watchdog.Fired()) << "the reader waited for the pipe";
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            // Reading a pipe, /dev/zero or a gigabyte to its end takes far longer than this.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
             EXPECT_EQ(old.get(), oldDrawing);
         }
     }

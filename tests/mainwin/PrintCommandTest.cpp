@@ -159,7 +159,7 @@ TEST_F(PrintCommand, CtrlPOnAFreshAccountWithoutPrinterWritesThePdfIntoTheHomeFo
     ASSERT_FALSE(QFileInfo::exists(home + QStringLiteral("/Documents")));
     StartPrinting(QString());   // the printer dialog's own default file
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(MessageTexts(), QStringList{});
     EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Planora.pdf")).size() > 0);

@@ -1,8 +1,9 @@
-// Starting a drag and hanging objects on one object take time in proportion to the objects: the
-// time per object for many dependants stays near that for a fiftieth of them (a search of the
-// whole list per object makes it many times as much; caches alone a few times).
+// Starting a drag and hanging objects on one object do work in proportion to the objects: the
+// steps per object that the drawing counts (objects visited, links followed, list items searched
+// or shifted) for many dependants stay those for a twentieth of them, where a search of the whole
+// list per object makes them twenty times as many.
 #include "ModelTestClasses.h"
-#include "support_main/Stopwatch.h"
+#include "support_main/WorkGrowth.h"
 
 #include <vector>
 
@@ -10,8 +11,8 @@ namespace modeltest {
 
 namespace {
 
-using planora::test::Fastest;
-using planora::test::Seconds;
+using planora::test::ExpectLinearWork;
+using planora::test::WorkOf;
 
 template <class T>
 T* Append(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents)
@@ -21,10 +22,8 @@ T* Append(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents)
     return static_cast<T*>(list.AppendLoaded(std::move(obj)));
 }
 
-constexpr int kFew = 2000;
-constexpr int kMany = 100000;
-// Linear work gives 1 to 3 (the larger drawing leaves the caches); a search per object 13 and more.
-constexpr double kMaxGrowthPerObject = 8.0;
+constexpr int kFew = 1000;
+constexpr int kMany = 20000;
 
 } // namespace
 
@@ -36,12 +35,14 @@ protected:
         for (int i = 0; i < 5; ++i)
             Append<TGLine>(*list, {});   // in place of the coordinate system
     }
-    double TimePerDependant(TGeoObj* dragged, int dependants)
+    // The work of starting the drag of dragged, which has dependants dependants.
+    TWorkTally DragStartWork(TGeoObj* dragged, int dependants)
     {
-        const double t = Fastest([&] { list->FillDragList(dragged); });
+        const TWorkTally work = WorkOf(list->WorkTally(), [&] { list->FillDragList(dragged); });
         EXPECT_EQ(list->DragList.Count(), dependants + 1);
+        EXPECT_GE(work.objectsVisited, dependants + 1) << "the walk over the dependants is counted";
         list->ResetDragList(true);
-        return t / dependants;
+        return work;
     }
 };
 
@@ -52,10 +53,10 @@ TEST_F(DragScaling, AChainOfMidpointsIsCollectedInLinearTime)
     std::vector<TGeoObj*> chain{a, b};
     for (int i = 0; i < kMany; ++i)
         chain.push_back(Append<TGMiddlePt>(*list, {chain[chain.size() - 1], chain[chain.size() - 2]}));
-    // From the root every midpoint depends on it; from the far end only the last few thousand.
-    const double many = TimePerDependant(a, kMany);
-    const double few = TimePerDependant(chain[chain.size() - kFew - 1], kFew);
-    EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per dependant";
+    // From the root every midpoint depends on it; from the far end only the last thousand.
+    const TWorkTally many = DragStartWork(a, kMany);
+    const TWorkTally few = DragStartWork(chain[chain.size() - kFew - 1], kFew);
+    ExpectLinearWork(few, kFew, many, kMany, "dependant");
     // The list stays in dependency order: each midpoint behind both of its parents.
     list->FillDragList(a);
     for (int i = 2; i < static_cast<int>(chain.size()); i += 997)
@@ -66,26 +67,26 @@ TEST_F(DragScaling, AChainOfMidpointsIsCollectedInLinearTime)
 TEST_F(DragScaling, ManyChildrenOfOneObjectAreLinkedAndCollectedInLinearTime)
 {
     // Two fans: lines through one point and an end point each.
-    auto fan = [this](int n, double& linkTime) {
+    auto fan = [this](int n, TWorkTally& linking) {
         TGeoObj* root = Append<TGPoint>(*list, {});
         std::vector<TGeoObj*> ends;
         for (int i = 0; i < n; ++i)
             ends.push_back(Append<TGPoint>(*list, {}));
-        linkTime = Seconds([&] {
-                       for (TGeoObj* Q : ends)
-                           Append<TGLine>(*list, {root, Q});
-                   }) /
-                   n;
+        linking = WorkOf(list->WorkTally(), [&] {
+            for (TGeoObj* Q : ends)
+                Append<TGLine>(*list, {root, Q});
+        });
+        EXPECT_GE(linking.listItemsSearched, n) << "each link looks for the line among the children";
         return root;
     };
-    double linkFew = 0, linkMany = 0;
+    TWorkTally linkFew, linkMany;
     TGeoObj* small = fan(kFew, linkFew);
     TGeoObj* large = fan(kMany, linkMany);
     EXPECT_EQ(large->Children.Count(), kMany);
-    EXPECT_LT(linkMany / linkFew, kMaxGrowthPerObject) << "linking one more child";
-    const double few = TimePerDependant(small, kFew);
-    const double many = TimePerDependant(large, kMany);
-    EXPECT_LT(many / few, kMaxGrowthPerObject) << many << " s against " << few << " s per dependant";
+    ExpectLinearWork(linkFew, kFew, linkMany, kMany, "child linked");
+    const TWorkTally few = DragStartWork(small, kFew);
+    const TWorkTally many = DragStartWork(large, kMany);
+    ExpectLinearWork(few, kFew, many, kMany, "dependant");
     // Taking a child off and on again finds it (the list's index follows the change).
     TGeoObj* line = large->Children[kMany / 2];
     line->Stops2BeChildOf(large);

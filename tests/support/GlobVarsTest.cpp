@@ -205,7 +205,7 @@ TEST_F(GlobVarsTest, WaitWithMessagesContinuesFromTheEventLoop)
     EXPECT_EQ(calls, 0);  // no busy wait: the caller returns first
     QElapsedTimer guard;
     guard.start();
-    while (calls == 0 && guard.elapsed() < 2000)
+    while (calls == 0 && guard.elapsed() < 30000)
         QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
 

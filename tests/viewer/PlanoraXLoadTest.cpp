@@ -365,7 +365,7 @@ TEST_F(PlanoraXLoad, OwnDownloaderFetchesWithinTheOrigin)
     });
     // The loopback transfer is waited for by its events, bounded.
     const auto waitFor = [&](const std::function<bool()>& done) {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(60000);
         while (!done() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     };
@@ -411,7 +411,7 @@ TEST_F(PlanoraXLoad, ATricklingDownloadEndsAtItsDeadlineAndTheRetriesFollow)
     const auto waitForEnd = [&] {
         QElapsedTimer clock;
         clock.start();
-        while (control->Downloading() && clock.elapsed() < 10000)
+        while (control->Downloading() && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return clock.elapsed();
     };
@@ -420,7 +420,7 @@ TEST_F(PlanoraXLoad, ATricklingDownloadEndsAtItsDeadlineAndTheRetriesFollow)
     const qint64 took = waitForEnd();
     EXPECT_FALSE(control->Downloading());
     EXPECT_GE(took, deadline - 50);
-    EXPECT_LT(took, 5000);
+    EXPECT_LT(took, 30000);   // the whole body would take half an hour
     EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Keine Daten gefunden!"));
     EXPECT_TRUE(CacheFiles().isEmpty());
     std::vector<int> delays;

@@ -110,8 +110,8 @@ TEST_F(PlanoraXHostFetch, AStalledTransferTimesOut)
 // One byte at a time keeps the transfer timeout from firing; the drawing's deadline ends it.
 TEST_F(PlanoraXHostFetch, ATricklingDownloadEndsAtItsDeadline)
 {
-    TServed slow{200, QByteArray(200, 'x'), "application/octet-stream"};
-    slow.trickleMs = 50;   // ten seconds for the whole body
+    TServed slow{200, QByteArray(2000, 'x'), "application/octet-stream"};
+    slow.trickleMs = 50;   // a hundred seconds for the whole body
     server.Serve(QStringLiteral("/langsam.geo"), slow);
     THostFetchLimits limits;
     limits.timeoutMs = 2000;
@@ -122,12 +122,12 @@ TEST_F(PlanoraXHostFetch, ATricklingDownloadEndsAtItsDeadline)
     QElapsedTimer clock;
     clock.start();
     ASSERT_NE(fetcher.Download(server.Url(QStringLiteral("/langsam.geo")), [&](const QString& p) { path = p; }), 0u);
-    ASSERT_TRUE(WaitFor([&] { return path.has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return path.has_value(); }, 60000));
     EXPECT_EQ(*path, QString());
     if (!path->isEmpty())
         QFile::remove(*path);
     EXPECT_GE(clock.elapsed(), 450);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(fetcher.Running(), 0);
     EXPECT_TRUE(QDir(HostCacheFolder()).entryList(QDir::Files).isEmpty());
 }

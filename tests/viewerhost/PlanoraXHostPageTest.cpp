@@ -249,9 +249,9 @@ protected:
         const QString fremd = QStringLiteral("http://127.0.0.2:1/fremd.html");
         TAnswerQuestions answers(answer);
         ASSERT_TRUE(ClickLink(w, "fremd"));
-        ASSERT_TRUE(WaitFor([&] { return !answers.asked.isEmpty(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !answers.asked.isEmpty(); }));
         EXPECT_TRUE(answers.asked.front().contains(fremd)) << answers.asked.front().toStdString();
-        EXPECT_TRUE(WaitFor([&] { return w.StatusText().contains(QLatin1String("fremd.html")); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return w.StatusText().contains(QLatin1String("fremd.html")); }));
         EXPECT_EQ(browser.opened.size(), opened);
         if (answer == QMessageBox::YesRole && !browser.opened.isEmpty()) {
             EXPECT_EQ(browser.opened.back(), QUrl(fremd));
@@ -350,7 +350,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     }
     ASSERT_LE(scrolled.top(), wanted);
     ASSERT_GT(scrolled.top(), 0);
-    EXPECT_TRUE(WaitFor([&] { return widget->geometry() == scrolled; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return widget->geometry() == scrolled; }));
     EXPECT_TRUE(widget->isVisible());
     EXPECT_EQ(widget->mask().boundingRect(), QRect(0, 0, 400, w->View()->height() - scrolled.top()));
     const QObjectList siblings = w->View()->children();
@@ -381,14 +381,14 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     EXPECT_EQ(w->Fetcher().Running(), 0);
 
     // The window has the page's title.
-    EXPECT_TRUE(WaitFor([&] { return w->windowTitle().contains(QLatin1String("aufgabe1.html")); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return w->windowTitle().contains(QLatin1String("aufgabe1.html")); }));
     EXPECT_EQ(w->windowTitle(), w->View()->page()->title());
 
     // Another origin goes to the desktop's browser (the control has asked) and the page stays; the
     // own origin loads in place, but only after the call.
     TBrowserStandIn browser;
     site.navigate(site.context, "http://127.0.0.2:1/anders.html", "");
-    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); }));
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.2:1/anders.html"))});
     EXPECT_TRUE(w->StatusText().contains(QLatin1String("anders.html")));
     EXPECT_EQ(w->PageUrl(), page);
@@ -420,7 +420,7 @@ TEST_F(PlanoraXHostPage, WebPageGetsAControlOverItsObjectThatFollowsTheScroll)
     const THostControl* same = w->Controls().front().get();
     const qsizetype requests = server.Requests().size();
     ASSERT_TRUE(ClickLink(*w, "anker"));
-    EXPECT_TRUE(WaitFor([&] { return w->View()->page()->url().fragment() == QLatin1String("ende"); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return w->View()->page()->url().fragment() == QLatin1String("ende"); }));
     ASSERT_EQ(w->Controls().size(), 1u);
     EXPECT_EQ(w->Controls().front().get(), same);
     EXPECT_EQ(server.Requests().size(), requests);
@@ -515,7 +515,7 @@ TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
 
     TBrowserStandIn browser;
     site.navigate(site.context, "http://127.0.0.1:1/aufgabe2.html", "");
-    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !browser.opened.isEmpty(); }));
     EXPECT_EQ(w->PageUrl(), page);
     const QUrl next = QUrl::fromLocalFile(Path(QStringLiteral("aufgabe2.html")));
     bool placed = false;
