@@ -658,36 +658,51 @@ void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, c
     std::array<bool, 4> nv{};
     for (int j = 0; j < 4; ++j)
         nv[j] = ok[j] && ParamOf(C, pts[j], NP[j]);
-    // Every solution goes to a slot at once, for the least total parameter distance over all
-    // distributions: a greedy closest-pair-first choice sends two points across each other where
-    // the curves nearly touch. A slot left without a point stays parked at its own parameter (an
-    // inherited one would pull the slot away from a point that reappears near it). Among equal
-    // totals the lowest slots take the closest points, so the first distribution, from parameters
-    // all zero, follows the curve parameter.
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    auto slotDists = [&](const std::array<int, 4>& p) {
+    // Every solution goes to a slot at once. The slots that held a point keep one as long as there
+    // are enough solutions, and among those distributions the one wins that moves them least in
+    // all; only then do parked slots take what is left, again by the least total distance. (A
+    // greedy closest-pair-first choice sends two points across each other where the curves nearly
+    // touch; a parked slot compared with live ones by distance alone takes a live slot's point.)
+    // A slot left without a point stays parked at its own parameter (an inherited one would pull
+    // the slot away from a point that reappears near it). Among equal costs the lowest slots take
+    // the closest points, so the first distribution, from parameters all zero, follows the curve
+    // parameter.
+    struct Cost {
+        int liveLeftOut = 0;
+        double live = 0.0, parked = 0.0;
         std::array<double, 4> d{};
-        for (int i = 0; i < 4; ++i)
-            d[i] = nv[p[i]] ? ParamDist(NP[p[i]], OIPP[i], per) : inf;
-        return d;
     };
-    auto total = [&](const std::array<double, 4>& d) {
-        double t = 0;
-        for (double v : d)
-            t += std::isinf(v) ? 0.0 : v;
-        return t;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    auto costOf = [&](const std::array<int, 4>& p) {
+        Cost c;
+        for (int i = 0; i < 4; ++i) {
+            if (!nv[p[i]]) {
+                c.d[i] = inf;
+                c.liveLeftOut += OIPPValid[i] ? 1 : 0;
+                continue;
+            }
+            c.d[i] = ParamDist(NP[p[i]], OIPP[i], per);
+            (OIPPValid[i] ? c.live : c.parked) += c.d[i];
+        }
+        return c;
+    };
+    auto cheaper = [](const Cost& a, const Cost& b) {
+        if (a.liveLeftOut != b.liveLeftOut)
+            return a.liveLeftOut < b.liveLeftOut;
+        if (std::abs(a.live - b.live) > 1e-12)
+            return a.live < b.live;
+        if (std::abs(a.parked - b.parked) > 1e-12)
+            return a.parked < b.parked;
+        return a.d < b.d;
     };
     std::array<int, 4> p{0, 1, 2, 3};
     std::array<int, 4> best = p;
-    std::array<double, 4> bestD = slotDists(p);
-    double bestT = total(bestD);
+    Cost bestCost = costOf(p);
     while (std::next_permutation(p.begin(), p.end())) {
-        const std::array<double, 4> d = slotDists(p);
-        const double t = total(d);
-        if (t < bestT - 1e-12 || (std::abs(t - bestT) <= 1e-12 && d < bestD)) {
+        const Cost c = costOf(p);
+        if (cheaper(c, bestCost)) {
             best = p;
-            bestD = d;
-            bestT = t;
+            bestCost = c;
         }
     }
     std::array<int, 4> perm{};

@@ -367,13 +367,7 @@ void TGAxis::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
 
 void TGAxis::VirtualizeCoords()
 {
-    if (IsXAxis()) {
-        dx = 1.0;
-        dy = 0.0;
-    } else {
-        dx = 0.0;
-        dy = -1.0;
-    }
+    TakeUnitDirection();
     UpdateParams();
 }
 

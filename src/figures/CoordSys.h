@@ -85,6 +85,9 @@ public:
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     QString caption;
+
+private:
+    void TakeUnitDirection();
 };
 
 class TGaugePoint : public TGPoint {
@@ -105,6 +108,10 @@ public:
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     int Art = 0;
+
+private:
+    // Art from a stored value, and the name that gives it in a drawing file.
+    void TakeArt(int storedArt);
 };
 
 // One step of the 1-2-5 sequence up or down.

@@ -74,15 +74,31 @@ void TGOrigin::Load32(TValueReader& R, TGeoObjListe* iObjList)
     dsx = dsy = 1.0;
 }
 
+// The stored direction is the old screen's (in pixels, y growing downwards): in the drawing the
+// axes run one unit along x and along y, as those of a new drawing, so that every save writes the
+// same coordinate system.
+void TGAxis::TakeUnitDirection()
+{
+    const bool xAxis = IsXAxis();
+    dx = xAxis ? 1.0 : 0.0;
+    dy = xAxis ? 0.0 : 1.0;
+    X1 = Y1 = 0.0;
+    X2 = dx;
+    Y2 = dy;
+    SetHesseFrom(X1, Y1, dx, dy);
+}
+
 void TGAxis::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 {
     TGBaseLine::Load(S, iObjList);
+    TakeUnitDirection();
     caption = Name().left(1);
 }
 
 void TGAxis::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGBaseLine::Load32(R, iObjList);
+    TakeUnitDirection();
     const QString name = Name();
     qsizetype cut = name.indexOf(QLatin1Char('|'));
     if (cut < 0)
@@ -95,16 +111,24 @@ void TGAxis::Load32(TValueReader& R, TGeoObjListe* iObjList)
     PatchName(name.left(cut));
 }
 
+// A drawing file knows a unit point's axis by its name alone: an old record's own name would make
+// the x axis's unit point that of the y axis on the next reading.
+void TGaugePoint::TakeArt(int storedArt)
+{
+    Art = storedArt == 1 ? 1 : 2;
+    PatchName(Art == 1 ? QStringLiteral("X_1") : QStringLiteral("Y_1"));
+}
+
 void TGaugePoint::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 {
     TGPoint::Load(S, iObjList);
-    Art = ReadStreamSmallInt(S);
+    TakeArt(ReadStreamSmallInt(S));
 }
 
 void TGaugePoint::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGPoint::Load32(R, iObjList);
-    Art = R.ReadInteger();
+    TakeArt(R.ReadInteger());
 }
 
 } // namespace planora

@@ -404,7 +404,7 @@ void TGTextObj::EraseIt()
     if (!canvas || !HasBit(0x2000 | 0x1000 | 0x0100))
         return;
     EnsureRendered();
-    canvas->SetBrush({Background(), bsSolid});
+    PrepareDrawing(false);   // as every object: the screen is repainted before it is shown next
     canvas->FillRect(OutRect);
 }
 

@@ -4,6 +4,7 @@
 
 #include "math/MathBasics.h"
 #include "model/GComment.h"
+#include "model/DrawingRefresh.h"
 #include "model/GNumber.h"
 #include "model/GTextObj.h"
 #include "model/ModelTexts.h"
@@ -284,8 +285,13 @@ bool TGeoObjListe::TargetIsScreen() const
 
 void TGeoObjListe::NoteScreenErase()
 {
-    if (TargetIsScreen())
-        m_screenStale = true;
+    if (!TargetIsScreen() || m_screenStale)
+        return;
+    m_screenStale = true;
+    // An erase that no flush follows (hiding an object, say) would leave the window showing the
+    // object, or without a back buffer what the background colour cut into the objects under it,
+    // until some later repaint: the host brings the screen up to date once the command is done.
+    PostHostMessage(HostWinHandle, MSG_GEO_COMMAND, NC_REFRESH, RF_DRAWING_ERASED);
 }
 
 bool TGeoObjListe::HiddenByBlinking(const TGeoObj* GO) const

@@ -5,6 +5,7 @@
 
 #include "primitives/GSegment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -326,6 +327,89 @@ TEST_F(CrossedEllipsesSteps, ComeBackInTheirPlacesWhetherOrNotAStepMeetsTheTouch
         sc.place(0);
         EXPECT_EQ(CountSwaps(sc, path), 0);
     }
+}
+
+// A small curve whose centre goes once round (or along) a fixed conic crosses it twice at every
+// step: the same two slots hold the two points all the way, with no swap, at two step sizes and in
+// both directions.
+class IntersectionRoundPaths : public IntersectionSwapTest {
+public:
+    static std::vector<size_t> LiveSlots(const Scene& sc)
+    {
+        std::vector<size_t> live;
+        for (size_t i = 0; i < sc.pts.size(); ++i)
+            if (sc.pts[i]->DataValid())
+                live.push_back(i);
+        return live;
+    }
+    // A circle of radius 0.5 about M, cut with C; `at` places M for a path parameter.
+    Scene CircleOn(TGConic* C, std::function<TFloatPoint(double)> at)
+    {
+        TGPoint* M = Pt(at(0).x, at(0).y);
+        Scene sc;
+        Cut<TGQuadIntersection>(FixCircle(M, 0.5), C, 4, sc.pts);
+        sc.place = [this, M, at](double s) { MoveTo(M, at(s).x, at(s).y); };
+        return sc;
+    }
+};
+
+struct RoundPathRow {
+    const char* name;
+    double from, to;
+    std::function<Scene(IntersectionRoundPaths&)> build;
+};
+
+TEST_F(IntersectionRoundPaths, TheSameSlotsHoldThePointsRoundTheWholePath)
+{
+    const double pi = std::numbers::pi;
+    const std::vector<RoundPathRow> rows = {
+        {"CircleRoundTheEllipse", 0.0, 2 * pi,
+         [](IntersectionRoundPaths& r) {
+             return r.CircleOn(r.FixedEllipse(), [](double phi) { return TFloatPoint{2 * std::cos(phi), std::sin(phi)}; });
+         }},
+        {"CircleAlongTheHyperbola", -1.5, 1.5,
+         [](IntersectionRoundPaths& r) {
+             TGConic* H = r.Add<TGHyperbelF>(r.Pt(-2, 0), r.Pt(2, 0), r.Pt(1, 0), true);   // x^2 - y^2/3 = 1
+             return r.CircleOn(H, [](double u) { return TFloatPoint{std::cosh(u), std::sqrt(3.0) * std::sinh(u)}; });
+         }},
+        {"EllipseRoundTheEllipse", 0.0, 2 * pi,
+         [](IntersectionRoundPaths& t) {
+             auto [E2, place] = t.MovingConic(0.0, [](double phi, int i) {
+                 const double u = 0.4 + 1.2 * i;
+                 return TFloatPoint{2 * std::cos(phi) + 0.4 * std::cos(u), std::sin(phi) + 0.25 * std::sin(u)};
+             });
+             Scene sc;
+             t.Cut<TGQuadIntersection>(E2, t.FixedEllipse(), 4, sc.pts);
+             sc.place = place;
+             return sc;
+         }},
+    };
+    for (const RoundPathRow& row : rows)
+        for (int steps : {240, 97})
+            for (bool forward : {true, false}) {
+                SCOPED_TRACE(testing::Message() << row.name << ", " << steps << " steps" << (forward ? "" : ", backwards"));
+                while (list->LastValidObjIndex >= 5)
+                    list->FreeObject(list->Items(list->LastValidObjIndex));
+                Scene sc = row.build(*this);
+                std::vector<double> path;
+                for (int k = 0; k <= steps; ++k) {
+                    const double s = row.from + (row.to - row.from) * k / steps;
+                    path.push_back(s);
+                }
+                if (!forward)
+                    std::reverse(path.begin(), path.end());
+                sc.place(path.front());
+                const std::vector<size_t> live = LiveSlots(sc);
+                ASSERT_EQ(live.size(), 2u);
+                for (size_t k = 0; k < path.size(); ++k) {
+                    sc.place(path[k]);
+                    const std::vector<size_t> now = LiveSlots(sc);
+                    ASSERT_EQ(now, live) << "step " << k << ": slots " << testing::PrintToString(now) << " instead of "
+                                         << testing::PrintToString(live);
+                }
+                sc.place(path.front());
+                EXPECT_EQ(CountSwaps(sc, path), 0);
+            }
 }
 
 class IntersectionSwapsReversedLine : public IntersectionSwapTest {};

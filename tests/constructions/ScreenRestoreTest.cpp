@@ -1,11 +1,15 @@
 // Blinking, dragging and erasing leave the screen exactly as a repaint from scratch paints it, for
-// curves and a filled area over the axes, with and without a back buffer.
+// curves, a filled area, a text object and a text box over the axes, with and without a back
+// buffer; an erase that no flush follows has the host told to flush.
 #include "LocTestDrawing.h"
 
 #include "constructions/DerivedClasses.h"
 #include "constructions/GConic.h"
 #include "constructions/GFunktion.h"
 #include "figures/GArea.h"
+#include "model/GComment.h"
+#include "model/GTextObj.h"
+#include "model/DrawingRefresh.h"
 
 #include <functional>
 
@@ -21,7 +25,23 @@ protected:
     {
         loctest::LocTest::SetUp();
         RegisterDerivedClasses();
+        list->HostWinHandle = &host;
     }
+    void TearDown() override
+    {
+        list->HostWinHandle = nullptr;
+        loctest::LocTest::TearDown();
+    }
+    // Counts the refresh requests a drawing posts after an erase.
+    struct EraseCountingHost : HostWindow {
+        MsgResult send(unsigned, MsgParam, MsgParam) override { return 0; }
+        bool post(unsigned msg, MsgParam wParam, MsgParam lParam) override
+        {
+            erased += msg == MSG_GEO_COMMAND && wParam == NC_REFRESH && lParam == RF_DRAWING_ERASED ? 1 : 0;
+            return true;
+        }
+        int erased = 0;
+    } host;
     TGConic* Conic5(std::initializer_list<std::pair<double, double>> pts)
     {
         std::vector<TGeoObj*> P;
@@ -83,6 +103,22 @@ TEST_F(ScreenRestoreTest, BlinkDragAndEraseLeaveWhatARepaintShows)
              area->SetGraphTools(0, 0, 4, 0x00C0A080);
              return Scene{area, M};
          }},
+        {"text object", [this] {
+             auto* T = static_cast<TGTextObj*>(list->InsertObject(NewGeoObj<TGTextObj>(list.get(), true)));
+             T->X = -0.6;   // across both axes
+             T->Y = 0.4;
+             T->WriteHTMLText(QStringLiteral("<font face=\"DejaVu Sans\" size=\"14\">Text über den Achsen</font>"));
+             T->RenderToBitmaps();
+             T->UpdateParams();
+             return Scene{T, Pt(2.5, 1.5)};
+         }},
+        {"text box", [this] {
+             const TPoint at(list->WindowOrigin().x - 30, list->WindowOrigin().y - 12);
+             auto* box = static_cast<TGComment*>(list->InsertObject(NewGeoObj<TGComment>(list.get(), 0, at)));
+             box->WriteHTMLText(QStringLiteral("<font face=\"DejaVu Sans\" size=\"12\">Ein Textfeld<br>über den Achsen</font>"));
+             box->UpdateParams();
+             return Scene{box, Pt(2.5, -1.5)};
+         }},
     };
     for (const RestoreCase& c : cases)
         for (bool buffered : {true, false}) {
@@ -120,6 +156,16 @@ TEST_F(ScreenRestoreTest, BlinkDragAndEraseLeaveWhatARepaintShows)
             s.shown->WriteShowsAlways(false);
             list->FlushBackBuffer();
             EXPECT_EQ(DifferingFromRepaint(), 0) << "erase";
+
+            // An erase that no flush follows: the host is told once, and its flush shows what a
+            // repaint shows.
+            s.shown->WriteShowsAlways(true);
+            list->Repaint();
+            host.erased = 0;
+            s.shown->WriteShowsAlways(false);
+            EXPECT_EQ(host.erased, 1) << "erase without a flush";
+            list->FlushBackBuffer();   // as the window answers
+            EXPECT_EQ(DifferingFromRepaint(), 0) << "erase without a flush";
         }
 }
 

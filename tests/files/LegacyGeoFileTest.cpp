@@ -27,6 +27,9 @@
 #include "support_main/GoldenText.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QPointF>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QImage>
 #include <QTemporaryDir>
@@ -505,6 +508,62 @@ TEST_F(LegacyConversionTest, ConvertedOldestDrawingsSaveAsTheirGoldenFiles)
                                           QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)));
             planora::test::ExpectMatchesGoldenText(QLatin1String(c.golden), bytes);
         }
+}
+
+// The stored old drawings of both generations, read, saved, read and saved again: both saves hold
+// the same objects at the same places, and the coordinate system is the one of a new drawing.
+TEST_F(LegacyConversionTest, StoredOldDrawingsKeepTheirObjectsThroughTwoSaves)
+{
+    const auto save = [this] {
+        D->CreationDate.clear();
+        QByteArray bytes;
+        EXPECT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, bytes, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)));
+        return bytes;
+    };
+    for (const char* seed : {"gen1_double_points", "gen1_measurement_terms", "gen1_second_points",
+                             "gen2_background_picture", "gen2_every_conversion"}) {
+        SCOPED_TRACE(seed);
+        QFile file(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz/fuzz_legacy_drawing/") + QLatin1String(seed));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(Read(file.readAll()).Succeeded());
+        const QByteArray first = save();
+        ASSERT_TRUE(Read(first).Succeeded());
+        const QByteArray second = save();
+        // Places compared to nine digits: a radius read back from its points may differ in the last.
+        // An invalid intersection point's age ("z") counts the updates since it lost its place.
+        const auto places = [](const QByteArray& xml) {
+            static const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d+"));
+            QString text = QString::fromUtf8(xml);
+            QString out;
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch& m : number.globalMatch(text)) {
+                out += text.mid(at, m.capturedStart() - at) + QString::number(m.captured().toDouble(), 'g', 9);
+                at = m.capturedEnd();
+            }
+            out += text.mid(at);
+            out.replace(QRegularExpression(QStringLiteral(" z=\"\\d+\"")), QString());
+            return out.toStdString();
+        };
+        EXPECT_EQ(places(second), places(first));
+        struct Place {
+            int item;
+            const char* name;
+            double x1, y1, x2, y2;
+        };
+        const Place cosys[] = {{1, nullptr, 0, 0, 1, 0}, {2, nullptr, 0, 0, 0, 1}, {3, "X_1", 1, 0, 1, 0}, {4, "Y_1", 0, 1, 0, 1}};
+        for (const Place& p : cosys) {
+            SCOPED_TRACE(p.item);
+            const TGeoObj* GO = D->Items(p.item);
+            if (const auto* axis = dynamic_cast<const TGAxis*>(GO)) {
+                EXPECT_EQ(QPointF(axis->X1, axis->Y1), QPointF(p.x1, p.y1));
+                EXPECT_EQ(QPointF(axis->X2, axis->Y2), QPointF(p.x2, p.y2));
+                continue;
+            }
+            ASSERT_NE(dynamic_cast<const TGaugePoint*>(GO), nullptr);
+            EXPECT_EQ(GO->Name(), QLatin1String(p.name));
+            EXPECT_EQ(QPointF(GO->X, GO->Y), QPointF(p.x1, p.y1));
+        }
+    }
 }
 
 // The origin of the second generation with its background picture: the picture's world corners,
