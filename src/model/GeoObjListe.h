@@ -12,6 +12,7 @@
 #include "math/TermDrawing.h"
 #include "model/GeoObj.h"
 #include "model/MacroAccess.h"
+#include "model/WorkTally.h"
 #include "platform/Canvas.h"
 #include "platform/HostMessages.h"
 #include "platform/Rect.h"
@@ -180,6 +181,8 @@ public:
     // Bumped whenever an object joins or leaves the number index, so that term views may keep
     // lookups by number between changes.
     std::uint64_t IndexGeneration = 0;
+    // What the drawing's operations have done so far, counted for tests.
+    [[nodiscard]] TWorkTally& WorkTally() const noexcept { return m_workTally; }
     // Takes ownership of Item and returns the object that now stands for it (Item itself, or the
     // equal object it was merged into; then Item is destroyed). err_num: 0, 2, 4, 5 (see the io*
     // codes). A position outside 0..LastValidObjIndex + 1 is rejected: err_num -1, Item destroyed,
@@ -510,6 +513,7 @@ private:
     // on, so that a reader that appends thousands of objects builds it once, if at all.
     QHash<QString, int> m_names;
     bool m_namesBuilt = false;
+    mutable TWorkTally m_workTally;   // counting changes nothing the drawing shows
     // Per name prefix, a number below which every name of that prefix is taken, so that handing
     // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
     // index (a name that goes lowers it; building the index clears it).
