@@ -13,6 +13,7 @@
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
+#include "primitives/GTermPoint.h"
 #include "support/TextHelpers.h"
 
 #include <algorithm>
@@ -64,6 +65,55 @@ void TallySteps(const TGeoObjListe* list, std::int64_t steps)
 {
     if (list != nullptr)
         list->WorkTally().macroStepsSearched += steps;
+}
+
+// How many parents a prototype's kind reads, for the kinds whose computation would go on without
+// the missing ones; first is the prototype of its first parent (null when it has none). Other
+// kinds that miss a parent fail when the run makes them.
+int ParentsNeeded(const TGeoObj& proto, const TGeoObj* first)
+{
+    if (proto.IsExactly<TGMiddlePt>())
+        return first && first->IsA<TGPoint>() ? 2 : 1;
+    if (proto.IsExactly<TGShortLine>() || proto.IsExactly<TGVector>() || proto.IsExactly<TGHalfLine>() ||
+        proto.IsExactly<TGLongLine>() || proto.IsExactly<TGCircle>())
+        return 2;
+    return 0;
+}
+
+// Why the steps of M cannot make a macro, as the drawing reader judges objects: every step of a
+// known type with a positive number of its own; every parent of a step that is made a step
+// before it, and as many as its kind needs; start and target steps present. Empty when sound.
+QString StepsFault(const TMakro& M)
+{
+    std::unordered_map<int, const TMakroCmd*> before;
+    bool start = false;
+    bool target = false;
+    for (int i = 0; i < M.Count(); ++i) {
+        const TMakroCmd* c = M.Cmd(i);
+        const QString step = QStringLiteral("step %1 (number %2)").arg(i + 1).arg(c->OldNum());
+        if (c->CmdType() < mcBound || c->CmdType() > mcTarget)
+            return step + QStringLiteral(" has the unknown type %1").arg(c->CmdType());
+        if (c->OldNum() <= 0 || before.contains(c->OldNum()))
+            return step + QStringLiteral(" has a number that is not positive or taken");
+        start = start || c->CmdType() == mcStart;
+        target = target || c->CmdType() == mcTarget;
+        const TGeoObj* P = c->ProtoTyp();
+        if (c->CmdType() > mcStart) {
+            for (int k = 0; k < P->Parent.Count(); ++k)
+                if (!before.contains(P->Parent.SafeGetGeoNum(k)))
+                    return step + QStringLiteral(" names parent %1, which no step before it has")
+                                      .arg(P->Parent.SafeGetGeoNum(k));
+            const TGeoObj* first = P->Parent.IsEmpty() ? nullptr : before[P->Parent.SafeGetGeoNum(0)]->ProtoTyp();
+            if (P->Parent.Count() < ParentsNeeded(*P, first))
+                return step + QStringLiteral(" has fewer parents than its kind needs");
+        }
+        before.emplace(c->OldNum(), c);
+    }
+    if (!start)
+        return QStringLiteral("no start step");
+    if (!target)
+        return QStringLiteral("no target step");
+    return QString();
 }
 
 } // namespace
@@ -299,8 +349,10 @@ void TMakro::RunIt(int MakroNum)
         if (MakroStatus >= 0)
             MakroStatus = msRunFailed;
         ObjList->Log(QStringLiteral("macro run failed: %1").arg(QString::fromUtf8(e.what())));
-        RollBack(L, journal, firstIndex);
     }
+    // A run that failed, whatever the cause, leaves nothing of itself behind.
+    if (MakroStatus < 0)
+        RollBack(L, journal, firstIndex);
 }
 
 void TMakro::RollBack(int L, const TMacroRunJournal& journal, int firstRunStep)
@@ -311,18 +363,19 @@ void TMakro::RollBack(int L, const TMacroRunJournal& journal, int firstRunStep)
     for (int i = firstRunStep; i < Count(); ++i)
         Cmd(i)->SetNewObj(nullptr);
     m_inputFrom = std::min(m_inputFrom, static_cast<size_t>(std::max(firstRunStep, 0)));
-    // From the back, so that dependants go before what they depend on; an object that the run
-    // brought back from the deleted ones goes back there, so the undo history stays whole.
-    while (ObjList->LastValidObjIndex > L) {
-        const int before = ObjList->LastValidObjIndex;
-        TGeoObj* GO = ObjList->Items(before);
-        if (std::find(journal.restored.begin(), journal.restored.end(), GO) != journal.restored.end())
-            ObjList->InvalidateObject(GO);
-        else
-            ObjList->FreeObject(GO);
-        if (ObjList->LastValidObjIndex >= before)
-            break;
+    // What the run made goes in one sweep over the drawing. An object that the run brought back
+    // from the deleted ones goes back there afterwards (only made objects can depend on it), so
+    // the undo history stays whole.
+    std::vector<TGeoObj*> made;
+    std::vector<TGeoObj*> restored;
+    for (int i = ObjList->LastValidObjIndex; i > L; --i) {
+        TGeoObj* GO = ObjList->Items(i);
+        const bool back = std::find(journal.restored.begin(), journal.restored.end(), GO) != journal.restored.end();
+        (back ? restored : made).push_back(GO);
     }
+    ObjList->FreeObjects(made);
+    for (TGeoObj* GO : restored)
+        ObjList->InvalidateObject(GO);
 }
 
 bool TMakro::ResultIsValid() const
@@ -424,6 +477,8 @@ std::unique_ptr<TMakro> TMakro::CreateFromDomData(TGeoObjListe* iObjList, const 
     auto M = std::make_unique<TMakro>(iObjList, QString::fromUtf8(nameNode.text().get()), help);
     for (pugi::xml_node cmd = DE.child("cmd_list").child("cmd"); cmd; cmd = cmd.next_sibling("cmd"))
         M->Append(TMakroCmd::CreateFromDomData(iObjList, cmd));
+    if (const QString fault = StepsFault(*M); !fault.isEmpty())
+        throw EStreamError(QStringLiteral("macro \"%1\": %2").arg(M->Name, fault));
     M->MakroStatus = 0;
     M->NotYetSaved = false;
     return M;

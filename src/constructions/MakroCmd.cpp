@@ -14,6 +14,22 @@
 
 namespace planora {
 
+namespace {
+
+// The parent numbers an element's "parents" text names: its fields that are positive numbers.
+int ParentNumbersIn(const pugi::xml_node& element)
+{
+    int count = 0;
+    for (const QString& field : QString::fromUtf8(element.child("parents").child_value()).split(QLatin1Char(';'))) {
+        bool ok = false;
+        const int num = field.trimmed().toInt(&ok);
+        count += ok && num > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
 TMakroCmd::TMakroCmd(const TGeoObj* GO, int iCmdType, int iNewGeoNum)
     : FOldNum(iNewGeoNum >= 1 ? iNewGeoNum : GO->GeoNum()), FCmdType(iCmdType)
 {
@@ -56,6 +72,10 @@ std::unique_ptr<TMakroCmd> TMakroCmd::CreateFromDomData(TGeoObjListe* iObjList, 
         throw EStreamError(QStringLiteral("class %1 not found").arg(className));
     std::unique_ptr<TGeoObj> proto = TGeoObj::CreateProtoTypFromDomData(*cls, iObjList, element);
     GEO_ASSERT(proto != nullptr, "Makro", "no prototype read");
+    // A parent list that names one object twice, where the kind keeps it once, leaves the step
+    // with fewer parents than the file gave it.
+    if (ParentNumbersIn(element) > proto->Parent.Count())
+        throw EStreamError(QStringLiteral("step %1 loses parents its element names").arg(proto->GeoNum()));
     return std::make_unique<TMakroCmd>(cmdType, std::move(proto));
 }
 

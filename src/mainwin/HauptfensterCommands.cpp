@@ -309,7 +309,9 @@ void THauptfenster::RedoLastDeletion()
     const QString oldName = GO->Name().startsWith(QLatin1Char('_')) ? GO->Name().mid(1) : GO->Name();
     m_drawing->RevalidateObject(GO);
     UpdateValueTable();
-    if (GO->Name() != oldName)
+    // Only a name that was given away meanwhile is told of: an object that had none comes back
+    // under the name the naming rules give it, without a word.
+    if (!oldName.isEmpty() && GO->Name() != oldName)
         Ui().ShowInfo(Format(MainWinText(MW_RedoRenamed), {oldName, GO->Name()}));
     RepaintDrawing();
 }

@@ -193,6 +193,7 @@ void TGeoObjListe::Reindex(int from, int to) noexcept
 {
     from = std::max(from, 0);
     to = std::min(to, Count() - 1);
+    m_workTally.placesMoved += std::max(to - from + 1, 0);
     for (int i = from; i <= to; ++i)
         m_items[static_cast<size_t>(i)]->m_listIndex = i;
 }
@@ -487,8 +488,12 @@ bool TGeoObjListe::HasMemberNamed(const QString& name)
 
 bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const
 {
+    // A name that no member bears needs no look at the objects.
+    if (m_namesBuilt && !m_names.contains(suggest))
+        return false;
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         const TGeoObj* o = Items(i);
+        ++m_workTally.eraseVisits;
         if (o->Name() != suggest)
             continue;
         if (obj2name == nullptr)

@@ -502,7 +502,6 @@ public:
 private:
     // --- store ---
     std::vector<std::unique_ptr<TGeoObj>> m_items;
-    mutable TWorkTally m_workTally;
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
     // objects is indexed and freed with few allocations.
     TObjMemberSet m_members;
@@ -514,6 +513,7 @@ private:
     // on, so that a reader that appends thousands of objects builds it once, if at all.
     QHash<QString, int> m_names;
     bool m_namesBuilt = false;
+    mutable TWorkTally m_workTally;   // counting changes nothing the drawing shows
     // Per name prefix, a number below which every name of that prefix is taken, so that handing
     // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
     // index (a name that goes lowers it; building the index clears it).

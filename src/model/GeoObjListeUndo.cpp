@@ -32,19 +32,25 @@ void TGeoObjListe::InvalidateObject(TGeoObj* GO)
 void TGeoObjListe::InvalidateTree(TGeoObj* GO)
 {
     // Children before their parent, from the last child to the first; an explicit stack keeps
-    // deep dependency chains off the call stack.
+    // deep dependency chains off the call stack. The invalidated objects change places in one
+    // pass at the end, and the kinds that cannot be restored are freed together after that:
+    // moving or freeing each on its own would renumber or sweep the whole list every time.
     struct Frame {
         TGeoObj* obj;
         int next;   // next child index to look at, counting down
     };
+    std::vector<TGeoObj*> invalidated;
+    std::vector<TGeoObj*> undeletable;
+    std::unordered_set<const TGeoObj*> done;
     std::vector<Frame> stack{{GO, GO->Children.Count() - 1}};
     while (!stack.empty()) {
         Frame& f = stack.back();
         TGeoObj* obj = f.obj;
+        ++m_workTally.eraseVisits;
         f.next = std::min(f.next, obj->Children.Count() - 1);
         if (f.next >= 0) {
             TGeoObj* c = obj->Children[f.next--];
-            if (c == nullptr || !IsValidMember(c))
+            if (c == nullptr || !IsValidMember(c) || done.contains(c))
                 continue;
             if (c->IsExactlyNamed("TGPoint")) {
                 c->Stops2BeChildOf(obj);   // a plain point stays as a free point
@@ -54,18 +60,41 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
             continue;
         }
         stack.pop_back();
-        if (!IsValidMember(obj))
+        if (!IsValidMember(obj) || !done.insert(obj).second)
             continue;
         if (IsUndeletable(obj)) {
             if (obj != GO && obj->IsKindOf("TGName"))
                 KeepLabelOf(*obj);
-            FreeObject(obj);
+            undeletable.push_back(obj);
             continue;
         }
         obj->Invalidate();
-        MoveObject(obj->m_listIndex, LastValidObjIndex);
-        --LastValidObjIndex;
+        invalidated.push_back(obj);
     }
+    // Behind the valid part in one pass: the last invalidated first, then the others back to the
+    // first, then the undo area as it was; the valid part keeps its order.
+    if (!invalidated.empty()) {
+        const int last = LastValidObjIndex;
+        int first = last;
+        for (const TGeoObj* o : invalidated)
+            first = std::min(first, o->m_listIndex);
+        const auto span = static_cast<size_t>(last - first + 1);
+        std::vector<char> leaving(span, 0);
+        for (const TGeoObj* o : invalidated)
+            leaving[static_cast<size_t>(o->m_listIndex - first)] = 1;
+        std::vector<std::unique_ptr<TGeoObj>> stretch;
+        stretch.reserve(span);
+        for (size_t k = 0; k < span; ++k)
+            if (!leaving[k])
+                stretch.push_back(std::move(m_items[static_cast<size_t>(first) + k]));
+        for (auto it = invalidated.rbegin(); it != invalidated.rend(); ++it)
+            stretch.push_back(std::move(m_items[static_cast<size_t>((*it)->m_listIndex)]));
+        std::move(stretch.begin(), stretch.end(), m_items.begin() + first);
+        LastValidObjIndex -= static_cast<int>(invalidated.size());
+        Reindex(first, last);
+    }
+    if (!undeletable.empty())
+        FreeObjects(undeletable);
 }
 
 void TGeoObjListe::RevalidateObject(TGeoObj* GO)
@@ -193,6 +222,7 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
     // Every list of every member, doomed ones included, loses the doomed objects, whether or not
     // they name it back: no destructor below then reaches a freed object. A survivor that loses
     // a parent has no construction any more.
+    m_workTally.eraseVisits += Count();
     for (const auto& item : m_items) {
         TGeoObj* o = item.get();
         if (o->ForgetLinksTo(&doomed) && !doomed.contains(o))

@@ -14,6 +14,13 @@ struct TWorkTally {
     std::int64_t listItemsShifted = 0;     // items moved aside by an insertion, a removal or a move inside an object list
     std::int64_t mergeCandidates = 0;      // members compared with a new object to find an equal one to merge it into
     std::int64_t macroStepsSearched = 0;   // macro steps looked at to find the next input to bind or a recorded number's step
+    // Objects looked at while objects are deleted and brought back: the walk over the deleted
+    // tree, the children a carrier looks through for its bound points, the valid objects a name
+    // check looks through.
+    std::int64_t eraseVisits = 0;
+    // List places renumbered because objects changed places (moves within the list and objects
+    // taken out of it).
+    std::int64_t placesMoved = 0;
 
     void Reset() noexcept { *this = TWorkTally{}; }
 };

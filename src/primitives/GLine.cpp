@@ -558,11 +558,15 @@ void TGStraightLine::EraseIt()
 void TGStraightLine::Invalidate()
 {
     // Plain points bound to this line stay as free points: both link sides are dropped (the
-    // point's side records the binding for the undo).
+    // point's side records the binding for the undo). A bound point is a child of its line, so
+    // only the children are looked at, from the last.
     if (ObjList) {
-        for (int i = ObjList->Count() - 1; i >= 0; --i) {
-            TGeoObj* GO = ObjList->Items(i);
-            if (IsPlainPoint(GO) && GO->Parent.Count() > 0 && GO->Parent[0] == this)
+        for (int i = Children.Count() - 1; i >= 0; --i) {
+            if (i >= Children.Count())
+                continue;
+            TGeoObj* GO = Children[i];
+            ++ObjList->WorkTally().eraseVisits;
+            if (GO && IsPlainPoint(GO) && GO->Parent.Count() > 0 && GO->Parent[0] == this)
                 GO->Stops2BeChildOf(this);
         }
     }

@@ -3,6 +3,7 @@
 #include "MacroTestDrawing.h"
 
 #include "figures/GMeasurement.h"
+#include "platform/Errors.h"
 #include "primitives/GConstructedLine.h"
 #include "primitives/GTermLine.h"
 
@@ -219,8 +220,9 @@ TEST_F(MacroReplay, SharedAncestorsGiveOneStepEach)
         }
 }
 
-// Two circles that do not meet: the run completes, its objects stay, the result is not valid.
-TEST_F(MacroReplay, AMissingIntersectionKeepsTheObjectsWithStatusMinus3)
+// Two circles that do not meet: the run completes, its result is not valid, and everything it
+// made goes again.
+TEST_F(MacroReplay, AMissingIntersectionFailsTheRunAndTakesItsObjectsBack)
 {
     auto* c1 = Circle(-1, 0, 1.5);
     auto* c2 = Circle(1, 0, 1.5);
@@ -232,10 +234,35 @@ TEST_F(MacroReplay, AMissingIntersectionKeepsTheObjectsWithStatusMinus3)
     auto* d1 = Circle(-3, 2, 0.5);
     auto* d2 = Circle(3, -2, 0.5);
     const int L = list->LastValidObjIndex;
+    const int count = list->Count();
     Replay(macro, {d1, d2});
     EXPECT_EQ(macro->MakroStatus, -3);
-    EXPECT_EQ(MadeSince<TGIntersectPt>(L).size(), 1u);
-    EXPECT_EQ(MadeSince<TGDoubleIntersection>(L).size(), 1u);
+    EXPECT_EQ(list->LastValidObjIndex, L);
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_EQ(macro->GetNewObj(X->GeoNum()), nullptr);
+}
+
+// A run that fails after making several objects takes them back together: the drawing's lists
+// are swept once, not once per object.
+TEST_F(MacroReplay, AFailedRunTakesItsObjectsBackInOneSweep)
+{
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    auto* M1 = Add<TGMiddlePt>(A, B, false);
+    auto* M2 = Add<TGMiddlePt>(A, M1, false);
+    auto* M3 = Add<TGMiddlePt>(B, M2, false);
+    auto* S = Add<TGShortLine>(M3, M1, true);
+    TMakro* broken = BreakLastStep(Record({A, B}, {S}));
+    for (int i = 0; i < 500; ++i)
+        Pt(i % 7 - 3, i % 5 - 2);
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(3, -1);
+    const int count = list->Count();
+    list->WorkTally().Reset();
+    Replay(broken, {P, Q});
+    EXPECT_EQ(broken->MakroStatus, -3);
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_LT(list->WorkTally().eraseVisits, 2 * count) << "objects looked at to take back three";
 }
 
 // A hand-made macro whose last step names a parent without step: the step throws after an
@@ -265,9 +292,9 @@ TEST_F(MacroReplay, AThrowingStepRollsBackToTheDrawingBeforeTheRun)
     EXPECT_EQ(list->Count(), count);
 }
 
-// A hand-made step whose prototype has fewer parents than its class reads: the run ends with
-// status -3 and what it made is not valid.
-TEST_F(MacroReplay, AStepWithTooFewParentsFailsTheRun)
+// A hand-made step whose prototype has fewer parents than its kind needs is refused when the
+// macro is read, so no run can make an object without them.
+TEST_F(MacroReplay, AStepWithTooFewParentsIsRefusedByTheReader)
 {
     const char* xml = "<macro><name>m</name><cmd_list>"
                       "<cmd cmd_type=\"0\"><Point id=\"6\"><position x=\"0\" y=\"0\"/></Point></cmd>"
@@ -275,13 +302,7 @@ TEST_F(MacroReplay, AStepWithTooFewParentsFailsTheRun)
                       "<position x1=\"0\" y1=\"0\" x2=\"0\" y2=\"0\"/></Segment></cmd></cmd_list></macro>";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(xml));
-    TMakro* macro = Macros().Add(TMakro::CreateFromDomData(list.get(), doc.document_element()));
-    TGPoint* P = Pt(1, 1);
-    const int L = list->LastValidObjIndex;
-    Replay(macro, {P});
-    EXPECT_EQ(macro->MakroStatus, -3);
-    for (const TGShortLine* s : MadeSince<TGShortLine>(L))
-        EXPECT_FALSE(s->DataValid());
+    EXPECT_THROW((void)TMakro::CreateFromDomData(list.get(), doc.document_element()), EStreamError);
 }
 
 TEST_F(MacroReplay, AMacroWithoutStepsToMakeMakesNothing)

@@ -60,14 +60,23 @@ protected:
         M->RunIt(makNum);
     }
     // The macro as read back from its element with the last step's second parent number
-    // replaced by one that no step has; it replaces M in the list.
+    // replaced by that of a bound step in front that no start object binds, so that the last
+    // step finds no object for it in a run; it replaces M in the list.
     TMakro* BreakLastStep(TMakro* M)
     {
         pugi::xml_document doc;
         pugi::xml_node root = doc.append_child("macro");
         root.append_child("name").text().set("m");
         EXPECT_TRUE(M->CreateCmdsNode(root));
-        pugi::xml_node parents = root.child("cmd_list").last_child().first_child().child("parents");
+        pugi::xml_node cmds = root.child("cmd_list");
+        pugi::xml_node unbound = cmds.prepend_child("cmd");
+        unbound.append_attribute("cmd_type").set_value("-1");
+        pugi::xml_node point = unbound.append_child("Point");
+        point.append_attribute("id").set_value("999");
+        pugi::xml_node at = point.append_child("position");
+        at.append_attribute("x").set_value("0");
+        at.append_attribute("y").set_value("0");
+        pugi::xml_node parents = cmds.last_child().first_child().child("parents");
         const QString first = QString::fromUtf8(parents.text().get()).section(u';', 0, 0);
         parents.text().set((first + QStringLiteral(";999")).toUtf8().constData());
         Macros().DeleteMakro(IndexOf(M));
