@@ -28,7 +28,7 @@ TPrintPage PrintPageGeometry(int W, int H, double borderPercent, int printFormat
 
 TPrintOutputGuard::TPrintOutputGuard(TGeoObjListe& drawing, TOutputStatus status)
     : m_drawing(drawing), m_lineStyle(Settings().IntLineStyleActive), m_curveStyle(Settings().IntCurveStyleActive),
-      m_windowRect(drawing.WindowRect()), m_status(drawing.OutputStatus())
+      m_windowRect(drawing.WindowRect()), m_status(drawing.OutputStatus()), m_buffered(drawing.IsDoubleBuffered())
 {
     GlobalSettings& set = Settings();
     set.IntLineStyleActive = set.IntLineStylePrn;
@@ -44,6 +44,8 @@ TPrintOutputGuard::~TPrintOutputGuard()
     m_drawing.WriteWindowRect(m_windowRect);
     m_drawing.RescaleDrawing(1.0);
     m_drawing.WriteOutputStatus(m_status);
+    // The status alone would switch the back buffer on for the screen, fresh and unpainted.
+    m_drawing.WriteIsDoubleBuffered(m_buffered);
     m_drawing.UpdateAllObjects();
 }
 

@@ -40,6 +40,7 @@ private:
     bool m_lineStyle, m_curveStyle;
     TRect m_windowRect;
     TOutputStatus m_status;
+    bool m_buffered;   // the screen's back buffer: back in the screen's status it is as it was
 };
 
 // Paints the drawing on a painter begun on a page device of W x H pixels.

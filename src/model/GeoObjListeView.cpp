@@ -465,13 +465,16 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
     const double savedPpcmX = set.PixPerCmX, savedPpcmY = set.PixPerCmY;
     const int savedRadius = set.PointRadius;
     auto restore = [&] {
-        FOutPutStatus = savedStatus;
         FTargetCanvas = savedTarget;
         set.PixPerCmX = savedPpcmX;
         set.PixPerCmY = savedPpcmY;
         set.PointRadius = savedRadius;
         InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1, FontScaleFactor 0
+        // Still in the export's status: the text boxes placed from their world position for the
+        // export take their screen position from it again. On the screen the screen position is
+        // the true one, and the export's would move them.
         UpdateAllObjects();
+        FOutPutStatus = savedStatus;
     };
     try {
         // The output status field only: the screen's back buffer stays as it is.

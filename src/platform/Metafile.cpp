@@ -1,5 +1,6 @@
 #include "platform/Metafile.h"
 
+#include "platform/MetafileClip.h"
 #include "platform/MetafileSinks.h"
 
 #include <QFontMetrics>
@@ -201,6 +202,21 @@ std::vector<int> ArcArgs(int left, int top, int right, int bottom, TPoint from, 
     }
 }
 
+// An arc's or pie's box corners and radial points (as ArcArgs gives them).
+std::vector<TPoint> PointsOfArgs(const std::vector<int>& a)
+{
+    return {{a[0], a[1]}, {a[2], a[3]}, {a[4], a[5]}, {a[6], a[7]}};
+}
+
+std::vector<TPoint> ArcOutline(const std::vector<int>& a)
+{
+    const TPoint from{a[4], a[5]}, to{a[6], a[7]};
+    const long long fx = 2LL * from.x - a[0] - a[2], fy = 2LL * from.y - a[1] - a[3];
+    const long long tx = 2LL * to.x - a[0] - a[2], ty = 2LL * to.y - a[1] - a[3];
+    const bool oneRay = fx * ty == fy * tx && fx * tx + fy * ty >= 0;
+    return EllipseOutline(TRect{a[0], a[1], a[2], a[3]}, oneRay, from, to);
+}
+
 bool HasTransparency(const QImage& image)
 {
     if (!image.hasAlphaChannel())
@@ -264,10 +280,12 @@ void TMetafileCanvas::SyncPen(const TPen& pen)
 void TMetafileCanvas::SyncShapeState(const TPen& pen)
 {
     SyncPen(pen);
-    if (!m_brushValid || Brush() != m_fileBrush) {
+    // A clear brush carries no colour: the one left from an earlier fill would be read as a fill.
+    const TBrush brush = Brush().Style == bsClear ? TBrush{clBlack, bsClear} : Brush();
+    if (!m_brushValid || brush != m_fileBrush) {
         Push(TMetaOpKind::Brush, {});
-        m_ops.back().Brush = Brush();
-        m_fileBrush = Brush();
+        m_ops.back().Brush = brush;
+        m_fileBrush = brush;
         m_brushValid = true;
     }
     if (RasterOp() != m_fileRop) {
@@ -311,6 +329,41 @@ void TMetafileCanvas::Shape(TMetaOpKind kind, std::vector<int> args, const TRect
     Push(kind, std::move(args));
 }
 
+TRect TMetafileCanvas::DrawArea() const
+{
+    const TRect clip = ClipRect();
+    return TRect{clip.Left, clip.Top, clip.Right - 1, clip.Bottom - 1};
+}
+
+void TMetafileCanvas::ClippedPolyline(const std::vector<TPoint>& pts)
+{
+    for (const std::vector<TPoint>& run : ClipPolylineToArea(pts, DrawArea()))
+        Shape(TMetaOpKind::Polyline, Flat(run), BoxOf(run, Pen().Width));
+}
+
+void TMetafileCanvas::ClippedPolygon(const std::vector<TPoint>& pts)
+{
+    const TRect area = DrawArea();
+    if (WithinArea(pts, area)) {
+        Shape(TMetaOpKind::Polygon, Flat(pts), BoxOf(pts, Pen().Width));
+        return;
+    }
+    // The fill cut to the area without an outline (which would run along the area's edge), then
+    // the outline cut as a line.
+    if (Brush().Style != bsClear) {
+        const std::vector<TPoint> inside = ClipPolygonToArea(pts, area);
+        if (inside.size() >= 3) {
+            SyncShapeState(TPen{Brush().Color, 1, psClear});
+            Push(TMetaOpKind::Polygon, Flat(inside));
+        }
+    }
+    if (Pen().Style != psClear) {
+        std::vector<TPoint> ring = pts;
+        ring.push_back(pts.front());
+        ClippedPolyline(ring);
+    }
+}
+
 void TMetafileCanvas::SetClipRect(const TRect& r)
 {
     TCanvas::SetClipRect(r);
@@ -340,55 +393,87 @@ void TMetafileCanvas::MoveTo(int x, int y)
 
 void TMetafileCanvas::LineTo(int x, int y)
 {
-    const TPoint from = PenPos();
-    SetPenPosition({x, y});
-    if (!Shows(BoxOf({from, {x, y}}, Pen().Width)))
+    TPoint from = PenPos(), to{x, y};
+    SetPenPosition(to);
+    if (!Shows(BoxOf({from, to}, Pen().Width)) || !ClipSegmentToArea(from, to, DrawArea()))
         return;
     SyncShapeState(Pen());
     if (!(m_filePos == from))
         Push(TMetaOpKind::MoveTo, {from.x, from.y});
-    Push(TMetaOpKind::LineTo, {x, y});
-    m_filePos = {x, y};
+    Push(TMetaOpKind::LineTo, {to.x, to.y});
+    m_filePos = to;
 }
 
+// Curves and shapes reaching outside the area are written cut to it, as lines and polygons.
 void TMetafileCanvas::Polyline(const std::vector<TPoint>& pts)
 {
-    if (pts.size() >= 2)
-        Shape(TMetaOpKind::Polyline, Flat(pts), BoxOf(pts, Pen().Width));
+    if (pts.size() >= 2 && Shows(BoxOf(pts, Pen().Width)))
+        ClippedPolyline(pts);
 }
 
 void TMetafileCanvas::Polygon(const std::vector<TPoint>& pts)
 {
-    if (pts.size() >= 2)
-        Shape(TMetaOpKind::Polygon, Flat(pts), BoxOf(pts, Pen().Width));
+    if (pts.size() >= 2 && Shows(BoxOf(pts, Pen().Width)))
+        ClippedPolygon(pts);
 }
 
 void TMetafileCanvas::PolyBezier(const std::vector<TPoint>& pts)
 {
-    if (pts.size() >= 4 && (pts.size() - 1) % 3 == 0)
+    if (pts.size() < 4 || (pts.size() - 1) % 3 != 0 || !Shows(BoxOf(pts, Pen().Width)))
+        return;
+    if (WithinArea(pts, DrawArea()))   // the curve lies within its control points' hull
         Shape(TMetaOpKind::PolyBezier, Flat(pts), BoxOf(pts, Pen().Width));
+    else
+        ClippedPolyline(FlattenBeziers(pts, BezierSteps));
 }
 
 void TMetafileCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    Shape(TMetaOpKind::Ellipse, {left, top, right, bottom}, BoxOf({{left, top}, {right, bottom}}, Pen().Width));
+    const TRect box = BoxOf({{left, top}, {right, bottom}}, Pen().Width);
+    if (!Shows(box))
+        return;
+    if (WithinArea({{left, top}, {right, bottom}}, DrawArea()))
+        Shape(TMetaOpKind::Ellipse, {left, top, right, bottom}, box);
+    else
+        ClippedPolygon(EllipseOutline(TRect{left, top, right, bottom}, true, {}, {}));
 }
 
 void TMetafileCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    Shape(TMetaOpKind::Arc, ArcArgs(left, top, right, bottom, {x3, y3}, {x4, y4}),
-          BoxOf({{left, top}, {right, bottom}}, Pen().Width));
+    const TRect box = BoxOf({{left, top}, {right, bottom}}, Pen().Width);
+    if (!Shows(box))
+        return;
+    const std::vector<int> args = ArcArgs(left, top, right, bottom, {x3, y3}, {x4, y4});
+    if (WithinArea(PointsOfArgs(args), DrawArea()))
+        Shape(TMetaOpKind::Arc, args, box);
+    else
+        ClippedPolyline(ArcOutline(args));
 }
 
 void TMetafileCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    Shape(TMetaOpKind::Pie, ArcArgs(left, top, right, bottom, {x3, y3}, {x4, y4}),
-          BoxOf({{left, top}, {right, bottom}}, Pen().Width));
+    const TRect box = BoxOf({{left, top}, {right, bottom}}, Pen().Width);
+    if (!Shows(box))
+        return;
+    const std::vector<int> args = ArcArgs(left, top, right, bottom, {x3, y3}, {x4, y4});
+    if (WithinArea(PointsOfArgs(args), DrawArea())) {
+        Shape(TMetaOpKind::Pie, args, box);
+        return;
+    }
+    std::vector<TPoint> outline = ArcOutline(args);
+    outline.push_back(TPoint{ClampToInt32(((long long)left + right) / 2), ClampToInt32(((long long)top + bottom) / 2)});
+    ClippedPolygon(outline);
 }
 
 void TMetafileCanvas::Rectangle(int left, int top, int right, int bottom)
 {
-    Shape(TMetaOpKind::Rectangle, {left, top, right, bottom}, BoxOf({{left, top}, {right, bottom}}, Pen().Width));
+    const TRect box = BoxOf({{left, top}, {right, bottom}}, Pen().Width);
+    if (!Shows(box))
+        return;
+    if (WithinArea({{left, top}, {right, bottom}}, DrawArea()))
+        Shape(TMetaOpKind::Rectangle, {left, top, right, bottom}, box);
+    else   // the device's rectangle ends one pixel short on the right and bottom
+        ClippedPolygon({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
 }
 
 void TMetafileCanvas::FillRect(const TRect& r)
@@ -396,9 +481,12 @@ void TMetafileCanvas::FillRect(const TRect& r)
     if (r.Right <= r.Left || r.Bottom <= r.Top || !Shows(r))
         return;
     // No fill record of its own: a rectangle without outline, which the device draws one pixel
-    // short on the right and bottom.
+    // short on the right and bottom; cut to the area, it ends on the area's last pixels.
+    const TRect area = DrawArea();
+    const TRect cut{std::max(r.Left, area.Left), std::max(r.Top, area.Top), std::min(r.Right, area.Right),
+                    std::min(r.Bottom, area.Bottom)};
     SyncShapeState(TPen{Brush().Color, 1, psClear});
-    Push(TMetaOpKind::Rectangle, {r.Left, r.Top, r.Right + 1, r.Bottom + 1});
+    Push(TMetaOpKind::Rectangle, {cut.Left, cut.Top, cut.Right + 1, cut.Bottom + 1});
 }
 
 void TMetafileCanvas::TextOut(int x, int y, const QString& text)
@@ -552,7 +640,17 @@ QByteArray WriteOps(const TMetafileCanvas& canvas, TMetaRecordSink& sink)
         const std::vector<int>& a = op.Args;
         switch (op.Kind) {
         case TMetaOpKind::Pen: replace(pen, [&](int s) { sink.CreatePen(s, op.Pen); }); break;
-        case TMetaOpKind::Brush: replace(brush, [&](int s) { sink.CreateBrush(s, op.Brush); }); break;
+        case TMetaOpKind::Brush:
+            if (op.Brush.Style == bsClear && sink.SelectNullBrush()) {
+                if (brush >= 0) {
+                    sink.Delete(brush);
+                    slots.Free(brush);
+                    brush = -1;
+                }
+            } else {
+                replace(brush, [&](int s) { sink.CreateBrush(s, op.Brush); });
+            }
+            break;
         case TMetaOpKind::Font: replace(font, [&](int s) { sink.CreateFont(s, op.Font, op.FontPixels); }); break;
         case TMetaOpKind::RasterOp: sink.RasterOp(a[0]); break;
         case TMetaOpKind::TextColor: sink.TextColor(TColor(a[0])); break;

@@ -56,6 +56,9 @@ struct TMetaOp {
 
 class TMetafileCanvas : public TCanvas {
 public:
+    // The steps per Bezier section where a format or a cut turns the curve into a line.
+    static constexpr int BezierSteps = 16;
+
     // A metafile whose device is width x height pixels of a screen with ppcmX x ppcmY pixels per
     // cm; the logical point origin lands on device (0, 0), and drawing is clipped to the device.
     TMetafileCanvas(int width, int height, TPoint origin, double ppcmX, double ppcmY);
@@ -109,6 +112,11 @@ private:
     void SyncShapeState(const TPen& pen);
     void SyncTextState();
     void Shape(TMetaOpKind kind, std::vector<int> args, const TRect& box);
+    // The pixels the file may draw on: the clip's, right and bottom included. Nothing written
+    // lies outside it (readers that fit the drawn content would distort the picture).
+    [[nodiscard]] TRect DrawArea() const;
+    void ClippedPolyline(const std::vector<TPoint>& pts);
+    void ClippedPolygon(const std::vector<TPoint>& pts);
     void Bitmap(const TRect& dest, const QImage& image);
 
     int m_width;
@@ -139,6 +147,9 @@ public:
     virtual void IntersectClip(const TRect& r) = 0;
     virtual void CreatePen(int slot, const TPen& pen) = 0;
     virtual void CreateBrush(int slot, const TBrush& brush) = 0;
+    // Selects the format's stock null brush, which every reader leaves unfilled; false when the
+    // format has none (a null brush is created then).
+    [[nodiscard]] virtual bool SelectNullBrush() = 0;
     virtual void CreateFont(int slot, const TFont& font, int pixels) = 0;
     virtual void Select(int slot) = 0;
     virtual void Delete(int slot) = 0;

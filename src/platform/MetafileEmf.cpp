@@ -43,6 +43,9 @@ enum : std::uint32_t {
     EMR_ALPHABLEND = 114,
 };
 
+constexpr std::uint32_t ENHMETA_STOCK_OBJECT = 0x80000000u;
+constexpr std::uint32_t NULL_BRUSH = 5;
+
 constexpr qsizetype kHeaderFixed = 108;   // with both header extensions
 
 class TEnhancedSink : public TMetaRecordSink {
@@ -107,6 +110,11 @@ public:
         for (int i = 0; i < 32; ++i)
             m_out.U16(i < face.size() ? face[i].unicode() : 0);
         End();
+    }
+    bool SelectNullBrush() override
+    {
+        Simple(EMR_SELECTOBJECT, ENHMETA_STOCK_OBJECT | NULL_BRUSH);
+        return true;
     }
     void Select(int slot) override { Simple(EMR_SELECTOBJECT, std::uint32_t(slot + 1)); }
     void Delete(int slot) override { Simple(EMR_DELETEOBJECT, std::uint32_t(slot + 1)); }

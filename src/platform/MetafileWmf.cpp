@@ -1,6 +1,7 @@
 // The placeable Windows metafile's records (16-bit coordinates). The records are written relative
 // to the metafile's top-left corner, so that only coordinates truly far outside the picture reach
 // the 16-bit limits (and are clamped there).
+#include "platform/MetafileClip.h"
 #include "platform/MetafileSinks.h"
 
 #include <QStringDecoder>
@@ -44,8 +45,6 @@ enum : unsigned {
     META_EXTTEXTOUT = 0x0A32,
     META_STRETCHDIB = 0x0F43,
 };
-
-constexpr int kBezierSteps = 16;
 
 // Windows-1252: Latin-1 except for the printable characters in 0x80..0x9F; anything else is '?'.
 unsigned char To1252(char16_t c)
@@ -211,6 +210,7 @@ public:
         End();
         Took(slot);
     }
+    bool SelectNullBrush() override { return false; }   // no stock objects in this format
     void CreateFont(int slot, const TFont& font, int pixels) override
     {
         m_fonts[slot] = {font, pixels};
@@ -258,7 +258,7 @@ public:
     }
     void Poly(TMetaOpKind kind, const std::vector<TPoint>& pts) override
     {
-        const std::vector<TPoint> flat = kind == TMetaOpKind::PolyBezier ? Flatten(pts) : pts;
+        const std::vector<TPoint> flat = kind == TMetaOpKind::PolyBezier ? FlattenBeziers(pts, TMetafileCanvas::BezierSteps) : pts;
         // A record holds at most 32767 points: a long polyline goes on in the next record.
         constexpr std::size_t limit = 32767;
         if (kind == TMetaOpKind::Polygon || flat.size() <= limit) {
@@ -449,20 +449,6 @@ private:
         m_out.Bytes(DibHeader(image, 24));
         m_out.Bytes(DibRows(image, 24));
         End();
-    }
-    static std::vector<TPoint> Flatten(const std::vector<TPoint>& pts)
-    {
-        std::vector<TPoint> out{pts.front()};
-        for (std::size_t i = 0; i + 3 < pts.size(); i += 3) {
-            const TPoint p0 = pts[i], p1 = pts[i + 1], p2 = pts[i + 2], p3 = pts[i + 3];
-            for (int k = 1; k <= kBezierSteps; ++k) {
-                const double t = double(k) / kBezierSteps, u = 1.0 - t;
-                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                out.push_back({int(std::lround(a * p0.x + b * p1.x + c * p2.x + d * p3.x)),
-                               int(std::lround(a * p0.y + b * p1.y + c * p2.y + d * p3.y))});
-            }
-        }
-        return out;
     }
 
     TLeBytes m_out;

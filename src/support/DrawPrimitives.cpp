@@ -1,6 +1,7 @@
 #include "support/DrawPrimitives.h"
 
 #include "math/Vector3.h"
+#include "platform/LineClip.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
@@ -55,23 +56,7 @@ TClipBox DrawBox(const TCanvas& canvas)
 // nothing is left.
 bool ClipParams(double px, double py, double dx, double dy, const TClipBox& b, double& t0, double& t1)
 {
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {px - b.x0, b.x1 - px, py - b.y0, b.y1 - py};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return ClipLineParams(px, py, dx, dy, b.x0, b.y0, b.x1, b.y1, t0, t1);
 }
 
 bool IsDashStyle(int style)

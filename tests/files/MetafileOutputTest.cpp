@@ -4,7 +4,9 @@
 #include "MetafileRecords.h"
 #include "OutputTestDrawing.h"
 
+#include "constructions/GFunktion.h"
 #include "files/PictureExport.h"
+#include "primitives/GTermPoint.h"
 
 #include "support_main/SvgReaders.h"
 
@@ -123,7 +125,9 @@ TEST_F(MetafileOutput, ArcRecordsKeepTheirRadialPointsOnTheCircle)
             }
             at += size;
         }
-        EXPECT_GE(arcs, 2);   // the arc and the angle's mark
+        // The arc (the angle's mark, whose circle reaches past the frame's bottom, is written cut
+        // to the frame as a polygon).
+        EXPECT_GE(arcs, 1);
     }
 }
 
@@ -214,6 +218,131 @@ TEST_F(MetafileOutput, Wmf2svgReadsTheTextsOfTheRecordsOnTheirBaselines)
     EXPECT_TRUE(read.contains(kBoxText)) << read.join(u'|').toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Wq"))) << read.join(u'|').toStdString();
     EXPECT_TRUE(symbolAlpha);
+}
+
+// Each hollow shape of the drawing (the circle after the angle's filled mark, the points' rings)
+// is drawn with the stock null brush in the enhanced file, which every reader leaves unfilled, and
+// with a null brush carrying no colour in the placeable one, which has no stock objects.
+TEST_F(MetafileOutput, HollowShapesSelectANullBrushWithoutColour)
+{
+    const TPoint centre = Screen(2.0, 1.5);
+    const int radius = Screen(3.0, 1.5).x - centre.x;
+    for (const char* name : {"brush.emf", "brush.wmf"}) {
+        SCOPED_TRACE(name);
+        const bool emf = QByteArray(name).endsWith(".emf");
+        const QByteArray bytes = Export(name);
+        int circles = 0, hollow = 0;
+        for (const auto& [record, brush] : metatest::WithBrushes(emf ? metatest::EmfRecords(bytes) : metatest::WmfRecords(bytes), emf)) {
+            if (!metatest::Fills(record, emf))
+                continue;
+            const auto pts = metatest::DrawnPoints(record, emf);
+            const bool circle = (record.kind == (emf ? 42u : 0x0418u)) && pts.size() == 2 &&
+                                std::abs((pts[0].first + pts[1].first) / 2 + kArea.Left - centre.x) <= 1 &&
+                                std::abs(std::abs(pts[1].first - pts[0].first) - 2 * radius) <= 2;
+            circles += circle;
+            if (circle) {
+                EXPECT_TRUE(brush.Null()) << "the circle is filled: style " << brush.style << " colour " << std::hex << brush.colour;
+            }
+            if (!brush.Null())
+                continue;
+            ++hollow;
+            if (emf) {
+                EXPECT_TRUE(brush.stock) << "a created null brush, colour " << std::hex << brush.colour;
+            } else {
+                EXPECT_EQ(brush.colour, 0u) << "a null brush carrying a colour";
+            }
+        }
+        EXPECT_EQ(circles, 1);
+        EXPECT_GE(hollow, 1);
+    }
+}
+
+// A function graph and a filled triangle reaching past the exported area on both sides, and a
+// circle across its right edge.
+class MetafileFrame : public MetafileOutput {
+protected:
+    void SetUp() override
+    {
+        MetafileOutput::SetUp();
+        RegisterTermPrimitiveClasses();
+        Add<TGFunktion>(QStringLiteral("2*sin(x)"))->WriteShowsAlways(true);
+        TGeoObj* first = Pt(-5.2, 0.4);
+        std::vector<TGeoObj*> corners{first, Pt(-4.0, 0.4), Pt(-4.6, -0.6), first};
+        auto T = std::make_unique<TGPolygon>();
+        T->Init(list.get(), &corners, true);
+        TGPolygon* triangle = static_cast<TGPolygon*>(list->InsertObject(std::move(T)));
+        Add<TGArea>(triangle, true, true)->WriteMyColour(0xC00000);
+        Add<TGCircle>(Pt(4.8, 0.0), Pt(4.8, 0.6), true);
+        list->UpdateAllObjects();
+        list->Repaint();
+    }
+};
+
+// No coordinate of any record the drawing writes lies outside the picture's frame.
+TEST_F(MetafileFrame, EveryRecordLiesWithinTheFrame)
+{
+    const int w = kArea.Right - kArea.Left - 2, h = kArea.Bottom - kArea.Top - 2;
+    for (const char* name : {"frame.emf", "frame.wmf"}) {
+        SCOPED_TRACE(name);
+        const bool emf = QByteArray(name).endsWith(".emf");
+        const QByteArray bytes = Export(name);
+        int curves = 0;
+        for (const metatest::Record& r : emf ? metatest::EmfRecords(bytes) : metatest::WmfRecords(bytes)) {
+            const auto pts = metatest::DrawnPoints(r, emf);
+            curves += r.kind == (emf ? 4u : 0x0325u) || r.kind == 2u;
+            for (const auto& [x, y] : pts) {
+                EXPECT_TRUE(x >= 0 && x <= w && y >= 0 && y <= h)
+                    << "record " << std::hex << r.kind << std::dec << " at " << x << "," << y << " in " << w << "x" << h;
+            }
+        }
+        EXPECT_GE(curves, 1);
+    }
+}
+
+// wmf2gd fits the drawn content into its picture. The graph spans the frame's width, so with
+// nothing outside the frame its picture is the PNG export of the same area at wmf2gd's 72 dots per
+// inch across, and everything lies where the PNG export has it. (Up and down the content ends
+// short of the frame and wmf2gd stretches it to the picture's height: the mapping is taken per
+// axis from the ink of both pictures.)
+TEST_F(MetafileFrame, Wmf2gdDrawsWhatThePictureExportShows)
+{
+    Export("frame.wmf");
+    svgtest::RunTool(QStringLiteral("wmf2gd"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-o"),
+                                                Path("frame.png"), Path("frame.wmf")});
+    const QImage drawn = QImage(Path("frame.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_EQ(ExportBitmap(kArea, Path("export.png"), *list, 0), ExportOk);
+    const QImage png = QImage(Path("export.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull());
+    const double s = 72.0 / 96.0;
+    EXPECT_NEAR(drawn.width(), (png.width() - 1) * s, 2);
+    EXPECT_NEAR(drawn.height(), (png.height() - 1) * s, 2);
+    const QRect exported = InkBox(png, png.rect()), read = InkBox(drawn, drawn.rect());
+    ASSERT_FALSE(exported.isEmpty());
+    ASSERT_FALSE(read.isEmpty());
+    // Across: the same ink at the same place (a curve reaching outside squeezes it).
+    EXPECT_NEAR(read.left(), exported.left() * s, 3);
+    EXPECT_NEAR(read.right(), exported.right() * s, 3);
+    const double sy = double(read.height()) / exported.height();
+    // The graph where the picture export has it, across the whole width.
+    int missed = 0, columns = 0;
+    for (int x = 8; x < png.width() - 8; x += 16) {
+        int wx = 0, wy = 0;
+        double gx = 0, gy = 0;
+        list->GetLogCoords(x + kArea.Left, 0, gx, gy);
+        list->GetWinCoords(gx, 2 * std::sin(gx), wx, wy);
+        const QPoint at(qRound(x * s), qRound(read.top() + (wy - kArea.Top - exported.top()) * sy));
+        if (at.y() < 3 || at.y() >= drawn.height() - 3)
+            continue;
+        ++columns;
+        int darkest = 255;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                darkest = std::min(darkest, qGray(drawn.pixel(at + QPoint(dx, dy))));
+        missed += darkest >= 160;
+    }
+    EXPECT_GT(columns, 10);
+    EXPECT_EQ(missed, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace metatest {
@@ -162,6 +163,171 @@ inline std::vector<TextRecord> EmfTextRecords(const QByteArray& emf)
         at += size;
     }
     return out;
+}
+
+// Every record of a metafile: its kind (the enhanced record's type or the placeable record's
+// function) and its parameters as signed 32-bit (enhanced) or 16-bit (placeable) values.
+struct Record {
+    unsigned kind = 0;
+    std::vector<int> params;
+};
+
+inline std::vector<Record> EmfRecords(const QByteArray& emf)
+{
+    using namespace detail;
+    std::vector<Record> out;
+    for (qsizetype at = 0; at + 8 <= emf.size();) {
+        const qsizetype size = U32(emf, at + 4);
+        if (size < 8 || at + size > emf.size())
+            break;
+        Record r;
+        r.kind = U32(emf, at);
+        for (qsizetype p = at + 8; p + 4 <= at + size; p += 4)
+            r.params.push_back(I32(emf, p));
+        out.push_back(std::move(r));
+        at += size;
+    }
+    return out;
+}
+
+inline std::vector<Record> WmfRecords(const QByteArray& wmf)
+{
+    using namespace detail;
+    std::vector<Record> out;
+    for (qsizetype at = 22 + 18; at + 6 <= wmf.size();) {
+        const qsizetype size = qsizetype(U32(wmf, at)) * 2;
+        if (size < 6 || at + size > wmf.size())
+            break;
+        Record r;
+        r.kind = U16(wmf, at + 4);
+        for (qsizetype p = at + 6; p + 2 <= at + size; p += 2)
+            r.params.push_back(I16(wmf, p));
+        out.push_back(std::move(r));
+        if (r.kind == 0)
+            break;
+        at += size;
+    }
+    return out;
+}
+
+// The brush a record is drawn with.
+struct Brush {
+    bool stock = true;          // a stock object (the default brush is the stock white one)
+    unsigned stockIndex = 0;    // WHITE_BRUSH 0 .. NULL_BRUSH 5
+    unsigned style = 0;         // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2
+    std::uint32_t colour = 0;
+    [[nodiscard]] bool Null() const { return stock ? stockIndex == 5 : style == 1; }
+};
+
+// Each record with the brush selected when it comes, through object creation, selection,
+// deletion and the saved states of the device (enhanced objects by their handle, placeable ones
+// in the lowest free slot).
+inline std::vector<std::pair<Record, Brush>> WithBrushes(const std::vector<Record>& records, bool emf)
+{
+    std::map<int, std::optional<Brush>> objects;   // handle or slot: a brush, or another object
+    std::vector<Brush> saved;
+    Brush selected;
+    std::vector<std::pair<Record, Brush>> out;
+    auto freeSlot = [&] {
+        int slot = 0;
+        while (objects.count(slot))
+            ++slot;
+        return slot;
+    };
+    for (const Record& r : records) {
+        const auto& a = r.params;
+        const unsigned create = emf ? 39 : 0x02FC, select = emf ? 37 : 0x012D, remove = emf ? 40 : 0x01F0;
+        const unsigned save = emf ? 33 : 0x001E, restore = emf ? 34 : 0x0127;
+        const bool createsOther = emf ? (r.kind == 38 || r.kind == 82 || r.kind == 95)
+                                      : (r.kind == 0x02FA || r.kind == 0x02FB || r.kind == 0x00F7 || r.kind == 0x0142 ||
+                                         r.kind == 0x06FF);
+        if (r.kind == create && a.size() >= (emf ? 4u : 4u)) {
+            Brush b;
+            b.stock = false;
+            b.style = unsigned(emf ? a[1] : a[0]);
+            b.colour = emf ? std::uint32_t(a[2]) : (std::uint32_t(std::uint16_t(a[1])) | std::uint32_t(std::uint16_t(a[2])) << 16);
+            objects[emf ? a[0] : freeSlot()] = b;
+        } else if (createsOther) {
+            objects[emf ? a.at(0) : freeSlot()] = std::nullopt;
+        } else if (r.kind == select && !a.empty()) {
+            const std::uint32_t h = emf ? std::uint32_t(a[0]) : std::uint32_t(std::uint16_t(a[0]));
+            if (emf && (h & 0x80000000u)) {
+                const unsigned index = h & 0x7FFFFFFFu;
+                if (index <= 5) {
+                    selected = Brush{};
+                    selected.stockIndex = index;
+                }
+            } else if (const auto it = objects.find(int(h)); it != objects.end() && it->second) {
+                selected = *it->second;
+            }
+        } else if (r.kind == remove && !a.empty()) {
+            objects.erase(emf ? a[0] : int(std::uint16_t(a[0])));
+        } else if (r.kind == save) {
+            saved.push_back(selected);
+        } else if (r.kind == restore && !saved.empty()) {
+            selected = saved.back();
+            saved.pop_back();
+        }
+        out.emplace_back(r, selected);
+    }
+    return out;
+}
+
+// The shapes that fill with the selected brush: ellipse, rectangle, polygon, pie (and chord).
+inline bool Fills(const Record& r, bool emf)
+{
+    return emf ? (r.kind == 42 || r.kind == 43 || r.kind == 3 || r.kind == 47 || r.kind == 46)
+               : (r.kind == 0x0418 || r.kind == 0x041B || r.kind == 0x0324 || r.kind == 0x081A || r.kind == 0x0830);
+}
+
+// The points a drawing record puts on the device (x, y pairs): the corners of boxes, the points of
+// lines and curves, the radial points of arcs, the reference points of texts and pixels and the
+// corners of pictures. Records that draw nothing give none.
+inline std::vector<std::pair<int, int>> DrawnPoints(const Record& r, bool emf)
+{
+    const auto& a = r.params;
+    std::vector<std::pair<int, int>> pts;
+    auto pairs = [&](std::size_t from, std::size_t count, bool yFirst) {
+        for (std::size_t i = 0; i < count && from + 2 * i + 1 < a.size(); ++i)
+            pts.emplace_back(yFirst ? a[from + 2 * i + 1] : a[from + 2 * i], yFirst ? a[from + 2 * i] : a[from + 2 * i + 1]);
+    };
+    if (emf) {
+        switch (r.kind) {
+        case 2: case 3: case 4: case 5: case 6: pairs(5, std::size_t(a.at(4)), false); break;   // bounds, count, points
+        case 27: case 54: case 15: pairs(0, 1, false); break;                                     // moveto, lineto, pixel
+        case 42: case 43: pairs(0, 2, false); break;                                              // box
+        case 45: case 46: case 47: pairs(0, 4, false); break;                                     // box, start, end
+        case 84: pairs(7, 1, false); break;                                                       // text's reference
+        case 81:   // picture: destination corner, its size at the end
+            pairs(4, 1, false);
+            if (a.size() >= 18)
+                pts.emplace_back(a[4] + a[16], a[5] + a[17]);
+            break;
+        case 114:   // alpha picture: destination corner and size
+            pairs(4, 1, false);
+            if (a.size() >= 8)
+                pts.emplace_back(a[4] + a[6], a[5] + a[7]);
+            break;
+        default: break;
+        }
+        return pts;
+    }
+    switch (r.kind) {
+    case 0x0324: case 0x0325: pairs(1, std::size_t(a.at(0)), false); break;   // count, x y pairs
+    case 0x0213: case 0x0214: pairs(0, 1, true); break;                       // y, x
+    case 0x041F: pairs(2, 1, true); break;                                    // colour, y, x
+    case 0x0418: case 0x041B: pairs(0, 2, true); break;                       // bottom right, top left
+    case 0x0817: case 0x081A: case 0x0830: pairs(0, 4, true); break;          // end, start, bottom right, top left
+    case 0x0A32: pairs(0, 1, true); break;                                    // y, x
+    case 0x0F43:   // raster operation, usage, source, then destination height, width, y, x
+        if (a.size() >= 11) {
+            pts.emplace_back(a[10], a[9]);
+            pts.emplace_back(a[10] + a[8], a[9] + a[7]);
+        }
+        break;
+    default: break;
+    }
+    return pts;
 }
 
 } // namespace metatest

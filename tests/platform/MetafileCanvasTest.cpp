@@ -1,6 +1,7 @@
 // The metafile canvas on its own: transparent parts of pictures, the pen kept across clip changes,
 // text outside ASCII, and coordinates beyond a format's range, read back by the independent
 // readers or from the records themselves.
+#include "files/MetafileRecords.h"
 #include "platform/Metafile.h"
 #include "support_main/SvgReaders.h"
 
@@ -144,6 +145,7 @@ TEST_F(MetafileCanvas, TextOutsideAsciiInBothFormats)
     EXPECT_EQ(found, 2u);
 }
 
+// On a device larger than 16 bits reach (what lies outside the device is cut to it first).
 TEST_F(MetafileCanvas, CoordinatesBeyondSixteenBitsAreClampedInThePlaceableFile)
 {
     const struct {
@@ -151,12 +153,12 @@ TEST_F(MetafileCanvas, CoordinatesBeyondSixteenBitsAreClampedInThePlaceableFile)
         qint16 x, y;
     } cases[] = {
         {{70000, 10}, 32767, 10},        // wrapped it would be 4464
-        {{-70000, 10}, -32768, 10},
         {{10, 98304}, 10, 32767},
-        {{30000, -32000}, 30000, -32000},
+        {{30000, 32000}, 30000, 32000},
+        {{-70000, 10}, 0, 10},           // outside the device: cut at its edge
     };
     for (const auto& k : cases) {
-        TMetafileCanvas c(100, 100, TPoint{0, 0}, kPpcm, kPpcm);
+        TMetafileCanvas c(100000, 100000, TPoint{0, 0}, kPpcm, kPpcm);
         c.MoveTo(10, 10);
         c.LineTo(k.to.x, k.to.y);
         const QByteArray bytes = c.PlaceableBytes();
@@ -175,6 +177,41 @@ TEST_F(MetafileCanvas, CoordinatesBeyondSixteenBitsAreClampedInThePlaceableFile)
 } // namespace
 
 namespace {
+
+// The fill of a pie left in the brush's colour when its style turns clear: the hollow shapes after
+// it select the stock null brush (enhanced) or a null brush of no colour (placeable).
+TEST(MetafileCanvasBrush, HollowShapesAfterAFilledOneSelectANullBrushWithoutColour)
+{
+    TMetafileCanvas c(100, 100, TPoint{0, 0}, kPpcm, kPpcm);
+    c.SetBrush(TBrush{TColor(0x00FFFF), bsSolid});
+    c.Pie(10, 10, 50, 50, 50, 30, 30, 10);
+    c.SetBrushStyle(bsClear);
+    c.Ellipse(20, 20, 80, 80);
+    c.Rectangle(5, 5, 95, 95);
+    c.Polygon({{10, 90}, {50, 60}, {90, 90}});
+    for (bool emf : {true, false}) {
+        SCOPED_TRACE(emf);
+        const QByteArray bytes = emf ? c.EnhancedBytes(QStringLiteral("T"), QStringLiteral("D")) : c.PlaceableBytes();
+        int filled = 0, hollow = 0;
+        for (const auto& [record, brush] : metatest::WithBrushes(emf ? metatest::EmfRecords(bytes) : metatest::WmfRecords(bytes), emf)) {
+            if (!metatest::Fills(record, emf))
+                continue;
+            if (!brush.Null()) {
+                ++filled;
+                EXPECT_EQ(brush.colour, 0x00FFFFu);
+                continue;
+            }
+            ++hollow;
+            if (emf) {
+                EXPECT_TRUE(brush.stock) << "a created null brush, colour " << std::hex << brush.colour;
+            } else {
+                EXPECT_EQ(brush.colour, 0u);
+            }
+        }
+        EXPECT_EQ(filled, 1);
+        EXPECT_EQ(hollow, 3);
+    }
+}
 
 TEST(MetafileCanvasBezier, FlattenedInThePlaceableFileThroughItsEndsAndMiddle)
 {
