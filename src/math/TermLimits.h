@@ -8,8 +8,9 @@ namespace planora {
 // beyond it is not made and the legacy records stop at it. The walks over a tree (print, evaluate,
 // derive, copy, compile to the program, search) recurse once per level, and a chain of 50,000
 // summands is 50,000 levels. Terms typed or generated stay far below (a polynomial of degree 200 is
-// about 200 levels); at this height the deepest walk uses a small part of the main thread's 8 MB
-// stack, also with the larger frames of the sanitizer and fuzz builds. Nested terms of if( ) and
+// about 200 levels). At this height the deepest walks (compiling with its print, printing) use about
+// 340 KB of stack in the optimised build, a twentieth of the main thread's 8 MB, which leaves room for
+// the two to four times larger frames of the sanitizer and fuzz builds. Nested terms of if( ) and
 // conditions count along.
 inline constexpr int MaxTermHeight = 1000;
 
