@@ -108,7 +108,8 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
     const std::vector<int> component = StrongComponents(edges);
     int refused = 0;
     for (int i = 0; i < D.Count(); ++i) {
-        if (D.Items(i)->IsKindOf("TGFunktion"))
+        // Graphs may call themselves; an affinity whose term names a dependent stays, invalid.
+        if (D.Items(i)->IsKindOf("TGFunktion") || D.Items(i)->IsKindOf("TGAffinMapping"))
             continue;
         for (const auto& [term, p] : named[i])
             if (component[p] == component[i] && !term->IsBuggy()) {
