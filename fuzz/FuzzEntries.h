@@ -40,6 +40,8 @@ int LoadMakroFile(const std::uint8_t* data, std::size_t size);
 int LegacyMakro(const std::uint8_t* data, std::size_t size);
 // Legacy binary drawings of both old generations from memory.
 int LegacyDrawing(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as a numeric term and as a condition: compiled and, when it compiles, walked.
+int TermText(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as a drawing's path (first line) and a link address in it (the rest), classified.
 int ClassifyLink(const std::uint8_t* data, std::size_t size);
 

@@ -6,6 +6,7 @@
 #include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListeXml.h"
+#include "model/TermCycles.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -114,6 +115,7 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         // settings of the one it replaces and makes its own back buffer.
         TObjListReadInfo info;
         Drawing = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData, &info);
+        RefuseSelfDependentTerms(*Drawing);   // such terms are faulty like those that do not compile
         const QString buggy = Drawing->CollectBuggyTermObjs();
         if (!buggy.isEmpty()) {
             const int before = Drawing->Count();

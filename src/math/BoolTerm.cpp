@@ -74,6 +74,7 @@ bool TBoolBaum::CompileAndReturn(QString& s, int depth)
     FOkay = true;
     TermParser p(s, FErrMsg, Drawing, FAngleMode, depth);
     FBaum = p.ParseEquivalence();
+    p.RefuseIfTooHigh(FBaum);   // the message is set, the position is where the parse stopped
     const int rest = p.Rest();
     s = s.mid(p.Pos());
     if (FBaum != nullptr) {

@@ -1,6 +1,7 @@
 // Symbolic derivative of terms, its simplification, and numeric integration (adaptive Simpson).
 #include "math/BoolTerm.h"
 #include "math/MathBasics.h"
+#include "math/TermLimits.h"
 #include "math/TermTree.h"
 #include "platform/DebugLog.h"
 
@@ -480,6 +481,12 @@ TTBaum* TTBaum::CreateDerivationOf(const TTBaum& source)
         }
         TermDeriver deriver(source);
         t->baum = deriver.Derive(source.baum);
+        // A derivative may be higher than its term (a product's is twice as high): one above the
+        // limit is not made, so that no later walk meets it.
+        if (TermTreeHeight(t->baum) > MaxTermHeight) {
+            FreeNodes(t->baum);
+            t->baum = nullptr;
+        }
         if (t->baum == nullptr) {
             t->status = tbCompError;
             return t;

@@ -1,6 +1,7 @@
 // The legacy stored forms of terms: the oldest binary record and the component-stream record.
 #include "math/TermLegacy.h"
 
+#include "math/TermLimits.h"
 #include "math/TermTree.h"
 
 #include <QRegularExpression>
@@ -234,8 +235,6 @@ QString TTBaum::CleanLegacySource(const QString& s)
 
 namespace {
 
-constexpr int MaxLegacyDepth = 500;
-
 // The tokens whose children are not plain nodes cannot come from the node records.
 bool IsPlainNodeToken(std::uint8_t t)
 {
@@ -249,7 +248,7 @@ TKnoten* ReadLegacyNode(ReadChild&& hasChild, TermLegacyReader& r, bool binary, 
         return nullptr;
     if (!hasChild())
         return nullptr;
-    if (depth > MaxLegacyDepth) {
+    if (depth >= MaxTermHeight) {
         ok = false;
         return nullptr;
     }

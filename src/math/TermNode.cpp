@@ -1,9 +1,12 @@
 #include "math/TermNode.h"
+#include "math/TermLimits.h"
 
 #include "math/BoolTerm.h"
 #include "math/TermTree.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace planora {
 
@@ -23,18 +26,68 @@ TKnoten* TKnoten::WithBits(std::uint8_t iToken, std::uint64_t iBits, TKnoten* iL
     return n;
 }
 
+namespace {
+
+// Hands the plain children of n to pending and clears them; if and comparison nodes keep theirs,
+// which their destructor frees as the objects they are.
+void TakePlainChildren(TKnoten& n, std::vector<TKnoten*>& pending)
+{
+    if (n.token == tkIf || n.HoldsTerms())
+        return;
+    for (TKnoten** child : {&n.left_ch, &n.right_ch})
+        if (*child != nullptr) {
+            pending.push_back(*child);
+            *child = nullptr;
+        }
+}
+
+} // namespace
+
 TKnoten::~TKnoten()
 {
     if (token == tkIf) {
         delete condition();
         delete right_ch;               // the holder node frees both branch terms
-    } else if (HoldsTerms()) {
+        return;
+    }
+    if (HoldsTerms()) {
         delete leftTerm();
         delete rightTerm();
-    } else {
-        delete left_ch;
-        delete right_ch;
+        return;
     }
+    // Freed from a list rather than by recursion: a chain of operators is as high as it is long.
+    std::vector<TKnoten*> pending;
+    TakePlainChildren(*this, pending);
+    while (!pending.empty()) {
+        TKnoten* n = pending.back();
+        pending.pop_back();
+        TakePlainChildren(*n, pending);
+        delete n;
+    }
+}
+
+int TermTreeHeight(const TKnoten* node, int limit)
+{
+    int highest = 0;
+    std::vector<std::pair<const TKnoten*, int>> pending;
+    if (node != nullptr)
+        pending.emplace_back(node, 1);
+    while (!pending.empty() && highest <= limit) {
+        const auto [n, level] = pending.back();
+        pending.pop_back();
+        highest = std::max(highest, level);
+        const TKnoten* below[2] = {n->left_ch, n->right_ch};
+        if (n->token == tkIf) {
+            below[0] = n->condition() != nullptr ? n->condition()->Tree() : nullptr;
+        } else if (n->HoldsTerms()) {
+            below[0] = n->leftTerm() != nullptr ? n->leftTerm()->baum : nullptr;
+            below[1] = n->rightTerm() != nullptr ? n->rightTerm()->baum : nullptr;
+        }
+        for (const TKnoten* child : below)
+            if (child != nullptr)
+                pending.emplace_back(child, level + 1);
+    }
+    return std::min(highest, limit + 1);
 }
 
 void FreeNodes(TKnoten* node)

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace planora {
 
@@ -71,6 +72,14 @@ bool DecimalToDouble(const std::string& digits, long exponent, double& out)
         return false;
     out = v;
     return true;
+}
+
+// Frees the operands of a chain that failed; nil for the caller to return.
+TKnoten* FreeAll(const std::vector<TKnoten*>& nodes)
+{
+    for (TKnoten* n : nodes)
+        FreeNodes(n);
+    return nullptr;
 }
 
 constexpr long MaxExponentDigitsValue = 100000;   // far beyond the double range
@@ -150,6 +159,27 @@ void TermParser::NoteMissingOperand(TKnoten* operand)
         m_missingOperandPos = m_pos;
 }
 
+bool TermParser::ChainGoesOn(int& links)
+{
+    if (m_tooHighPos >= 0)
+        return false;
+    if (++links < MaxTermHeight)   // a chain of n links is n + 1 levels high
+        return true;
+    m_tooHighPos = m_pos;
+    SetError(RS_SyntaxError, false);
+    return false;
+}
+
+bool TermParser::RefuseIfTooHigh(TKnoten*& tree)
+{
+    if (m_tooHighPos < 0 && TermTreeHeight(tree) <= MaxTermHeight)
+        return false;
+    FreeNodes(tree);
+    tree = nullptr;
+    m_err = TermMessage(RS_SyntaxError);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Numeric grammar
 
@@ -158,7 +188,8 @@ TKnoten* TermParser::ParseSum()
     if (AtEnd())
         return nullptr;
     TKnoten* left = ParseProduct();
-    while (left != nullptr && (Cur() == u'+' || Cur() == u'-')) {
+    int links = 0;
+    while (left != nullptr && (Cur() == u'+' || Cur() == u'-') && ChainGoesOn(links)) {
         const std::uint8_t token = Cur() == u'+' ? tkPlus : tkMinus;
         Consume(1);
         if (AtEnd()) {
@@ -176,7 +207,8 @@ TKnoten* TermParser::ParseSum()
 TKnoten* TermParser::ParseProduct()
 {
     TKnoten* left = ParsePower();
-    while (left != nullptr && (Cur() == u'*' || Cur() == u'/')) {
+    int links = 0;
+    while (left != nullptr && (Cur() == u'*' || Cur() == u'/') && ChainGoesOn(links)) {
         const std::uint8_t token = Cur() == u'*' ? tkTimes : tkDivide;
         Consume(1);
         if (AtEnd()) {
@@ -194,7 +226,8 @@ TKnoten* TermParser::ParseProduct()
 TKnoten* TermParser::ParsePower()
 {
     TKnoten* base = ParseSignedFactor();
-    while (base != nullptr && Cur() == u'^') {
+    int links = 0;
+    while (base != nullptr && Cur() == u'^' && ChainGoesOn(links)) {
         Consume(1);
         TKnoten* e = ParseSignedFactor();
         if (e == nullptr) {
@@ -686,44 +719,57 @@ TKnoten* TermParser::ParseEquivalence()
 
 TKnoten* TermParser::ParseDisjunction()
 {
-    TKnoten* left = ParseConjunction();
-    if (left == nullptr)
-        return nullptr;
-    const QChar c = Cur().toUpper();
-    if (c != u'O' && c != u'X')
-        return left;
-    std::uint8_t token = 0;
-    if (StartsWithKeyword(u"OR")) {
-        Consume(2);
-        token = tkOr;
-    } else if (StartsWithKeyword(u"XOR")) {
-        Consume(3);
-        token = tkXor;
-    } else {
-        SetError(RS_SyntaxError, false);
-        FreeNodes(left);
-        return nullptr;
+    // OR and XOR group to the right: the operands are read in a loop and joined from the end.
+    std::vector<TKnoten*> operands;
+    std::vector<std::uint8_t> tokens;
+    int links = 0;
+    while (true) {
+        TKnoten* operand = ParseConjunction();
+        if (operand == nullptr)
+            return FreeAll(operands);
+        operands.push_back(operand);
+        const QChar c = Cur().toUpper();
+        if (c != u'O' && c != u'X')
+            break;
+        if (StartsWithKeyword(u"OR")) {
+            Consume(2);
+            tokens.push_back(tkOr);
+        } else if (StartsWithKeyword(u"XOR")) {
+            Consume(3);
+            tokens.push_back(tkXor);
+        } else {
+            SetError(RS_SyntaxError, false);
+            return FreeAll(operands);
+        }
+        if (!ChainGoesOn(links))
+            return FreeAll(operands);
     }
-    TKnoten* right = ParseDisjunction();
-    if (right == nullptr) {
-        FreeNodes(left);
-        return nullptr;
-    }
-    return new TKnoten(token, 0.0, left, right);
+    TKnoten* right = operands.back();
+    for (std::size_t i = tokens.size(); i-- > 0;)
+        right = new TKnoten(tokens[i], 0.0, operands[i], right);
+    return right;
 }
 
 TKnoten* TermParser::ParseConjunction()
 {
-    TKnoten* left = ParseNegation();
-    if (left == nullptr || !StartsWithKeyword(u"AND"))
-        return left;
-    Consume(3);
-    TKnoten* right = ParseConjunction();
-    if (right == nullptr) {
-        FreeNodes(left);
-        return nullptr;
+    // AND groups to the right like OR.
+    std::vector<TKnoten*> operands;
+    int links = 0;
+    while (true) {
+        TKnoten* operand = ParseNegation();
+        if (operand == nullptr)
+            return FreeAll(operands);
+        operands.push_back(operand);
+        if (!StartsWithKeyword(u"AND"))
+            break;
+        Consume(3);
+        if (!ChainGoesOn(links))
+            return FreeAll(operands);
     }
-    return new TKnoten(tkAnd, 0.0, left, right);
+    TKnoten* right = operands.back();
+    for (std::size_t i = operands.size() - 1; i-- > 0;)
+        right = new TKnoten(tkAnd, 0.0, operands[i], right);
+    return right;
 }
 
 TKnoten* TermParser::ParseNegation()
@@ -967,6 +1013,11 @@ void TTBaum::CompileTree(const QString& text, int depth)
     TermParser p(st, error_str, Drawing, FAngleMode, depth);
     p.SkipBlanks();
     baum = p.ParseSum();
+    if (p.RefuseIfTooHigh(baum)) {
+        error_spot = std::max(p.TooHighPos(), 0) + 1;
+        status = tbCompError;
+        return;
+    }
     int failPos = p.Pos();
     if (p.Rest() == 0 && error_str.isEmpty() && p.MissingOperandPos() >= 0) {
         // An operator lost its operand although a later factor succeeded.
@@ -1004,6 +1055,12 @@ void TTBaum::CompileTreeAndReturn(QString& st, int depth)
         return;
     TermParser p(st, error_str, Drawing, FAngleMode, depth);
     baum = p.ParseSum();
+    if (p.RefuseIfTooHigh(baum)) {
+        error_spot = std::max(p.TooHighPos(), 0) + 1;
+        status = tbCompError;
+        st = st.mid(p.Pos());
+        return;
+    }
     if (baum == nullptr)
         SetErrorText(RS_SyntaxError);
     else if (error_str.isEmpty() && p.MissingOperandPos() >= 0)

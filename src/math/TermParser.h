@@ -2,6 +2,7 @@
 // Recursive-descent parser of numeric terms and conditions. It reads a working text from a start
 // position; consuming characters also skips the blanks behind them. Messages go to the error text
 // of the term or condition being compiled; positions are UTF-16 indices into the working text.
+#include "math/TermLimits.h"
 #include "math/TermTree.h"
 
 #include <QString>
@@ -25,6 +26,12 @@ public:
     // Where an operator was left without an operand (a later factor cleared its message); -1 if none.
     [[nodiscard]] int MissingOperandPos() const noexcept { return m_missingOperandPos; }
     void SkipBlanks();
+    // Where a chain of operators grew higher than a term tree may be (MaxTermHeight); -1 if none.
+    // The parse stops there and the text is refused.
+    [[nodiscard]] int TooHighPos() const noexcept { return m_tooHighPos; }
+    // Whether tree, read from a whole text, is higher than a term tree may be; then it is freed
+    // and the message set.
+    bool RefuseIfTooHigh(TKnoten*& tree);
 
     // Deepest nesting of brackets, functions and conditions accepted from a text.
     static constexpr int MaxDepth = 200;
@@ -47,6 +54,8 @@ private:
     int ParseObjectRef(std::optional<TermObjKind> kind);
     bool ParseArgSeparator();
     void NoteMissingOperand(TKnoten* operand);
+    // Counts one more link of an operator chain; false (and the parse refused) beyond MaxTermHeight.
+    [[nodiscard]] bool ChainGoesOn(int& links);
 
     // Condition grammar.
     TKnoten* ParseConjunction();
@@ -75,6 +84,7 @@ private:
     AngleModeTyp m_mode;
     int m_depth;
     int m_missingOperandPos = -1;
+    int m_tooHighPos = -1;
 };
 
 [[nodiscard]] bool IsTermNameChar(QChar c) noexcept;

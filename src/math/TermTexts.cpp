@@ -1,4 +1,5 @@
 // The German messages of numeric terms and conditions, registered as default resource strings.
+#include "math/TermLimits.h"
 #include "math/TermTree.h"
 
 #include "platform/ResourceStrings.h"
@@ -39,6 +40,8 @@ constexpr ResourceText kTermTexts[] = {
     {RS_SyntaxError, u"Syntaxfehler !"},
     {RS_CloseBracketExpected, u"' erwartet !"},
     {RS_IntegrationFailed, u"Das Integral konnte nicht berechnet werden !"},
+    {RS_CircularLink, u"Dieser Term ist ung\u00fcltig.\r\n"
+                      u"Er enth\u00e4lt einen Link, der zu einer zirkul\u00e4ren Verwandtschaftsbeziehung f\u00fchren w\u00fcrde."},
 };
 
 } // namespace

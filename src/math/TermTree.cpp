@@ -1,6 +1,7 @@
 #include "math/TermTree.h"
 
 #include "math/BoolTerm.h"
+#include "math/TermLimits.h"
 #include "math/TermParser.h"
 #include "math/TermProgram.h"
 
@@ -212,7 +213,7 @@ QString TTBaum::ConvertDegreeSource(const QString& st, bool isAngleTerm)
     TermParser p(st, err, Drawing, FAngleMode);
     p.SkipBlanks();
     TKnoten* tree = p.ParseSum();
-    if (tree != nullptr) {
+    if (!p.RefuseIfTooHigh(tree) && tree != nullptr) {
         WrapDegreeArguments(tree, Drawing);
         if (isAngleTerm) {
             tree = Wrap(tkBogen, tree);
@@ -222,9 +223,12 @@ QString TTBaum::ConvertDegreeSource(const QString& st, bool isAngleTerm)
         TTBaum printer(Drawing, Rad);
         printer.baum = tree;
         printer.status = tbOkay;
-        printer.BuildString();
-        if (printer.error_str.isEmpty())
-            result = printer.source_str;
+        // The conversion may raise a tree above the limit; the text then stays as it was.
+        if (TermTreeHeight(tree) <= MaxTermHeight) {
+            printer.BuildString();
+            if (printer.error_str.isEmpty())
+                result = printer.source_str;
+        }
     }
     FAngleMode = Rad;
     return result;

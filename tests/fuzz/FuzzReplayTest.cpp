@@ -33,6 +33,7 @@ const Target kTargets[] = {
     {"fuzz_load_makro_file", planora::fuzz::LoadMakroFile},
     {"fuzz_legacy_makro", planora::fuzz::LegacyMakro},
     {"fuzz_classify_link", planora::fuzz::ClassifyLink},
+    {"fuzz_term_text", planora::fuzz::TermText},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }

@@ -1,0 +1,123 @@
+#include "model/TermCycles.h"
+
+#include "math/TermLimits.h"
+#include "model/GeoObjListe.h"
+#include "model/OwnedTerm.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace planora {
+
+namespace {
+
+// The strongly connected parts of a graph given by its edge lists (Tarjan's method with a stack of
+// its own, so that a long chain of objects needs no deep recursion): the part of each node.
+std::vector<int> StrongComponents(const std::vector<std::vector<int>>& edges)
+{
+    const int n = int(edges.size());
+    std::vector<int> order(n, -1), low(n, 0), component(n, -1), open;
+    std::vector<char> isOpen(n, 0);
+    std::vector<std::pair<int, std::size_t>> path;   // a node and its next edge
+    int counter = 0;
+    int components = 0;
+    auto enter = [&](int v) {
+        order[v] = low[v] = counter++;
+        open.push_back(v);
+        isOpen[v] = 1;
+        path.emplace_back(v, 0);
+    };
+    for (int root = 0; root < n; ++root) {
+        if (order[root] >= 0)
+            continue;
+        enter(root);
+        while (!path.empty()) {
+            const int v = path.back().first;
+            if (const std::size_t next = path.back().second; next < edges[v].size()) {
+                ++path.back().second;
+                const int w = edges[v][next];
+                if (order[w] < 0)
+                    enter(w);
+                else if (isOpen[w])
+                    low[v] = std::min(low[v], order[w]);
+                continue;
+            }
+            if (low[v] == order[v]) {
+                int w = -1;
+                do {
+                    w = open.back();
+                    open.pop_back();
+                    isOpen[w] = 0;
+                    component[w] = components;
+                } while (w != v);
+                ++components;
+            }
+            path.pop_back();
+            if (!path.empty())
+                low[path.back().first] = std::min(low[path.back().first], low[v]);
+        }
+    }
+    return component;
+}
+
+void RefuseAsCircular(OwnedTerm& term)
+{
+    if (term.ParentsRegistered())
+        term.UnregisterParents();
+    TTBaum& t = term.Term();
+    t.status = tbCompError;
+    t.error_str = TermMessage(RS_CircularLink);
+    t.error_spot = 1;
+}
+
+} // namespace
+
+int RefuseSelfDependentTerms(TGeoObjListe& D)
+{
+    std::unordered_map<const TGeoObj*, int> place;
+    for (int i = 0; i < D.Count(); ++i)
+        place.emplace(D.Items(i), i);
+    auto placeOf = [&place](const TGeoObj* o) {
+        const auto it = place.find(o);
+        return it == place.end() ? -1 : it->second;
+    };
+    std::vector<std::vector<int>> edges(D.Count());
+    std::vector<std::vector<std::pair<OwnedTerm*, int>>> named(D.Count());
+    std::vector<TGeoObj*> objects;
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        for (int k = 0; k < GO->Parent.Count(); ++k)
+            if (const int p = placeOf(GO->Parent[k]); p >= 0)
+                edges[i].push_back(p);
+        ITermOwner* owner = AsTermOwner(GO);
+        for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t) {
+            OwnedTerm* term = owner->GetOwnedTerm(t);
+            if (term == nullptr || term->Term().source_str.isEmpty() || term->IsBuggy())
+                continue;
+            objects.clear();
+            term->Term().CollectTermParents(objects);
+            for (const TGeoObj* o : objects)
+                if (const int p = placeOf(o); p >= 0) {
+                    edges[i].push_back(p);
+                    named[i].emplace_back(term, p);
+                }
+        }
+    }
+    const std::vector<int> component = StrongComponents(edges);
+    int refused = 0;
+    for (int i = 0; i < D.Count(); ++i) {
+        // Graphs may call themselves; an affinity whose term names a dependent stays, invalid.
+        if (D.Items(i)->IsKindOf("TGFunktion") || D.Items(i)->IsKindOf("TGAffinMapping"))
+            continue;
+        for (const auto& [term, p] : named[i])
+            if (component[p] == component[i] && !term->IsBuggy()) {
+                RefuseAsCircular(*term);
+                ++refused;
+            }
+    }
+    return refused;
+}
+
+} // namespace planora
