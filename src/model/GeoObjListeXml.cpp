@@ -234,7 +234,7 @@ constexpr TParentNeed kParentNeeds[] = {
     {"TGCircle", 2, 2},    {"TGArc", 3, 3},        {"TGCircle3P", 3, 3},   {"TGMSenkr", 2, 2},
     {"TGSenkr", 2, 2},     {"TGParall", 2, 2},     {"TGWHalb", 3, 3},      {"TGTangent", 2, 2},
     {"TGNormal", 2, 2},    {"TGPolare", 2, 2},     {"TGChordal", 2, 2},    {"TGLxLPt", 2, 2},
-    {"TGPol", 2, 2},       {"TGMiddlePt", 1, 2},   {"TGAngle", 3, 3},      {"TGConic", 5, 5},
+    {"TGPol", 2, 2},       {"TGMiddlePt", 1, 2},   {"TGAngle", 3, 3},
     {"TGEllipseF", 3, 3},  {"TGEllipseS", 3, 3},   {"TGEllipseK", 3, 3},   {"TGParabelF", 2, 2},
     {"TGParabelT", 4, 4},  {"TGHyperbelF", 3, 3},  {"TGHyperbelA", 3, 3},  {"TGMappedPoint", 2, 2},
     {"TGMappedLine", 2, 2}, {"TGMappedCircle", 2, 2},
