@@ -183,6 +183,14 @@ void MarkDamaged(TGeoReadResult& r, const QString& error)
     r.error = error;
 }
 
+bool HasChildElement(const pugi::xml_node& node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            return true;
+    return false;
+}
+
 bool ParseResult(pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeoReadResult& r)
 {
     if (pr) {
@@ -190,11 +198,17 @@ bool ParseResult(pugi::xml_document& doc, const pugi::xml_parse_result& pr, TGeo
             r.status = TGeoReadResult::Status::Failed;
             return false;
         }
-        DepthCheck check;
-        doc.traverse(check);
-        if (check.tooDeep)
+        // A drawing's document element holds its header, window and objects: one without any
+        // would give a drawing without even the coordinate system in place of the current one.
+        if (!HasChildElement(doc.document_element())) {
+            MarkDamaged(r, QStringLiteral("document element without content"));
+            return false;
+        }
+        if (NestsTooDeeply(doc)) {
             MarkDamaged(r, QStringLiteral("elements nested too deeply"));
-        return !check.tooDeep;
+            return false;
+        }
+        return true;
     }
     r.status = pr.status == pugi::status_io_error || pr.status == pugi::status_out_of_memory
                    ? TGeoReadResult::Status::Failed
@@ -220,6 +234,13 @@ bool ParseInPlace(pugi::xml_document& doc, QByteArray& buffer, TGeoReadResult& r
 } // namespace
 
 void RegisterFileTexts() { ResourceStrings::RegisterDefaults(kTexts); }
+
+bool NestsTooDeeply(pugi::xml_document& doc)
+{
+    DepthCheck check;
+    doc.traverse(check);
+    return check.tooDeep;
+}
 
 void SetMacroListIO(MacroListWriter writer, MacroListLoader loader) noexcept
 {
@@ -289,7 +310,8 @@ bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error)
     for (int i = 7; i >= 0; --i)
         len = (len << 8) | static_cast<unsigned char>(body[i]);
     const long long packed = body.size() - 8;
-    if (len < 0 || len > kMaxInflatedSize || len > kMaxInflateRatio * packed + 64) {
+    if (len < 0 || len > kMaxInflatedSize || len > kMaxInflateRatio * packed + 64 ||
+        (len > kFreelyInflatedSize && len > kMaxDrawingInflateRatio * packed)) {
         error = QStringLiteral("implausible uncompressed length");
         return false;
     }

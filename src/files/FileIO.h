@@ -21,6 +21,11 @@ inline constexpr char kGeoNamespace[] = "https://planora.example.org/xml/qv12";
 // uncompressed to compressed bytes (zlib's maximum is about 1032 : 1).
 inline constexpr long long kMaxInflatedSize = 512LL * 1024 * 1024;
 inline constexpr long long kMaxInflateRatio = 1032;
+// Beyond this uncompressed size a compressed drawing may not compress better than drawings do
+// (the most regular ones, a million like objects, come to about 40 : 1), so that a body of blanks
+// or repeats is refused before it is inflated.
+inline constexpr long long kFreelyInflatedSize = 16LL * 1024 * 1024;
+inline constexpr long long kMaxDrawingInflateRatio = 200;
 
 // What a read came to. Kept apart until the caller asks for the integer code, so that a failure
 // and a count of dropped objects never add up to a success.
@@ -33,7 +38,8 @@ struct TGeoReadResult {
     Status status = Status::Loaded;
     int flags = 0;
     int dropped = 0;        // objects removed with their descendants (terms that do not compile, object
-                            // numbers out of range or taken, parent lists naming the object or a parent twice)
+                            // numbers out of range or taken, parent lists naming the object or a parent twice,
+                            // fewer parents read before the object than its kind needs)
     int placeholders = 0;   // unreadable elements kept as placeholders
     int placeholderDependants = 0;
     int damaged = 0;        // of the placeholders: elements holding values that do not parse
@@ -60,6 +66,8 @@ TGeoReadResult ReadGeoFileResult(const QString& FileName, std::unique_ptr<TGeoOb
 
 // Elements nested deeper than this below the root make a file damaged.
 inline constexpr int kMaxElementDepth = 256;
+// Whether the document holds elements nested deeper than that (walked without recursion).
+[[nodiscard]] bool NestsTooDeeply(pugi::xml_document& doc);
 // The same from memory; the whole result.
 TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>& Drawing,
                            std::unique_ptr<TValTabData>& ValTabData);
@@ -73,7 +81,7 @@ void SniffFileHead(const QByteArray& data, QString& head, int& position);
 
 // The inflated bytes of a compressed body (the bytes behind the 10-character header), checked
 // against its declared length and for bytes behind the stream's end; false with a message when
-// anything is wrong.
+// anything is wrong. An implausible declared length is refused before anything is inflated.
 bool InflateGeoBody(const QByteArray& body, QByteArray& out, QString& error);
 
 // Writing. OutputForm 1 is the compressed form; 0, 2 and 3 the plain text, lines ending in CR LF.

@@ -768,6 +768,8 @@ int ReadConstructionBytes(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& 
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())))
         return i2gXmlSyntax;
+    if (NestsTooDeeply(doc))
+        return i2gDamaged;   // no construction nests like that
     const pugi::xml_node construction = ConstructionOf(doc);
     if (!construction)
         return i2gUnknownFormat;

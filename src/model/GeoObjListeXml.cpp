@@ -211,18 +211,53 @@ void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<T
     }
 }
 
-// Keeps only parent numbers of objects that stand before the child in the list: a file lists
-// parents first, so anything else (a missing object, a forward reference, a cycle) is dropped.
-// The number index holds members only, so their list positions are read directly.
-void DropUnusableParentNumbers(const TGeoObjListe& D, TGeoObj* GO, int ownIndex)
+// Keeps only parent numbers of objects already read: a file lists parents first, so anything
+// else (a missing object, a forward reference, a cycle, the object itself) is dropped. GO is not
+// yet a member, and the number index holds members only.
+void DropUnusableParentNumbers(const TGeoObjListe& D, TGeoObj& GO)
 {
-    for (int k = GO->Parent.Count() - 1; k >= 0; --k) {
-        if (!GO->Parent.IsNumber(k))
-            continue;
-        const TGeoObj* p = D.GetObj(GO->Parent.SafeGetGeoNum(k));
-        if (p == nullptr || p->ListIndex() >= ownIndex)
-            GO->Parent.Delete(k);
-    }
+    for (int k = GO.Parent.Count() - 1; k >= 0; --k)
+        if (GO.Parent.IsNumber(k) && D.GetObj(GO.Parent.SafeGetGeoNum(k)) == nullptr)
+            GO.Parent.Delete(k);
+}
+
+// The fewest parents an object of a kind needs to be the object its element describes. A kind
+// that is not listed stands with any number (a point whose curve is gone is a free point). A
+// midpoint is that of a segment, a circle or a conic, or of two points.
+struct TParentNeed {
+    const char* className;
+    int parents;
+    int afterPoint;   // when the first parent is a point
+};
+constexpr TParentNeed kParentNeeds[] = {
+    {"TGShortLine", 2, 2}, {"TGHalfLine", 2, 2},   {"TGLongLine", 2, 2},   {"TGFixLine", 2, 2},
+    {"TGCircle", 2, 2},    {"TGArc", 3, 3},        {"TGCircle3P", 3, 3},   {"TGMSenkr", 2, 2},
+    {"TGSenkr", 2, 2},     {"TGParall", 2, 2},     {"TGWHalb", 3, 3},      {"TGTangent", 2, 2},
+    {"TGNormal", 2, 2},    {"TGPolare", 2, 2},     {"TGChordal", 2, 2},    {"TGLxLPt", 2, 2},
+    {"TGPol", 2, 2},       {"TGMiddlePt", 1, 2},   {"TGAngle", 3, 3},
+    {"TGEllipseF", 3, 3},  {"TGEllipseS", 3, 3},   {"TGEllipseK", 3, 3},   {"TGParabelF", 2, 2},
+    {"TGParabelT", 4, 4},  {"TGHyperbelF", 3, 3},  {"TGHyperbelA", 3, 3},  {"TGMappedPoint", 2, 2},
+    {"TGMappedLine", 2, 2}, {"TGMappedCircle", 2, 2},
+};
+
+const TParentNeed* ParentNeedOf(const QString& className)
+{
+    for (const TParentNeed& need : kParentNeeds)
+        if (className == QLatin1String(need.className))
+            return &need;
+    return nullptr;
+}
+
+// Drops the parent numbers GO cannot be given, then answers whether it keeps as many parents
+// as its kind needs.
+bool KeepsEnoughParents(const TGeoObjListe& D, TGeoObj& GO, const TParentNeed* need)
+{
+    DropUnusableParentNumbers(D, GO);
+    if (need == nullptr)
+        return true;
+    const int kept = GO.Parent.Count();
+    const TGeoObj* first = kept > 0 ? D.GetObj(GO.Parent.SafeGetGeoNum(0)) : nullptr;
+    return kept >= (first != nullptr && first->IsKindOf("TGPoint") ? need->afterPoint : need->parents);
 }
 
 // The class of an element name, from the class table indexed once by the element name's bytes
@@ -310,6 +345,16 @@ public:
         }
         return e.factory;
     }
+    // How many parents the class of the slot needs (null: any number).
+    const TParentNeed* ParentNeed(size_t slot)
+    {
+        Entry& e = m_bySlot[slot];
+        if (!e.needResolved) {
+            e.need = ParentNeedOf(ElementClasses().ClassName(slot));
+            e.needResolved = true;
+        }
+        return e.need;
+    }
     // Whether the factory of the slot makes name labels, asked of the first object it made (a
     // factory always makes the same class).
     bool MakesNameLabels(size_t slot, const TGeoObj& made)
@@ -325,6 +370,8 @@ private:
         Factory factory = nullptr;
         bool resolved = false;
         signed char nameLabel = -1;   // not yet known
+        bool needResolved = false;
+        const TParentNeed* need = nullptr;
     };
     std::vector<Entry> m_bySlot = std::vector<Entry>(TElementClassTable::kSlots);
 };
@@ -332,11 +379,11 @@ private:
 // Creates the object of one element; any failure gives a placeholder of the element instead.
 // The new object's member slot is fetched while it reads its element.
 // isDamaged tells a placeholder for values that do not parse from one for an unknown element.
+// slot receives the element name's slot.
 std::unique_ptr<TGeoObj> ReadObject(TGeoObjListe& D, TElementFactories& factories, const pugi::xml_node& el,
-                                    bool& isPlaceholder, bool& isDamaged, bool& isNameLabel)
+                                    size_t& slot, bool& isPlaceholder, bool& isDamaged, bool& isNameLabel)
 {
     const QString* className = nullptr;
-    size_t slot = 0;
     const TElementFactories::Factory factory = factories.Find(el.name(), className, slot);
     isPlaceholder = false;
     isDamaged = false;
@@ -407,12 +454,14 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         bool placeholder = false;
         bool damaged = false;
         bool nameLabel = false;
-        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, placeholder, damaged, nameLabel);
+        size_t slot = 0;
+        std::unique_ptr<TGeoObj> GO = ReadObject(D, factories, el, slot, placeholder, damaged, nameLabel);
         // Object numbers identify parents: a number that is not positive or already taken would
         // make the links ambiguous, so such an element is dropped (and counted: the file is then
-        // partly invalid), as is one whose parent list cannot give its kind the parents it needs.
-        if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr ||
-            LosesParents(el, *GO)) {
+        // partly invalid), as is one whose parent list cannot give its kind the parents it needs
+        // (it names the object itself, a parent twice, objects not read before it, or too few).
+        if (!GO || GO->GeoNum() <= 0 || D.GetObj(GO->GeoNum()) != nullptr || LosesParents(el, *GO) ||
+            !KeepsEnoughParents(D, *GO, placeholder ? nullptr : factories.ParentNeed(slot))) {
             ++info.dropped;
             continue;
         }
@@ -423,8 +472,7 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
         if (nameLabel)
             ++info.nameLabels;
         maxNum = std::max(maxNum, GO->GeoNum());
-        TGeoObj* added = D.AppendLoaded(std::move(GO));
-        DropUnusableParentNumbers(D, added, added->ListIndex());
+        D.AppendLoaded(std::move(GO));
         D.LastValidObjIndex = D.Count() - 1;
     }
     for (int i = 0; i < D.Count(); ++i)

@@ -26,7 +26,8 @@ pugi::xml_node CreateObjListNode(TGeoObjListe& Drawing, pugi::xml_node root, boo
                                  std::vector<pugi::xml_node>* keptElements = nullptr);
 
 // What reading the object list met: placeholders put in for unreadable elements and elements
-// dropped altogether (an object number out of range or already taken).
+// dropped altogether (an object number out of range or already taken, fewer usable parents than
+// the object's kind needs).
 struct TObjListReadInfo {
     int placeholders = 0;
     int damaged = 0;      // of the placeholders: elements holding values that do not parse

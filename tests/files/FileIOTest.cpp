@@ -370,13 +370,13 @@ TEST_F(FileTest, UnknownParentsCyclesAndDuplicateNumbers)
     std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
     ui.ExpectMessage(ModalResult::OK);   // the file is partly invalid
     const TGeoReadResult r = Read(file, D);
-    EXPECT_EQ(r.Code(), -2);
-    ASSERT_EQ(D->Count(), 4);   // duplicate and zero numbers dropped
-    EXPECT_EQ(D->Items(1)->Parent.Count(), 1);   // 99 unknown
-    EXPECT_FALSE(D->Items(1)->DataValid());
-    EXPECT_EQ(D->Items(2)->Parent.Count(), 1);   // the forward link of the cycle is dropped
+    // A line left with one parent (99 unknown, the forward link of the cycle, the first line of
+    // the cycle gone) is dropped, as are the duplicate and zero numbers.
+    EXPECT_EQ(r.Code(), -5);
+    ASSERT_EQ(D->Count(), 1);
+    EXPECT_EQ(D->Items(0)->Name(), QStringLiteral("A"));
     EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(D->NextGeoNum(), 5);
+    EXPECT_EQ(D->NextGeoNum(), 2);
     EXPECT_FALSE(Bytes(*D, 0).isEmpty());   // the sort of the writer ends
 }
 

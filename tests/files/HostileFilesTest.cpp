@@ -12,6 +12,7 @@
 #include "constructions/Makro.h"
 #include "platform/IniFile.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
 #include "platform/ZipArchive.h"
 #include "primitives/GPoint.h"
 #include "support/GlobVars.h"
@@ -32,6 +33,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace planora;
 
@@ -171,8 +173,10 @@ TEST_F(HostileFilesTest, EveryReaderRefusesPipesDevicesAndFilesBeyondItsCap)
 
 // Elements that the reader cannot keep as they stand (an object number already taken, not
 // positive or above the range; a parent list naming the object itself or one point twice, which
-// would leave a midpoint or a line with one parent) are dropped and counted: the file loads as a
-// partly invalid one with its warning, and what remains saves and reads back whole.
+// would leave a midpoint or a line with one parent; objects left with fewer parents than their
+// kind needs by a cycle, a number not read before them or a short list, and what hangs on them)
+// are dropped and counted: the file loads as a partly invalid one with its warning, and what
+// remains saves and reads back whole. A point whose curve is dropped stays as a free point.
 TEST_F(HostileFilesTest, ObjectsDroppedOnReadingMakeThePartlyInvalidResult)
 {
     const struct {
@@ -184,6 +188,10 @@ TEST_F(HostileFilesTest, ObjectsDroppedOnReadingMakeThePartlyInvalidResult)
         {"bad-ids-silently-dropped.geo", 3, 6},
         {"midpoint-self-parent.geo", 1, 7},
         {"line-same-point-twice.geo", 1, 6},
+        {"midpoints-in-a-parent-cycle.geo", 2, 7},
+        {"line-in-a-parent-cycle.geo", 1, 7},
+        {"segment-one-parent.geo", 1, 7},
+        {"segment-unknown-parent.geo", 2, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +216,114 @@ TEST_F(HostileFilesTest, ObjectsDroppedOnReadingMakeThePartlyInvalidResult)
         std::unique_ptr<TGeoObjListe> R = filetest::NewTestDrawing();
         ASSERT_EQ(ReadGeoData(saved, R, vt).Code(), 0);
         EXPECT_EQ(R->Count(), c.kept);
+    }
+}
+
+namespace {
+
+// A compressed drawing whose text is head, then blanks spaces, then tail; deflated in steps, so
+// that a body of hundreds of megabytes is never held.
+QByteArray CompressedDrawing(const QByteArray& head, long long blanks, const QByteArray& tail)
+{
+    const QByteArray header = QString::fromUtf16(CurrentFileHeader).toLatin1();
+    QByteArray out;
+    out.append(static_cast<char>(header.size())).append('\0').append(header);
+    const std::uint64_t len = static_cast<std::uint64_t>(head.size() + blanks + tail.size());
+    for (int i = 0; i < 8; ++i)
+        out.append(static_cast<char>((len >> (8 * i)) & 0xFF));
+    z_stream zs{};
+    EXPECT_EQ(deflateInit(&zs, Z_BEST_COMPRESSION), Z_OK);
+    QByteArray chunk(1 << 20, '\0');
+    const QByteArray spaces(1 << 20, ' ');
+    const auto feed = [&](const QByteArray& in, int flush) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        zs.avail_in = static_cast<uInt>(in.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            zs.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&zs, flush);
+            out.append(chunk.constData(), chunk.size() - static_cast<qsizetype>(zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (long long left = blanks; left > 0; left -= spaces.size())
+        feed(spaces.left(static_cast<qsizetype>(std::min<long long>(left, spaces.size()))), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&zs);
+    return out;
+}
+
+} // namespace
+
+// A document element without content gives no drawing, not even the coordinate system: the file
+// is damaged, with the reader's message, and the current drawing stays. A compressed body that
+// inflates to hundreds of megabytes of blanks is refused on its declared length, before anything
+// is inflated.
+TEST_F(HostileFilesTest, ADrawingWithoutContentIsDamagedAndKeepsTheCurrentOne)
+{
+    const QByteArray open = QByteArray("<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"") + kGeoNamespace + "\">";
+    const QByteArray empty = QByteArray("<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"") + kGeoNamespace + "\"/>";
+    const QByteArray close = "</qv:drawing>\n";
+    const long long kHuge = 500LL * 1000 * 1000;
+    const QByteArray huge = CompressedDrawing(open, kHuge, close);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } inputs[] = {
+        {"empty element", empty},
+        {"blanks", open + QByteArray(1 << 20, ' ') + close},
+        {"compressed empty element", CompressedDrawing(empty, 0, {})},
+        {"compressed blanks", CompressedDrawing(open, 1 << 20, close)},
+        {"compressed 500 MB of blanks", huge},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        ui.Reset();
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(D.get(), 1.0, 1.0, true);
+        D->InsertObject(std::move(P));
+        const TGeoObjListe* before = D.get();
+        const int count = D->Count();
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r = ReadGeoData(in.bytes, D, vt);
+        EXPECT_GE(r.Code(), 1);
+        EXPECT_EQ(r.fault, TGeoReadResult::Fault::Damaged);
+        EXPECT_TRUE(ReadFaultMessage(r, QStringLiteral("x.geo")).contains(QStringLiteral("ist beschädigt")));
+        EXPECT_EQ(D.get(), before);
+        EXPECT_EQ(D->Count(), count);
+        EXPECT_TRUE(ui.Messages().empty());
+    }
+    QByteArray inflated;
+    QString error;
+    EXPECT_FALSE(InflateGeoBody(huge.mid(12), inflated, error));
+    EXPECT_EQ(error, QStringLiteral("implausible uncompressed length"));
+    EXPECT_EQ(inflated.capacity(), 0);
+}
+
+// An Intergeo archive nested far deeper than any construction, or whose own drawing has no
+// content, is a damaged archive, and the current drawing stays.
+TEST_F(HostileFilesTest, IntergeoArchivesNestedTooDeeplyOrWithoutContentAreDamaged)
+{
+    ZipWriter emptyOwn;
+    ASSERT_TRUE(emptyOwn.Add(QString::fromLatin1(kI2GPrivateEntryPath),
+                             QByteArray("<?xml version=\"1.0\"?><qv:drawing xmlns:qv=\"") + kGeoNamespace + "\"/>"));
+    QFile nested(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/intergeo-nested-deep.i2g"));
+    ASSERT_TRUE(nested.open(QIODevice::ReadOnly));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } inputs[] = {
+        {"nested 100,000 deep", nested.readAll()},
+        {"own drawing without content", emptyOwn.Finish()},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        const TGeoObjListe* before = D.get();
+        std::unique_ptr<TValTabData> vt;
+        EXPECT_EQ(LoadI2GData(in.bytes, D, vt), i2gDamaged);
+        EXPECT_EQ(D.get(), before);
     }
 }
 
