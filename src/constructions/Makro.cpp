@@ -4,6 +4,7 @@
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoTermDrawing.h"
+#include "model/ParentNeeds.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -67,19 +68,6 @@ void TallySteps(const TGeoObjListe* list, std::int64_t steps)
         list->WorkTally().macroStepsSearched += steps;
 }
 
-// How many parents a prototype's kind reads, for the kinds whose computation would go on without
-// the missing ones; first is the prototype of its first parent (null when it has none). Other
-// kinds that miss a parent fail when the run makes them.
-int ParentsNeeded(const TGeoObj& proto, const TGeoObj* first)
-{
-    if (proto.IsExactly<TGMiddlePt>())
-        return first && first->IsA<TGPoint>() ? 2 : 1;
-    if (proto.IsExactly<TGShortLine>() || proto.IsExactly<TGVector>() || proto.IsExactly<TGHalfLine>() ||
-        proto.IsExactly<TGLongLine>() || proto.IsExactly<TGCircle>())
-        return 2;
-    return 0;
-}
-
 // Why the steps of M cannot make a macro, as the drawing reader judges objects: every step of a
 // known type with a positive number of its own; every parent of a step that is made a step
 // before it, and as many as its kind needs; start and target steps present. Empty when sound.
@@ -104,7 +92,7 @@ QString StepsFault(const TMakro& M)
                     return step + QStringLiteral(" names parent %1, which no step before it has")
                                       .arg(P->Parent.SafeGetGeoNum(k));
             const TGeoObj* first = P->Parent.IsEmpty() ? nullptr : before[P->Parent.SafeGetGeoNum(0)]->ProtoTyp();
-            if (P->Parent.Count() < ParentsNeeded(*P, first))
+            if (P->Parent.Count() < ParentsNeeded(ParentNeedOf(*P), first))
                 return step + QStringLiteral(" has fewer parents than its kind needs");
         }
         before.emplace(c->OldNum(), c);

@@ -4,6 +4,7 @@
 #include "math/MathBasics.h"
 #include "model/GParentObj.h"
 #include "model/GeoGroup.h"
+#include "model/ParentNeeds.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -221,33 +222,6 @@ void DropUnusableParentNumbers(const TGeoObjListe& D, TGeoObj& GO)
             GO.Parent.Delete(k);
 }
 
-// The fewest parents an object of a kind needs to be the object its element describes. A kind
-// that is not listed stands with any number (a point whose curve is gone is a free point). A
-// midpoint is that of a segment, a circle or a conic, or of two points.
-struct TParentNeed {
-    const char* className;
-    int parents;
-    int afterPoint;   // when the first parent is a point
-};
-constexpr TParentNeed kParentNeeds[] = {
-    {"TGShortLine", 2, 2}, {"TGHalfLine", 2, 2},   {"TGLongLine", 2, 2},   {"TGFixLine", 2, 2},
-    {"TGCircle", 2, 2},    {"TGArc", 3, 3},        {"TGCircle3P", 3, 3},   {"TGMSenkr", 2, 2},
-    {"TGSenkr", 2, 2},     {"TGParall", 2, 2},     {"TGWHalb", 3, 3},      {"TGTangent", 2, 2},
-    {"TGNormal", 2, 2},    {"TGPolare", 2, 2},     {"TGChordal", 2, 2},    {"TGLxLPt", 2, 2},
-    {"TGPol", 2, 2},       {"TGMiddlePt", 1, 2},   {"TGAngle", 3, 3},
-    {"TGEllipseF", 3, 3},  {"TGEllipseS", 3, 3},   {"TGEllipseK", 3, 3},   {"TGParabelF", 2, 2},
-    {"TGParabelT", 4, 4},  {"TGHyperbelF", 3, 3},  {"TGHyperbelA", 3, 3},  {"TGMappedPoint", 2, 2},
-    {"TGMappedLine", 2, 2}, {"TGMappedCircle", 2, 2},
-};
-
-const TParentNeed* ParentNeedOf(const QString& className)
-{
-    for (const TParentNeed& need : kParentNeeds)
-        if (className == QLatin1String(need.className))
-            return &need;
-    return nullptr;
-}
-
 // Drops the parent numbers GO cannot be given, then answers whether it keeps as many parents
 // as its kind needs.
 bool KeepsEnoughParents(const TGeoObjListe& D, TGeoObj& GO, const TParentNeed* need)
@@ -256,8 +230,7 @@ bool KeepsEnoughParents(const TGeoObjListe& D, TGeoObj& GO, const TParentNeed* n
     if (need == nullptr)
         return true;
     const int kept = GO.Parent.Count();
-    const TGeoObj* first = kept > 0 ? D.GetObj(GO.Parent.SafeGetGeoNum(0)) : nullptr;
-    return kept >= (first != nullptr && first->IsKindOf("TGPoint") ? need->afterPoint : need->parents);
+    return kept >= ParentsNeeded(need, kept > 0 ? D.GetObj(GO.Parent.SafeGetGeoNum(0)) : nullptr);
 }
 
 // The class of an element name, from the class table indexed once by the element name's bytes
