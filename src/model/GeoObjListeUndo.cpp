@@ -57,9 +57,18 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
         if (!IsValidMember(obj))
             continue;
         if (IsUndeletable(obj)) {
-            if (obj != GO && obj->IsKindOf("TGName"))
+            if (obj != GO && obj->IsKindOf("TGName") && !obj->Parent.IsEmpty() && obj->Parent[0]) {
+                // The owner goes into the undo area after its label and comes back named: it
+                // keeps the label flags that freeing the label clears.
+                TGeoObj* owner = obj->Parent[0];
+                const bool showName = owner->FShowNameInNameObj, showData = owner->FShowDataInNameObj;
                 KeepLabelOf(*obj);
-            FreeObject(obj);
+                FreeObject(obj);
+                owner->FShowNameInNameObj = showName;
+                owner->FShowDataInNameObj = showData;
+            } else {
+                FreeObject(obj);
+            }
             continue;
         }
         obj->Invalidate();
@@ -208,6 +217,14 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
     for (TGeoObj* o : order) {
         if (o->IsVisible())
             o->EraseIt();
+        // A label that goes alone leaves its owner unnamed, so that the owner offers to be named
+        // again (its links are cut below, before the label's destructor could tell the owner).
+        if (o->IsKindOf("TGName") && !o->Parent.IsEmpty() && o->Parent[0] && !doomed.contains(o->Parent[0])) {
+            TGeoObj* owner = o->Parent[0];
+            owner->SetBit(gsHasNameObj, false);
+            owner->FShowNameInNameObj = false;
+            owner->FShowDataInNameObj = false;
+        }
         o->Parent.Clear();
         o->Children.Clear();
         if (m_draggedNum == o->GeoNum())
