@@ -10,6 +10,7 @@
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/MenuHelpKey.h"
 #include "mainwin/OptionsWiring.h"
 #include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
@@ -215,6 +216,7 @@ void THauptfenster::CreateStatusBar()
 void THauptfenster::CreateMenu()
 {
     m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
+    WatchHelpKey(*menuBar(), m_menu, [this] { ShowHelpOfCurrent(); });
     SetUpMappingMenus();
 }
 
