@@ -1,7 +1,10 @@
 #include "dialogs/DialogTitle.h"
 
+#include "dialogs/ScreenPlacement.h"
+
 #include <QEvent>
 #include <QRect>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -11,9 +14,9 @@ namespace planora {
 
 namespace {
 
-// Title bars differ between window managers; this room (icon, three buttons, margins) in lines
-// of the title font holds for the common ones.
-constexpr int TitleBarRoomLines = 7;
+// Title bars differ between window managers; this room (icon, three buttons, the label's margins
+// and spacing) in lines of the title font holds for the common ones, openbox's included.
+constexpr int TitleBarRoomLines = 9;
 
 // Widens its window before it appears and whenever its title changes. It never sets a minimum
 // width, so that the dialogs' own minimum sizes stay theirs.
@@ -23,16 +26,22 @@ public:
     {
         setObjectName(KeeperName());
         window.installEventFilter(this);
+        // At once as well: a window placed before it is shown is placed with its final width.
+        Widen();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)) {
-            const int needed = TitleBarWidth(m_window, m_window.windowTitle());
-            if (m_window.width() < needed)
-                m_window.resize(needed, m_window.height());
-        }
+        if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange))
+            Widen();
         return false;
+    }
+
+    void Widen()
+    {
+        const int needed = TitleBarWidth(m_window, m_window.windowTitle());
+        if (m_window.width() < needed)
+            m_window.resize(needed, m_window.height());
     }
 
     static QString KeeperName() { return QStringLiteral("titleWidthKeeper"); }
@@ -45,10 +54,15 @@ private:
 
 int TitleBarWidth(const QWidget& window, const QString& title)
 {
-    QFont font = window.font();
-    font.setBold(true);
-    const QFontMetrics fm(font);
-    return fm.horizontalAdvance(title.trimmed()) + TitleBarRoomLines * fm.height();
+    // The window manager writes the title in its own font: the wider of the window's and the
+    // desktop's title font stands for it.
+    int widest = 0;
+    for (QFont font : {window.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        const QFontMetrics fm(font);
+        widest = std::max(widest, fm.horizontalAdvance(title.trimmed()) + TitleBarRoomLines * fm.height());
+    }
+    return widest;
 }
 
 void KeepTitleVisible(QWidget& window)
@@ -60,7 +74,8 @@ void KeepTitleVisible(QWidget& window)
 
 void CentreIn(QWidget& window, const QRect& area)
 {
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    const QSize frame = FrameSizeOf(window);
+    PlaceOnScreen(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void CentreOnOwner(QWidget& window)
