@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QRect>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -54,15 +53,10 @@ private:
 
 int TitleBarWidth(const QWidget& window, const QString& title)
 {
-    // The window manager writes the title in its own font: the wider of the window's and the
-    // desktop's title font stands for it.
-    int widest = 0;
-    for (QFont font : {window.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
-        font.setBold(true);
-        const QFontMetrics fm(font);
-        widest = std::max(widest, fm.horizontalAdvance(title.trimmed()) + TitleBarRoomLines * fm.height());
-    }
-    return widest;
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(title.trimmed()) + TitleBarRoomLines * fm.height();
 }
 
 void KeepTitleVisible(QWidget& window)

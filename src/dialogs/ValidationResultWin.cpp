@@ -1,6 +1,6 @@
 #include "dialogs/ValidationResultWin.h"
 
-#include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/ToolWindowTexts.h"
 
 #include <QCheckBox>
@@ -93,7 +93,8 @@ TValidationResultWin::TValidationResultWin(QWidget* owner, bool Success, bool Go
     resize(ClientWidth, ClientHeight);
     if (ManualPos && owner) {
         const QWidget* top = owner->window();
-        CentreIn(*this, QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
+        const QPoint corner = top->mapToGlobal(QPoint(0, 0));
+        PlaceOnScreen(*this, QPoint(corner.x() + (top->width() - width()) / 2, corner.y() + (top->height() - height()) / 2));
     }
 }
 
