@@ -63,8 +63,8 @@ public:
             return false;
         if (event->type() == QEvent::Hide && !event->spontaneous())
             m_place = m_window.pos();
-        else if (event->type() == QEvent::Show && !event->spontaneous() && m_place)
-            PlaceOnScreen(m_window, *m_place);
+        else if (event->type() == QEvent::Show && !event->spontaneous())
+            PlaceOnScreen(m_window, m_place.value_or(m_window.pos()));   // the first place kept on it too
         return false;
     }
 
