@@ -1,5 +1,7 @@
 #include "dialogs/DialogTitle.h"
 
+#include "dialogs/ScreenPlacement.h"
+
 #include <QEvent>
 #include <QRect>
 #include <QFontMetrics>
@@ -11,9 +13,9 @@ namespace planora {
 
 namespace {
 
-// Title bars differ between window managers; this room (icon, three buttons, margins) in lines
-// of the title font holds for the common ones.
-constexpr int TitleBarRoomLines = 7;
+// Title bars differ between window managers; this room (icon, three buttons, the label's margins
+// and spacing) in lines of the title font holds for the common ones, openbox's included.
+constexpr int TitleBarRoomLines = 9;
 
 // Widens its window before it appears and whenever its title changes. It never sets a minimum
 // width, so that the dialogs' own minimum sizes stay theirs.
@@ -23,16 +25,22 @@ public:
     {
         setObjectName(KeeperName());
         window.installEventFilter(this);
+        // At once as well: a window placed before it is shown is placed with its final width.
+        Widen();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)) {
-            const int needed = TitleBarWidth(m_window, m_window.windowTitle());
-            if (m_window.width() < needed)
-                m_window.resize(needed, m_window.height());
-        }
+        if (watched == &m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange))
+            Widen();
         return false;
+    }
+
+    void Widen()
+    {
+        const int needed = TitleBarWidth(m_window, m_window.windowTitle());
+        if (m_window.width() < needed)
+            m_window.resize(needed, m_window.height());
     }
 
     static QString KeeperName() { return QStringLiteral("titleWidthKeeper"); }
@@ -60,7 +68,8 @@ void KeepTitleVisible(QWidget& window)
 
 void CentreIn(QWidget& window, const QRect& area)
 {
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    const QSize frame = FrameSizeOf(window);
+    PlaceOnScreen(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void CentreOnOwner(QWidget& window)

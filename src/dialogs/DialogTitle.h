@@ -16,7 +16,8 @@ namespace planora {
 // narrower title leaves the width as it is).
 void KeepTitleVisible(QWidget& window);
 
-// Moves window so that its centre is the centre of area (a screen's or the owner window's frame).
+// Moves window so that its frame's centre is the centre of area (a screen's or the owner window's
+// frame), kept on the screen (PlaceOnScreen).
 void CentreIn(QWidget& window, const QRect& area);
 // Centred on the owner's window, when there is one.
 void CentreOnOwner(QWidget& window);

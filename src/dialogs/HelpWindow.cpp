@@ -1,8 +1,10 @@
 #include "dialogs/HelpWindow.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 #include "platform/PlatformTexts.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTextBrowser>
@@ -24,11 +26,23 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_browser, 1);
     resize(640, 520);
     KeepTitleVisible(*this);
+    ReopenWhereItWas(*this);
     // The window is named after the page it shows.
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         setWindowTitle(m_browser->documentTitle());
         m_note->hide();
     });
+}
+
+void THelpWindow::showEvent(QShowEvent* event)
+{
+    // The first opening is centred on the owner's window (or the screen), on the screen.
+    if (!m_placed) {
+        m_placed = true;
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        CentreIn(*this, owner ? owner->frameGeometry() : ScreenRectAt(QCursor::pos(), true));
+    }
+    QWidget::showEvent(event);
 }
 
 void THelpWindow::ShowPage(const QString& page, bool topicMissing)

@@ -18,7 +18,11 @@ public:
     [[nodiscard]] QTextBrowser* Browser() const { return m_browser; }
     [[nodiscard]] QLabel* Note() const { return m_note; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool m_placed = false;   // opened once: later openings come back where it was left
     QTextBrowser* m_browser = nullptr;
     QLabel* m_note = nullptr;
 };

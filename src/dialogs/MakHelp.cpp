@@ -1,6 +1,7 @@
 #include "dialogs/MakHelp.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -90,7 +91,7 @@ TMakHelpWin::TMakHelpWin(TMakHelpHost& host, QWidget* parent) : QDialog(parent),
 
 void TMakHelpWin::showEvent(QShowEvent* event)
 {
-    move(m_host.MakWindowTopLeft() + QPoint(60, 120));
+    PlaceOnScreen(*this, m_host.MakWindowTopLeft() + QPoint(60, 120));
     setWindowTitle(QStringLiteral("Hilfe zum Makro \"%1\"").arg(m_host.MakCurrentMacroName()));
     m_memo->setPlainText(m_host.MakCurrentMacroHelpText());
     m_okay->setFocus();

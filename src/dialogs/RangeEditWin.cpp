@@ -146,10 +146,7 @@ void TRangeEditWin::FormShow()
     setWindowTitle(Format(ResStr(TxtEditCaption), {Z->Name()}));
     if (m_drawingArea) {
         const TPoint wp = Z->WinPos();
-        QPoint pos = m_drawingArea->mapToGlobal(QPoint(wp.x + OffsetX, wp.y + OffsetY));
-        if (m_viewer)
-            pos = KeptOnScreen(pos, frameGeometry().size(), ScreenRectAt(pos, false));
-        move(pos);
+        PlaceOnScreen(*this, m_drawingArea->mapToGlobal(QPoint(wp.x + OffsetX, wp.y + OffsetY)));
     }
     m_q = Z->GetValue(gvQuant);
     const int d = BoundDigits(m_q);

@@ -36,6 +36,21 @@ QRect ScreenRectAt(QPoint P, bool workArea)
     return workArea ? screen->availableGeometry() : screen->geometry();
 }
 
+QSize FrameSizeOf(const QWidget& window)
+{
+    const QSize frame = window.frameGeometry().size();
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (frame != window.size() || !owner)
+        return frame;
+    return window.size() + (owner->frameGeometry().size() - owner->size());
+}
+
+void PlaceOnScreen(QWidget& window, QPoint topLeft)
+{
+    const QSize frame = FrameSizeOf(window);
+    window.move(KeptOnScreen(topLeft, frame, ScreenRectAt(QRect(topLeft, frame).center(), true)));
+}
+
 namespace {
 
 class TPlaceKeeper : public QObject {
@@ -48,8 +63,8 @@ public:
             return false;
         if (event->type() == QEvent::Hide && !event->spontaneous())
             m_place = m_window.pos();
-        else if (event->type() == QEvent::Show && !event->spontaneous() && m_place)
-            m_window.move(*m_place);
+        else if (event->type() == QEvent::Show && !event->spontaneous())
+            PlaceOnScreen(m_window, m_place.value_or(m_window.pos()));   // the first place kept on it too
         return false;
     }
 

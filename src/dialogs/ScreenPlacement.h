@@ -1,6 +1,7 @@
 #pragma once
-// Where the viewer's dialogs open: a window is kept wholly on the screen (or on the desktop's
-// work area with a margin), because the control may sit anywhere on a page.
+// Where windows open: a window is kept wholly on the screen it opens on (or on the desktop's work
+// area with a margin): a remembered place may lie on a screen that is gone or smaller, a computed
+// one beside an owner at the screen's edge, and the viewer's control may sit anywhere on a page.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,6 +16,14 @@ namespace planora {
 [[nodiscard]] QPoint KeptOnWorkArea(QPoint pos, QSize size, const QRect& workArea);
 // The screen (or work area) at P; the primary screen's when P lies on none.
 [[nodiscard]] QRect ScreenRectAt(QPoint P, bool workArea);
+
+// The size of window's frame: its own once the window system has framed the window, else its
+// size with the frame its owner's window has (the title bar a window manager adds).
+[[nodiscard]] QSize FrameSizeOf(const QWidget& window);
+// Moves window's frame to topLeft, moved in so far that the frame lies within the available
+// geometry (the screen less panels) of the screen it opens on; every window the program places
+// goes through here.
+void PlaceOnScreen(QWidget& window, QPoint topLeft);
 
 // A window kept between its openings opens again where it was closed. The window system is told
 // the frame's place before the window is mapped again: left alone, the client area's last place

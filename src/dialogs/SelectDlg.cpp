@@ -1,40 +1,19 @@
 #include "dialogs/SelectDlg.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace planora {
 
 namespace {
 constexpr int DesignWidth = 220;
 constexpr int DesignHeight = 180;
-
-QRect DesktopOf(QPoint at)
-{
-    const QScreen* screen = QGuiApplication::screenAt(at);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
 } // namespace
-
-QPoint PickerPosition(QPoint wanted, QSize window, const QRect& desktop)
-{
-    const auto place = [](int want, int size, int lo, int hi) {
-        const int limit = hi - size;
-        return std::max(lo, want + size > hi ? limit : want);
-    };
-    return {place(wanted.x(), window.width(), desktop.left(), desktop.left() + desktop.width()),
-            place(wanted.y(), window.height(), desktop.top(), desktop.top() + desktop.height())};
-}
 
 TSelectDlg::TSelectDlg(QWidget* parent) : QDialog(parent)
 {
@@ -67,7 +46,7 @@ void TSelectDlg::LoadObjList(int mx, int my, const QStringList& names)
 {
     setWindowTitle(QStringLiteral("Objekt auswählen..."));
     FillList(names);
-    move(PickerPosition(QPoint(mx, my), frameGeometry().size(), DesktopOf(QPoint(mx, my))));
+    PlaceOnScreen(*this, QPoint(mx, my));
 }
 
 void TSelectDlg::LoadMakList(const QStringList& names)

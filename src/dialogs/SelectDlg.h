@@ -2,19 +2,12 @@
 // TSelectDlg: the small modal picker that offers the objects under the mouse (or the drawing's
 // macros). It opens at a given screen point but always stays completely on the desktop.
 #include <QDialog>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QStringList>
 
 class QListWidget;
 class QPushButton;
 
 namespace planora {
-
-// The upper-left corner for a window of size at the wanted point: moved left (up) just enough
-// that the window ends at the desktop's right (bottom) edge when it would leave it.
-[[nodiscard]] QPoint PickerPosition(QPoint wanted, QSize window, const QRect& desktop);
 
 class TSelectDlg : public QDialog {
 public:

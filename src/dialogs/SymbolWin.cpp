@@ -1,6 +1,7 @@
 #include "dialogs/SymbolWin.h"
 
 #include "dialogs/FormatEdit.h"
+#include "dialogs/ScreenPlacement.h"
 #include "platform/ResourceStrings.h"
 #include "support/TextHelpers.h"
 
@@ -106,7 +107,7 @@ TSymbolWin::TSymbolWin(QWidget* iOwner, std::function<void(const QString&)> iPas
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(SymbolGrid, &QTableWidget::cellPressed, this, [this](int row, int col) { CellPressed(col, row); });
     connect(SymbolGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { DoubleClick(); });
-    move(iTopLeft);
+    PlaceOnScreen(*this, iTopLeft);
 }
 
 QString TSymbolWin::CellShown(int col, int row) const

@@ -243,7 +243,7 @@ bool TTermForm::ViewerCloseQuery()
 void TTermForm::PlaceAtFPos()
 {
     // The whole window on the screen: the control may sit anywhere on a page.
-    move(KeptOnScreen(FPos, frameGeometry().size(), ScreenRectAt(FPos, false)));
+    PlaceOnScreen(*this, FPos);
 }
 
 void TTermForm::SetLinksToMainWindow()

@@ -4,6 +4,7 @@
 #include "dialogs/EditLinkDlg.h"
 #include "dialogs/FormatControls.h"
 #include "dialogs/FormatEdit.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SymbolWin.h"
 #include "model/GComment.h"
 #include "model/GeoObjListe.h"
@@ -263,7 +264,7 @@ QPoint TTextWin::EditOffset() const
 void TTextWin::PlaceOverBox(QPoint boxOnScreen)
 {
     const QPoint pos = boxOnScreen - EditOffset();
-    move(std::max(pos.x(), MinLeft), std::max(pos.y(), MinTop));
+    PlaceOnScreen(*this, QPoint(std::max(pos.x(), MinLeft), std::max(pos.y(), MinTop)));
 }
 
 int TTextWin::TargetHeight() const
@@ -360,7 +361,7 @@ void TTextWin::FormShow()
         resize(minimumWidth(), minimumHeight());
         if (m_drawingArea) {
             const QPoint centre((m_drawingArea->width() - width()) / 2, (m_drawingArea->height() - height()) / 2);
-            move(m_drawingArea->mapToGlobal(centre));
+            PlaceOnScreen(*this, m_drawingArea->mapToGlobal(centre));
         }
         if (FExtFuncs)
             FormatEdit1->SetHTMLTextAsString(ResStr(TxtHelpTemplate));

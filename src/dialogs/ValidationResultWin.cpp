@@ -1,5 +1,6 @@
 #include "dialogs/ValidationResultWin.h"
 
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/ToolWindowTexts.h"
 
 #include <QCheckBox>
@@ -93,7 +94,7 @@ TValidationResultWin::TValidationResultWin(QWidget* owner, bool Success, bool Go
     if (ManualPos && owner) {
         const QWidget* top = owner->window();
         const QPoint corner = top->mapToGlobal(QPoint(0, 0));
-        move(corner.x() + (top->width() - width()) / 2, corner.y() + (top->height() - height()) / 2);
+        PlaceOnScreen(*this, QPoint(corner.x() + (top->width() - width()) / 2, corner.y() + (top->height() - height()) / 2));
     }
 }
 

@@ -3,10 +3,12 @@
 #include "constructions/GMappings.h"
 #include "dialogs/AffAbbClosing.h"
 #include "dialogs/AffAbbPages.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/EditMappingDlg.h"
 #include "dialogs/GroupDialogs.h"
 #include "dialogs/OKBottomDlg.h"
 #include "dialogs/RiemannForm.h"
+#include "dialogs/ScreenPlacement.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/TermDialogs.h"
 #include "model/GeoGroup.h"
@@ -45,7 +47,7 @@ TDialogOpeners::~TDialogOpeners()
 void TDialogOpeners::CentreOnWindow(QDialog& dialog) const
 {
     dialog.adjustSize();
-    dialog.move(m_window.geometry().center() - dialog.rect().center());
+    CentreIn(dialog, m_window.frameGeometry());
 }
 
 void TDialogOpeners::ShowModeless(QDialog& dialog)
@@ -94,7 +96,7 @@ TEditMappingDlg* TDialogOpeners::EditMappingDlg() const { return m_editMapping.d
 void TDialogOpeners::PlaceAtAffAssPos(QDialog& page) const
 {
     if (!AffAssPos.isNull())
-        page.move(AffAssPos);
+        PlaceOnScreen(page, AffAssPos);
 }
 
 int TDialogOpeners::RunAffAbbKindPage()

@@ -9,6 +9,7 @@ enum TFileCommandText : int {
     FC_PrintNotBegun = 25300,
     FC_CoSysGroupShown,
     FC_CoSysGroupHidden,
+    FC_PrintedToPdf,
 };
 
 void RegisterFileCommandTexts();

@@ -7,10 +7,12 @@
 #include "dialogs/HtmlDataForm.h"
 #include "dialogs/HtmlExportHost.h"
 #include "dialogs/QtUiService.h"
+#include "dialogs/ScreenPlacement.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/MenuHelpKey.h"
 #include "mainwin/OptionsWiring.h"
 #include "mainwin/Picking.h"
 #include "mainwin/StartupArgs.h"
@@ -216,6 +218,7 @@ void THauptfenster::CreateStatusBar()
 void THauptfenster::CreateMenu()
 {
     m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
+    WatchHelpKey(*menuBar(), m_menu, [this] { ShowHelpOfCurrent(); });
     SetUpMappingMenus();
 }
 
@@ -281,7 +284,11 @@ void THauptfenster::PlaceWindow()
     if (set.StartWindowMode == 1) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (set.StartWindowMode == 2) {
-        setGeometry(set.StartWindowLeft, set.StartWindowTop, set.StartWindowWidth, set.StartWindowHeight);
+        // A place remembered on a larger or another screen is moved onto the one the window opens on.
+        const QRect kept(set.StartWindowLeft, set.StartWindowTop, set.StartWindowWidth, set.StartWindowHeight);
+        const QRect work = ScreenRectAt(kept.center(), true);
+        const QSize size = kept.size().boundedTo(work.size());
+        setGeometry(QRect(KeptOnScreen(kept.topLeft(), size, work), size));
     } else {
         move(DesignLeft, DesignTop);
     }

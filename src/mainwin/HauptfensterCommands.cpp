@@ -8,6 +8,7 @@
 #include "mainwin/EditDialogs.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/MenuHelpKey.h"
 #include "mainwin/TermDialogs.h"
 #include "mainwin/ToolPages.h"
 #include "model/GeoGroup.h"
@@ -19,6 +20,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -399,6 +401,8 @@ void THauptfenster::RiemannCommand(TSpBtn sender)
 
 int THauptfenster::GetActHelpContext() const
 {
+    if (const int inMenu = MenuHelpContext(m_menu, *menuBar()); inMenu > 0)
+        return inMenu;
     const int mode = const_cast<THauptfenster*>(this)->m_mode.Modus();
     if (mode >= 11)
         return mode;
@@ -418,7 +422,12 @@ int THauptfenster::GetActHelpContext() const
     return HelpContentsContext;
 }
 
-void THauptfenster::ShowHelpOfCurrent() { Ui().ShowHelp(GetActHelpContext()); }
+void THauptfenster::ShowHelpOfCurrent()
+{
+    const int context = GetActHelpContext();
+    CloseOpenMenus();
+    Ui().ShowHelp(context);
+}
 
 // --- tool pages ---
 

@@ -27,8 +27,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPrinter>
 #include <QToolButton>
 
 #include <cmath>
@@ -196,6 +198,10 @@ void THauptfenster::SB_FilePrintClick()
     else if (!failure.isEmpty())
         Ui().ShowError(failure);
     m_mode.Reset2DragMode();
+    // Without a printer the job is a file: the user is told where it went, after the mode's hint.
+    const QPrinter& printer = m_windows.PrinterCfgDlg->Printer();
+    if (begun && failure.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat)
+        ShowStatusText(Format(FileCommandText(FC_PrintedToPdf), {QDir::toNativeSeparators(printer.outputFileName())}));
 }
 
 void THauptfenster::Kopieren1Click()

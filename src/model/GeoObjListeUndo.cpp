@@ -41,6 +41,12 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
     };
     std::vector<TGeoObj*> invalidated;
     std::vector<TGeoObj*> undeletable;
+    struct LabelFlags {
+        TGeoObj* owner;
+        bool showName;
+        bool showData;
+    };
+    std::vector<LabelFlags> ownerFlags;
     std::unordered_set<const TGeoObj*> done;
     std::vector<Frame> stack{{GO, GO->Children.Count() - 1}};
     while (!stack.empty()) {
@@ -63,8 +69,13 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
         if (!IsValidMember(obj) || !done.insert(obj).second)
             continue;
         if (IsUndeletable(obj)) {
-            if (obj != GO && obj->IsKindOf("TGName"))
+            if (obj != GO && obj->IsKindOf("TGName") && !obj->Parent.IsEmpty() && obj->Parent[0]) {
+                // The owner goes into the undo area after its label and comes back named: it
+                // keeps the label flags that freeing the label clears.
+                TGeoObj* owner = obj->Parent[0];
+                ownerFlags.push_back({owner, owner->FShowNameInNameObj, owner->FShowDataInNameObj});
                 KeepLabelOf(*obj);
+            }
             undeletable.push_back(obj);
             continue;
         }
@@ -95,6 +106,11 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
     }
     if (!undeletable.empty())
         FreeObjects(undeletable);
+    for (const LabelFlags& f : ownerFlags)
+        if (IsMember(f.owner)) {
+            f.owner->FShowNameInNameObj = f.showName;
+            f.owner->FShowDataInNameObj = f.showData;
+        }
 }
 
 void TGeoObjListe::RevalidateObject(TGeoObj* GO)
@@ -238,6 +254,14 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
     for (TGeoObj* o : order) {
         if (o->IsVisible())
             o->EraseIt();
+        // A label that goes alone leaves its owner unnamed, so that the owner offers to be named
+        // again (its links are cut below, before the label's destructor could tell the owner).
+        if (o->IsKindOf("TGName") && !o->Parent.IsEmpty() && o->Parent[0] && !doomed.contains(o->Parent[0])) {
+            TGeoObj* owner = o->Parent[0];
+            owner->SetBit(gsHasNameObj, false);
+            owner->FShowNameInNameObj = false;
+            owner->FShowDataInNameObj = false;
+        }
         o->Parent.Clear();
         o->Children.Clear();
         if (m_draggedNum == o->GeoNum())

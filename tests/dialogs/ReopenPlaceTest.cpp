@@ -1,6 +1,8 @@
 // A dialog kept between openings opens again where it was, under a real window manager: a test X
 // server with openbox, and a child run of this test binary on it (the drift of a title bar per
 // opening shows only where the window system adds frames).
+#include "WindowManagerRun.h"
+
 #include "dialogs/ScreenPlacement.h"
 
 #include <QDialog>
@@ -48,35 +50,10 @@ TEST(ReopenPlaceChild, DISABLED_OpensADialogThreeTimes)
 
 TEST(ReopenPlace, ADialogOpensAgainWhereItWasUnderAWindowManager)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/Xvfb")) || !QFileInfo::exists(QStringLiteral("/usr/bin/openbox")))
+    if (!WindowManagerAvailable())
         GTEST_SKIP() << "needs Xvfb and openbox (./dev installs them)";
-    QProcess server;
-    server.start(QStringLiteral("/usr/bin/Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                   QStringLiteral("-screen"), QStringLiteral("0"),
-                                                   QStringLiteral("1024x768x24")});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    QProcess wm;
-    wm.setProcessEnvironment(env);
-    wm.start(QStringLiteral("/usr/bin/openbox"), {});
-    ASSERT_TRUE(wm.waitForStarted(5000));
-    QTest::qWait(1000);
-
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ReopenPlaceChild.DISABLED_OpensADialogThreeTimes"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-    wm.kill();
-    server.kill();
-    wm.waitForFinished();
-    server.waitForFinished();
+    const QString output = RunUnderWindowManager(QSize(1024, 768), QStringLiteral("ReopenPlaceChild.DISABLED_OpensADialogThreeTimes"),
+                                                 ChildVariable);
 
     QList<QPoint> places;
     for (const QString& line : output.split(QLatin1Char('\n')))

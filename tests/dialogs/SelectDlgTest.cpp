@@ -1,6 +1,7 @@
 // The object picker: it stays on the desktop near the edges, OK gives the chosen row, Esc and
 // "Abbrechen" give -1; through the Qt UiService as the main window uses it.
 #include "dialogs/QtUiService.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SelectDlg.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ TEST(SelectDlgTest, StaysOnTheDesktopNearItsEdges)
         {{800, 650}, {800, 650}},   // exactly fitting
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PickerPosition(c.wanted, window, desktop), c.placed) << c.wanted.x() << "," << c.wanted.y();
+        EXPECT_EQ(KeptOnScreen(c.wanted, window, desktop), c.placed) << c.wanted.x() << "," << c.wanted.y();
     // A desktop that does not start at 0 (second screen).
-    EXPECT_EQ(PickerPosition({1950, 10}, window, QRect(1000, 0, 1000, 800)), QPoint(1800, 10));
+    EXPECT_EQ(KeptOnScreen({1950, 10}, window, QRect(1000, 0, 1000, 800)), QPoint(1800, 10));
 }
 
 TEST(SelectDlgTest, OkGivesTheChosenRowAndCancelGivesMinusOne)

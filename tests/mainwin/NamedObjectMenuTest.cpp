@@ -240,6 +240,48 @@ TEST_F(NamedObjectMenuTest, UndoingAnEraseBringsTheNameLabelBack)
     EXPECT_TRUE(D().IsValidMember(M));
 }
 
+// A circle named through its menu, the naming taken back by Ctrl+Z: the label is gone and the menu
+// offers to name it again; named again, it has its label and the named menu back, and "Name
+// verbergen" takes the label away.
+TEST_F(NamedObjectMenuTest, UndoOfANamingOffersToNameAgain)
+{
+    THauptfenster& w = *window;
+    w.RunNameDialog = [](TObjNameDlg& dlg) {
+        dlg.FormShow();
+        dlg.FormatEdit1->selectAll();
+        dlg.FormatEdit1->textCursor().insertText(QStringLiteral("Kreis"));
+        return dlg.OkClick();
+    };
+    TGeoObj* M = Point({0, 0});
+    TGeoObj* P = Point({3, 0});
+    auto* k = static_cast<TGCircle*>(D().InsertObject(NewGeoObj<TGCircle>(&D(), M, P, true)));
+    w.RepaintDrawing();
+    const QPoint spot = Pixel(World{3.0 * std::cos(-1.0), 3.0 * std::sin(-1.0)});
+    const QString named[] = {QStringLiteral("Umbenennen..."), QStringLiteral("Name verbergen")};
+    const QString unnamed = QStringLiteral("Benennen...");
+
+    RealMenu(spot, unnamed);
+    ASSERT_NE(LabelOf(k), nullptr);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(LabelOf(k), nullptr);
+    EXPECT_FALSE(k->ShowNameInNameObj());
+    QStringList menu = RealMenu(spot, QString());
+    EXPECT_TRUE(menu.contains(unnamed)) << menu.join(QLatin1Char('|')).toStdString();
+    for (const QString& item : named)
+        EXPECT_FALSE(menu.contains(item)) << item.toStdString();
+
+    RealMenu(spot, unnamed);
+    ASSERT_NE(LabelOf(k), nullptr);
+    EXPECT_TRUE(k->ShowNameInNameObj());
+    menu = RealMenu(spot, named[1]);
+    for (const QString& item : named)
+        EXPECT_TRUE(menu.contains(item)) << item.toStdString();
+    EXPECT_EQ(LabelOf(k), nullptr);
+    EXPECT_TRUE(RealMenu(spot, QString()).contains(unnamed));
+}
+
 // Return takes the picker's marked row, also after a click into the list.
 TEST_F(NamedObjectMenuTest, ThePickerKeepsOkayAsItsDefaultButton)
 {

@@ -165,6 +165,15 @@ TEST_F(PrintCommand, CtrlPOnAFreshAccountWithoutPrinterWritesThePdfIntoTheHomeFo
     EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Planora.pdf")).size() > 0);
     EXPECT_EQ(window->Windows().PrinterCfgDlg->ActPrinter()->text(),
               QStringLiteral("PDF-Datei %1/Planora.pdf").arg(home));
+    // The user is told where the drawing went, and the next job says it again.
+    const QString told =
+        QStringLiteral("  Kein Drucker eingerichtet: Die Zeichnung wurde in die PDF-Datei \"%1/Planora.pdf\" geschrieben.")
+            .arg(home);
+    EXPECT_EQ(window->StatusText(1).toStdString(), told.toStdString());
+    window->ShowMyHint(0);
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(window->StatusText(1).toStdString(), told.toStdString());
+    EXPECT_EQ(MessageTexts(), QStringList{});
 }
 
 TEST_F(PrintCommand, AMissingFolderIsMadeAndAJobThatCannotBeginSaysWhyWithTheScreenStateBack)
