@@ -8,6 +8,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
+#include "primitives/GPoint.h"
 
 #include <QApplication>
 
@@ -65,9 +66,22 @@ void BM_DragFrame1000(benchmark::State& state)
         return;
     THauptfenster& w = *window;
     TGeoObjListe* D = w.Drawing();
-    TGeoObj* P = D->Items(5);
+    // A free point that no other point shares its place with: a press there drags it and asks for
+    // no choice between objects (its own segment under it asks none).
+    TGeoObj* P = nullptr;
     int px = 0, py = 0;
-    D->GetWinCoords(P->X, P->Y, px, py);
+    for (int i = 0; i <= D->LastValidObjIndex && P == nullptr; ++i) {
+        TGeoObj* GO = D->Items(i);
+        if (!GO->IsA<TGPoint>() || !GO->Parent.IsEmpty())
+            continue;
+        D->GetWinCoords(GO->X, GO->Y, px, py);
+        const std::vector<TGeoObj*>& hits = w.Mode().Selected;
+        if (w.FindObjectsAt(px, py, CG_ANY) == GO &&
+            (hits.size() == 1 || (hits.size() == 2 && !hits[1]->IsA<TGPoint>())))
+            P = GO;
+    }
+    if (!Premise(state, P != nullptr, "a free point stands apart from the other points"))
+        return;
     w.FormMouseMove(0, px, py);
     w.FormMouseDown(Qt::LeftButton, 8, px, py);
     const double x = P->X;
