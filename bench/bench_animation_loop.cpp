@@ -3,17 +3,13 @@
 // step called directly (Animate, then the drawing area repainted), both measured in this run: as
 // two benchmarks, and as the median of rounds in which both take turns (the steadier figure).
 #include "BenchScene.h"
+#include "BenchWindow.h"
 #include "mainwin/DrawingArea.h"
-#include "mainwin/Hauptfenster.h"
 #include "model/GNumber.h"
-#include "platform/Random.h"
 #include "platform/UiService.h"
-#include "primitives/GPoint.h"
-#include "primitives/GSegment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,48 +25,34 @@ constexpr int kObjects = 300;
 constexpr double kAniMax = 1e12;
 
 std::unique_ptr<THauptfenster> g_window;
-QTemporaryDir* g_dir = nullptr;
+const BenchProgramFolder* g_folder = nullptr;
 TGNumberObj* g_source = nullptr;
 
-// A window whose drawing holds the animated slider and pairs of free points joined by segments.
-THauptfenster& AnimatedWindow()
+// A shown window whose drawing holds the animated slider and pairs of free points joined by
+// segments; null when the window did not start.
+THauptfenster* AnimatedWindow()
 {
     g_window.reset();
-    TMainWindowSetup setup;
-    setup.Places.ProgramDir = g_dir->path();
-    setup.Places.ProgramFile = g_dir->path() + QStringLiteral("/planora");
-    setup.Places.UserDataDir = g_dir->path() + QStringLiteral("/config");
-    g_window = std::make_unique<THauptfenster>(setup);
-    g_window->resize(1000, 800);
-    g_window->show();
-    QApplication::processEvents();
+    g_window = g_folder->StartShown();
+    if (!g_window)
+        return nullptr;
     TGeoObjListe* D = g_window->Drawing();
     g_source = static_cast<TGNumberObj*>(D->InsertObject(NewGeoObj<TGNumberObj>(D, 250, 0.0, 0.0, kAniMax, true)));
     g_source->SetAniParams(0.0, 0.0, kAniMax, 1.0);
     D->WriteAnimationSource(g_source);
-    GlobalRandom().Seed(11);
-    while (D->LastValidObjIndex + 1 + 3 <= kObjects) {
-        auto a = std::make_unique<TGPoint>();
-        a->InitAtWorld(D, GlobalRandom().Random() * 20 - 10, GlobalRandom().Random() * 16 - 8, true);
-        auto b = std::make_unique<TGPoint>();
-        b->InitAtWorld(D, GlobalRandom().Random() * 20 - 10, GlobalRandom().Random() * 16 - 8, true);
-        TGeoObj* A = D->InsertObject(std::move(a));
-        TGeoObj* B = D->InsertObject(std::move(b));
-        auto s = std::make_unique<TGShortLine>();
-        s->Init(D, A, B, true);
-        D->InsertObject(std::move(s));
-    }
-    D->UpdateAllObjects();
-    D->IsDirty = false;
-    // Whatever the start left for the event loop (the first paint, the idle check) runs first.
+    AddSegmentPairs(*D, kObjects, 11);
+    // Whatever the filling left for the event loop (the repaint it asked for) runs first.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    return *g_window;
+    return g_window.get();
 }
 
 void BM_DirectStep(benchmark::State& state)
 {
-    THauptfenster& w = AnimatedWindow();
+    THauptfenster* window = AnimatedWindow();
+    if (!Premise(state, window != nullptr, "the window starts"))
+        return;
+    THauptfenster& w = *window;
     TGeoObjListe* D = w.Drawing();
     D->WriteIsDoubleBuffered(true);
     D->FillDragList(g_source);
@@ -87,7 +69,10 @@ void BM_DirectStep(benchmark::State& state)
 
 void BM_LoopStep(benchmark::State& state)
 {
-    THauptfenster& w = AnimatedWindow();
+    THauptfenster* window = AnimatedWindow();
+    if (!Premise(state, window != nullptr, "the window starts"))
+        return;
+    THauptfenster& w = *window;
     w.SB_AnimateClick(CMD_ANI_FORWARD);
     const double before = g_source->Value();
     // Each turn runs the step posted by the last one and paints what the step before it asked for.
@@ -105,11 +90,14 @@ double Median(std::vector<double> t)
     return t[t.size() / 2];
 }
 
-// The loop's steps over the direct ones, each the median of its rounds. The two take turns in one
-// window, so that a change of machine load meets both alike.
+// The loop's steps over the direct ones, each the median of its rounds (0 when the window did not
+// start). The two take turns in one window, so that a change of machine load meets both alike.
 double InterleavedRatio(int rounds, int steps)
 {
-    THauptfenster& w = AnimatedWindow();
+    THauptfenster* window = AnimatedWindow();
+    if (window == nullptr)
+        return 0;
+    THauptfenster& w = *window;
     TGeoObjListe* D = w.Drawing();
     std::vector<double> direct, loop;
     QElapsedTimer timer;
@@ -144,14 +132,18 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
-    QTemporaryDir dir;
-    g_dir = &dir;
+    const BenchProgramFolder folder;
+    g_folder = &folder;
     BenchReport report("BM_DirectStep");
+    report.Premise(folder.Ready(), "the program folder with its help is made");
     app.Run(report);
     report.PrintRatios();
     // The floor: the same animation step called directly, with its repaint.
     report.Ratio("animation step through the loop / called directly", "BM_LoopStep", {"BM_DirectStep"});
-    report.Figure("the same, median of 15 alternating rounds of 20 steps", InterleavedRatio(15, 20), 1.2);
+    const double interleaved = InterleavedRatio(15, 20);
+    report.Premise(interleaved > 0, "the window of the alternating rounds starts");
+    if (interleaved > 0)
+        report.Figure("the same, median of 15 alternating rounds of 20 steps", interleaved, 1.2);
     g_window.reset();
     return report.Finish();
 }

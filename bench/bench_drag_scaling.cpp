@@ -225,23 +225,48 @@ void BM_Bare_TouchDependants(benchmark::State& state)
     }
 }
 
-void BM_PlainUpdates_MidChain(benchmark::State& state)
+// The root of a chain moved to the k-th of two places, so that each recompute after a move
+// changes every midpoint.
+void MoveRoot(Scene& s, int k)
+{
+    s.root->X = -3.0 + (k & 1) * 0.5;
+    s.root->Y = (k & 1) * 0.25;
+}
+
+// A recompute of a chain after its root moved: the premise is that the recompute moved the last
+// midpoint with it (a recompute that did nothing would be fast).
+template <class Recompute>
+void RecomputeMidChain(benchmark::State& state, Recompute recompute)
 {
     auto s = Checked(Kind::MidChain, static_cast<int>(state.range(0)), state);
     if (!s)
         return;
-    for (auto _ : state)
-        for (TGeoObj* GO : s->dependants)
+    const double before = Place(s->dependants.back());
+    MoveRoot(*s, 1);
+    recompute(*s);
+    if (!Premise(state, s->dependants.back()->DataValid() && Place(s->dependants.back()) != before,
+                 "the recompute moves the last midpoint with the root")) {
+        g_premiseFailed = true;
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        MoveRoot(*s, k++);
+        recompute(*s);
+    }
+}
+
+void BM_PlainUpdates_MidChain(benchmark::State& state)
+{
+    RecomputeMidChain(state, [](Scene& s) {
+        for (TGeoObj* GO : s.dependants)
             GO->UpdateParams();
+    });
 }
 
 void BM_UpdateAllDescendentsOf_MidChain(benchmark::State& state)
 {
-    auto s = Checked(Kind::MidChain, static_cast<int>(state.range(0)), state);
-    if (!s)
-        return;
-    for (auto _ : state)
-        s->list->UpdateAllDescendentsOf(s->root);
+    RecomputeMidChain(state, [](Scene& s) { s.list->UpdateAllDescendentsOf(s.root); });
 }
 
 // A drag step of the chain's root between two places, so that every step changes every midpoint.

@@ -4,6 +4,7 @@
 // a status bar. Each child process measures from its entry to the end of the first paint of its
 // window and prints the figure; the parent alternates the two and reports the median ratio.
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
@@ -104,7 +105,7 @@ int RunMinimal(int argc, char** argv, Clock::time_point t0)
     _exit(0);
 }
 
-int RunEditor(int argc, char** argv, Clock::time_point t0)
+int RunEditor(int argc, char** argv, const QString& folder, Clock::time_point t0)
 {
     QApplication app(argc, argv);
     InstallQtGermanTranslations(app);
@@ -113,12 +114,9 @@ int RunEditor(int argc, char** argv, Clock::time_point t0)
     SetDecimalSeparator(QLocale::system().decimalPoint().front());
     QtUiService ui;
     UiServiceGuard uiGuard(ui);
-    // Started from the editor's own folder, with its help and settings files, as `./dev run` starts it
-    // (the benchmark's folder has none, and a missing help is told in a box that waits).
-    TMainWindowSetup setup;
-    setup.Places.ProgramDir = QStringLiteral(PLANORA_EDITOR_DIR);
-    setup.Places.ProgramFile = setup.Places.ProgramDir + QStringLiteral("/planora");
-    THauptfenster window(setup);
+    // Started from the parent's program folder with its help (a missing help is told in a box that
+    // waits) and its settings files, written by the first start and read by every later one.
+    THauptfenster window(BenchProgramFolder::SetupIn(folder));
     if (window.StartFailed())
         return 2;
     ui.SetParentWindow(&window);
@@ -134,7 +132,7 @@ int RunEditor(int argc, char** argv, Clock::time_point t0)
     _exit(0);
 }
 
-double RunChild(const QString& self, const QString& mode, const QString& home)
+double RunChild(const QString& self, const QString& mode, const QString& home, const QString& folder)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -143,7 +141,7 @@ double RunChild(const QString& self, const QString& mode, const QString& home)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     p.setProcessEnvironment(env);
-    p.start(self, {QStringLiteral("--child"), mode});
+    p.start(self, {QStringLiteral("--child"), mode, folder});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         QTextStream(stderr) << "bench_first_window: the " << mode << " child failed (exit " << p.exitCode()
                             << "): " << p.readAllStandardError() << "\n";
@@ -165,22 +163,28 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const auto t0 = Clock::now();
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         if (std::strcmp(argv[2], "minimal") == 0)
             return RunMinimal(argc, argv, t0);
-        return RunEditor(argc, argv, t0);
+        return RunEditor(argc, argv, QString::fromLocal8Bit(argv[3]), t0);
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
+    const BenchProgramFolder folder;
+    if (!home.isValid() || !folder.Ready()) {
+        QTextStream(stderr) << "bench_first_window: premise failed: the home and program folders are made\n";
+        return 1;
+    }
     const QString self = QCoreApplication::applicationFilePath();
     const int rounds = 7;
+    auto run = [&](const QString& mode) { return RunChild(self, mode, home.path(), folder.Path()); };
     // One start of each first: the file caches of the system, not the program, are warmed.
-    if (RunChild(self, QStringLiteral("editor"), home.path()) < 0 || RunChild(self, QStringLiteral("minimal"), home.path()) < 0)
+    if (run(QStringLiteral("editor")) < 0 || run(QStringLiteral("minimal")) < 0)
         return 1;
     std::vector<double> editor, minimal, ratios;
     for (int r = 0; r < rounds; ++r) {
-        const double e = RunChild(self, QStringLiteral("editor"), home.path());
-        const double m = RunChild(self, QStringLiteral("minimal"), home.path());
+        const double e = run(QStringLiteral("editor"));
+        const double m = run(QStringLiteral("minimal"));
         if (e < 0 || m <= 0)
             return 1;
         editor.push_back(e);

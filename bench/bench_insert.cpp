@@ -74,25 +74,51 @@ void Build(TGeoObjListe& D, int objects)
     }
 }
 
-QByteArray Saved(int objects)
+// The objects a built drawing holds beyond those of an empty one.
+int BuiltObjects(const TGeoObjListe& D) { return D.Count() - EmptyDrawing()->Count(); }
+
+// The premise of a build: every object inserted is kept, none merged with another or dropped (an
+// insertion that kept nothing would look fast).
+bool BuildHolds(benchmark::State& s, const TGeoObjListe& D, int objects)
+{
+    return Premise(s, BuiltObjects(D) == objects / 10 * 10, "the build holds every object it inserted");
+}
+
+// A built drawing's file and the number of objects the drawing held.
+struct Stored {
+    QByteArray bytes;
+    int count = 0;
+};
+
+Stored Saved(int objects)
 {
     auto D = EmptyDrawing();
     Build(*D, objects);
-    QByteArray out;
-    BuildGeoFileBytes(*D, nullptr, false, 0, out);
+    Stored out;
+    out.count = D->Count();
+    BuildGeoFileBytes(*D, nullptr, false, 0, out.bytes);
     return out;
 }
 
-const QByteArray& File(int objects)
+const Stored& File(int objects)
 {
-    static const QByteArray small = Saved(1000);
-    static const QByteArray large = Saved(10000);
+    static const Stored small = Saved(1000);
+    static const Stored large = Saved(10000);
     return objects == 1000 ? small : large;
 }
 
 void BM_Read(benchmark::State& s)
 {
-    const QByteArray& bytes = File(static_cast<int>(s.range(0)));
+    const Stored& file = File(static_cast<int>(s.range(0)));
+    const QByteArray& bytes = file.bytes;
+    {
+        // The premise: the file reads back the drawing it was saved from.
+        auto D = EmptyDrawing();
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r = ReadGeoData(bytes, D, vt);
+        if (!Premise(s, r.Code() == 0 && D->Count() == file.count, "the file reads back every object"))
+            return;
+    }
     for (auto _ : s) {
         auto D = EmptyDrawing();
         std::unique_ptr<TValTabData> vt;
@@ -106,9 +132,17 @@ void BM_Read(benchmark::State& s)
 // Second argument 1: every insertion also paints its object, as the editor's drawing does.
 void BM_InsertOneByOne(benchmark::State& s)
 {
+    const int objects = static_cast<int>(s.range(0));
+    const bool painted = s.range(1) != 0;
+    {
+        auto D = EmptyDrawing(painted);
+        Build(*D, objects);
+        if (!BuildHolds(s, *D, objects))
+            return;
+    }
     for (auto _ : s) {
-        auto D = EmptyDrawing(s.range(1) != 0);
-        Build(*D, static_cast<int>(s.range(0)));
+        auto D = EmptyDrawing(painted);
+        Build(*D, objects);
         benchmark::DoNotOptimize(D->Count());
     }
 }

@@ -2,18 +2,15 @@
 // drawing of 2,000 objects, per object; and the drag frame of a 1,000-object drawing (update,
 // repaint and blit) as a multiple of the repaint alone.
 #include "BenchScene.h"
+#include "BenchWindow.h"
 #include "mainwin/DrawingArea.h"
-#include "mainwin/Hauptfenster.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
-#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GPoint.h"
-#include "primitives/GSegment.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -22,40 +19,26 @@ using namespace planora;
 namespace {
 
 std::unique_ptr<THauptfenster> g_window;
-QTemporaryDir* g_dir = nullptr;
+const BenchProgramFolder* g_folder = nullptr;
 
-// A window whose drawing holds pairs of free points joined by segments (count objects in all).
-THauptfenster& WindowWith(int count)
+// A shown window whose drawing holds pairs of free points joined by segments (about count objects
+// in all), or null with the benchmark ended when the window did not start.
+THauptfenster* WindowWith(int count, benchmark::State& state)
 {
     g_window.reset();
-    TMainWindowSetup setup;
-    setup.Places.ProgramDir = g_dir->path();
-    setup.Places.ProgramFile = g_dir->path() + QStringLiteral("/planora");
-    setup.Places.UserDataDir = g_dir->path() + QStringLiteral("/config");
-    g_window = std::make_unique<THauptfenster>(setup);
-    g_window->resize(1000, 800);
-    g_window->show();
-    QApplication::processEvents();
-    TGeoObjListe* D = g_window->Drawing();
-    GlobalRandom().Seed(7);
-    for (int i = 0; i + 3 <= count; i += 3) {
-        auto a = std::make_unique<TGPoint>();
-        a->InitAtWorld(D, GlobalRandom().Random() * 20 - 10, GlobalRandom().Random() * 16 - 8, true);
-        auto b = std::make_unique<TGPoint>();
-        b->InitAtWorld(D, GlobalRandom().Random() * 20 - 10, GlobalRandom().Random() * 16 - 8, true);
-        TGeoObj* A = D->InsertObject(std::move(a));
-        TGeoObj* B = D->InsertObject(std::move(b));
-        auto s = std::make_unique<TGShortLine>();
-        s->Init(D, A, B, true);
-        D->InsertObject(std::move(s));
-    }
-    D->UpdateAllObjects();
-    return *g_window;
+    g_window = g_folder->StartShown();
+    if (!Premise(state, g_window != nullptr, "the window starts"))
+        return nullptr;
+    AddSegmentPairs(*g_window->Drawing(), count, 7);
+    return g_window.get();
 }
 
 void BM_MouseMove2000(benchmark::State& state)
 {
-    THauptfenster& w = WindowWith(2000);
+    THauptfenster* window = WindowWith(2000, state);
+    if (!window)
+        return;
+    THauptfenster& w = *window;
     const int objects = w.Drawing()->LastValidObjIndex + 1;
     int x = 100;
     for (auto _ : state) {
@@ -68,18 +51,37 @@ void BM_MouseMove2000(benchmark::State& state)
 
 void BM_Repaint1000(benchmark::State& state)
 {
-    THauptfenster& w = WindowWith(1000);
+    THauptfenster* window = WindowWith(1000, state);
+    if (!window)
+        return;
+    THauptfenster& w = *window;
     for (auto _ : state)
         w.Drawing()->DrawFirstObjects(w.Drawing()->LastValidObjIndex, true);
 }
 
 void BM_DragFrame1000(benchmark::State& state)
 {
-    THauptfenster& w = WindowWith(1000);
+    THauptfenster* window = WindowWith(1000, state);
+    if (!window)
+        return;
+    THauptfenster& w = *window;
     TGeoObjListe* D = w.Drawing();
-    TGeoObj* P = D->Items(5);
+    // A free point that no other point shares its place with: a press there drags it and asks for
+    // no choice between objects (its own segment under it asks none).
+    TGeoObj* P = nullptr;
     int px = 0, py = 0;
-    D->GetWinCoords(P->X, P->Y, px, py);
+    for (int i = 0; i <= D->LastValidObjIndex && P == nullptr; ++i) {
+        TGeoObj* GO = D->Items(i);
+        if (!GO->IsA<TGPoint>() || !GO->Parent.IsEmpty())
+            continue;
+        D->GetWinCoords(GO->X, GO->Y, px, py);
+        const std::vector<TGeoObj*>& hits = w.Mode().Selected;
+        if (w.FindObjectsAt(px, py, CG_ANY) == GO &&
+            (hits.size() == 1 || (hits.size() == 2 && !hits[1]->IsA<TGPoint>())))
+            P = GO;
+    }
+    if (!Premise(state, P != nullptr, "a free point stands apart from the other points"))
+        return;
     w.FormMouseMove(0, px, py);
     w.FormMouseDown(Qt::LeftButton, 8, px, py);
     const double x = P->X;
@@ -108,9 +110,10 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
-    QTemporaryDir dir;
-    g_dir = &dir;
+    const BenchProgramFolder folder;
+    g_folder = &folder;
     BenchReport report("BM_Repaint1000");
+    report.Premise(folder.Ready(), "the program folder with its help is made");
     app.Run(report);
     report.PrintRatios();
     // The floor of a drag frame: the repaint of the drawing it cannot leave out.

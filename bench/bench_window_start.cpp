@@ -3,6 +3,7 @@
 // text, the animation parameters, the two HTML page dialogs and the object picker. The ratio of the
 // start-up to the start-up without those dialogs is what making them at start costs.
 #include "BenchScene.h"
+#include "BenchWindow.h"
 #include "dialogs/AniParamsWin.h"
 #include "dialogs/ConstrTextWin.h"
 #include "dialogs/HtmlDataForm.h"
@@ -14,9 +15,6 @@
 #include "platform/UiService.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <memory>
@@ -25,7 +23,7 @@ using namespace planora;
 
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
+const BenchProgramFolder* g_folder = nullptr;
 
 // What the page dialogs' constructors may ask of a window (nothing, until they are shown).
 class IdleHtmlHost final : public THtmlExportHost {
@@ -51,17 +49,12 @@ private:
 
 void BM_WindowStart(benchmark::State& state)
 {
-    TMainWindowSetup setup;
-    setup.Places.ProgramDir = g_dir->path();
-    setup.Places.ProgramFile = g_dir->path() + QStringLiteral("/planora");
-    setup.Places.UserDataDir = g_dir->path() + QStringLiteral("/config");
+    TMainWindowSetup setup = g_folder->Setup();
     setup.Printers = QStringList{};
     {
         // The premise: the window starts and holds its drawing with the coordinate system.
-        auto window = std::make_unique<THauptfenster>(setup);
-        window->OnTerminate = [] {};
-        if (!Premise(state, !window->StartFailed() && window->Drawing() && window->Drawing()->Count() > 0,
-                     "the window starts with its drawing"))
+        const auto window = g_folder->Start(setup);
+        if (!Premise(state, window && window->Drawing()->Count() > 0, "the window starts with its drawing"))
             return;
     }
     for (auto _ : state) {
@@ -95,15 +88,10 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     ScriptedUiService ui;
     UiServiceGuard guard(ui);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    // A program folder with its help, as installed: a missing help is told in a box at start.
-    QDir(dir.path()).mkpath(QStringLiteral("help"));
-    QFile help(dir.filePath(QStringLiteral("help/index.html")));
-    if (!help.open(QIODevice::WriteOnly) || help.write("<html><body>Hilfe</body></html>") <= 0)
-        return 1;
-    help.close();
+    const BenchProgramFolder folder;
+    g_folder = &folder;
     BenchReport report("BM_WindowStart");
+    report.Premise(folder.Ready(), "the program folder with its help is made");
     app.Run(report);
     report.PrintRatios();
     const double whole = report.NsPerCall("BM_WindowStart");

@@ -10,7 +10,6 @@
 #include "primitives/PrimitiveTexts.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -95,12 +94,8 @@ void TGImage::LoadFile(const QString& FileName)
         return;
     }
     Pic = std::make_unique<QImage>(std::move(img));
-    // A PNG file is stored as it is; anything else is encoded once, here.
-    QFile file(FileName);
-    const bool png = file.open(QIODevice::ReadOnly) && file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
-    m_png = png ? file.readAll() : QByteArray();
-    if (m_png.isEmpty())
-        m_png = PngOf(*Pic);
+    // A PNG file is stored as it was read; anything else is encoded once, here.
+    m_png = bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)) ? bytes : PngOf(*Pic);
     int cx = 0, cy = 0;
     if (ObjList)
         ObjList->GetWinCoords(ObjList->xCenter(), ObjList->yCenter(), cx, cy);

@@ -268,7 +268,7 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
         WindowCommand(cmd, sender);
         return;
     case TMenuAction::HtmlPage:
-        if (cmd == 38)
+        if (cmd == CMD_APPLET_PAGE)
             HTMLPlanoraJExportClick();
         else
             HTMLPlanoraXExportClick();

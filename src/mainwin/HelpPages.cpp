@@ -165,8 +165,11 @@ QString WhereToFind(int context, const TSpBtnDataList& buttons)
     }
     if (const int page = buttons.GetToolPageFromCommand(context); page >= 0) {
         const TSpBtn btn = buttons.GetSpeedBtnFromCommand(context);
+        const QString button = QStringLiteral("Schaltfläche „%1“ auf der Werkzeugseite „%2“").arg(ToolButtonHint(btn), ToolPageName(page));
         if (buttons.GetHelpIdFromSpeedBtn(btn) == context)
-            places << QStringLiteral("Schaltfläche „%1“ auf der Werkzeugseite „%2“").arg(ToolButtonHint(btn), ToolPageName(page));
+            places << button;
+        else if (buttons.GetCommandFromSpeedBtn(btn) == buttons.GetHelpIdFromCommand(context))
+            places << button + QStringLiteral(" mit gedrückter Alt-Taste");   // the button's variant
     }
     return places.isEmpty() ? QString() : QStringLiteral("Aufruf: ") + places.join(QStringLiteral(" oder ")) + QLatin1Char('.');
 }

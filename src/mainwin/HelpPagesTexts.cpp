@@ -173,7 +173,8 @@ constexpr THelpText helpTexts[] = {
     {118, nullptr, u"Macht alle verborgenen Objekte der Zeichnung wieder sichtbar.", u"Wählen Sie den Befehl im Menü."},
     {262, nullptr, u"Fasst Objekte zu Gruppen zusammen, die gemeinsam gezeigt oder verborgen werden können, auch abhängig "
                    u"von einer Bedingung.",
-     u"Wählen Sie eine vorhandene Gruppe, um ihre Eigenschaften zu bearbeiten, oder „Neue Gruppe einrichten“. Die "
+     u"Wählen Sie im Untermenü „Objekte gruppieren“ eine vorhandene Gruppe, um ihre Eigenschaften zu bearbeiten, oder "
+     u"„Neue Gruppe einrichten“. Die "
      u"Gruppen erscheinen als Symbole in der Statuszeile; ein Klick darauf zeigt oder verbirgt sie."},
     {94, nullptr, u"Richtet eine neue Objektgruppe ein.",
      u"Klicken Sie die Objekte an, die zur Gruppe gehören sollen (ein zweiter Klick nimmt ein Objekt wieder heraus), "
@@ -186,10 +187,9 @@ constexpr THelpText helpTexts[] = {
     {117, nullptr, u"Verschiebt die ganze Zeichnung im Fenster.",
      u"Ziehen Sie das Zeichenblatt mit gedrückter Maustaste; die Umschalt-Taste startet den Befehl ebenso, solange "
      u"sie gedrückt ist."},
-    {97, nullptr, u"Der Zugmodus ist der Grundzustand: freie Objekte werden mit der Maus gezogen, und alles, was von ihnen "
-                 u"abhängt, folgt.",
-     u"Esc oder die Schaltfläche „Zugmodus“ beendet jeden Befehl. Ziehen Sie dann Punkte, Textboxen oder Zahlen; ein "
-     u"Rechtsklick auf ein Objekt öffnet sein Kontextmenü."},
+    {97, u"Spurpunkt setzen", u"Macht einen Punkt zum Spurpunkt: wenn Sie die Zeichnung ziehen, hinterlässt er seine Bahn "
+                              u"als Spur.",
+     u"Öffnen Sie mit einem Rechtsklick das Kontextmenü des Punktes und wählen Sie „Spurpunkt setzen“."},
     {3, nullptr, u"Lässt die Basisobjekte der Zeichnung blinken: die freien Objekte, von denen alle anderen abhängen.",
      u"Rechtsklicken Sie auf eine freie Stelle des Zeichenblatts und wählen Sie „Basisobjekte blinken“."},
     // --- construct ---
@@ -278,7 +278,8 @@ constexpr THelpText helpTexts[] = {
     {59, u"Abbildung wiederholen", u"Wendet die zuletzt benutzte Abbildung noch einmal an, etwa auf das gerade erzeugte Bild.",
      u"Klicken Sie das abzubildende Objekt an."},
     {96, nullptr, u"Zeigt die Matrix einer Abbildung und lässt ihre Einträge als Terme bearbeiten.",
-     u"Wählen Sie die Abbildung im Untermenü, ändern Sie die Einträge und bestätigen Sie mit OK."},
+     u"Wählen Sie die Abbildung im Untermenü „Abbildungs-Matrix anschauen / editieren“, ändern Sie die Einträge und "
+     u"bestätigen Sie mit OK."},
     // --- measure ---
     {89, u"Länge messen", u"Misst die Länge einer Strecke und zeigt sie als Zahl in der Zeichnung.",
      u"Klicken Sie die Strecke an."},
@@ -286,8 +287,8 @@ constexpr THelpText helpTexts[] = {
     {154, nullptr, u"Markiert einen Winkel mit einem Bogen.", u"Klicken Sie Schenkelpunkt, Scheitel und Schenkelpunkt an."},
     {155, nullptr, u"Misst die Weite eines Winkels und zeigt sie an.",
      u"Klicken Sie einen markierten Winkel an oder drei Punkte wie beim Markieren."},
-    {210, u"Winkel messen", u"Markiert und misst einen Winkel aus drei Punkten.",
-     u"Klicken Sie Schenkelpunkt, Scheitel und Schenkelpunkt an."},
+    {210, u"Außenwinkelhalbierende", u"Zeichnet die Halbierende des Außenwinkels eines Winkels aus drei Punkten.",
+     u"Klicken Sie einen Schenkelpunkt, den Scheitel und den anderen Schenkelpunkt an."},
     {159, nullptr, u"Misst den Flächeninhalt einer gefüllten Fläche oder eines Vielecks.", u"Klicken Sie die Fläche an."},
     {78, nullptr, u"Erzeugt ein Zahlobjekt: eine Zahl in der Zeichnung, die sich über einen Schieberegler oder die Tastatur "
                   u"ändern lässt und in Termen verwendet werden kann.",
@@ -296,21 +297,29 @@ constexpr THelpText helpTexts[] = {
     {79, nullptr, u"Erzeugt ein Termobjekt, das den Wert eines Terms aus Zahlen und Messwerten der Zeichnung anzeigt.",
      u"Klicken Sie an die Stelle der Anzeige und geben Sie den Term ein; ein Klick auf ein Zahl- oder Messobjekt fügt "
      u"seinen Namen ein."},
-    {74, u"Term bearbeiten", u"Ändert den Term eines Termobjekts, einer Koordinate, eines Radius oder eines Winkels.",
-     u"Geben Sie den neuen Term ein oder ändern Sie den vorhandenen und bestätigen Sie mit OK."},
+    {74, u"Term editieren", u"Ändert den Term eines Termobjekts, einer Koordinate, eines Radius oder eines Winkels.",
+     u"Öffnen Sie das Kontextmenü des Objekts, wählen Sie „Term editieren“, geben Sie den neuen Term ein oder ändern "
+     u"Sie den vorhandenen und bestätigen Sie mit OK."},
     {157, u"Terme überwachen", u"Zeigt die Werte von Termen fortlaufend an, während Sie die Zeichnung ziehen.",
      u"Geben Sie die Terme ein, deren Werte beobachtet werden sollen."},
     {280, u"x-Koordinate ändern", u"Ändert die x-Koordinate eines Punktes, der an eine Funktion gebunden ist.",
      u"Geben Sie im Dialog die neue x-Koordinate ein und bestätigen Sie."},
-    {36, u"Winkelgröße ändern", u"Ändert die Größe eines vorgegebenen Winkels.",
-     u"Geben Sie einen Wert oder Term ein und bestätigen Sie."},
+    {36, u"Halbgerade in bestimmtem Winkel", u"Zeichnet eine Halbgerade, die mit einer gegebenen Geraden einen Winkel "
+                                             u"bildet, den Sie eingeben; der Winkel darf ein Term sein.",
+     u"Klicken Sie mit gedrückter Alt-Taste auf die Schaltfläche „Gerade in bestimmtem Winkel“ (Werkzeugseite "
+     u"„Konstruieren“), geben Sie die Punkte an, die die Statuszeile verlangt, und dann die Winkelgröße."},
     {65, u"Radius ändern", u"Ändert den Radius eines Kreises mit vorgegebenem Radius.",
-     u"Geben Sie einen Wert oder Term ein und bestätigen Sie."},
+     u"Öffnen Sie das Kontextmenü des Kreises, wählen Sie „Radius“, geben Sie einen Wert oder Term ein und bestätigen "
+     u"Sie."},
     {68, u"Streckenlänge ändern", u"Ändert die Länge einer Strecke fester Länge.",
-     u"Geben Sie den neuen Wert ein und bestätigen Sie."},
-    {67, u"Koordinaten ändern", u"Ändert die Koordinatenterme eines Punktes mit Koordinaten.",
-     u"Geben Sie die Terme für x und y ein und bestätigen Sie."},
-    {66, u"Dreieck", u"Zeichnet ein Dreieck aus drei Ecken.", u"Klicken Sie die drei Ecken an."},
+     u"Öffnen Sie das Kontextmenü der Strecke, wählen Sie „Streckenlänge“, geben Sie den neuen Wert ein und bestätigen "
+     u"Sie."},
+    {67, u"Koordinaten editieren", u"Ändert die Koordinatenterme eines Punktes mit Koordinaten.",
+     u"Öffnen Sie das Kontextmenü des Punktes, wählen Sie „Koordinaten editieren“, geben Sie die Terme für x und y ein "
+     u"und bestätigen Sie."},
+    {66, u"Winkel ändern", u"Ändert die Größe des vorgegebenen Winkels einer Geraden in bestimmtem Winkel.",
+     u"Öffnen Sie das Kontextmenü der Geraden, wählen Sie „Winkel“, geben Sie einen Wert oder Term ein und bestätigen "
+     u"Sie."},
     {82, u"N-Eck wählen", u"Wählt ein Vieleck als Eingabe eines Befehls.", u"Klicken Sie das N-Eck an."},
     {206, nullptr, u"Füllt eine von Linien umschlossene Fläche mit dem eingestellten Muster und der Füllfarbe oder ändert "
                    u"eine vorhandene Füllung.",
@@ -336,8 +345,9 @@ constexpr THelpText helpTexts[] = {
     {234, nullptr, u"Zeichnet Ober-, Unter- oder Mittelsummen unter einer Kurve und zeigt ihren Wert.",
      u"Klicken Sie die Funktion und die beiden Intervallpunkte an und geben Sie die Zahl der Teilintervalle und die Art "
      u"der Summe ein."},
-    {76, u"Funktionsterm ändern", u"Ändert den Term eines Funktions-Schaubildes.",
-     u"Geben Sie den neuen Term ein und bestätigen Sie."},
+    {76, u"Funktions-Term editieren", u"Ändert den Term eines Funktions-Schaubildes.",
+     u"Öffnen Sie das Kontextmenü des Schaubildes, wählen Sie „Funktions-Term editieren“, geben Sie den neuen Term ein "
+     u"und bestätigen Sie."},
     {77, u"Riemann-Summe ändern", u"Ändert Zahl der Teilintervalle und Art einer Riemann-Summe.",
      u"Geben Sie die neuen Werte ein und bestätigen Sie."},
     {221, nullptr, u"Zeichnet den Kegelschnitt durch fünf Punkte.", u"Klicken Sie die fünf Punkte an."},
@@ -361,8 +371,9 @@ constexpr THelpText helpTexts[] = {
     {141, nullptr, u"Zeichnet eine fertige Konstruktion als Makro auf: von den Startobjekten zu den Zielobjekten.",
      u"Klicken Sie die Zielobjekte an, dann die Startobjekte, geben Sie dem Makro einen Namen und eine Beschreibung."},
     {1217, nullptr, u"Führt ein Makro aus: die aufgezeichnete Konstruktion entsteht neu an den Startobjekten, die Sie angeben.",
-     u"Wählen Sie das Makro im Menü „Makro“ und klicken Sie die Startobjekte in der Reihenfolge an, die das "
-     u"Hilfefenster des Makros nennt."},
+     u"Wählen Sie das Makro im Menü „Makro“ oder nach einem Klick auf die Schaltfläche „Makro ausführen“ der "
+     u"Werkzeugseite „Hauptleiste“ und klicken Sie die Startobjekte in der Reihenfolge an, die das Hilfefenster des "
+     u"Makros nennt."},
     {145, u"Startobjekte eines Makros", u"Während ein Makro läuft, gibt es hier seine Startobjekte an.",
      u"Klicken Sie die Startobjekte in der verlangten Reihenfolge an; Esc bricht ab."},
     {142, nullptr, u"Löscht ein Makro aus der Zeichnung.", u"Wählen Sie das Makro in der Liste und bestätigen Sie."},
@@ -392,8 +403,8 @@ constexpr THelpText helpTexts[] = {
      u"Wählen Sie das Objekt und die Werte im Fenster und bestätigen Sie; danach starten die Pfeil-Schaltflächen der "
      u"Seite „Animation“ die Bewegung."},
     {1350, nullptr, u"Prüft die Lösung einer Übungsaufgabe, wie es die Korrektheits-Prüfung der Zeichnung vorsieht.",
-     u"Bearbeiten Sie die Aufgabe, klicken Sie dann auf „Korrektheit prüfen“ und, wenn die Statuszeile darum bittet, "
-     u"auf die Zielobjekte."},
+     u"Bearbeiten Sie die Aufgabe, klicken Sie dann auf die Schaltfläche „Korrektheit prüfen“ der Werkzeugseite "
+     u"„Hauptleiste“ und, wenn die Statuszeile darum bittet, auf die Zielobjekte."},
     {30, nullptr, u"Prüft, ob die Lösung einer Übungsaufgabe richtig ist, und meldet das Ergebnis; danach kann die nächste "
                   u"Aufgabe folgen.",
      u"Klicken Sie die Zielobjekte an, nach denen die Statuszeile fragt."},
@@ -460,8 +471,8 @@ constexpr THelpText helpTexts[] = {
      u"Haken Sie die Befehle an, die verfügbar sein sollen, und speichern Sie die Konfiguration unter einem Namen."},
     {239, u"Schrittweite für den Zugmodus", u"Legt fest, ob sich ein Punkt beim Ziehen möglichst kontinuierlich "
                                            u"über den Bildschirm bewegt oder in Schritten einer Größe, die Sie angeben.",
-     u"Öffnen Sie das Kontextmenü des Punktes, wählen Sie eine der beiden Möglichkeiten, tragen Sie gegebenenfalls die "
-     u"Schrittweite ein und klicken Sie auf „Okay“."},
+     u"Öffnen Sie das Kontextmenü des Punktes und wählen Sie „Schrittweite“; wählen Sie eine der beiden Möglichkeiten, "
+     u"tragen Sie gegebenenfalls die Schrittweite ein und klicken Sie auf „Okay“."},
     {140, u"Makro-Hilfe", u"Das Fenster zeigt die Beschreibung des Makros, das gerade läuft, mit den Startobjekten, "
                           u"die es erwartet.",
      u"Lesen Sie die Beschreibung, schließen Sie das Fenster mit „Schließen“ und klicken Sie die Startobjekte der "

@@ -85,7 +85,7 @@ void TPlanoraX::ActiveFormDestroy()
     CancelLoad();
     if (FDrawWin)
         FDrawWin->Tag = -1;
-    if (CmdEx && (CmdEx->Modus() == 214 || CmdEx->Modus() == 215))
+    if (CmdEx && (CmdEx->Modus() == CMD_ANI_BACKWARD || CmdEx->Modus() == CMD_ANI_FORWARD))
         CmdEx->Reset2DragMode();
     if (CmdEx)
         CmdEx->FreeGeoListe();

@@ -170,9 +170,9 @@ void DrawMark(QPainter& p, const QRectF& box)
 TSpBtn EditorButtonOfCommand(int cmd)
 {
     switch (cmd) {
-    case 104: return TSpBtn::SB_FileSave;
-    case 215: return TSpBtn::SB_AniGoFD;
-    case 145: return TSpBtn::SB_Action;
+    case CMD_FILE_SAVE_AS: return TSpBtn::SB_FileSave;
+    case CMD_ANI_FORWARD: return TSpBtn::SB_AniGoFD;
+    case CMD_RUN_MACRO: return TSpBtn::SB_Action;
     default: break;
     }
     for (const TSpBtnData& e : SpBtnEntries)
@@ -620,10 +620,10 @@ void TPlanoraX::ToolButtonClick(QToolButton* button)
 void TPlanoraX::SetModeAndBlink(int mode)
 {
     CmdEx->SetModus(mode);
-    if (mode == 78 || mode == 79 || mode == 129 || mode == 230)
+    if (mode == CMD_NUMBER_OBJECT || mode == CMD_TERM_OBJECT || mode == CMD_RADIUS_CIRCLE || mode == CMD_FUNCTION_GRAPH)
         CmdEx->ExecuteCommand(0, 0);
     const int now = CmdEx->Modus();
-    if (now != 0 && now != 215 && now != 216 && CmdEx->GeoListe())
+    if (now != CMD_DRAG_MODE && now != CMD_ANI_FORWARD && now != CMD_ANI_STOP && CmdEx->GeoListe())
         CmdEx->GeoTimer().InitObjBlinking(this);
 }
 
@@ -740,7 +740,7 @@ void TPlanoraX::WMAniButtons(MsgParam wParam)
 {
     if (wParam == 0)
         SetAnimButtonState(FAnimButton, AnimStartImage, CMD_ANI_FORWARD);
-    else if (wParam == 214 || wParam == 215)
+    else if (wParam == CMD_ANI_BACKWARD || wParam == CMD_ANI_FORWARD)
         SetAnimButtonState(FAnimButton, AnimStopImage, CMD_ANI_STOP);
 }
 
@@ -749,7 +749,7 @@ void TPlanoraX::WMAnimate(MsgParam wParam)
     if (!CmdEx)
         return;
     // One step per posted message: input and paints run between the steps.
-    if (wParam == 214 || wParam == 215)
+    if (wParam == CMD_ANI_BACKWARD || wParam == CMD_ANI_FORWARD)
         CmdEx->RunAnimation();
     else
         CmdEx->Reset2DragMode();

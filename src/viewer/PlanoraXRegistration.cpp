@@ -1,12 +1,12 @@
 #include "viewer/PlanoraXRegistration.h"
 
+#include "platform/SafeFile.h"
 #include "viewer/PlanoraXTypeLib.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <dlfcn.h>
 
@@ -50,11 +50,8 @@ bool RegisterViewer(const QString& folder, const QString& libraryPath, const QSt
 {
     if (libraryPath.isEmpty() || !QDir().mkpath(folder))
         return false;
-    QSaveFile file(folder + QLatin1Char('/') + ViewerManifestName());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(ViewerManifest(libraryPath, version)).toJson());
-    return file.commit();
+    return WriteFileSafely(folder + QLatin1Char('/') + ViewerManifestName(),
+                           QJsonDocument(ViewerManifest(libraryPath, version)).toJson());
 }
 
 bool UnregisterViewer(const QString& folder, const QString& libraryPath)

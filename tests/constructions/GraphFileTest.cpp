@@ -28,8 +28,8 @@ protected:
         Add<TGRiemannArea>(sq, C, D, TGRiemannArea::UpperSum, QStringLiteral("6"));
         Add<TGRiemannArea>(sq, C, D, TGRiemannArea::LowerSum, QStringLiteral("6"));
     }
-    // The painted drawing against the golden image of that name (written when missing and
-    // PLANORA_UPDATE_GOLDEN=1 is set).
+    // The painted drawing against the golden image of that name (a missing one is written and
+    // the test fails; PLANORA_UPDATE_GOLDEN=1 rewrites one that differs, failing as well).
     void ExpectScreenLikeGolden(const char* name)
     {
         list->Repaint();

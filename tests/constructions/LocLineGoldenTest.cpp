@@ -1,6 +1,7 @@
 // Loci painted offscreen and compared with a golden image: a dynamic curve, a recorded trace
 // drawn as a Bezier curve, a series of points and a curve with a gap. A missing golden file is
-// written only when PLANORA_UPDATE_GOLDEN=1 is set.
+// written and the test fails until it has been looked at; PLANORA_UPDATE_GOLDEN=1 rewrites one
+// that differs, and fails as well (support_main/Golden.h).
 #include "GoldenImage.h"
 #include "LocTestDrawing.h"
 

@@ -29,13 +29,15 @@ namespace {
 
 constexpr char ChildVariable[] = "PLANORA_PLACED_ON_SCREEN_CHILD";
 
-// Waits until the window is shown and framed (the frame arrives after the exposure).
+bool UnderWindowManager() { return !qEnvironmentVariableIsEmpty(ChildVariable); }
+
+// Waits until the window is shown and, under the window manager, framed (the frame arrives after
+// the exposure) and still.
 bool Shown(QWidget& w)
 {
-    if (!QTest::qWaitForWindowExposed(&w, 5000))
+    if (!QTest::qWaitForWindowExposed(&w, kWindowManagerHangLimitMs))
         return false;
-    QTest::qWait(qEnvironmentVariableIsEmpty(ChildVariable) ? 0 : 400);
-    return true;
+    return !UnderWindowManager() || SettledFrame(w).isValid();
 }
 
 QString HelpFolder(const QTemporaryDir& dir)
@@ -71,8 +73,10 @@ std::map<QString, QRect> PlaceWindowsNearTheEdge(QSize ownerSize)
     ReopenWhereItWas(remembered);
     remembered.show();
     if (Shown(remembered)) {
+        const QRect before = remembered.frameGeometry();
         remembered.move(work.right() - 100, work.bottom() - 80);   // the user left it half outside
-        QTest::qWait(100);
+        if (UnderWindowManager())
+            SettledFrame(remembered, before);
         remembered.hide();
         remembered.show();
         if (Shown(remembered))
@@ -127,8 +131,8 @@ TEST(PlacedOnScreenChild, DISABLED_PlacesWindowsNearTheEdge)
 
 TEST(PlacedOnScreen, UnderAWindowManager)
 {
-    if (!WindowManagerAvailable())
-        GTEST_SKIP() << "needs Xvfb and openbox (./dev installs them)";
+    const QString missing = WindowManagerMissing();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     const QString output = RunUnderWindowManager(QSize(1280, 1024), QStringLiteral("PlacedOnScreenChild.DISABLED_PlacesWindowsNearTheEdge"),
                                                  ChildVariable);
     std::map<QString, QRect> frames;

@@ -1,31 +1,31 @@
 // A dialog kept between openings opens again where it was, under a real window manager: a test X
 // server with openbox, and a child run of this test binary on it (the drift of a title bar per
-// opening shows only where the window system adds frames).
+// opening shows only where the window system adds frames). Every wait is for the event it needs
+// (the window manager running, the frame, the window gone); the limits only guard a hang.
 #include "WindowManagerRun.h"
 
 #include "dialogs/ScreenPlacement.h"
 
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 #include <QTextStream>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace planora {
 namespace {
 
 constexpr char ChildVariable[] = "PLANORA_REOPEN_PLACE_CHILD";
+constexpr int kHangLimitMs = kWindowManagerHangLimitMs;
 
 // The frame's top-left after the window manager has placed the window.
 QPoint ShownPlace(QDialog& d)
 {
     d.show();
-    if (!QTest::qWaitForWindowExposed(&d, 5000))
+    if (!QTest::qWaitForWindowExposed(&d, kHangLimitMs))
         return {-1, -1};
-    QTest::qWait(400);   // the frame arrives after the exposure
-    return d.frameGeometry().topLeft();
+    const QRect frame = SettledFrame(d);
+    return frame.isValid() ? frame.topLeft() : QPoint(-1, -1);
 }
 
 // Started by the test below on its X server (disabled in plain runs): opens a dialog three times
@@ -44,14 +44,15 @@ TEST(ReopenPlaceChild, DISABLED_OpensADialogThreeTimes)
         out << "place " << p.x() << " " << p.y() << "\n";
         out.flush();
         d.hide();
-        QTest::qWait(200);
+        // The next opening maps the window again only once the window system has taken it away.
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.windowHandle()->isExposed(); }, kHangLimitMs));
     }
 }
 
 TEST(ReopenPlace, ADialogOpensAgainWhereItWasUnderAWindowManager)
 {
-    if (!WindowManagerAvailable())
-        GTEST_SKIP() << "needs Xvfb and openbox (./dev installs them)";
+    const QString missing = WindowManagerMissing();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     const QString output = RunUnderWindowManager(QSize(1024, 768), QStringLiteral("ReopenPlaceChild.DISABLED_OpensADialogThreeTimes"),
                                                  ChildVariable);
 

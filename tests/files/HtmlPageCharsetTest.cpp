@@ -71,10 +71,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 class HtmlPageCharset : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitGlobVars(); }
+    // A missing parser fails the test: ./dev installs it, so its absence is a broken set-up.
     void SetUp() override
     {
-        if (!Html5libThere())
-            GTEST_SKIP() << "html5lib is missing for /usr/bin/python3 (./dev setup installs python3-html5lib)";
+        ASSERT_TRUE(Html5libThere()) << "html5lib is missing for /usr/bin/python3 (./dev setup installs python3-html5lib)";
     }
     QTemporaryDir dir;
 };

@@ -1,7 +1,8 @@
 // Golden screenshots of the Riemann-sum dialog, the mapping edit dialog in both modes, the
 // plain OK/Cancel form, every page of the affine-map assistant, its question and the two group
-// windows, offscreen with DejaVu Sans as the application font (PLANORA_UPDATE_GOLDEN=1 writes
-// missing ones).
+// windows, offscreen with DejaVu Sans as the application font. A missing screenshot is written and
+// fails the test until it has been looked at; PLANORA_UPDATE_GOLDEN=1 rewrites one that differs,
+// failing as well.
 #include "AssistDialogsTestEnv.h"
 #include "support_main/GoldenImage.h"
 

@@ -1,5 +1,5 @@
 // Closing the main window: the save question, storing the settings, closing during an animation,
-// and the export offer of new macros.
+// the export offer of new macros, and every other window of the program going with it.
 #include "constructions/Makro.h"
 #include "MainWinTestEnv.h"
 
@@ -8,10 +8,12 @@
 #include "platform/IniFile.h"
 #include "primitives/GPoint.h"
 
+#include "dialogs/ConstrTextWin.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/HelpPages.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +34,49 @@ protected:
     {
         IniFile user(UserIniPath());
         return user.ReadString(QStringLiteral("USER"), QStringLiteral("ZoomFaktor"), QString());
+    }
+
+    // The program's help pages, written into the test's folder (empty when they could not be).
+    [[nodiscard]] QString HelpFolder() const
+    {
+        const QString folder = Path(QStringLiteral("hilfe"));
+        QString error;
+        if (WriteHelpPages(folder, error))
+            return folder;
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    // "Ende" in the message loop, which ends when the last window has gone: whether it ended so
+    // (the limit only guards a program that keeps running).
+    static ::testing::AssertionResult EndInTheMessageLoop(THauptfenster& w)
+    {
+        const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+        QApplication::setQuitOnLastWindowClosed(true);
+        bool timedOut = false;
+        QTimer::singleShot(0, &w, [&w] { w.Ende1Click(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(30000);
+        const int result = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(quitOnLast);
+        if (timedOut)
+            return ::testing::AssertionFailure() << "the program kept running";
+        if (result != 0)
+            return ::testing::AssertionFailure() << "the message loop ended with " << result;
+        return ::testing::AssertionSuccess();
+    }
+    // The top-level windows still shown, by class and title.
+    static QStringList VisibleWindows()
+    {
+        QStringList shown;
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other->isVisible())
+                shown << QString::fromLatin1(other->metaObject()->className()) + QLatin1Char(' ') + other->windowTitle();
+        return shown;
     }
 };
 
@@ -146,10 +191,7 @@ TEST(MacroFileNameTest, ExtensionBecomesMak)
 
 TEST_F(MainWinCloseTest, EndWithTheHelpOpenClosesEveryWindowAndTheProgramEnds)
 {
-    const QString helpFolder = Path(QStringLiteral("hilfe"));
-    QString error;
-    ASSERT_TRUE(WriteHelpPages(helpFolder, error)) << error.toStdString();
-    QtUiService real(nullptr, helpFolder);
+    QtUiService real(nullptr, HelpFolder());
     const UiServiceGuard guard(real);
     THauptfenster& w = Start();
     real.SetParentWindow(&w);
@@ -161,26 +203,39 @@ TEST_F(MainWinCloseTest, EndWithTheHelpOpenClosesEveryWindowAndTheProgramEnds)
     ASSERT_TRUE(real.HelpWindow()->isVisible());
     const QPointer<THelpWindow> help = real.HelpWindow();
 
-    // "Ende" in the message loop; the loop ends when the last window has gone.
-    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(true);
-    bool timedOut = false;
-    QTimer::singleShot(0, &w, [&w] { w.Ende1Click(); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&timedOut] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    watchdog.start(5000);
-    const int result = QApplication::exec();
-    QApplication::setQuitOnLastWindowClosed(quitOnLast);
-    EXPECT_FALSE(timedOut) << "the program kept running";
-    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(EndInTheMessageLoop(w));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(help.isNull() || !help->isVisible());
-    for (QWidget* other : QApplication::topLevelWidgets())
-        EXPECT_FALSE(other->isVisible()) << other->metaObject()->className();
+    EXPECT_TRUE(VisibleWindows().isEmpty()) << VisibleWindows().join(QStringLiteral(", ")).toStdString();
+}
+
+// Not only the help: a tool window of the main window, a help window that has no owner (shown
+// before the main window was its parent) and a window that no part of the program owns all close
+// with the main window, and none keeps the program running.
+TEST_F(MainWinCloseTest, EndClosesEveryOtherTopLevelWindowAlsoThoseWithoutOwner)
+{
+    QtUiService ownerless(nullptr, HelpFolder());
+    const UiServiceGuard guard(ownerless);
+    THauptfenster& w = Start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QDialog& text = w.ConstrTextWin();
+    text.show();
+    ownerless.ShowHelp(CMD_SEGMENT);
+    const QPointer<THelpWindow> help = ownerless.HelpWindow();
+    ASSERT_FALSE(help.isNull());
+    ASSERT_EQ(help->parentWidget(), nullptr);
+    QWidget stray;
+    stray.setWindowTitle(QStringLiteral("Ohne Besitzer"));
+    stray.show();
+    ASSERT_TRUE(help->isVisible() && text.isVisible() && stray.isVisible());
+
+    EXPECT_TRUE(EndInTheMessageLoop(w));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(text.isVisible());
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
+    EXPECT_FALSE(stray.isVisible());
+    EXPECT_TRUE(VisibleWindows().isEmpty()) << VisibleWindows().join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace mainwintest

@@ -1,5 +1,6 @@
 // Golden screenshots of the options dialog page by page and of the dialogs it opens, offscreen
-// with DejaVu Sans as the application font (PLANORA_UPDATE_GOLDEN=1 writes missing ones).
+// with DejaVu Sans as the application font. A missing screenshot is written and fails the test
+// until it has been looked at; PLANORA_UPDATE_GOLDEN=1 rewrites one that differs, failing as well.
 #include "OptionsDlgTestEnv.h"
 #include "support_main/GoldenImage.h"
 
