@@ -2,6 +2,8 @@
 // TCoordDlg: edits the drawing's coordinate system (objects 0 to 2): visibility of the origin and
 // the axes, numbers, grid spacing and marks, the axis labels and the scale, equal or different on
 // the two axes. "Okay" reads every input first: a scale that is no number changes nothing.
+#include "model/CommandNumbers.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -19,7 +21,7 @@ class TGeoObjListe;
 
 class TCoordDlg : public QDialog {
 public:
-    static constexpr int HelpContext = 241;
+    static constexpr int HelpContext = CMD_COORD_SYSTEM;
 
     explicit TCoordDlg(QWidget* parent = nullptr);
 

@@ -1,6 +1,8 @@
 #pragma once
 // TPrintPreview: a miniature of the printed page, the drawing laid out by the page routine of the
 // print. Its size follows the screen and the page's aspect; Enter closes it with OK, Esc with Abort.
+#include "model/CommandNumbers.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -20,7 +22,7 @@ class TGeoObjListe;
 
 class TPrintPreview : public QDialog {
 public:
-    static constexpr int HelpContext = 205;
+    static constexpr int HelpContext = CMD_PRINT_PREVIEW;
     static constexpr int w_rf = 21;   // the frame around the page
 
     // The preview of drawing on printer's page with the margin (percent) and scale factor given.

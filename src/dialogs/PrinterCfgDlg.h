@@ -2,6 +2,7 @@
 // TPrinterCfgDlg: the printer settings (layout, scale factor, relative margin, printer). It holds
 // the program's one QPrinter: a CUPS printer where there is one, else output to a PDF file. Closing
 // with "Drucken" answers Yes; Cancel (also Esc) puts every setting back as it was when shown.
+#include "model/CommandNumbers.h"
 #include "platform/UiService.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class TGeoObjListe;
 
 class TPrinterCfgDlg : public QDialog {
 public:
-    static constexpr int HelpContext = 105;
+    static constexpr int HelpContext = CMD_PRINTER_OPTIONS;
 
     // printers: the printers to offer; the default is every CUPS printer of the system. With none,
     // the output goes to pdfFile.

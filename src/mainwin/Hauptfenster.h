@@ -428,8 +428,8 @@ public:
 
     // --- the small windows (HauptfensterDialogs.cpp) ---
     [[nodiscard]] const TDialogWindows& Windows() const noexcept { return m_windows; }
-    // The commands of the small windows: printer options 105, print preview 205, coordinate
-    // system 241, file properties 108, about 169.
+    // The commands of the small windows: printer options, print preview, coordinate system, the
+    // file properties (copyright note) and about.
     void RunDialogCommand(int cmd);
     void Druckeroptionen1Click();
     void DruckbildVorschau1Click();

@@ -1,7 +1,7 @@
 // The editor's animation commands: the jump to the animated object's first or last value, the
 // animation itself and the stop button. The animation runs as steps posted to the event loop, one
 // Animate per turn, so every other handler (Stop, Esc, a click, closing the window) runs between
-// two steps and none inside one; it ends at the first turn after the mode left 214 and 215.
+// two steps and none inside one; it ends at the first turn after the mode left the animation modes.
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/ToolPages.h"
@@ -16,8 +16,6 @@ namespace planora {
 namespace {
 
 constexpr int HintAnimation = 75;
-
-[[nodiscard]] bool IsAnimationMode(int mode) { return mode == CMD_ANI_BACKWARD || mode == CMD_ANI_FORWARD; }
 
 } // namespace
 

@@ -13,9 +13,9 @@ namespace planora {
 
 void THauptfenster::Ende1Click()
 {
-    if (!m_mode.MayLeaveActCommand(107))
+    if (!m_mode.MayLeaveActCommand(CMD_EXIT))
         return;
-    if (m_mode.Modus() != CMD_DRAG_MODE && m_mode.Modus() != 107)
+    if (m_mode.Modus() != CMD_DRAG_MODE && m_mode.Modus() != CMD_EXIT)
         m_mode.Reset2DragMode();
     close();
 }

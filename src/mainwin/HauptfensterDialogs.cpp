@@ -23,21 +23,21 @@ namespace planora {
 void THauptfenster::RunDialogCommand(int cmd)
 {
     switch (cmd) {
-    case 105:
+    case CMD_PRINTER_OPTIONS:
         Druckeroptionen1Click();
         return;
-    case 205:
+    case CMD_PRINT_PREVIEW:
         DruckbildVorschau1Click();
         return;
     case CMD_COORD_SYSTEM:
         CoordSystemClick();
         return;
-    case 169:
+    case CMD_ABOUT:
         m_windows.AboutBox->Button1->setText(QStringLiteral("Okay"));
         RunModal ? RunModal(*m_windows.AboutBox) : m_windows.AboutBox->exec();
         return;
-    case 108:
-        if (m_mode.MayLeaveActCommand(108)) {
+    case CMD_COPYRIGHT_NOTE:
+        if (m_mode.MayLeaveActCommand(CMD_COPYRIGHT_NOTE)) {
             m_windows.FileProps->SetDrawing(m_drawing.get(), m_actGeoFileName);
             RunModal ? RunModal(*m_windows.FileProps) : m_windows.FileProps->exec();
             m_mode.Reset2DragMode();
@@ -50,9 +50,9 @@ void THauptfenster::RunDialogCommand(int cmd)
 
 void THauptfenster::Druckeroptionen1Click()
 {
-    if (!m_mode.MayLeaveActCommand(105))
+    if (!m_mode.MayLeaveActCommand(CMD_PRINTER_OPTIONS))
         return;
-    m_mode.EnterPlainMode(105);
+    m_mode.EnterPlainMode(CMD_PRINTER_OPTIONS);
     TPrinterCfgDlg& dialog = *m_windows.PrinterCfgDlg;
     dialog.SetDrawing(m_drawing.get());
     const int result = RunModal ? RunModal(dialog) : dialog.exec();
@@ -66,9 +66,9 @@ void THauptfenster::Druckeroptionen1Click()
 
 void THauptfenster::DruckbildVorschau1Click()
 {
-    if (!m_mode.MayLeaveActCommand(205))
+    if (!m_mode.MayLeaveActCommand(CMD_PRINT_PREVIEW))
         return;
-    m_mode.EnterPlainMode(205);
+    m_mode.EnterPlainMode(CMD_PRINT_PREVIEW);
     const GlobalSettings& set = Settings();
     const auto preview = TPrintPreview::CreateWithParams(this, set.PrinterBorderWidth, set.PrinterScale,
                                                          m_drawing.get(), m_windows.PrinterCfgDlg->Printer());

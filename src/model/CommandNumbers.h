@@ -71,7 +71,10 @@ inline constexpr int CMD_FILE_NEW = 101;
 inline constexpr int CMD_FILE_OPEN = 102;
 inline constexpr int CMD_FILE_SAVE = 103;
 inline constexpr int CMD_FILE_SAVE_AS = 104;
+inline constexpr int CMD_PRINTER_OPTIONS = 105;
 inline constexpr int CMD_FILE_PRINT = 106;
+inline constexpr int CMD_EXIT = 107;
+inline constexpr int CMD_COPYRIGHT_NOTE = 108;  // the drawing's file properties
 inline constexpr int CMD_POINT_ON_LINE = 109;
 inline constexpr int CMD_HIDE_OBJECT = 112;
 inline constexpr int CMD_NAME_OBJECT = 113;
@@ -109,9 +112,11 @@ inline constexpr int CMD_MEASURE_DISTANCE = 156;
 inline constexpr int CMD_PICK_TERM_OBJECT = 157;
 inline constexpr int CMD_LOCUS = 158;
 inline constexpr int CMD_MEASURE_AREA = 159;
+inline constexpr int CMD_ABOUT = 169;
 inline constexpr int CMD_COPY = 201;
 inline constexpr int CMD_UNDO = 203;
 inline constexpr int CMD_REDO = 204;
+inline constexpr int CMD_PRINT_PREVIEW = 205;
 inline constexpr int CMD_FILL_AREA = 206;
 inline constexpr int CMD_CUT_AREA = 207;
 inline constexpr int CMD_EXTERIOR_BISECTOR = 210;
@@ -161,5 +166,8 @@ inline constexpr int CMD_NUMBER_MINIMIZED = 285;
 inline constexpr int CMD_CONFIGURE_CHECK = 1351;
 inline constexpr int CMD_VIEWER_COMMANDS = 1352;
 inline constexpr int CMD_SETSQUARE = 1353;
+
+// A mode in which the animation runs (backward or forward).
+[[nodiscard]] constexpr bool IsAnimationMode(long long mode) { return mode == CMD_ANI_BACKWARD || mode == CMD_ANI_FORWARD; }
 
 } // namespace planora

@@ -209,7 +209,7 @@ int TGeoObjListe::Animate(int Mode)
         return 0;
     SetDraggedObj(nullptr);
     int result = Mode;
-    if (Mode == CMD_ANI_BACKWARD || Mode == CMD_ANI_FORWARD) {
+    if (IsAnimationMode(Mode)) {
         const double Min = S->AniMinValue();
         const double Max = S->AniMaxValue();
         TGeoObj* carrier = nullptr;

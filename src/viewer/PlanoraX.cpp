@@ -85,7 +85,7 @@ void TPlanoraX::ActiveFormDestroy()
     CancelLoad();
     if (FDrawWin)
         FDrawWin->Tag = -1;
-    if (CmdEx && (CmdEx->Modus() == CMD_ANI_BACKWARD || CmdEx->Modus() == CMD_ANI_FORWARD))
+    if (CmdEx && IsAnimationMode(CmdEx->Modus()))
         CmdEx->Reset2DragMode();
     if (CmdEx)
         CmdEx->FreeGeoListe();

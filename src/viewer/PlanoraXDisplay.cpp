@@ -740,7 +740,7 @@ void TPlanoraX::WMAniButtons(MsgParam wParam)
 {
     if (wParam == 0)
         SetAnimButtonState(FAnimButton, AnimStartImage, CMD_ANI_FORWARD);
-    else if (wParam == CMD_ANI_BACKWARD || wParam == CMD_ANI_FORWARD)
+    else if (IsAnimationMode(wParam))
         SetAnimButtonState(FAnimButton, AnimStopImage, CMD_ANI_STOP);
 }
 
@@ -749,7 +749,7 @@ void TPlanoraX::WMAnimate(MsgParam wParam)
     if (!CmdEx)
         return;
     // One step per posted message: input and paints run between the steps.
-    if (wParam == CMD_ANI_BACKWARD || wParam == CMD_ANI_FORWARD)
+    if (IsAnimationMode(wParam))
         CmdEx->RunAnimation();
     else
         CmdEx->Reset2DragMode();

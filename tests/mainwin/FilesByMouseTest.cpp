@@ -111,7 +111,7 @@ TEST_F(FilesByMouse, AfterAMetafileExportTheSaveQuestionsOfNewAndEndWriteTheDraw
     const struct {
         int cmd;
         const char* file;
-    } leaving[] = {{CMD_FILE_NEW, "neu"}, {107, "ende"}};
+    } leaving[] = {{CMD_FILE_NEW, "neu"}, {CMD_EXIT, "ende"}};
     for (const auto& l : leaving) {
         SCOPED_TRACE(l.cmd);
         Clicks(CMD_SEGMENT, {a, World{0.0, 0.0}});   // a change since the export
