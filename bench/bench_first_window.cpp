@@ -11,6 +11,7 @@
 #include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "platform/QtTranslations.h"
 #include "platform/Settings.h"
 
 #include <QAction>
