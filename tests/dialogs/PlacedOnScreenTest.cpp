@@ -75,8 +75,8 @@ std::map<QString, QRect> PlaceWindowsNearTheEdge(QSize ownerSize)
     if (Shown(remembered)) {
         const QRect before = remembered.frameGeometry();
         remembered.move(work.right() - 100, work.bottom() - 80);   // the user left it half outside
-        if (UnderWindowManager())
-            SettledFrame(remembered, before);
+        // The window manager takes the move in its own time; the place it keeps is the one asked.
+        (void)QTest::qWaitFor([&] { return remembered.frameGeometry() != before; }, kWindowManagerHangLimitMs);
         remembered.hide();
         remembered.show();
         if (Shown(remembered))

@@ -44,7 +44,7 @@ inline TObjectKeys BuildEveryClassDrawing(TGeoObjListe& D)
     };
     TGeoObj* S1 = point("point", -8, 2);
     TGeoObj* S2 = point("s2", -3, 2);
-    keep("segment", D.InsertObject(NewGeoObj<TGShortLine>(&D, S1, S2, true)));
+    TGeoObj* segment = keep("segment", D.InsertObject(NewGeoObj<TGShortLine>(&D, S1, S2, true)));
     TGeoObj* L1 = point("l1", -8, 5);
     TGeoObj* L2 = point("l2", -5, 6);
     keep("line", D.InsertObject(NewGeoObj<TGLongLine>(&D, L1, L2, true)));
@@ -83,7 +83,12 @@ inline TObjectKeys BuildEveryClassDrawing(TGeoObjListe& D)
         group->SetComment(QStringLiteral("Hilfslinien"));
         groups->Add(std::move(group));
     }
-    MakroListOf(D).Add(std::make_unique<TMakro>(&D, QStringLiteral("Testmakro"), QStringLiteral("Hilfe")));
+    // A macro as the editor records it: the segment's end points are its starts, the segment its
+    // target (a file's macro without them is refused).
+    TMakro* macro = MakroListOf(D).Add(std::make_unique<TMakro>(&D, QStringLiteral("Testmakro"), QStringLiteral("Hilfe")));
+    macro->RegisterStartObj(S1);
+    macro->RegisterStartObj(S2);
+    macro->RegisterTargetObj(segment);
     return keys;
 }
 

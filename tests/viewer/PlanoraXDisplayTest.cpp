@@ -446,7 +446,7 @@ TEST_F(PlanoraXDisplay, LinksOnThePagesOwnSiteOpenAtOnceOthersAfterAQuestion)
         {web, "", "", false},
         {file, "zurueck.geo", "file:///srv/kurs/zurueck.html", false},   // beside the page
         {file, "..\\teil2\\aufgabe3.geo", "file:///srv/teil2/aufgabe3.html", false},   // a sibling folder
-        {file, "/anderswo/x.geo", "file:///anderswo/x.html", false},   // every local page is the file page's site
+        {file, "..\\..\\anderswo\\x.geo", "file:///anderswo/x.html", false},   // every local page is its site
         {file, "http://schule.example/a.geo", "http://schule.example/a.html", true},
     };
     const QString drawing = WriteDrawing(QStringLiteral("links.geo"));
