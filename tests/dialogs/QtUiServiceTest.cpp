@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -237,15 +239,26 @@ TEST(QtGermanDialogsTest, TranslatedTextsAndFileColumnsWideEnoughForWhatTheyShow
         auto* model = d->findChild<QFileSystemModel*>();
         auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_TRUE(model && tree);
-        // The folder is read by a thread of the model; its end is awaited (a safety timeout only).
-        QEventLoop loop;
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        if (model->rowCount(model->index(d->directory().absolutePath())) == 0)
-            loop.exec();
-        QCoreApplication::processEvents();
-        EXPECT_GT(tree->model()->rowCount(tree->rootIndex()), 5);
+        // The folder is read by a thread of the model and shown in batches, the columns sized
+        // after them: awaited until every entry of the folder is shown with its columns sized
+        // (the limit only guards a hang).
+        const QDir folder = d->directory();
+        const auto entries = folder.entryList({QStringLiteral("*.*")}, QDir::Files | QDir::NoDotAndDotDot).size() +
+                             folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        ASSERT_GT(entries, 5);
         const QAbstractItemModel* shown = tree->model();
+        const auto wideEnough = [&] {
+            for (int column = 0; column < shown->columnCount(tree->rootIndex()); ++column)
+                for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row) {
+                    const QString text = shown->index(row, column, tree->rootIndex()).data().toString();
+                    const int icon = column == 0 ? tree->iconSize().width() : 0;
+                    if (tree->header()->sectionSize(column) < tree->fontMetrics().horizontalAdvance(text) + icon)
+                        return false;
+                }
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown->rowCount(tree->rootIndex()) == entries && wideEnough(); }, 30000));
+        EXPECT_EQ(shown->rowCount(tree->rootIndex()), entries);
         for (int column = 0; column < shown->columnCount(tree->rootIndex()); ++column)
             for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row) {
                 const QString text = shown->index(row, column, tree->rootIndex()).data().toString();
