@@ -1,6 +1,7 @@
 // The double intersection object: which points it finds for each pair of curves, the known common
 // point, the orientation check against old points, the missing point after a lost common point,
 // the parameter distance, undo state, and its file element.
+#include "support_main/TestPaths.h"
 #include "IntersectionTestDrawing.h"
 
 #include "platform/NumberText.h"
@@ -349,7 +350,7 @@ TEST_F(DoubleIntersectionFile, PointListsWithBreaksMissingPairsAndStrayIndicesAr
 // updates and saves.
 TEST_F(DoubleIntersectionFile, DamagedListsOfTheFuzzCorpusAreHarmless)
 {
-    const QDir seeds(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz/fuzz_read_geo_file"));
+    const QDir seeds((planora::test::FixturesDir() + QStringLiteral("/fuzz/fuzz_read_geo_file")));
     const QStringList files = seeds.entryList({QStringLiteral("intersection_*.geo")}, QDir::Files);
     ASSERT_GE(files.size(), 3);
     for (const QString& name : files) {

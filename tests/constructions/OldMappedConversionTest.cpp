@@ -1,6 +1,7 @@
 // The conversion of older mapped objects after loading: a fixture drawing with mirrored, moved,
 // rotated and stretched points, lines and circles (mirrors: a line, a point, a circle and a
 // number, which no mapping can use).
+#include "support_main/TestPaths.h"
 #include "MappingTestDrawing.h"
 
 #include "constructions/GAffinMapping.h"
@@ -29,7 +30,7 @@ protected:
     }
     static QByteArray Fixture()
     {
-        QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/old_mapped_objects.geo"));
+        QFile f((planora::test::FixturesDir() + QStringLiteral("/old_mapped_objects.geo")));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
     }

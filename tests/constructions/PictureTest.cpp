@@ -1,3 +1,4 @@
+#include "support_main/TestPaths.h"
 #include "primitives/FileTestDrawing.h"
 
 #include "constructions/GImage.h"
@@ -222,7 +223,7 @@ TEST_F(PictureDrawing, EveryPictureFormatOfTheImportFilterLoadsAtItsSize)
         SCOPED_TRACE(format);
         QString file = dir.filePath(QStringLiteral("bild.") + QLatin1String(format));
         if (qstrcmp(format, "gif") == 0)
-            file = QStringLiteral(PLANORA_FIXTURES_DIR "/pictures/bild.gif");
+            file = (planora::test::FixturesDir() + QStringLiteral("/pictures/bild.gif"));
         else
             ASSERT_TRUE(photo.save(file, format));
         auto P = std::make_unique<TGImage>();

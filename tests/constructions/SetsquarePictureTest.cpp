@@ -2,6 +2,7 @@
 // resources/setsquare.png is missing) and checked where the program relies on it: its size, one
 // bit per pixel, the millimetre marks of the ruler over 16.2 cm with zero in the middle of the long
 // side, and the protractor about that zero.
+#include "support_main/TestPaths.h"
 #include "constructions/GImage.h"
 
 #include <QFileInfo>
@@ -61,7 +62,7 @@ bool Black(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 12
 
 TEST(SetsquarePicture, ShippedPictureHasTheRulerAndTheProtractor)
 {
-    const QString shipped = QStringLiteral(PLANORA_FIXTURES_DIR "/../../resources/setsquare.png");
+    const QString shipped = (planora::test::FixturesDir() + QStringLiteral("/../../resources/setsquare.png"));
     if (!QFileInfo::exists(shipped) && qgetenv("PLANORA_UPDATE_GOLDEN") == "1") {
         ASSERT_TRUE(DrawSetsquarePicture().save(shipped));
     }

@@ -1,6 +1,7 @@
 // Similarities: one table over the types checks images of points, lines, circles and conics
 // against the geometric meaning of each mapping; then orientation, the recomputation from moving
 // parents, and the placeholders for elements without a usable type.
+#include "support_main/TestPaths.h"
 #include "MappingTestDrawing.h"
 
 #include "math/LineCircle.h"
@@ -325,7 +326,7 @@ namespace {
 // an empty one, one out of range, and a rotation that lost its angle.
 TEST_F(SimilarityTest, TheCorpusDrawingWithBrokenTypesKeepsPlaceholders)
 {
-    QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz/fuzz_read_geo_file/mappings_bad_map_type.geo"));
+    QFile f((planora::test::FixturesDir() + QStringLiteral("/fuzz/fuzz_read_geo_file/mappings_bad_map_type.geo")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     ui.ExpectMessage(ModalResult::OK);
     const TGeoReadResult r = Read(f.readAll());

@@ -1,6 +1,7 @@
 // The settings object over the two INI files, in temporary folders. The files of a first start
 // are compared byte for byte with golden files (the program folder and version stand there as
 // @PROGDIR@ and @VERSION@).
+#include "support_main/TestPaths.h"
 #include "dialogs/MyIniFile.h"
 
 #include "platform/Settings.h"
@@ -347,7 +348,7 @@ TEST_F(MyIniFileTest, AHugeRecentListIsCutToTheLongestAndReadInOneGo)
 {
     { TMyIniFile first(GlobalPath(), m_places); }
     QFile::remove(UserPath());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/user-ini-1000-recent-files.ini"), UserPath()));
+    ASSERT_TRUE(QFile::copy((planora::test::FixturesDir() + QStringLiteral("/repro/user-ini-1000-recent-files.ini")), UserPath()));
     TMyIniFile ini(GlobalPath(), m_places);
     EXPECT_EQ(ini.LRUCount(), kMaxLRUCount);
     TLRUList list(4);

@@ -1,3 +1,4 @@
+#include "support_main/TestPaths.h"
 #include "dialogs/QtUiService.h"
 #include "platform/QtTranslations.h"
 
@@ -234,7 +235,7 @@ TEST(QtGermanDialogsTest, TranslatedTextsAndFileColumnsWideEnoughForWhatTheyShow
     FileDialogRequest open;
     open.title = QStringLiteral("Zeichnung öffnen");
     open.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
-    open.initialDir = QStringLiteral(PLANORA_FIXTURES_DIR "/golden");
+    open.initialDir = (planora::test::FixturesDir() + QStringLiteral("/golden"));
     WithModal<QFileDialog>([](QFileDialog* d) {
         auto* model = d->findChild<QFileSystemModel*>();
         auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));

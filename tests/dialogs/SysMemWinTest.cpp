@@ -1,4 +1,5 @@
 // The memory window's figures from the /proc texts of Linux and their labels.
+#include "support_main/TestPaths.h"
 #include "dialogs/SysMemWin.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 QString Fixture(const char* name)
 {
-    QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/proc/") + QLatin1String(name));
+    QFile f((planora::test::FixturesDir() + QStringLiteral("/proc/")) + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 

@@ -1,4 +1,5 @@
 // Construction files: golden files, round trips through both forms, damaged inputs, result codes.
+#include "support_main/TestPaths.h"
 #include "files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "files/FileTestClasses.h"
@@ -697,7 +698,7 @@ TEST_F(FileTest, ReproFilesReadAsSoundFilesOrAreRefused)
         std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
         std::unique_ptr<TValTabData> vt;
         const TGeoReadResult r =
-            ReadGeoFileResult(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(c.name), D, vt);
+            ReadGeoFileResult((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(c.name), D, vt);
         EXPECT_EQ(r.Code(), c.code);
         EXPECT_EQ(r.fault, c.fault);
         EXPECT_EQ(r.damaged, c.damaged);

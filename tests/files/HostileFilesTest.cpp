@@ -1,5 +1,6 @@
 // Files that no reader should trust: pipes, devices and huge files behind ordinary names, elements
 // that the reader drops, and a file size limit while saving.
+#include "support_main/TestPaths.h"
 #include "files/FileIO.h"
 #include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
@@ -200,7 +201,7 @@ TEST_F(HostileFilesTest, ObjectsDroppedOnReadingMakeThePartlyInvalidResult)
         std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> vt;
         const TGeoReadResult r =
-            ReadGeoFileResult(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(c.name), D, vt);
+            ReadGeoFileResult((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(c.name), D, vt);
         EXPECT_EQ(r.Code(), -c.dropped);
         ASSERT_EQ(D->Count(), c.kept);
         for (int i = 0; i < D->Count(); ++i)
@@ -308,7 +309,7 @@ TEST_F(HostileFilesTest, IntergeoArchivesNestedTooDeeplyOrWithoutContentAreDamag
     ZipWriter emptyOwn;
     ASSERT_TRUE(emptyOwn.Add(QString::fromLatin1(kI2GPrivateEntryPath),
                              QByteArray("<?xml version=\"1.0\"?><qv:drawing xmlns:qv=\"") + kGeoNamespace + "\"/>"));
-    QFile nested(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/intergeo-nested-deep.i2g"));
+    QFile nested((planora::test::FixturesDir() + QStringLiteral("/repro/intergeo-nested-deep.i2g")));
     ASSERT_TRUE(nested.open(QIODevice::ReadOnly));
     const struct {
         const char* what;

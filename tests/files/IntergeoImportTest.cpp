@@ -1,5 +1,6 @@
 // The Intergeo reader on constructions written by hand (its edge cases and faults) and on the
 // samples of another dynamic-geometry system.
+#include "support_main/TestPaths.h"
 #include "files/IntergeoImport.h"
 
 #include "constructions/GDoubleIntersection.h"
@@ -288,7 +289,7 @@ TEST_F(IntergeoImportTest, SamplesOfOtherSystemsAreReadAndWhatIsLeftOutIsNamed)
 {
     QStringList table;
     int files = 0;
-    QDirIterator it(QStringLiteral(PLANORA_FIXTURES_DIR "/i2g"), {QStringLiteral("*.xml"), QStringLiteral("*.i2g")},
+    QDirIterator it((planora::test::FixturesDir() + QStringLiteral("/i2g")), {QStringLiteral("*.xml"), QStringLiteral("*.i2g")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -1,6 +1,7 @@
 // Drawings of the engine's classes through an Intergeo archive: read back from the private entry
 // they are the same drawing; without it, points and lines (the classes with an Intergeo form)
 // come back with their coordinates and parents, which is what another program sees.
+#include "support_main/TestPaths.h"
 #include "files/FileIO.h"
 #include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
@@ -38,7 +39,7 @@ const char* const kDrawings[] = {"primitives_drawing.geo", "mappings_drawing.geo
 struct IntergeoRoundTripTest : filetest::EngineFileTest {
     static std::unique_ptr<TGeoObjListe> ReadGolden(const char* name)
     {
-        QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + QLatin1String(name));
+        QFile f((planora::test::FixturesDir() + QStringLiteral("/golden/")) + QLatin1String(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> vt;

@@ -1,5 +1,6 @@
 // Drawings of the two old binary generations, built here byte by byte: the layout around the
 // drawing, the result codes, the links and the refusal of damaged files.
+#include "support_main/TestPaths.h"
 #include "files/LegacyGeoFile.h"
 #include "files/LegacyDrawingBuilder.h"
 
@@ -523,7 +524,7 @@ TEST_F(LegacyConversionTest, StoredOldDrawingsKeepTheirObjectsThroughTwoSaves)
     for (const char* seed : {"gen1_double_points", "gen1_measurement_terms", "gen1_second_points",
                              "gen2_background_picture", "gen2_every_conversion"}) {
         SCOPED_TRACE(seed);
-        QFile file(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz/fuzz_legacy_drawing/") + QLatin1String(seed));
+        QFile file((planora::test::FixturesDir() + QStringLiteral("/fuzz/fuzz_legacy_drawing/")) + QLatin1String(seed));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_TRUE(Read(file.readAll()).Succeeded());
         const QByteArray first = save();

@@ -1,6 +1,7 @@
 // A macro file is checked as a drawing is: numbers positive and unique, every parent a step
 // before its child, as many parents as the kind needs, known step types, start and target steps.
 // A file that fails is refused as a file of unknown format and adds no macro.
+#include "support_main/TestPaths.h"
 #include "constructions/MacroTestDrawing.h"
 #include "files/MakroFile.h"
 #include "platform/Errors.h"
@@ -23,7 +24,7 @@ class MacroFileRepro : public MacroFileCheck, public ::testing::WithParamInterfa
 
 TEST_P(MacroFileRepro, IsRefusedAndAddsNoMacro)
 {
-    const QString path = QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(GetParam().file);
+    const QString path = (planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(GetParam().file);
     EXPECT_EQ(LoadMakroFile(path, *list), mfNotAMacro);
     EXPECT_EQ(Macros().Count(), 0);
 }

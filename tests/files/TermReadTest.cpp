@@ -1,6 +1,7 @@
 // Terms that no reader can keep: a tree higher than any walk may recurse, and terms that depend on
 // themselves. Each is a faulty term, dropped with its object like a term that does not compile,
 // and the rest of the drawing loads.
+#include "support_main/TestPaths.h"
 #include "files/FileIO.h"
 #include "files/DrawingXml.h"
 #include "files/EngineFileTest.h"
@@ -84,7 +85,7 @@ TEST_F(TermReadTest, TermsThatDependOnThemselvesAreFaulty)
         std::unique_ptr<TValTabData> vt;
         const TGeoReadResult r =
             c.doc.isEmpty()
-                ? ReadGeoFileResult(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(c.name), D, vt)
+                ? ReadGeoFileResult((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(c.name), D, vt)
                 : ReadGeoData(c.doc, D, vt);
         EXPECT_EQ(r.Code(), -c.dropped);
         const int terms = c.dropped > 0 ? 0 : 2;

@@ -1,6 +1,7 @@
 // Every stored input of every fuzz target (its seeds, its merged corpus and each input that once
 // made it fail) through the target's own entry function: what fuzzing mended stays mended, and a
 // sanitizer build of the tests checks these inputs on every run.
+#include "support_main/TestPaths.h"
 #include "FuzzEntries.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ const Target kTargets[] = {
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
-QDir CorpusRoot() { return QDir(QStringLiteral(PLANORA_FIXTURES_DIR "/fuzz")); }
+QDir CorpusRoot() { return QDir((planora::test::FixturesDir() + QStringLiteral("/fuzz"))); }
 
 class FuzzReplay : public testing::TestWithParam<Target> {};
 

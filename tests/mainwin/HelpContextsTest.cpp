@@ -4,6 +4,7 @@
 // program names it and tells how to start it (its menu item, its tool button, its context-menu
 // item), so that an empty page or another topic's page fails; and F1 in the options dialog shows
 // the page of the page shown.
+#include "support_main/TestPaths.h"
 #include "EveryClassDrawing.h"
 #include "OptionsDlgTestEnv.h"
 
@@ -39,7 +40,7 @@ QString ReadText(const QString& path)
 // The editor's sources (the viewer has no help of its own).
 QStringList EditorSources()
 {
-    const QString src = QDir(QStringLiteral(PLANORA_FIXTURES_DIR "/../../src")).absolutePath();
+    const QString src = QDir((planora::test::FixturesDir() + QStringLiteral("/../../src"))).absolutePath();
     QStringList texts;
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -1,6 +1,7 @@
 // Releasing a drawing and freeing objects never reaches an object that is already gone, whatever
 // its links say: the friend links of points read from a file name points of the drawing that name
 // them back, and the release paths clear links before any object is freed.
+#include "support_main/TestPaths.h"
 #include "files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
@@ -47,7 +48,7 @@ protected:
     }
     static QByteArray Fixture(const char* name)
     {
-        QFile f(QStringLiteral(PLANORA_FIXTURES_DIR "/repro/") + QLatin1String(name));
+        QFile f((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         return f.readAll();
     }

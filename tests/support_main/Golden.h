@@ -3,6 +3,7 @@
 // the test fails, so the new file is looked at before it counts. An existing one that differs is
 // rewritten only with PLANORA_UPDATE_GOLDEN=1, and that test fails as well, naming the file: a run
 // that rewrites goldens never passes.
+#include "support_main/TestPaths.h"
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -17,7 +18,7 @@
 
 namespace planora::test {
 
-inline QString GoldenPath(const QString& name) { return QStringLiteral(PLANORA_FIXTURES_DIR "/golden/") + name; }
+inline QString GoldenPath(const QString& name) { return (planora::test::FixturesDir() + QStringLiteral("/golden/")) + name; }
 
 // Compares `actual` with the golden file at path by `same` (given the golden's bytes) under the
 // policy above; returns the golden's bytes, or `actual` where the file was written now. CheckGolden

@@ -1,5 +1,6 @@
 // The viewer library as a C host sees it: a host written in C opens it with dlopen, registers it,
 // drives a control through the C entries and unregisters it again.
+#include "support_main/TestPaths.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 #include "viewer/PlanoraXRegistration.h"
@@ -29,7 +30,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         host.setProcessEnvironment(env);
         host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(QStringLiteral(PLANORA_VIEWER_C_HOST), {library, phase});
+        host.start(planora::test::ViewerCHostProgram(), {library, phase});
         EXPECT_TRUE(host.waitForFinished(60000)) << phase.toStdString();
         if (output)
             *output = QString::fromLocal8Bit(host.readAll());
@@ -40,7 +41,7 @@ protected:
     QString Manifest() const { return Folder() + QLatin1Char('/') + ViewerManifestName(); }
 
     QTemporaryDir dataHome;
-    const QString library = QFileInfo(QStringLiteral(PLANORA_VIEWER_LIBRARY)).absoluteFilePath();
+    const QString library = QFileInfo(planora::test::ViewerLibrary()).absoluteFilePath();
 };
 
 } // namespace

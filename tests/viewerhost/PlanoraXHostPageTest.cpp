@@ -3,6 +3,7 @@
 // site gives the real page URL, navigates only after its call returned and downloads through the
 // host; scrolling moves the control, the viewport clips it, the codebase is never fetched. One
 // case per group: each starts the web engine once.
+#include "support_main/TestPaths.h"
 #include "HostTestServer.h"
 
 #include "files/FileIO.h"
@@ -200,7 +201,7 @@ protected:
 
     std::unique_ptr<THostWindow> NewWindow()
     {
-        auto w = std::make_unique<THostWindow>(QStringLiteral(PLANORA_VIEWER_LIBRARY));
+        auto w = std::make_unique<THostWindow>(planora::test::ViewerLibrary());
         w->resize(700, 500);
         w->show();
         return w;
@@ -655,7 +656,7 @@ TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString());
     QProcess host;
     host.setProcessEnvironment(env);
-    host.start(QStringLiteral(PLANORA_HOST_PROGRAM), {page.fileName()});
+    host.start(planora::test::HostProgram(), {page.fileName()});
     ASSERT_TRUE(host.waitForStarted(30000));
     QByteArray said;
     QElapsedTimer hang;
@@ -677,7 +678,7 @@ TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
                                     QStringList{QStringLiteral("javascript:alert(1)")}}) {
         QProcess host;
         host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(QStringLiteral(PLANORA_HOST_PROGRAM), args);
+        host.start(planora::test::HostProgram(), args);
         ASSERT_TRUE(host.waitForFinished(30000));
         EXPECT_EQ(host.exitCode(), 2) << args.join(u' ').toStdString();
         EXPECT_FALSE(host.readAll().isEmpty());
