@@ -42,6 +42,7 @@ TGeoObjListe::TGeoObjListe(HostWindow* iHostWinHandle, TCanvas* iDrawCanvas, con
     InitScale(set.PixPerCmX, set.PixPerCmY, FWindowOrigin, FWindowRect);
     WriteOutputStatus(TOutputStatus::outScreen);
     WriteNewLocLineStatus(-1);
+    DragList.CountWorkIn(&m_workTally);
 }
 
 TGeoObjListe::~TGeoObjListe()
@@ -193,7 +194,7 @@ void TGeoObjListe::Reindex(int from, int to) noexcept
 {
     from = std::max(from, 0);
     to = std::min(to, Count() - 1);
-    m_workTally.placesMoved += std::max(to - from + 1, 0);
+    m_workTally.listItemsShifted += std::max(to - from + 1, 0);
     for (int i = from; i <= to; ++i)
         m_items[static_cast<size_t>(i)]->m_listIndex = i;
 }
@@ -286,10 +287,17 @@ void TGeoObjListe::RenameInIndex(const QString& oldName, const QString& newName)
     CountName(m_names, newName, 1);
 }
 
+void TGeoObjListe::CountLinkWorkIn(TGeoObj& GO, TWorkTally* tally) noexcept
+{
+    GO.Parent.CountWorkIn(tally);
+    GO.Children.CountWorkIn(tally);
+}
+
 void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
 {
     TGeoObj* GO = Item.get();
     GO->ObjList = this;
+    CountLinkWorkIn(*GO, &m_workTally);
     if (m_deferNames && GO->FName.isEmpty())
         GO->FName = GO->GetDefaultName();
     m_items.insert(m_items.begin() + pos, std::move(Item));
@@ -300,17 +308,45 @@ void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
     IndexNumber(GO);
 }
 
-std::unique_ptr<TGeoObj> TGeoObjListe::TakeAt(int pos)
+std::vector<std::unique_ptr<TGeoObj>> TGeoObjListe::TakeOut(const std::unordered_set<const TGeoObj*>& doomed)
 {
-    std::unique_ptr<TGeoObj> Item = std::move(m_items[static_cast<size_t>(pos)]);
-    m_items.erase(m_items.begin() + pos);
-    Item->m_listIndex = -1;
-    UnindexNumber(Item.get());
-    m_members.remove(Item.get());
-    if (m_namesBuilt && CountName(m_names, Item->FName, -1))
-        NameFreed(Item->FName);
-    Reindex(pos, Count() - 1);
-    return Item;
+    // One sweep from the first doomed place: the survivors close up in order, the doomed ones
+    // leave in list order, and the places behind the first gap are renumbered once.
+    std::vector<std::unique_ptr<TGeoObj>> gone;
+    if (doomed.empty())
+        return gone;
+    gone.reserve(doomed.size());
+    size_t first = m_items.size();
+    for (const TGeoObj* GO : doomed)
+        if (IsMember(GO))
+            first = std::min(first, static_cast<size_t>(GO->m_listIndex));
+    int validGone = 0;
+    size_t kept = first;
+    for (size_t i = first; i < m_items.size(); ++i) {
+        if (!doomed.contains(m_items[i].get())) {
+            if (kept != i)
+                m_items[kept] = std::move(m_items[i]);
+            ++kept;
+            continue;
+        }
+        if (static_cast<int>(i) <= LastValidObjIndex)
+            ++validGone;
+        gone.push_back(std::move(m_items[i]));
+    }
+    m_items.resize(kept);
+    LastValidObjIndex -= validGone;
+    // Numbers are unindexed once the list holds only the survivors, so that a number shared in a
+    // damaged file passes to a survivor, never to another doomed object.
+    for (const auto& Item : gone) {
+        Item->m_listIndex = -1;
+        CountLinkWorkIn(*Item, nullptr);
+        UnindexNumber(Item.get());
+        m_members.remove(Item.get());
+        if (m_namesBuilt && CountName(m_names, Item->FName, -1))
+            NameFreed(Item->FName);
+    }
+    Reindex(static_cast<int>(first), Count() - 1);
+    return gone;
 }
 
 void TGeoObjListe::ReserveObjects(int n)
@@ -488,12 +524,15 @@ bool TGeoObjListe::HasMemberNamed(const QString& name)
 
 bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const
 {
-    // A name that no member bears needs no look at the objects.
-    if (m_namesBuilt && !m_names.contains(suggest))
-        return false;
+    // A name that no member bears needs no look at the objects (one look-up in the name index).
+    if (m_namesBuilt) {
+        ++m_workTally.listItemsSearched;
+        if (!m_names.contains(suggest))
+            return false;
+    }
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         const TGeoObj* o = Items(i);
-        ++m_workTally.eraseVisits;
+        ++m_workTally.listItemsSearched;
         if (o->Name() != suggest)
             continue;
         if (obj2name == nullptr)
@@ -575,8 +614,10 @@ std::unique_ptr<TGeoObj> TGeoObjListe::ReplaceLoaded(TGeoObj* GO, std::unique_pt
     m_members.remove(GO);
     TGeoObj* fresh = Item.get();
     fresh->ObjList = this;
+    CountLinkWorkIn(*fresh, &m_workTally);
     std::unique_ptr<TGeoObj> gone = std::exchange(m_items[static_cast<size_t>(pos)], std::move(Item));
     GO->m_listIndex = -1;
+    CountLinkWorkIn(*GO, nullptr);
     fresh->m_listIndex = pos;
     m_members.insert(fresh);
     if (m_namesBuilt && fresh->FName != GO->FName) {

@@ -410,7 +410,12 @@ public:
     void InvalidateObject(TGeoObj* GO);
     void RevalidateObject(TGeoObj* GO);
     void FreeObject(TGeoObj* GO);
-    // Frees several objects with their dependants in one sweep over the lists.
+    // Frees the members among roots (any order; repeats and non-members are skipped) with all
+    // their dependants, as FreeObject frees one: plain points bound to them stay as free points, a
+    // survivor that loses a parent becomes invalid, no list of any member names a freed object
+    // afterwards, and the drag list is emptied. Valid objects and the undo area alike. One sweep
+    // over the drawing's lists and one compaction of the drawing, however many go: a caller that
+    // frees many objects passes them together.
     void FreeObjects(const std::vector<TGeoObj*>& roots);
     void KillInvalidObjects();
     void KillAllObjects();
@@ -534,7 +539,11 @@ private:
     void PlaceAt(std::unique_ptr<TGeoObj> Item, int pos);
     using TPointFactory = std::unique_ptr<TGeoObj> (*)(TGeoObj*);
     TGeoObj* ReplacePointInPlace(TGeoObj* GO, TPointFactory make);
-    std::unique_ptr<TGeoObj> TakeAt(int pos);
+    // Takes the doomed members out of the list and its indexes in one sweep and hands them back in
+    // list order; the valid part shrinks by those that stood in it. Their links are the caller's.
+    std::vector<std::unique_ptr<TGeoObj>> TakeOut(const std::unordered_set<const TGeoObj*>& doomed);
+    // Where the searches and shifts of GO's parent and child lists count (null: nowhere).
+    static void CountLinkWorkIn(TGeoObj& GO, TWorkTally* tally) noexcept;
     [[nodiscard]] bool IsGroupVis(int mask) const { return !GroupList || GroupList->IsGroupVis(mask); }
     friend class TGeoObj;
 
@@ -610,6 +619,8 @@ private:
 };
 
 // Adds n to one count of the work tally of GO's drawing; nothing for an object without a drawing.
+// For the walks of a live object over its own links; an object list counts into the tally it was
+// given instead (it may be asked about a freed object).
 inline void TallyWork(const TGeoObj* GO, std::int64_t TWorkTally::*count, std::int64_t n = 1) noexcept
 {
     if (GO != nullptr && GO->ObjList != nullptr)

@@ -52,9 +52,9 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
     while (!stack.empty()) {
         Frame& f = stack.back();
         TGeoObj* obj = f.obj;
-        ++m_workTally.eraseVisits;
         f.next = std::min(f.next, obj->Children.Count() - 1);
         if (f.next >= 0) {
+            ++m_workTally.linksFollowed;
             TGeoObj* c = obj->Children[f.next--];
             if (c == nullptr || !IsValidMember(c) || done.contains(c))
                 continue;
@@ -66,6 +66,7 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
             continue;
         }
         stack.pop_back();
+        ++m_workTally.objectsVisited;
         if (!IsValidMember(obj) || !done.insert(obj).second)
             continue;
         if (IsUndeletable(obj)) {
@@ -188,6 +189,8 @@ void TGeoObjListe::FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doo
     while (!stack.empty()) {
         TGeoObj* F = stack.back();
         stack.pop_back();
+        ++m_workTally.objectsVisited;
+        m_workTally.linksFollowed += F->Children.Count();
         for (int k = F->Children.Count() - 1; k >= 0; --k) {
             TGeoObj* c = F->Children[k];
             if (c == nullptr || !IsMember(c)) {
@@ -238,7 +241,7 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
     // Every list of every member, doomed ones included, loses the doomed objects, whether or not
     // they name it back: no destructor below then reaches a freed object. A survivor that loses
     // a parent has no construction any more.
-    m_workTally.eraseVisits += Count();
+    m_workTally.objectsVisited += Count();
     for (const auto& item : m_items) {
         TGeoObj* o = item.get();
         if (o->ForgetLinksTo(&doomed) && !doomed.contains(o))
@@ -247,7 +250,7 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
     for (TGeoObj* o : orphans)
         if (!doomed.contains(o))
             o->WriteDataValid(false);
-    // Erase and take out, children first (highest list index first).
+    // Erased children first (highest list index first), then taken out of the list together.
     std::vector<TGeoObj*> order(doomed.size());
     std::transform(doomed.begin(), doomed.end(), order.begin(), [](const TGeoObj* o) { return const_cast<TGeoObj*>(o); });
     std::sort(order.begin(), order.end(), [](const TGeoObj* a, const TGeoObj* b) { return a->m_listIndex > b->m_listIndex; });
@@ -267,12 +270,10 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
         if (m_draggedNum == o->GeoNum())
             m_draggedNum = 0;
         m_keptLabels.erase(o->GeoNum());
-        const int pos = o->m_listIndex;
-        const bool valid = pos <= LastValidObjIndex;
-        std::unique_ptr<TGeoObj> gone = TakeAt(pos);
-        if (valid)
-            --LastValidObjIndex;
     }
+    std::vector<std::unique_ptr<TGeoObj>> gone = TakeOut(doomed);
+    while (!gone.empty())
+        gone.pop_back();   // freed in the order they were erased
     DragList.Clear();
 }
 
@@ -378,12 +379,11 @@ QString TGeoObjListe::CollectBuggyTermObjs() const
 
 void TGeoObjListe::KillBuggyTermObjs()
 {
-    for (int i = LastValidObjIndex; i >= 0; --i) {
-        if (i >= Count() || i > LastValidObjIndex)
-            continue;
+    std::vector<TGeoObj*> buggy;
+    for (int i = 0; i <= LastValidObjIndex && i < Count(); ++i)
         if (Items(i)->HasBuggyTerm())
-            FreeObject(Items(i));
-    }
+            buggy.push_back(Items(i));
+    FreeObjects(buggy);
 }
 
 } // namespace planora

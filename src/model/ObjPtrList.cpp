@@ -108,6 +108,13 @@ TObjPtrList& TObjPtrList::operator=(TObjPtrList&& other) noexcept
     return *this;
 }
 
+TObjPtrList::TObjPtrList(TObjPtrList&& other) noexcept
+    : DuplicatesAllowed(other.DuplicatesAllowed), ExpectedType(other.ExpectedType),
+      ExpectedCount(other.ExpectedCount), IL_Line(other.IL_Line), IL_Row(other.IL_Row),
+      m_items(std::move(other.m_items)), m_extra(std::move(other.m_extra))
+{
+}
+
 TObjPtrList::~TObjPtrList() = default;
 
 int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
@@ -118,7 +125,7 @@ int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
         try {
             const bool built = m_extra && m_extra->indexed;
             const auto& places = Places();
-            TallyWork(item, &TWorkTally::listItemsSearched, built ? 1 : m_items.size() + 1);
+            Tally(&TWorkTally::listItemsSearched, built ? 1 : m_items.size() + 1);
             const auto it = places.find(item);
             return it == places.end() ? -1 : it->second;
         } catch (const std::bad_alloc&) {
@@ -127,10 +134,10 @@ int TObjPtrList::IndexOf(const TGeoObj* item) const noexcept
     }
     for (qsizetype i = 0; i < m_items.size(); ++i)
         if (m_items[i].Obj() == item) {
-            TallyWork(item, &TWorkTally::listItemsSearched, i + 1);
+            Tally(&TWorkTally::listItemsSearched, i + 1);
             return static_cast<int>(i);
         }
-    TallyWork(item, &TWorkTally::listItemsSearched, m_items.size());
+    Tally(&TWorkTally::listItemsSearched, m_items.size());
     return -1;
 }
 
@@ -175,7 +182,7 @@ void TObjPtrList::Insert(int index, TGeoObj* item)
         return;
     }
     DropIndex();
-    TallyWork(item, &TWorkTally::listItemsShifted, Count() - index);
+    Tally(&TWorkTally::listItemsShifted, Count() - index);
     m_items.insert(m_items.cbegin() + index, Entry::Of(item));
 }
 
@@ -191,7 +198,7 @@ void TObjPtrList::Delete(int index)
 {
     if (index >= 0 && index < Count()) {
         DropIndex();
-        TallyWork(m_items[index].Obj(), &TWorkTally::listItemsShifted, Count() - index - 1);
+        Tally(&TWorkTally::listItemsShifted, Count() - index - 1);
         m_items.remove(index);
     }
 }
@@ -210,7 +217,7 @@ void TObjPtrList::Move(int from, int to)
         return;
     DropIndex();
     const Entry e = m_items[from];
-    TallyWork(e.Obj(), &TWorkTally::listItemsShifted, std::abs(to - from));
+    Tally(&TWorkTally::listItemsShifted, std::abs(to - from));
     m_items.remove(from);
     m_items.insert(m_items.cbegin() + to, e);
 }
@@ -227,7 +234,7 @@ int TObjPtrList::RemoveAll(const TGeoObj* item)
             m_extra->firstPlace.erase(item);
         return 1;
     }
-    TallyWork(item, &TWorkTally::listItemsSearched, m_items.size());
+    Tally(&TWorkTally::listItemsSearched, m_items.size());
     const auto removed = m_items.removeIf([item](const Entry& e) { return e.Obj() == item; });
     if (removed > 0)
         DropIndex();
@@ -514,8 +521,8 @@ bool TObjPtrList::FindParentCycle(int from, std::vector<TGeoObj*>& cycle) const
 
 namespace {
 // Items in rising places of their drawing whose parents all stand at lower places: any parent
-// that the list holds comes before its child.
-bool InListOrderBehindParents(const TObjPtrList& list)
+// that the list holds comes before its child. links gets the parent links looked at.
+bool InListOrderBehindParents(const TObjPtrList& list, std::int64_t& links)
 {
     int last = -1;
     for (int i = 0; i < list.Count(); ++i) {
@@ -523,7 +530,7 @@ bool InListOrderBehindParents(const TObjPtrList& list)
         if (obj == nullptr || obj->ListIndex() <= last)
             return false;
         last = obj->ListIndex();
-        TallyWork(obj, &TWorkTally::linksFollowed, obj->Parent.Count());
+        links += obj->Parent.Count();
         for (int k = 0; k < obj->Parent.Count(); ++k)
             if (const TGeoObj* p = obj->Parent[k]; p && p != obj && p->ListIndex() >= last)
                 return false;
@@ -534,7 +541,10 @@ bool InListOrderBehindParents(const TObjPtrList& list)
 
 bool TObjPtrList::SortByDependencies(std::vector<TGeoObj*>* cycle)
 {
-    if (InListOrderBehindParents(*this))
+    std::int64_t links = 0;
+    const bool inOrder = InListOrderBehindParents(*this, links);
+    Tally(&TWorkTally::linksFollowed, links);
+    if (inOrder)
         return true;   // the usual drag list: nothing to move
     // Each object goes out once every parent of it that the list holds is out; until then it
     // waits on the first parent that is not, and is looked at again when that one goes out. The
@@ -559,7 +569,7 @@ bool TObjPtrList::SortByDependencies(std::vector<TGeoObj*>* cycle)
         const TGeoObj* obj = objs[static_cast<size_t>(id)];
         int& k = nextParent[static_cast<size_t>(id)];
         for (; k < obj->Parent.Count(); ++k) {
-            TallyWork(obj, &TWorkTally::linksFollowed);
+            Tally(&TWorkTally::linksFollowed, 1);
             const TGeoObj* p = obj->Parent[k];
             if (p == nullptr || p == obj)
                 continue;

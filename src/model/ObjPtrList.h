@@ -3,6 +3,8 @@
 // which the command engine collects its inputs. It never owns the objects. Between reading a file
 // and resolution an item may be an unresolved object number instead of an object; Items() answers
 // null for such an item and SafeGetGeoNum() gives its number.
+#include "model/WorkTally.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -25,9 +27,15 @@ public:
     explicit TObjPtrList(bool iDuplicatesAllowed = false) : DuplicatesAllowed(iDuplicatesAllowed) {}
     TObjPtrList(const TObjPtrList& other);
     TObjPtrList& operator=(const TObjPtrList& other);
-    TObjPtrList(TObjPtrList&&) noexcept = default;
+    TObjPtrList(TObjPtrList&& other) noexcept;
     TObjPtrList& operator=(TObjPtrList&& other) noexcept;
     ~TObjPtrList();
+
+    // The work tally that this list's searches and shifts count into (null: none). It belongs to
+    // where the list lives, not to what it holds: copies and moves leave it behind, an assignment
+    // keeps the target's. The list never looks at an item to find a tally, so that asking it about
+    // a freed object compares pointers and nothing more.
+    void CountWorkIn(TWorkTally* tally) noexcept { m_tally = tally; }
 
     [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
     [[nodiscard]] bool IsEmpty() const noexcept { return m_items.empty(); }
@@ -137,6 +145,11 @@ public:
 
 private:
     [[noreturn]] void ThrowIndexOutOfRange(int index) const;
+    void Tally(std::int64_t TWorkTally::*count, std::int64_t n) const noexcept
+    {
+        if (m_tally != nullptr)
+            m_tally->*count += n;
+    }
     // One word per item: an object pointer, or an unresolved number tagged by the lowest bit
     // (objects are aligned, so a pointer never has it set).
     class Entry {
@@ -172,6 +185,7 @@ private:
         std::unordered_map<const TGeoObj*, int> firstPlace;
     };
     mutable std::unique_ptr<Extra> m_extra;
+    TWorkTally* m_tally = nullptr;
     static constexpr qsizetype kIndexFrom = 32;   // shorter lists are searched in place
 
     // The first place of every object, built when missing. May throw std::bad_alloc.

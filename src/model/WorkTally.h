@@ -1,26 +1,28 @@
 #pragma once
 // TWorkTally: the steps that the drawing's searches and walks take, each of constant cost, counted
 // per drawing, so that a test tells linear growth from a search per object by the same figures on
-// any machine. Each path adds to the tally of the drawing whose objects it works on (an object list
-// to that of the object it looks for or moves); nothing in the program reads it.
+// any machine. A walk adds to the tally of the drawing it walks; an object list adds to the tally
+// it was given (TObjPtrList::CountWorkIn: a member's parent and child lists and the drag list
+// count in their drawing's), never to one found through the object it is asked about. Nothing in
+// the program reads it.
 #include <cstdint>
 
 namespace planora {
 
 struct TWorkTally {
-    std::int64_t objectsVisited = 0;       // objects a walk over parent or child links stepped onto
-    std::int64_t linksFollowed = 0;        // parent or child links such walks and the dependency sort looked at
-    std::int64_t listItemsSearched = 0;    // items of an object list compared, or put in its index, to find one object
-    std::int64_t listItemsShifted = 0;     // items moved aside by an insertion, a removal or a move inside an object list
+    // Objects a walk stepped onto: over parent or child links (dragging, reading loci, deleting
+    // and freeing a tree) or over the whole drawing (the sweep that frees objects).
+    std::int64_t objectsVisited = 0;
+    // Parent or child links such walks and the dependency sort looked at.
+    std::int64_t linksFollowed = 0;
+    // Items of an object list, or of the drawing, compared or put in an index to find one object
+    // or name.
+    std::int64_t listItemsSearched = 0;
+    // Items moved aside or renumbered by an insertion, a removal or a move inside an object list
+    // or the drawing.
+    std::int64_t listItemsShifted = 0;
     std::int64_t mergeCandidates = 0;      // members compared with a new object to find an equal one to merge it into
     std::int64_t macroStepsSearched = 0;   // macro steps looked at to find the next input to bind or a recorded number's step
-    // Objects looked at while objects are deleted and brought back: the walk over the deleted
-    // tree, the children a carrier looks through for its bound points, the valid objects a name
-    // check looks through.
-    std::int64_t eraseVisits = 0;
-    // List places renumbered because objects changed places (moves within the list and objects
-    // taken out of it).
-    std::int64_t placesMoved = 0;
 
     void Reset() noexcept { *this = TWorkTally{}; }
 };

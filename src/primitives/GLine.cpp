@@ -565,7 +565,7 @@ void TGStraightLine::Invalidate()
             if (i >= Children.Count())
                 continue;
             TGeoObj* GO = Children[i];
-            ++ObjList->WorkTally().eraseVisits;
+            ++ObjList->WorkTally().linksFollowed;
             if (GO && IsPlainPoint(GO) && GO->Parent.Count() > 0 && GO->Parent[0] == this)
                 GO->Stops2BeChildOf(this);
         }

@@ -54,7 +54,7 @@ TEST_F(LocusLoadScaling, ManyLociAreReadInLinearTime)
     RegisterTermPrimitiveClasses();
     const TWorkTally few = ManyLociWork(250);
     const TWorkTally many = ManyLociWork(5000);
-    ExpectLinearWork(few, 250, many, 5000, "locus");
+    ExpectLinearWork(few, 250, many, 5000, "locus", {&TWorkTally::objectsVisited, &TWorkTally::linksFollowed});
 }
 
 TEST_F(LocusLoadScaling, TheLocusAtTheEndOfALongChainKeepsTheWholePath)
@@ -78,7 +78,7 @@ TEST_F(LocusLoadScaling, TheLocusAtTheEndOfALongChainKeepsTheWholePath)
     };
     const TWorkTally few = work(500);
     const TWorkTally many = work(10000);
-    ExpectLinearWork(few, 500, many, 10000, "midpoint");
+    ExpectLinearWork(few, 500, many, 10000, "midpoint", {&TWorkTally::objectsVisited, &TWorkTally::linksFollowed});
 }
 
 namespace macrotest {
@@ -160,14 +160,14 @@ TEST_F(MacroScaling, AMacroOfManyInputsRunsInLinearTime)
 {
     const TWorkTally few = ManyInputsWork(200);
     const TWorkTally many = ManyInputsWork(4000);
-    ExpectLinearWork(few, 200, many, 4000, "input");
+    ExpectLinearWork(few, 200, many, 4000, "input", {&TWorkTally::macroStepsSearched});
 }
 
 TEST_F(MacroScaling, AMacroHangingManyObjectsOnOnePointRunsInLinearTime)
 {
     const TWorkTally few = ManyChildrenWork(500);
     const TWorkTally many = ManyChildrenWork(10000);
-    ExpectLinearWork(few, 500, many, 10000, "object made");
+    ExpectLinearWork(few, 500, many, 10000, "object made", {&TWorkTally::listItemsSearched, &TWorkTally::mergeCandidates});
 }
 
 } // namespace macrotest

@@ -262,7 +262,7 @@ TEST_F(MacroReplay, AFailedRunTakesItsObjectsBackInOneSweep)
     Replay(broken, {P, Q});
     EXPECT_EQ(broken->MakroStatus, -3);
     EXPECT_EQ(list->Count(), count);
-    EXPECT_LT(list->WorkTally().eraseVisits, 2 * count) << "objects looked at to take back three";
+    EXPECT_LT(list->WorkTally().objectsVisited, 2 * count) << "objects looked at to take back three";
 }
 
 // A hand-made macro whose last step names a parent without step: the step throws after an

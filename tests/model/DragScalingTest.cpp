@@ -24,6 +24,9 @@ T* Append(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents)
 
 constexpr int kFew = 1000;
 constexpr int kMany = 20000;
+// What collecting the dependants counts: the walk over them and the sort of the drag list.
+constexpr std::initializer_list<planora::test::TWorkCount> kWalk = {&TWorkTally::objectsVisited,
+                                                                    &TWorkTally::linksFollowed};
 
 } // namespace
 
@@ -56,7 +59,7 @@ TEST_F(DragScaling, AChainOfMidpointsIsCollectedInLinearTime)
     // From the root every midpoint depends on it; from the far end only the last thousand.
     const TWorkTally many = DragStartWork(a, kMany);
     const TWorkTally few = DragStartWork(chain[chain.size() - kFew - 1], kFew);
-    ExpectLinearWork(few, kFew, many, kMany, "dependant");
+    ExpectLinearWork(few, kFew, many, kMany, "dependant", kWalk);
     // The list stays in dependency order: each midpoint behind both of its parents.
     list->FillDragList(a);
     for (int i = 2; i < static_cast<int>(chain.size()); i += 997)
@@ -83,10 +86,10 @@ TEST_F(DragScaling, ManyChildrenOfOneObjectAreLinkedAndCollectedInLinearTime)
     TGeoObj* small = fan(kFew, linkFew);
     TGeoObj* large = fan(kMany, linkMany);
     EXPECT_EQ(large->Children.Count(), kMany);
-    ExpectLinearWork(linkFew, kFew, linkMany, kMany, "child linked");
+    ExpectLinearWork(linkFew, kFew, linkMany, kMany, "child linked", {&TWorkTally::listItemsSearched});
     const TWorkTally few = DragStartWork(small, kFew);
     const TWorkTally many = DragStartWork(large, kMany);
-    ExpectLinearWork(few, kFew, many, kMany, "dependant");
+    ExpectLinearWork(few, kFew, many, kMany, "dependant", kWalk);
     // Taking a child off and on again finds it (the list's index follows the change).
     TGeoObj* line = large->Children[kMany / 2];
     line->Stops2BeChildOf(large);

@@ -1,26 +1,28 @@
-// Deleting an object with its dependants and bringing them back one by one do work in proportion
-// to what they touch: the counts of objects looked at and of list places renumbered grow with
-// the size of the scene, not with its square.
+// Deleting an object with its dependants, bringing them back one by one and freeing many objects
+// at once do work in proportion to what they touch: the counts of objects looked at and of list
+// places renumbered grow with the size of the scene, not with its square.
 #include "mainwin/shared/EngineStartup.h"
+#include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
+#include "support_main/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace planora {
 namespace {
 
+using planora::test::ExpectLinearWork;
+
 constexpr int kFew = 300;
 constexpr int kMany = 10 * kFew;
-// Linear work grows ten times from the few to the many; a scan of the drawing per object a
-// hundred times.
-constexpr double kMaxGrowth = 15.0;
 
 struct Scene {
     const char* name;
@@ -111,19 +113,56 @@ TEST_P(EraseScaling, DeletionAndRedoGrowWithWhatTheyTouch)
 {
     const Work few = Measure(GetParam(), kFew);
     const Work many = Measure(GetParam(), kMany);
-    const auto growth = [](std::int64_t a, std::int64_t b) { return static_cast<double>(b) / std::max<std::int64_t>(a, 1); };
-    EXPECT_LE(growth(few.erase.eraseVisits, many.erase.eraseVisits), kMaxGrowth)
-        << few.erase.eraseVisits << " against " << many.erase.eraseVisits << " objects looked at";
-    EXPECT_LE(growth(few.erase.placesMoved, many.erase.placesMoved), kMaxGrowth)
-        << few.erase.placesMoved << " against " << many.erase.placesMoved << " places renumbered";
-    EXPECT_LE(growth(few.redo.eraseVisits, many.redo.eraseVisits), kMaxGrowth)
-        << few.redo.eraseVisits << " against " << many.redo.eraseVisits << " objects looked at by the redo";
-    EXPECT_LE(growth(few.redo.placesMoved, many.redo.placesMoved), kMaxGrowth)
-        << few.redo.placesMoved << " against " << many.redo.placesMoved << " places renumbered by the redo";
+    // The deletion walks the tree and moves it behind the valid part; the redo checks each name
+    // it gives back.
+    ExpectLinearWork(few.erase, kFew, many.erase, kMany, "scene step",
+                     {&TWorkTally::objectsVisited, &TWorkTally::linksFollowed, &TWorkTally::listItemsShifted});
+    ExpectLinearWork(few.redo, kFew, many.redo, kMany, "scene step by the redo", {&TWorkTally::listItemsSearched});
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EraseScaling, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A drawing read with many terms that do not compile, each beside a point: the reader's clean-up
+// frees them all in one sweep, however many there are and wherever they stand.
+class FreeScaling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        InitEngine();
+    }
+    static TWorkTally FaultyTermsFreed(int n)
+    {
+        TGeoObjListe list(nullptr, nullptr, TRect{0, 0, 400, 300});
+        list.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        const int coordSys = list.Count();
+        std::vector<TGPoint*> points;
+        for (int i = 0; i < n; ++i) {
+            list.AppendLoaded(NewGeoObj<TGTermObj>(&list, QStringLiteral("%1+").arg(i), QString(), false, true));
+            points.push_back(AppendPoint(list, i % 11, i % 13));
+        }
+        EXPECT_TRUE(list.Items(coordSys)->HasBuggyTerm());
+        list.WorkTally().Reset();
+        list.KillBuggyTermObjs();
+        const TWorkTally work = list.WorkTally();
+        EXPECT_EQ(list.Count(), coordSys + n);
+        EXPECT_EQ(list.LastValidObjIndex, list.Count() - 1);
+        for (int i = 0; i < n; i += 97) {
+            EXPECT_EQ(list.IndexOf(points[static_cast<size_t>(i)]), coordSys + i);
+            EXPECT_EQ(list.GetObj(points[static_cast<size_t>(i)]->GeoNum()), points[static_cast<size_t>(i)]);
+        }
+        EXPECT_TRUE(list.CheckLinks().isEmpty());
+        return work;
+    }
+};
+
+TEST_F(FreeScaling, ManyFaultyTermsGoInOneSweep)
+{
+    const TWorkTally few = FaultyTermsFreed(kFew);
+    const TWorkTally many = FaultyTermsFreed(kMany);
+    ExpectLinearWork(few, kFew, many, kMany, "faulty term", {&TWorkTally::objectsVisited, &TWorkTally::listItemsShifted});
+}
 
 } // namespace
 } // namespace planora

@@ -239,6 +239,32 @@ TEST(ObjPtrList, ResolveAgainstTheDrawing)
     EXPECT_EQ(l.SafeGetGeoNum(0), 5);
 }
 
+// A member's lists and the drag list count their searches in the tally of the drawing they live
+// in, never in one found through the object they are asked about: they compare pointers and
+// nothing more, so that asking about a freed object reads nothing of it.
+TEST(ObjPtrList, SearchesCountInTheDrawingTheListLivesIn)
+{
+    TGeoObjListe home(nullptr, nullptr, TRect{0, 0, 100, 100});
+    TGeoObjListe other(nullptr, nullptr, TRect{0, 0, 100, 100});
+    TGeoObj* a = home.AppendLoaded(Make(1));
+    TGeoObj* child = home.AppendLoaded(Make(2, {a}));
+    TGeoObj* foreign = other.AppendLoaded(Make(1));
+    auto loose = Make(3);
+    home.DragList.Add(child);
+    const struct {
+        const char* what;
+        const TGeoObj* asked;
+    } cases[] = {{"an object of no drawing", loose.get()}, {"another drawing's object", foreign}, {"a member", a}};
+    for (const auto& c : cases)
+        for (const TObjPtrList* l : {&a->Children, &child->Parent, &home.DragList}) {
+            home.WorkTally().Reset();
+            other.WorkTally().Reset();
+            (void)l->Contains(c.asked);
+            EXPECT_GT(home.WorkTally().listItemsSearched, 0) << c.what;
+            EXPECT_EQ(other.WorkTally().listItemsSearched, 0) << c.what;
+        }
+}
+
 // Long lists (an object with very many parents or friends) read and resolve with the same rules
 // as short ones: a repeated number is dropped on reading, and on resolution a number without
 // object or naming an object the list holds already goes.

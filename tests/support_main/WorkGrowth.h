@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 namespace planora::test {
+
+using TWorkCount = std::int64_t TWorkTally::*;
 
 // The tally of what f did, counted from zero.
 template <class F>
@@ -24,13 +26,16 @@ TWorkTally WorkOf(TWorkTally& tally, F&& f)
 // what it does once); a search of a list per object makes it grow with the size.
 inline constexpr double kMaxWorkGrowthPerObject = 1.5;
 
-// Each count per object at nMany objects is at most kMaxWorkGrowthPerObject times that at nFew,
-// or that many steps per object where the small size takes less than one.
-inline void ExpectLinearWork(const TWorkTally& few, int nFew, const TWorkTally& many, int nMany, const char* perWhat)
+// The path under test is counted: each of its counts is above zero at both sizes, so that a
+// path whose steps go uncounted cannot pass for linear. And nothing grows unseen: every count
+// per object at nMany is at most kMaxWorkGrowthPerObject times that at nFew, so a count that is
+// zero at nFew stays zero.
+inline void ExpectLinearWork(const TWorkTally& few, int nFew, const TWorkTally& many, int nMany, const char* perWhat,
+                             std::initializer_list<TWorkCount> counted)
 {
     struct Count {
         const char* name;
-        std::int64_t TWorkTally::*field;
+        TWorkCount field;
     };
     static constexpr Count counts[] = {
         {"objects visited", &TWorkTally::objectsVisited},
@@ -40,10 +45,16 @@ inline void ExpectLinearWork(const TWorkTally& few, int nFew, const TWorkTally& 
         {"merge candidates", &TWorkTally::mergeCandidates},
         {"macro steps searched", &TWorkTally::macroStepsSearched},
     };
+    EXPECT_GT(counted.size(), 0u) << "a scaling test names the counts of its path";
     for (const Count& c : counts) {
+        for (const TWorkCount path : counted)
+            if (path == c.field) {
+                EXPECT_GT(few.*c.field, 0) << c.name << " at " << nFew << ": the path is not counted";
+                EXPECT_GT(many.*c.field, 0) << c.name << " at " << nMany << ": the path is not counted";
+            }
         const double small = static_cast<double>(few.*c.field) / nFew;
         const double large = static_cast<double>(many.*c.field) / nMany;
-        EXPECT_LE(large, kMaxWorkGrowthPerObject * std::max(small, 1.0))
+        EXPECT_LE(large, kMaxWorkGrowthPerObject * small)
             << c.name << " per " << perWhat << ": " << large << " at " << nMany << " against " << small << " at " << nFew;
     }
 }
