@@ -61,6 +61,8 @@ private:
     void Scan(bool create);
     void TakeScan(const THostScan& scan, bool create);
     void PlaceControls();
+    // The window widened, within the screen, so far that the page needs no horizontal scroll bar.
+    void FitWidthToPage();
     void RaiseControls();
     void ClearControls();
     void NavigateFromControl(const QUrl& url);
