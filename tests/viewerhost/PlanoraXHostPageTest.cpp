@@ -40,6 +40,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -510,11 +511,10 @@ TEST_F(PlanoraXHostPage, WindowTakesTheWidthOfAWidePage)
     s.GEOFilePath = Path(QStringLiteral("aufgabe1.geo"));
     s.HTMLFilePath = Path(QStringLiteral("breit.html"));
     s.ViewerPath = QStringLiteral("planorax3.cab");
-    s.Width = 907;
+    s.Width = 707;   // the window is 700 wide: the page's margins and the control do not fit
     s.Height = 200;
     ASSERT_EQ(WriteControlHTMLPage(s.HTMLFilePath, s, false), 0);
     auto w = NewWindow();
-    w->resize(900, 500);
     ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(s.HTMLFilePath)));
     const auto scrollsSideways = [&] {
         std::optional<bool> answer;
@@ -524,7 +524,8 @@ TEST_F(PlanoraXHostPage, WindowTakesTheWidthOfAWidePage)
         return WaitFor([&] { return answer.has_value(); }) ? *answer : true;
     };
     EXPECT_TRUE(WaitFor([&] { return !scrollsSideways(); }));
-    EXPECT_GT(w->width(), 900);
+    EXPECT_GT(w->width(), 700);
+    EXPECT_LE(w->frameGeometry().width(), w->screen()->availableGeometry().width());
 }
 
 TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)
