@@ -140,6 +140,7 @@ QString THostWindow::StatusText() const { return statusBar()->currentMessage(); 
 void THostWindow::PageStarting(const QUrl& viewUrl)
 {
     ++m_generation;
+    m_widthFitted = false;
     ClearControls();
     statusBar()->clearMessage();   // what the status said belonged to the page before
     m_fetcher.SetPage(IsHostScheme(viewUrl) ? ToWebUrl(viewUrl) : QUrl());
@@ -173,8 +174,7 @@ void THostWindow::TakeScan(const THostScan& scan, bool create)
         for (qsizetype i = 0; i < scan.objects.size() && i < m_boxes.size(); ++i)
             m_boxes[i] = scan.objects[i].box;
     }
-    if (create)
-        FitWidthToPage();
+    FitWidthToPage();
     PlaceControls();
     RaiseControls();
     if (create)
@@ -183,6 +183,10 @@ void THostWindow::TakeScan(const THostScan& scan, bool create)
 
 void THostWindow::FitWidthToPage()
 {
+    // Once per page, when the page has laid out its controls (its size comes after the load).
+    if (m_widthFitted || m_controls.empty() || m_page->contentsSize().width() <= 0)
+        return;
+    m_widthFitted = true;
     const double zoom = m_page->zoomFactor();
     const int missing = int(std::ceil((m_page->contentsSize().width() - m_viewport.width()) * zoom));
     if (missing <= 0 || isMaximized() || isFullScreen())

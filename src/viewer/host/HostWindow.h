@@ -87,6 +87,7 @@ private:
     QList<QRectF> m_boxes;
     QSizeF m_viewport;
     int m_generation = 0;
+    bool m_widthFitted = false;   // the window was sized to the page shown
 };
 
 } // namespace planora
