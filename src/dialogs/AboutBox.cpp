@@ -1,6 +1,7 @@
 #include "dialogs/AboutBox.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SmallDialogTexts.h"
 #include "dialogs/SysMemWin.h"
 #include "platform/NumberText.h"

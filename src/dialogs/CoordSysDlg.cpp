@@ -1,6 +1,7 @@
 #include "dialogs/CoordSysDlg.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SmallDialogTexts.h"
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"

@@ -2,6 +2,7 @@
 
 #include "dialogs/ScreenPlacement.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
 #include <QFontMetrics>
@@ -49,7 +50,30 @@ private:
     QWidget& m_window;
 };
 
+// Gives every window of the program the title keeper when it is first shown.
+class TEveryTitleKeeper : public QObject {
+public:
+    explicit TEveryTitleKeeper(QObject& application) { application.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+            KeepTitleVisible(*window);
+        return false;
+    }
+};
+
 } // namespace
+
+std::unique_ptr<QObject> KeepEveryTitleVisible()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    return application ? std::make_unique<TEveryTitleKeeper>(*application) : nullptr;
+}
 
 int TitleBarWidth(const QWidget& window, const QString& title)
 {
@@ -64,18 +88,6 @@ void KeepTitleVisible(QWidget& window)
     // Found by name: without a meta-object of its own, a cast would take any child for it.
     if (!window.findChild<QObject*>(TTitleWidthKeeper::KeeperName(), Qt::FindDirectChildrenOnly))
         new TTitleWidthKeeper(window);
-}
-
-void CentreIn(QWidget& window, const QRect& area)
-{
-    const QSize frame = FrameSizeOf(window);
-    PlaceOnScreen(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-}
-
-void CentreOnOwner(QWidget& window)
-{
-    if (const QWidget* owner = window.parentWidget())
-        CentreIn(window, owner->window()->frameGeometry());
 }
 
 } // namespace planora

@@ -1,9 +1,12 @@
 #pragma once
-// A window manager cuts a title that is wider than its window ("Objekt a…ählen…"). Every dialog
-// keeps itself at least as wide as its title, also when the title is set later.
+// A window manager cuts a title that is wider than its window ("Objekt a…ählen…", "Animation…
+// arameter"). Every dialog keeps itself at least as wide as its title, also when the title is set
+// later.
+#include <QObject>
 #include <QString>
 
-class QRect;
+#include <memory>
+
 class QWidget;
 
 namespace planora {
@@ -15,11 +18,8 @@ namespace planora {
 // Widens window to TitleBarWidth of its title when it is shown and when its title changes (a
 // narrower title leaves the width as it is).
 void KeepTitleVisible(QWidget& window);
-
-// Moves window so that its frame's centre is the centre of area (a screen's or the owner window's
-// frame), kept on the screen (PlaceOnScreen).
-void CentreIn(QWidget& window, const QRect& area);
-// Centred on the owner's window, when there is one.
-void CentreOnOwner(QWidget& window);
+// Every window of the application gets KeepTitleVisible when it is first shown, for as long as
+// the returned object lives (the program's UiService holds it).
+[[nodiscard]] std::unique_ptr<QObject> KeepEveryTitleVisible();
 
 } // namespace planora

@@ -5,6 +5,8 @@
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -38,6 +40,9 @@ TPrintPreview::TPrintPreview(QWidget* owner, double margin, double scaleFactor, 
     setWindowTitle(QStringLiteral("Druckbild-Vorschau"));
     m_view = new QPrintPreviewWidget(&m_printer, this);
     m_view->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The page lies on green, as the preview has always shown it (the widget's own is grey).
+    if (auto* view = m_view->findChild<QGraphicsView*>(); view && view->scene())
+        view->scene()->setBackgroundBrush(QColor(0, 128, 0));
     m_view->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

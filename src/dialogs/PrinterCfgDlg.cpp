@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -54,6 +56,19 @@ QString WriteFailure(const QString& path)
     return {};
 }
 
+// The width a line edit needs to show text whole: the text, the frame and the edit's margins.
+int FieldWidthFor(const QLineEdit& field, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    const int textWidth = field.fontMetrics().horizontalAdvance(text) + field.fontMetrics().averageCharWidth();
+    const QMargins margins = field.textMargins();
+    return field.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option,
+                           QSize(textWidth + margins.left() + margins.right() + 4, field.fontMetrics().height()), &field)
+        .width();
+}
+
 } // namespace
 
 TPrinterCfgDlg::TPrinterCfgDlg(QWidget* parent, std::optional<QStringList> printers, QString pdfFile)
@@ -75,6 +90,9 @@ TPrinterCfgDlg::TPrinterCfgDlg(QWidget* parent, std::optional<QStringList> print
     auto* windowLayout = new QFormLayout(windowBox);
     m_scale = new QLineEdit(windowBox);
     m_border = new QLineEdit(windowBox);
+    // Wide enough for the widest value either field takes, so that no digit scrolls out of sight.
+    for (QLineEdit* field : {m_scale, m_border})
+        field->setMinimumWidth(FieldWidthFor(*field, FloatToStrF(10.0, FloatFormat::Fixed, 15, 3)));
     windowLayout->addRow(QStringLiteral("Skalierungsfaktor : "), m_scale);
     windowLayout->addRow(QStringLiteral("rel. Randbreite (%) : "), m_border);
     auto* printerBox = new QGroupBox(QStringLiteral(" Aktiver Drucker : "), this);

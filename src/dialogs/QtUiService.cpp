@@ -1,5 +1,6 @@
 #include "dialogs/QtUiService.h"
 
+#include "dialogs/DialogTitle.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/SelectDlg.h"
 #include "platform/PlatformTexts.h"
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -149,16 +153,29 @@ QtUiService::QtUiService(QWidget* parent, QString helpFolder)
         m_helpFolder = ShippedHelpFolder(QCoreApplication::applicationDirPath());
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(m_helpKeys.get());
+    m_titleKeeper = KeepEveryTitleVisible();
 }
 
 QtUiService::~QtUiService() { delete m_helpWindow.data(); }
 
 THelpWindow* QtUiService::HelpWindow() const { return m_helpWindow.data(); }
 
+QWidget* QtUiService::OwnerWindow() const
+{
+    // A box belongs to the window the user works in (a modeless dialog with its field), so that
+    // closing it gives the keyboard back there and not to the main window.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && !active->windowFlags().testFlag(Qt::Popup) &&
+        active->windowType() != Qt::ToolTip)
+        return active;
+    return m_parent;
+}
+
 ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 {
+    const QPointer<QWidget> owner = OwnerWindow();
     QMessageBox box(IconOf(request.type), CaptionOf(request), PlainText(request.text), QMessageBox::NoButton,
-                    m_parent);
+                    owner);
     std::vector<std::pair<QAbstractButton*, ModalResult>> results;
     MsgDlgButtons buttons = request.buttons;
     if (!(buttons & ~MsgDlgButtons(MsgDlgBtn::Help)))
@@ -183,15 +200,39 @@ ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
     if (!box.defaultButton() && !results.empty())
         box.setDefaultButton(qobject_cast<QPushButton*>(results.front().first));
     box.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
     for (const auto& [button, result] : results)
         if (button == box.clickedButton())
             return result;
     return EscapeResult(buttons);
 }
 
+namespace {
+
+// The file list's dates in German, whatever locale the system gives the process.
+class TGermanDatesModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int DateColumn = 3;
+        if (role == Qt::DisplayRole && index.column() == DateColumn)
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
+                return QLocale(QLocale::German, QLocale::Germany)
+                    .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+} // namespace
+
 bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new TGermanDatesModel(&dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::AnyFile
                                                                                          : QFileDialog::ExistingFile);

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] THelpWindow* HelpWindow() const;
 
 private:
+    // The window a box opens over and gives the keyboard back to: the active one, else the parent.
+    [[nodiscard]] QWidget* OwnerWindow() const;
+
     QPointer<QWidget> m_parent;
     QPointer<TSelectDlg> m_selectDlg;
     QString m_helpFolder;
@@ -58,6 +61,8 @@ private:
     QPointer<THelpWindow> m_helpWindow;
     // F1 in a window that names its help context (the "helpContext" property) shows that topic.
     std::unique_ptr<THelpKeyFilter> m_helpKeys;
+    // Every window of the program as wide as its title (DialogTitle.h).
+    std::unique_ptr<QObject> m_titleKeeper;
 
     bool RunFileDialog(FileDialogRequest& request, bool save);
 };

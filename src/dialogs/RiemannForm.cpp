@@ -75,6 +75,8 @@ void TRiemannForm::FormShow()
     SetLinksToMainWindow();
     HelpContext = CMD_RIEMANN_SUM;
     PrepareField(*EditTerm);
+    // The proposed count is selected: what the user types replaces it.
+    EditTerm->SelectActualLine();
     EditTerm->setFocus();
     InsertTempParams();
 }

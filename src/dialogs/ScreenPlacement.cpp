@@ -51,6 +51,18 @@ void PlaceOnScreen(QWidget& window, QPoint topLeft)
     window.move(KeptOnScreen(topLeft, frame, ScreenRectAt(QRect(topLeft, frame).center(), true)));
 }
 
+void CentreIn(QWidget& window, const QRect& area)
+{
+    const QSize frame = FrameSizeOf(window);
+    PlaceOnScreen(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void CentreOnOwner(QWidget& window)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    CentreIn(window, owner && owner->isVisible() ? owner->frameGeometry() : ScreenRectAt(window.pos(), true));
+}
+
 namespace {
 
 class TPlaceKeeper : public QObject {
@@ -64,11 +76,21 @@ public:
         if (event->type() == QEvent::Hide && !event->spontaneous())
             m_place = m_window.pos();
         else if (event->type() == QEvent::Show && !event->spontaneous())
-            PlaceOnScreen(m_window, m_place.value_or(m_window.pos()));   // the first place kept on it too
+            FirstOrLastPlace();
         return false;
     }
 
 private:
+    void FirstOrLastPlace()
+    {
+        if (m_place)
+            PlaceOnScreen(m_window, *m_place);
+        else if (m_window.testAttribute(Qt::WA_Moved))
+            PlaceOnScreen(m_window, m_window.pos());   // a place given before the first showing
+        else
+            CentreOnOwner(m_window);   // the dialog would centre itself only after this
+    }
+
     QWidget& m_window;
     std::optional<QPoint> m_place;   // the frame's top-left when last hidden
 };

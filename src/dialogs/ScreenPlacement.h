@@ -25,7 +25,14 @@ namespace planora {
 // goes through here.
 void PlaceOnScreen(QWidget& window, QPoint topLeft);
 
-// A window kept between its openings opens again where it was closed. The window system is told
+// Moves window so that its frame's centre is the centre of area (a screen's or the owner window's
+// frame), kept on the screen (PlaceOnScreen).
+void CentreIn(QWidget& window, const QRect& area);
+// Centred on the owner's window when it is shown, else on the work area of the screen.
+void CentreOnOwner(QWidget& window);
+
+// A window kept between its openings opens again where it was closed; the first time over its
+// owner, unless it was given a place before. The window system is told
 // the frame's place before the window is mapped again: left alone, the client area's last place
 // is taken for the frame's, and the window comes back a title bar lower each time.
 void ReopenWhereItWas(QWidget& window);

@@ -1,6 +1,7 @@
 #include "dialogs/SysMemWin.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/SmallDialogTexts.h"
 #include "platform/NumberText.h"
 #include "support/GlobVars.h"

@@ -172,6 +172,8 @@ public:
     // in the flashback as Enter). keypad: the key comes from the numeric keypad.
     void FormKeyDown(int key, int shiftState, bool keypad = false);
     void FormKeyUp(int key, int shiftState);
+    // Shift, Alt and Ctrl as they are now, for a command that starts from a menu or a button.
+    void TakeKeysOfCommandStart();
     // Fills Mode().Selected with the hits at the pixel that fit the running command's next input
     // (or kind in drag mode and for the context menu) and returns the best one.
     TGeoObj* FindObjectsAt(int x, int y, int kind);

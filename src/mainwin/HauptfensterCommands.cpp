@@ -11,6 +11,7 @@
 #include "mainwin/MenuHelpKey.h"
 #include "mainwin/TermDialogs.h"
 #include "mainwin/ToolPages.h"
+#include "mainwin/UndoneNamings.h"
 #include "model/GeoGroup.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
@@ -90,6 +91,7 @@ bool IsStyleModeButton(TSpBtn btn)
 void THauptfenster::MenuItemClick(int index)
 {
     const TMenuItemDef& item = MainMenuItems()[std::size_t(index)];
+    TakeKeysOfCommandStart();
     RunAction(item.Action, item.Id, TSpBtn::None, false);
 }
 
@@ -106,6 +108,7 @@ void THauptfenster::RunMenuCommand(int cmd)
 
 void THauptfenster::ToolButtonClick(TSpBtn btn, bool alt)
 {
+    TakeKeysOfCommandStart();
     switch (btn) {
     case TSpBtn::SB_LineStyle:
     case TSpBtn::SB_PointShape:
@@ -294,7 +297,9 @@ void THauptfenster::UndoLastStep()
         Ui().ShowInfo(MainWinText(MW_NothingToUndo));
         return;
     }
-    m_drawing->InvalidateObject(m_drawing->Items(m_drawing->LastValidObjIndex));
+    TGeoObj* last = m_drawing->Items(m_drawing->LastValidObjIndex);
+    KeepUndoneNaming(*this, *m_drawing, *last);
+    m_drawing->InvalidateObject(last);
     RefreshSetsquareButtons();
     UpdateValueTable();
     RepaintDrawing();
@@ -302,6 +307,11 @@ void THauptfenster::UndoLastStep()
 
 void THauptfenster::RedoLastDeletion()
 {
+    if (m_drawing && RedoUndoneNaming(*this, *m_drawing)) {
+        UpdateValueTable();
+        RepaintDrawing();
+        return;
+    }
     const int next = m_drawing ? m_drawing->LastValidObjIndex + 1 : 0;
     if (!m_drawing || next >= m_drawing->Count()) {
         Ui().ShowInfo(MainWinText(MW_NothingToRedo));

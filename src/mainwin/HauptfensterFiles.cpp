@@ -195,6 +195,9 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 BindDrawing();
                 m_drawing->UpdateAllObjects();
                 m_actGeoFileName = fileName;
+                // However it came (command line, recent list, a drop), the file dialogs start in
+                // the drawing's folder.
+                m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = FolderOfActFile();
                 UpdateCaption();
                 AddRecentFile(fileName);
                 FitObjectsIntoWindow();

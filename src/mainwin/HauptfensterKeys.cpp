@@ -128,6 +128,14 @@ void THauptfenster::FormKeyDown(int key, int shiftState, bool keypad)
     UpdateCursor();
 }
 
+void THauptfenster::TakeKeysOfCommandStart()
+{
+    // A key let go while a menu or a tool button had the keyboard never reached the window: a
+    // command starts with Shift, Alt and Ctrl as they are when it starts.
+    const int keys = ShiftStateOf(QApplication::keyboardModifiers(), {}) & (ShiftBit | AltBit | CtrlBit);
+    m_lastShiftState = (m_lastShiftState & ButtonBits) | keys;
+}
+
 void THauptfenster::FormKeyUp(int key, int shiftState)
 {
     m_lastShiftState = (m_lastShiftState & ButtonBits) | (shiftState & (ShiftBit | AltBit | CtrlBit));

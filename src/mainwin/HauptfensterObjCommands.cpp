@@ -3,6 +3,7 @@
 // (the name dialog, taking an object's style, the refreshes after an erase), the undo buttons'
 // state and the Delete key.
 #include "dialogs/ObjNameDlg.h"
+#include "mainwin/UndoneNamings.h"
 #include "mainwin/EditDialogs.h"
 #include "mainwin/shared/CommonTexts.h"
 #include "mainwin/Hauptfenster.h"
@@ -275,7 +276,8 @@ void THauptfenster::RefreshUndoButtons()
     m_toolPages->SetButtonDown(TSpBtn::SB_UndoUndo, false);
     m_toolPages->SetButtonEnabled(TSpBtn::SB_Undo, allowed(CMD_UNDO) && last >= 5);
     m_toolPages->SetButtonEnabled(TSpBtn::SB_UndoUndo,
-                                  allowed(CMD_REDO) && m_drawing && last + 1 < m_drawing->Count());
+                                  allowed(CMD_REDO) && m_drawing &&
+                                      (last + 1 < m_drawing->Count() || HasUndoneNaming(*this, *m_drawing)));
 }
 
 void THauptfenster::EraseByKey()

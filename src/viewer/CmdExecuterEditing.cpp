@@ -318,8 +318,12 @@ void TCmdExecuter::EditObjectName(TGeoObj* O)
     TGeoObj* GO = Resolve(handle);
     if (!GO)
         return;
-    TWaitGuard wait(Wait);
-    RunNameDialog(GO, ScreenOf(FLastMousePos.x(), FLastMousePos.y()));
+    {
+        TWaitGuard wait(Wait);
+        RunNameDialog(GO, ScreenOf(FLastMousePos.x(), FLastMousePos.y()));
+    }
+    // A label the dialog made ("Name anzeigen") is drawn now, as the editor draws it.
+    FHost.RepaintDrawing();
 }
 
 // --- hiding and erasing ----------------------------------------------------------------------

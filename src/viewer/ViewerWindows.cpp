@@ -2,6 +2,8 @@
 
 #include "platform/UiService.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +13,10 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace planora {
 
@@ -83,6 +88,9 @@ TQVXPropPage1::TQVXPropPage1(QObject* control, QWidget* parent) : QWidget(parent
     auto* label = FixedLabel(this, QRect(13, 26, 189, 40),
                              QStringLiteral("Tragen Sie hier die GEOX-Datei ein, in der Ihre Zeichnung gespeichert ist :  "));
     label->setWordWrap(true);
+    // As high as its wrapped lines need in the font the page gets, up to the field below it.
+    label->resize(label->width(), std::clamp(label->heightForWidth(label->width()), label->height(),
+                                             m_edit->y() - label->y()));
     m_browse = new QPushButton(QStringLiteral("Durchsuchen..."), this);
     m_browse->setGeometry(254, 26, 104, 27);
     setTabOrder(m_edit, m_browse);
@@ -99,9 +107,21 @@ bool TQVXPropPage1::UpdateObject()
     return m_control && m_control->setProperty("DataFile", m_edit->text());
 }
 
+// The folder the browse dialog starts in: the drawing's that the field names, when it is a file
+// here (a path or a file URL, as the control reports a drawing read from a page's folder).
+QString TQVXPropPage1::StartFolder() const
+{
+    const QString named = m_edit->text().trimmed();
+    const QUrl url(named);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : named;
+    const QFileInfo drawing(path);
+    return drawing.isAbsolute() && drawing.absoluteDir().exists() ? drawing.absolutePath() : QString();
+}
+
 void TQVXPropPage1::Btn_BrowseClick()
 {
     FileDialogRequest request;
+    request.initialDir = StartFolder();
     request.filter = QStringLiteral("Planora-Dateien|*.geox;*.geo");
     request.options = FileDialogOptions(FileDialogOption::HideReadOnly) | FileDialogOption::PathMustExist |
                       FileDialogOption::FileMustExist | FileDialogOption::EnableSizing;

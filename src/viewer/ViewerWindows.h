@@ -30,6 +30,8 @@ public:
     [[nodiscard]] QPushButton* Btn_Browse() const noexcept { return m_browse; }
 
 private:
+    [[nodiscard]] QString StartFolder() const;
+
     QObject* m_control;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_browse = nullptr;

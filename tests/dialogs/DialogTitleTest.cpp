@@ -2,7 +2,12 @@
 // (the value dialog's captions, the picker's two captions).
 #include "TermFormTestHost.h"
 
+#include "dialogs/AniParamsWin.h"
+#include "dialogs/ConstrTextWin.h"
 #include "dialogs/CoordDlg.h"
+#include "dialogs/OKBottomDlg.h"
+#include "dialogs/QuantPtWin.h"
+#include "dialogs/RangeEditWin.h"
 #include "dialogs/DialogTexts.h"
 #include "dialogs/DialogTitle.h"
 #include "dialogs/LengthDlg.h"
@@ -51,6 +56,24 @@ TEST_F(DialogTitleTest, EveryDialogIsAsWideAsItsTitle)
         value.Prepare(caption, QStringLiteral("1"), 0);
         ExpectTitleFits(value, "value");
     }
+}
+
+// The windows that do not see to their titles themselves are widened by the program's own keeper,
+// which the program's UiService installs once for every window.
+TEST_F(DialogTitleTest, EveryWindowOfTheProgramIsAsWideAsItsTitle)
+{
+    const auto keeper = KeepEveryTitleVisible();
+    TAniParamsWin animation(nullptr);
+    ExpectTitleFits(animation, "animation parameters");
+    TConstrTextWin text(nullptr);
+    ExpectTitleFits(text, "construction text");
+    TQuantPtWin step(nullptr);
+    ExpectTitleFits(step, "point step");
+    TRangeEditWin range(nullptr);
+    ExpectTitleFits(range, "slider range");
+    TOKBottomDlg plain(nullptr);
+    plain.setWindowTitle(QStringLiteral("Ein Titel, der viel länger ist als das Fenster"));
+    ExpectTitleFits(plain, "plain OK form");
 }
 
 TEST_F(DialogTitleTest, ShownDialogWidensForALongerTitleAndKeepsItsOwnMinimum)

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -267,6 +269,17 @@ TEST(QtGermanDialogsTest, TranslatedTextsAndFileColumnsWideEnoughForWhatTheyShow
                 EXPECT_GE(tree->header()->sectionSize(column), tree->fontMetrics().horizontalAdvance(text) + icon)
                     << text.toStdString();
             }
+        // The dates in German, whatever locale the system gives the test.
+        const QLocale german(QLocale::German, QLocale::Germany);
+        for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row) {
+            const QString name = shown->index(row, 0, tree->rootIndex()).data().toString();
+            const QFileInfo file(folder.filePath(name));
+            if (file.isFile()) {
+                EXPECT_EQ(shown->index(row, 3, tree->rootIndex()).data().toString(),
+                          german.toString(file.lastModified(), QLocale::ShortFormat))
+                    << name.toStdString();
+            }
+        }
         const auto* lookIn = d->findChild<QLabel*>(QStringLiteral("lookInLabel"));
         ASSERT_NE(lookIn, nullptr);
         EXPECT_EQ(lookIn->text(), QStringLiteral("Suchen in:"));

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QStyle>
 
 #include <functional>
 
@@ -108,6 +109,25 @@ TEST_F(SmallWindowsLook, EachWindowMatchesItsPicture)
     Settings().PrintFormat = 1;
     TPrintPreview preview(nullptr, 10.0, 1.0, list.get(), printer.Printer());
     Check(preview, {300, 400}, "dialogs/printpreview.png");
+}
+
+// At the smallest size its layout allows, as a window manager may give it, the printer dialog
+// shows the widest values of its two fields whole ("10,000" as the scale factor), not their last
+// digits.
+TEST_F(SmallWindowsLook, PrinterFieldsShowTheirWidestValueWhole)
+{
+    DecimalSeparatorGuard comma(QLatin1Char(','));
+    TPrinterCfgDlg printer(nullptr, QStringList{}, QStringLiteral("/tmp/planora-druck.pdf"));
+    printer.show();
+    printer.resize(printer.minimumSizeHint());
+    QApplication::processEvents();
+    for (QLineEdit* field : {printer.SkalFaktor(), printer.RandBreite()}) {
+        field->setText(QStringLiteral("10,000"));
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const QMargins margins = field->textMargins();
+        const int room = field->width() - 2 * frame - margins.left() - margins.right() - 2 * 2;   // Qt's inner margin
+        EXPECT_GE(room, field->fontMetrics().horizontalAdvance(field->text())) << field->width();
+    }
 }
 
 } // namespace

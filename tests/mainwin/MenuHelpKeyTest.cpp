@@ -1,7 +1,7 @@
 // F1 in the real main window's menus, with real key and mouse events: over an item highlighted by
 // the keys or by the mouse the item's page opens, over a submenu its page, over a menu title (open
 // with nothing highlighted, or only under the mouse) the menu's page; the menu closes for the help.
-#include "MainWinTestEnv.h"
+#include "MenuKeysTestEnv.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -13,25 +13,8 @@
 namespace mainwintest {
 namespace {
 
-QAction* ActionTitled(const QWidget& owner, const QString& text)
-{
-    for (QAction* a : owner.actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-class MenuHelpKey : public MainWinTest {
+class MenuHelpKey : public ActiveWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWinTest::SetUp();
-        Start();
-        window->resize(900, 700);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
     QMenuBar& Bar() const { return *window->menuBar(); }
     static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 

@@ -1,7 +1,14 @@
 // Redo in the editor: the box that tells of a renamed object comes only when the object's name
-// was given to another object meanwhile, never for an object that had no name.
+// was given to another object meanwhile, never for an object that had no name; an undone naming
+// comes back with its label as it was.
 #include "ByMouseTestEnv.h"
 
+#include <QTest>
+
+#include "dialogs/FormatEdit.h"
+#include "dialogs/ObjNameDlg.h"
+#include "model/GTextObj.h"
+#include "primitives/GCircle.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
@@ -59,6 +66,54 @@ TEST_F(RedoRename, ANameGivenAwayMeanwhileIsTold)
     EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Da Sie den ursprünglichen Namen \"s1\" des Objekts")))
         << MessageTexts()[0].toStdString();
     EXPECT_NE(s->Name(), QStringLiteral("s1"));
+}
+
+TEST_F(RedoRename, UndoneNamingComesBackWithItsLabel)
+{
+    Clicks(CMD_CIRCLE, {{0, 0}, {2, 0}});
+    TGeoObj* k = Made("TGCircle");
+    const int circleIndex = D().LastValidObjIndex;
+    window->RunNameDialog = [](TObjNameDlg& dlg) {
+        dlg.FormShow();
+        dlg.FormatEdit1->selectAll();
+        QTest::keyClicks(dlg.FormatEdit1, QStringLiteral("Umkreis"));
+        dlg.FormatEdit1->SelectColumns(0, 7);
+        dlg.SB_Fett->click();
+        return dlg.OkClick();
+    };
+    window->ExecNameObject(*k);
+    TGeoObj* label = nullptr;
+    ASSERT_TRUE(k->HasNameObj(label) && label);
+    const QString html = static_cast<TGTextObj*>(label)->HTMLText();
+    ASSERT_TRUE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
+    const std::uint32_t colour = label->MyColour();
+
+    Undo();
+    EXPECT_EQ(D().LastValidObjIndex, circleIndex);
+    EXPECT_FALSE(k->HasNameObj(label) && label);
+    EXPECT_FALSE(k->ShowNameInNameObj());
+    Redo();
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
+    ASSERT_TRUE(k->HasNameObj(label) && label);
+    EXPECT_TRUE(k->ShowNameInNameObj());
+    EXPECT_EQ(k->Name(), QStringLiteral("Umkreis"));
+    EXPECT_EQ(static_cast<TGTextObj*>(label)->HTMLText(), html);
+    EXPECT_EQ(label->MyColour(), colour);
+    EXPECT_EQ(D().LastValidObjIndex, circleIndex + 1);
+
+    // Undone twice, the naming first, then the circle: redo brings back the circle, then its name.
+    Undo();
+    Undo();
+    EXPECT_EQ(D().LastValidObjIndex, circleIndex - 1);
+    Redo();
+    EXPECT_TRUE(D().IsValidMember(k));
+    EXPECT_FALSE(k->HasNameObj(label) && label);
+    Redo();
+    ASSERT_TRUE(k->HasNameObj(label) && label);
+    EXPECT_EQ(static_cast<TGTextObj*>(label)->HTMLText(), html);
+    ui.ExpectMessage(ModalResult::OK);
+    Redo();
+    EXPECT_EQ(MessageTexts().value(0), QStringLiteral("Es sind keine gelöschten Objekte (mehr) vorhanden."));
 }
 
 } // namespace

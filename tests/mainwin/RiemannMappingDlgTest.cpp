@@ -65,6 +65,17 @@ TEST_F(RiemannForm, ClickedSliderGoesIntoTheCountAndTheKindGivesTheSumType)
     }
 }
 
+TEST_F(RiemannForm, ProposedCountIsSelectedSoThatTypingReplacesIt)
+{
+    TRiemannForm& dlg = Open(QStringLiteral("4"));
+    ASSERT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.EditTerm->SelPlainText().join(QString()), QStringLiteral("4"));
+    QTest::keyClicks(dlg.EditTerm, QStringLiteral("10"));
+    EXPECT_EQ(dlg.EditTerm->LineText(0), QStringLiteral("10"));
+    Press(dlg, "CancelButton");
+    window->Mode().Reset2DragMode();
+}
+
 TEST_F(RiemannForm, UncompilableCountBeepsAndSendsNothingAndCancelSendsZero)
 {
     TRiemannForm& dlg = Open(QStringLiteral("4"));

@@ -81,6 +81,17 @@ TEST_F(PlanoraXSurface, CreationMarksTheProcessAsTheViewer)
     EXPECT_FALSE(control.IsInsideIE());
 }
 
+// The viewer's measurements carry their units as the editor's do: one blank before and after.
+TEST_F(PlanoraXSurface, UnitsTakeTheEditorsForm)
+{
+    TPlanoraX control;
+    EXPECT_EQ(Settings().DefLengthUnit, QStringLiteral(" cm "));
+    EXPECT_EQ(Settings().DefAngleUnit, QStringLiteral(" ° "));
+    EXPECT_EQ(Settings().DefAreaUnit, QStringLiteral(" cm² "));
+    TPlanoraX second;   // a second control keeps them so
+    EXPECT_EQ(Settings().DefLengthUnit, QStringLiteral(" cm "));
+}
+
 TEST_F(PlanoraXSurface, DataFileArmsOneDeferredLoadPerChange)
 {
     TPlanoraX control;

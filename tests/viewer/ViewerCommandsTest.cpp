@@ -56,7 +56,9 @@ class ViewerHost : public TCmdExecuterHost {
 public:
     bool Closing() const override { return closing; }
     QSize DrawAreaSize() const override { return {600, 400}; }
+    void RepaintDrawing() override { ++repaints; }
     bool closing = false;
+    int repaints = 0;
 };
 
 // The control's side of the chain: each delivered step runs the next one.
@@ -612,14 +614,19 @@ TEST_F(ViewerCommandsTest, DialogCommandsTakeTheirValuesFromTheModalDialog)
     // The name dialog of a filled area is that of its boundary, centred on the mouse.
     TGeoObj* area = d->InsertObject(NewGeoObj<TGArea>(d, c, true, true));
     std::vector<TGeoObj*> named;
+    int repaintsBeforeClosing = 0;
     ex.RunNameDialog = [&](TGeoObj* GO, QPoint) {
         named.push_back(GO);
         EXPECT_TRUE(ex.Waiting());
+        GO->WriteShowNameInNameObj(true);   // "Name anzeigen": the dialog made a label
+        repaintsBeforeClosing = host.repaints;
     };
     ex.SetModus(CMD_NAME_OBJECT);
     ex.ProcessPopupObj(area, 0);
     EXPECT_EQ(named, std::vector<TGeoObj*>{c});
     EXPECT_FALSE(ex.Waiting());
+    // The new label is drawn at once, not at the next repaint.
+    EXPECT_GT(host.repaints, repaintsBeforeClosing);
 }
 
 TEST_F(ViewerCommandsTest, BindingAPointLandsItOnTheLineUnlessTheLineDependsOnIt)

@@ -8,6 +8,9 @@
 #include "viewer/ViewerWindows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,9 +132,35 @@ TEST(ViewerWindows, PropertyPageKeepsTheTextExactly)
     const auto opens = ui.CallsOf(ScriptedUiService::CallKind::OpenFile);
     ASSERT_EQ(opens.size(), 2u);
     EXPECT_EQ(opens[0].file.filter, QStringLiteral("Planora-Dateien|*.geox;*.geo"));
+    // The dialog starts in the folder of the drawing the field names, given as a file URL too.
+    for (const QString& named : {QDir::tempPath() + QStringLiteral("/bild.geo"),
+                                 QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/bild.geo")).toString()}) {
+        page.Ed_DataFile()->setText(named);
+        ui.ExpectFileDialogCancel();
+        page.Btn_Browse()->click();
+        EXPECT_EQ(ui.CallsOf(ScriptedUiService::CallKind::OpenFile).back().file.initialDir,
+                  QFileInfo(QDir::tempPath()).absoluteFilePath())
+            << named.toStdString();
+    }
     EXPECT_TRUE(opens[0].file.options.testFlag(FileDialogOption::FileMustExist));
     EXPECT_EQ(ui.PendingAnswers(), 0);
     ResetSettings();
+}
+
+// The label above the field shows its last line whole in the fonts a desktop gives.
+TEST(ViewerWindows, PropertyPageLabelShowsAllItsLines)
+{
+    const QFont old = QApplication::font();
+    for (int size : {8, 9, 10}) {
+        SCOPED_TRACE(size);
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), size));
+        TQVXPropPage1 page(nullptr);
+        const auto* label = page.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_LE(label->geometry().bottom(), page.Ed_DataFile()->geometry().top());
+    }
+    QApplication::setFont(old);
 }
 
 TEST(ViewerWindows, ScreenshotsOfTheThreeWindows)

@@ -40,6 +40,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -500,6 +501,31 @@ TEST_F(PlanoraXHostPage, WebPageShowsItsDrawingOverTheObjectAndTheMouseMovesIt)
     EXPECT_EQ(answers.asked, QStringList());
     w.reset();
     EXPECT_EQ(CacheFiles(), QString());
+}
+
+// A page whose control is wider than the window: the window grows to the page, so that it has no
+// horizontal scroll bar.
+TEST_F(PlanoraXHostPage, WindowTakesTheWidthOfAWidePage)
+{
+    THtmlPageSettings s;
+    s.GEOFilePath = Path(QStringLiteral("aufgabe1.geo"));
+    s.HTMLFilePath = Path(QStringLiteral("breit.html"));
+    s.ViewerPath = QStringLiteral("planorax3.cab");
+    s.Width = 707;   // the window is 700 wide: the page's margins and the control do not fit
+    s.Height = 200;
+    ASSERT_EQ(WriteControlHTMLPage(s.HTMLFilePath, s, false), 0);
+    auto w = NewWindow();
+    ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(s.HTMLFilePath)));
+    const auto scrollsSideways = [&] {
+        std::optional<bool> answer;
+        w->View()->page()->runJavaScript(
+            QStringLiteral("document.documentElement.scrollWidth > document.documentElement.clientWidth"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& v) { answer = v.toBool(); });
+        return WaitFor([&] { return answer.has_value(); }) ? *answer : true;
+    };
+    EXPECT_TRUE(WaitFor([&] { return !scrollsSideways(); }));
+    EXPECT_GT(w->width(), 700);
+    EXPECT_LE(w->frameGeometry().width(), w->screen()->availableGeometry().width());
 }
 
 TEST_F(PlanoraXHostPage, FilePageGetsAControlAndOpensOnlyLocalPages)

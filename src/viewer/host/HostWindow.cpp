@@ -11,10 +11,12 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -23,6 +25,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace planora {
 
@@ -135,6 +140,7 @@ QString THostWindow::StatusText() const { return statusBar()->currentMessage(); 
 void THostWindow::PageStarting(const QUrl& viewUrl)
 {
     ++m_generation;
+    m_widthFitted = false;
     ClearControls();
     statusBar()->clearMessage();   // what the status said belonged to the page before
     m_fetcher.SetPage(IsHostScheme(viewUrl) ? ToWebUrl(viewUrl) : QUrl());
@@ -168,10 +174,26 @@ void THostWindow::TakeScan(const THostScan& scan, bool create)
         for (qsizetype i = 0; i < scan.objects.size() && i < m_boxes.size(); ++i)
             m_boxes[i] = scan.objects[i].box;
     }
+    FitWidthToPage();
     PlaceControls();
     RaiseControls();
     if (create)
         Q_EMIT ControlsPlaced();
+}
+
+void THostWindow::FitWidthToPage()
+{
+    // Once per page, when the page has laid out its controls (its size comes after the load).
+    if (m_widthFitted || m_controls.empty() || m_page->contentsSize().width() <= 0)
+        return;
+    m_widthFitted = true;
+    const double zoom = m_page->zoomFactor();
+    const int missing = int(std::ceil((m_page->contentsSize().width() - m_viewport.width()) * zoom));
+    if (missing <= 0 || isMaximized() || isFullScreen())
+        return;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int room = shown ? shown->availableGeometry().width() - (frameGeometry().width() - width()) : width() + missing;
+    resize(std::max(width(), std::min(width() + missing, room)), height());
 }
 
 void THostWindow::PlaceControls()

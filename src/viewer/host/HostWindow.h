@@ -61,6 +61,8 @@ private:
     void Scan(bool create);
     void TakeScan(const THostScan& scan, bool create);
     void PlaceControls();
+    // The window widened, within the screen, so far that the page needs no horizontal scroll bar.
+    void FitWidthToPage();
     void RaiseControls();
     void ClearControls();
     void NavigateFromControl(const QUrl& url);
@@ -85,6 +87,7 @@ private:
     QList<QRectF> m_boxes;
     QSizeF m_viewport;
     int m_generation = 0;
+    bool m_widthFitted = false;   // the window was sized to the page shown
 };
 
 } // namespace planora
