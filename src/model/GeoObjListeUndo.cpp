@@ -4,6 +4,7 @@
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 #include "model/GTextObj.h"
+#include "model/TermCycles.h"
 
 #include "platform/Errors.h"
 
@@ -378,12 +379,10 @@ QString TGeoObjListe::CollectBuggyTermObjs() const
 
 void TGeoObjListe::KillBuggyTermObjs()
 {
-    for (int i = LastValidObjIndex; i >= 0; --i) {
-        if (i >= Count() || i > LastValidObjIndex)
-            continue;
-        if (Items(i)->HasBuggyTerm())
-            FreeObject(Items(i));
-    }
+    // The undo area is no part of a drawing just read.
+    std::vector<TGeoObj*> batch = ObjectsFallingWithFaultyTerms(*this);
+    std::erase_if(batch, [this](const TGeoObj* GO) { return GO->ListIndex() > LastValidObjIndex; });
+    FreeObjects(batch);
 }
 
 } // namespace planora
