@@ -85,6 +85,7 @@ TEST_F(DroppedOnReadingTest, TermsWhoseConstantsOverflowStayWithAnEvaluationErro
     }
     EXPECT_TRUE(ui.Messages().empty());
 
+    EXPECT_EQ(ReadRepro("term-overflow-mul.geo").Code(), -1);
     EXPECT_EQ(ReadRepro("terms-odd-values.geo").Code(), -3);
     for (const char* dropped : {"T1", "T4", "T5"})
         EXPECT_EQ(Named(dropped), nullptr) << dropped;
@@ -132,15 +133,22 @@ TEST_F(DroppedOnReadingTest, MappedLociInACycleAreDroppedWithTheWarning)
 TEST_F(DroppedOnReadingTest, AMeasurementTakesItsParentsKindsFromTheParents)
 {
     ASSERT_TRUE(ReadRepro("legacy-distance-point-as-line.geo").Succeeded());
-    const TGDistLine* M = nullptr;
+    TGDistLine* M = nullptr;
     for (int i = 0; i < D->Count(); ++i)
         if (D->Items(i)->IsExactly<TGDistLine>())
-            M = static_cast<const TGDistLine*>(D->Items(i));
+            M = static_cast<TGDistLine*>(D->Items(i));
     ASSERT_NE(M, nullptr);
     ASSERT_EQ(M->Parent.Count(), 2);
     const TGeoObj* A = M->Parent[0];
     const TGeoObj* B = M->Parent[1];
     ASSERT_TRUE(A->IsA<TGPoint>() && B->IsA<TGPoint>());
+    EXPECT_TRUE(M->DataValid());
+    EXPECT_NEAR(M->value, std::hypot(A->X - B->X, A->Y - B->Y), 1e-9);
+    // The kinds as the file stores them, before the reader's last pass: the update still
+    // measures the two points.
+    M->TypComp[0] = MeasureKindPoint;
+    M->TypComp[1] = MeasureKindLine;
+    M->UpdateParams();
     EXPECT_TRUE(M->DataValid());
     EXPECT_NEAR(M->value, std::hypot(A->X - B->X, A->Y - B->Y), 1e-9);
 }
