@@ -68,10 +68,12 @@ void TallySteps(const TGeoObjListe* list, std::int64_t steps)
         list->WorkTally().macroStepsSearched += steps;
 }
 
-// Why the steps of M cannot make a macro, as the drawing reader judges objects: every step of a
-// known type with a positive number of its own; every parent of a step that is made a step
-// before it, and as many as its kind needs; start and target steps present. Empty when sound.
-QString StepsFault(const TMakro& M)
+// Why the steps of M cannot make a macro: every step of a known type with a positive number of
+// its own; every parent of a step that is made a step before it, and as many as its kind needs
+// (the table the drawing reader uses too); start and target steps present. Empty when sound.
+// Where the drawing reader drops a faulty object with what depends on it and keeps the rest, one
+// faulty step refuses the macro whole: a replay needs every step.
+QString StepsFaultOf(const TMakro& M)
 {
     std::unordered_map<int, const TMakroCmd*> before;
     bool start = false;
@@ -107,6 +109,14 @@ QString StepsFault(const TMakro& M)
 } // namespace
 
 // ===================================================================== TMakro
+
+QString TMakro::StepsFault() const { return StepsFaultOf(*this); }
+
+void TMakro::CheckSteps() const
+{
+    if (const QString fault = StepsFault(); !fault.isEmpty())
+        throw EStreamError(QStringLiteral("macro \"%1\": %2").arg(Name, fault));
+}
 
 TMakro::TMakro(TGeoObjListe* iObjList, const QString& iName, const QString& iHelpText)
     : ObjList(iObjList), Name(iName), HelpText(iHelpText)
@@ -465,8 +475,7 @@ std::unique_ptr<TMakro> TMakro::CreateFromDomData(TGeoObjListe* iObjList, const 
     auto M = std::make_unique<TMakro>(iObjList, QString::fromUtf8(nameNode.text().get()), help);
     for (pugi::xml_node cmd = DE.child("cmd_list").child("cmd"); cmd; cmd = cmd.next_sibling("cmd"))
         M->Append(TMakroCmd::CreateFromDomData(iObjList, cmd));
-    if (const QString fault = StepsFault(*M); !fault.isEmpty())
-        throw EStreamError(QStringLiteral("macro \"%1\": %2").arg(M->Name, fault));
+    M->CheckSteps();
     M->MakroStatus = 0;
     M->NotYetSaved = false;
     return M;
@@ -474,6 +483,12 @@ std::unique_ptr<TMakro> TMakro::CreateFromDomData(TGeoObjListe* iObjList, const 
 
 bool TMakro::CreateCmdsNode(pugi::xml_node parent, QString* error)
 {
+    // A macro its own reader would refuse is not written.
+    if (const QString fault = StepsFault(); !fault.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("macro \"%1\" not written: %2").arg(Name, fault);
+        return false;
+    }
     pugi::xml_node list = parent.append_child("cmd_list");
     for (const auto& c : m_cmds)
         if (!c->CreateCmdNode(list)) {

@@ -41,7 +41,8 @@ public:
     [[nodiscard]] static std::unique_ptr<TMakro> CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE);
     // The oldest binary macro (behind the file's tag 145): name, help text, status and the steps;
     // a negative step count reads none, and reading stops at the end of the data. FilePath :=
-    // FileName. Throws EStreamError when a step cannot be read.
+    // FileName. Both binary forms have their legacy prototypes replaced (ConvertOldObjects) and
+    // throw EStreamError when a step cannot be read or the steps fail CheckSteps.
     [[nodiscard]] static std::unique_ptr<TMakro> Load(TGeoObjListe* iObjList, TLegacyReader& S,
                                                       const QString& FileName);
     // The component-stream macro: name, help text, status, then the steps up to the list's end.
@@ -49,8 +50,12 @@ public:
     // Replaces the prototypes of legacy double and second points by a double intersection and its
     // intersection points; WarnLevel says which were found, and a converted macro forgets its file.
     void ConvertOldObjects();
-    // Appends "cmd_list" with one "cmd" per step to parent. When a step cannot be written nothing
-    // is appended, the result is false and error names the step.
+    // Why the steps cannot make a macro its readers take (empty when they can), and the same as
+    // EStreamError: the one check of the XML reader and both binary readers.
+    [[nodiscard]] QString StepsFault() const;
+    void CheckSteps() const;
+    // Appends "cmd_list" with one "cmd" per step to parent. When the steps fail StepsFault or a
+    // step cannot be written nothing is appended, the result is false and error says why.
     bool CreateCmdsNode(pugi::xml_node parent, QString* error = nullptr);
 
     // --- steps ---

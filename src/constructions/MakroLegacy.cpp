@@ -145,6 +145,8 @@ std::unique_ptr<TMakro> TMakro::Load(TGeoObjListe* iObjList, TLegacyReader& S, c
         M->Append(TMakroCmd::Load(iObjList, S));
     M->FilePath = FileName;
     M->NotYetSaved = false;
+    M->ConvertOldObjects();
+    M->CheckSteps();
     return M;
 }
 
@@ -159,6 +161,8 @@ std::unique_ptr<TMakro> TMakro::Load32(TGeoObjListe* iObjList, TValueReader& R)
         M->Append(TMakroCmd::Load32(iObjList, R));
     R.ReadListEnd();
     M->NotYetSaved = false;
+    M->ConvertOldObjects();
+    M->CheckSteps();
     return M;
 }
 

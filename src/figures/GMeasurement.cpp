@@ -212,8 +212,10 @@ bool TGDistLine::ComputeEndPoints()
 {
     const TGeoObj* A = Parent[0];
     const TGeoObj* B = Parent[1];
-    int ka = TypComp[0];
-    int kb = TypComp[1];
+    // The kinds come from the parents themselves: those an old file stores may name another
+    // class than the parent has.
+    int ka = MeasureKindOf(A);
+    int kb = MeasureKindOf(B);
     // Mixed pairs are handled with the simpler kind first; the end points keep that order.
     if (ka > kb) {
         std::swap(A, B);

@@ -41,6 +41,7 @@ constexpr int ST_FILE_IS_EMPTY = 64981;
 constexpr int ST_FILE_NO_DRAWING = 64982;
 constexpr int ST_FILE_DAMAGED = 64983;
 constexpr int ST_FILE_REPAIRED = 25460;
+constexpr int ST_MACROS_NOT_READ = 25461;
 
 constexpr ResourceText kTexts[] = {
     {ST_NEWER_VERSION, u"Diese Datei wurde offenbar mit einer neueren Version von Planora erstellt.\r\n"},
@@ -58,6 +59,7 @@ constexpr ResourceText kTexts[] = {
     {ST_FILE_DAMAGED, u"Die Datei \"%s\"\r\nist beschädigt und kann nicht geladen werden."},
     {ST_FILE_REPAIRED, u"Die Datei \"%s\"\r\nwar beschädigt: Verknüpfungen zwischen ihren Objekten fehlten und "
                        u"wurden\r\nrepariert. Bitte prüfen Sie die Zeichnung."},
+    {ST_MACROS_NOT_READ, u"\r\n\nDiese Makros konnten nicht gelesen werden: %s"},
 };
 
 MacroListWriter gMacroWriter = nullptr;
@@ -91,13 +93,18 @@ void CountPlaceholders(const TGeoObjListe& D, TGeoReadResult& r)
 }
 
 // The placeholders stay in the drawing (so that a save writes their elements back); the user
-// learns that parts of the drawing cannot be shown: values that do not parse, and elements dropped
-// for their numbers or parents, mean a partly invalid file, unknown elements a newer version.
-void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElements)
+// learns that parts of the drawing cannot be shown: values that do not parse, elements dropped
+// for their numbers or parents, and macros that cannot be read mean a partly invalid file (the
+// macros named), unknown elements a newer version.
+void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElements, const QStringList& refusedMacros)
 {
-    if (r.damaged > 0 || droppedElements > 0)
-        Ui().ShowWarning(Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(objects - r.damaged),
-                                                                 QString::number(objects + droppedElements)}));
+    if (r.damaged > 0 || droppedElements > 0 || !refusedMacros.isEmpty()) {
+        QString text = Format(ResStr(ST_PARTLY_INVALID_DATA),
+                              {QString::number(objects - r.damaged), QString::number(objects + droppedElements)});
+        if (!refusedMacros.isEmpty())
+            text += Format(ResStr(ST_MACROS_NOT_READ), {refusedMacros.join(QStringLiteral(", "))});
+        Ui().ShowWarning(text);
+    }
     if (r.placeholders == r.damaged)
         return;
     if (r.placeholderDependants == 0)
@@ -130,11 +137,12 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         if (info.placeholders > 0)   // placeholders come from the object list alone
             CountPlaceholders(*Drawing, r);
         r.damaged = info.damaged;
-        ReportPlaceholders(r, Drawing->Count(), info.dropped);
+        QStringList refusedMacros;
         if (Drawing->LastEditVers.isEmpty())
             r.flags |= TGeoReadResult::NoEditVersion;
-        else if (gMacroLoader && gMacroLoader(doc.document_element(), *Drawing))
-            r.flags |= TGeoReadResult::MacroListFailed;
+        else if (gMacroLoader)
+            refusedMacros = gMacroLoader(doc.document_element(), *Drawing);
+        ReportPlaceholders(r, Drawing->Count(), info.dropped, refusedMacros);
         // The macro unit is handed the drawing and might add objects to it.
         mayHaveNameLabels = info.nameLabels > 0 || gMacroLoader != nullptr;
     } catch (const std::exception& e) {

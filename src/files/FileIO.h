@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 #include <pugixml.hpp>
@@ -34,7 +35,7 @@ struct TGeoReadResult {
     // What the reader met when it could not read the file, for its own message; Repaired: an old
     // binary drawing read whole whose links had to be rebuilt (loaded all the same).
     enum class Fault { None, Folder, Empty, NotADrawing, Damaged, Repaired };
-    enum Flag : int { MacroListFailed = 1, NoEditVersion = 32 };
+    enum Flag : int { NoEditVersion = 32 };
     Status status = Status::Loaded;
     int flags = 0;
     int dropped = 0;        // objects removed with their descendants (terms that do not compile, object
@@ -46,7 +47,7 @@ struct TGeoReadResult {
     Fault fault = Fault::None;
     QString error;          // parser or inflater message of a failed read
 
-    // 0 loaded, -n loaded with n objects dropped; 1 unknown head or a failed macro list, 4 a read
+    // 0 loaded, -n loaded with n objects dropped; 1 unknown head, 4 a read
     // or build failure, 8 no file to open, 64 an XML syntax error, 32 (plus other flags) no edit version. Every
     // failure is 1 or above whatever was dropped.
     [[nodiscard]] int Code() const;
@@ -104,9 +105,10 @@ bool CreateDrawingDocument(pugi::xml_document& doc, TGeoObjListe& Drawing, const
                            bool Check4JExp, const QDateTime& now = QDateTime(),
                            std::vector<pugi::xml_node>* keptElements = nullptr);
 
-// The macro unit fills and reads the "macrolist" element. The loader answers false when done.
+// The macro unit fills and reads the "macrolist" element; the loader answers the names of the
+// macros it could not read (the drawing loads without them).
 using MacroListWriter = void (*)(TGeoObjListe& Drawing, pugi::xml_node root);
-using MacroListLoader = bool (*)(const pugi::xml_node& root, TGeoObjListe& Drawing);
+using MacroListLoader = QStringList (*)(const pugi::xml_node& root, TGeoObjListe& Drawing);
 void SetMacroListIO(MacroListWriter writer, MacroListLoader loader) noexcept;
 
 // After the post-load pass of an XML drawing. The angle unit installs how the angles of drawings

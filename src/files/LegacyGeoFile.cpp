@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace planora {
@@ -107,9 +108,35 @@ void ReplaceOldPerpendiculars(TGeoObjListe& D)
     D.UpdateAllLongLines();
 }
 
+// Old drawings may hold objects of their own named as the unit points are named now, or several
+// objects of one name: the unit points keep theirs, the first other object of a name keeps it, and
+// each later one keeps its place and gets a free name of its kind, so that a lookup by name finds
+// one object.
+void GiveRepeatedNamesFreeOnes(TGeoObjListe& D)
+{
+    QSet<QString> taken;
+    for (int i = 0; i < D.Count(); ++i)
+        if (D.Items(i)->IsA<TGaugePoint>())
+            taken.insert(D.Items(i)->Name());
+    std::vector<TGeoObj*> repeated;
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        const QString name = GO->Name();
+        if (GO->IsA<TGaugePoint>() || name.isEmpty())
+            continue;
+        if (taken.contains(name))
+            repeated.push_back(GO);
+        else
+            taken.insert(name);
+    }
+    for (TGeoObj* GO : repeated)
+        GO->PatchName(GO->GetDefaultName());
+}
+
 // The last steps for a drawing read whole: old perpendiculars and old mapped objects in their
 // present form, plain points wait for their parents, loci take their parents afresh, stable
-// intersections find their third parent; then construction order.
+// intersections find their third parent, names that are taken are replaced; then construction
+// order.
 void FinalConversions(TGeoObjListe& D)
 {
     ReplaceOldPerpendiculars(D);
@@ -124,6 +151,7 @@ void FinalConversions(TGeoObjListe& D)
             static_cast<TGDoubleIntersection*>(GO)->CheckParent3(false);
     }
     ConvertOldMappedObjects(D);
+    GiveRepeatedNamesFreeOnes(D);
     D.SortObjects();
 }
 

@@ -20,6 +20,8 @@ namespace {
 
 // Macro files hold a few steps each; a cap keeps a wrong file from filling the memory.
 constexpr qint64 kMaxMakroFileBytes = 64 * 1024 * 1024;
+// A refused macro is named in the warning with at most this many characters of its name.
+constexpr int kMaxNamedMacroChars = 80;
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
@@ -65,18 +67,23 @@ void CreateMacroListNode(TGeoObjListe& Drawing, pugi::xml_node root)
     }
 }
 
-bool LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing)
+QStringList LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing)
 {
     TMakroList& macros = MakroListOf(Drawing);
     macros.Clear();
-    try {
-        for (pugi::xml_node m = root.child("macrolist").child("macro"); m; m = m.next_sibling("macro"))
+    QStringList refused;
+    int count = 0;
+    for (pugi::xml_node m = root.child("macrolist").child("macro"); m; m = m.next_sibling("macro"), ++count) {
+        try {
             macros.Add(TMakro::CreateFromDomData(&Drawing, m));
-    } catch (const std::exception& e) {
-        Drawing.Log(QStringLiteral("macro list not read: %1").arg(QString::fromUtf8(e.what())));
-        return true;
+        } catch (const std::exception& e) {
+            // One macro that cannot be read costs that macro alone.
+            Drawing.Log(QStringLiteral("macro not read: %1").arg(QString::fromUtf8(e.what())));
+            const QString name = QString::fromUtf8(m.child("name").text().get()).left(kMaxNamedMacroChars);
+            refused << (name.isEmpty() ? QStringLiteral("%1.").arg(count + 1) : name);
+        }
     }
-    return false;
+    return refused;
 }
 
 void InstallMacroListIO() { SetMacroListIO(&CreateMacroListNode, &LoadMacroList); }
@@ -211,8 +218,10 @@ int LoadLegacyMakroData(const QByteArray& data, const QString& FileName, TGeoObj
     }
     if (!M)
         return mfNotAMacro;
-    M->FilePath = FileName;
-    MakroListOf(Drawing).Add(std::move(M))->ConvertOldObjects();
+    // A converted macro is not the file's any more: saving it asks for a name.
+    if (M->WarnLevel == 0)
+        M->FilePath = FileName;
+    MakroListOf(Drawing).Add(std::move(M));
     return mfLoaded;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <pugixml.hpp>
 
 namespace planora {
@@ -38,9 +39,10 @@ int LoadLegacyMakroFile(const QString& FileName, TGeoObjListe& Drawing);
 int LoadLegacyMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe& Drawing);
 
 // The drawing file's "macrolist": the writer leaves out a macro that cannot be written whole;
-// the loader refills the list and answers true when that failed.
+// the loader refills the list with every macro its reader takes and answers the names of those
+// it refused (a nameless one by its place in the list).
 void CreateMacroListNode(TGeoObjListe& Drawing, pugi::xml_node root);
-bool LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing);
+QStringList LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing);
 // Fills a macro element with "name", "helptext" and the step list; false when a step cannot be
 // written (the element is then left as it was).
 bool FillMacroNode(TGeoObjListe& Drawing, int Index, pugi::xml_node node, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
 #include "model/GTextObj.h"
+#include "model/TermCycles.h"
 
 #include "platform/Errors.h"
 
@@ -379,11 +380,10 @@ QString TGeoObjListe::CollectBuggyTermObjs() const
 
 void TGeoObjListe::KillBuggyTermObjs()
 {
-    std::vector<TGeoObj*> buggy;
-    for (int i = 0; i <= LastValidObjIndex && i < Count(); ++i)
-        if (Items(i)->HasBuggyTerm())
-            buggy.push_back(Items(i));
-    FreeObjects(buggy);
+    // The undo area is no part of a drawing just read.
+    std::vector<TGeoObj*> batch = ObjectsFallingWithFaultyTerms(*this);
+    std::erase_if(batch, [this](const TGeoObj* GO) { return GO->ListIndex() > LastValidObjIndex; });
+    FreeObjects(batch);
 }
 
 } // namespace planora

@@ -15,7 +15,8 @@ constexpr TParentNeed kParentNeeds[] = {
     {"TGLxLPt", 2, 2},     {"TGPol", 2, 2},        {"TGMiddlePt", 1, 2},   {"TGAngle", 3, 3},
     {"TGEllipseF", 3, 3},  {"TGEllipseS", 3, 3},   {"TGEllipseK", 3, 3},   {"TGParabelF", 2, 2},
     {"TGParabelT", 4, 4},  {"TGHyperbelF", 3, 3},  {"TGHyperbelA", 3, 3},  {"TGMappedPoint", 2, 2},
-    {"TGMappedLine", 2, 2}, {"TGMappedCircle", 2, 2},
+    {"TGMappedLine", 2, 2}, {"TGMappedCircle", 2, 2}, {"TGMappedConic", 2, 2}, {"TGMappedLocLine", 2, 2},
+    {"TGMappedRegPoly", 2, 2}, {"TGMappedImage", 2, 2},
 };
 
 } // namespace

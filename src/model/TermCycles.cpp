@@ -62,6 +62,42 @@ std::vector<int> StrongComponents(const std::vector<std::vector<int>>& edges)
     return component;
 }
 
+using TPlaces = std::unordered_map<const TGeoObj*, int>;
+
+// The list place of every object of D.
+TPlaces PlacesOf(const TGeoObjListe& D)
+{
+    TPlaces place;
+    place.reserve(static_cast<std::size_t>(D.Count()));
+    for (int i = 0; i < D.Count(); ++i)
+        place.emplace(D.Items(i), i);
+    return place;
+}
+
+int PlaceOf(const TPlaces& place, const TGeoObj* o)
+{
+    const auto it = place.find(o);
+    return it == place.end() ? -1 : it->second;
+}
+
+// Calls fn(term, place) for each object of the drawing that a compiled term of GO names.
+template <typename Fn>
+void ForEachNamedObject(TGeoObj& GO, const TPlaces& place, Fn&& fn)
+{
+    ITermOwner* owner = AsTermOwner(&GO);
+    std::vector<TGeoObj*> objects;
+    for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t) {
+        OwnedTerm* term = owner->GetOwnedTerm(t);
+        if (term == nullptr || term->Term().source_str.isEmpty() || term->IsBuggy())
+            continue;
+        objects.clear();
+        term->Term().CollectTermParents(objects);
+        for (const TGeoObj* o : objects)
+            if (const int p = PlaceOf(place, o); p >= 0)
+                fn(term, p);
+    }
+}
+
 void RefuseAsCircular(OwnedTerm& term)
 {
     if (term.ParentsRegistered())
@@ -76,34 +112,18 @@ void RefuseAsCircular(OwnedTerm& term)
 
 int RefuseSelfDependentTerms(TGeoObjListe& D)
 {
-    std::unordered_map<const TGeoObj*, int> place;
-    for (int i = 0; i < D.Count(); ++i)
-        place.emplace(D.Items(i), i);
-    auto placeOf = [&place](const TGeoObj* o) {
-        const auto it = place.find(o);
-        return it == place.end() ? -1 : it->second;
-    };
+    const TPlaces place = PlacesOf(D);
     std::vector<std::vector<int>> edges(D.Count());
     std::vector<std::vector<std::pair<OwnedTerm*, int>>> named(D.Count());
-    std::vector<TGeoObj*> objects;
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         for (int k = 0; k < GO->Parent.Count(); ++k)
-            if (const int p = placeOf(GO->Parent[k]); p >= 0)
+            if (const int p = PlaceOf(place, GO->Parent[k]); p >= 0)
                 edges[i].push_back(p);
-        ITermOwner* owner = AsTermOwner(GO);
-        for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t) {
-            OwnedTerm* term = owner->GetOwnedTerm(t);
-            if (term == nullptr || term->Term().source_str.isEmpty() || term->IsBuggy())
-                continue;
-            objects.clear();
-            term->Term().CollectTermParents(objects);
-            for (const TGeoObj* o : objects)
-                if (const int p = placeOf(o); p >= 0) {
-                    edges[i].push_back(p);
-                    named[i].emplace_back(term, p);
-                }
-        }
+        ForEachNamedObject(*GO, place, [&](OwnedTerm* term, int p) {
+            edges[i].push_back(p);
+            named[i].emplace_back(term, p);
+        });
     }
     const std::vector<int> component = StrongComponents(edges);
     int refused = 0;
@@ -118,6 +138,45 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
             }
     }
     return refused;
+}
+
+std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D)
+{
+    const TPlaces place = PlacesOf(D);
+    std::vector<std::vector<int>> namedBy(D.Count());
+    std::vector<char> falls(D.Count(), 0);
+    std::vector<int> pending;
+    for (int i = 0; i < D.Count(); ++i) {
+        TGeoObj* GO = D.Items(i);
+        if (GO->HasBuggyTerm()) {
+            falls[i] = 1;
+            pending.push_back(i);
+        }
+        ForEachNamedObject(*GO, place, [&](OwnedTerm*, int p) { namedBy[p].push_back(i); });
+    }
+    auto fall = [&](int w) {
+        if (w >= 0 && !falls[w]) {
+            falls[w] = 1;
+            pending.push_back(w);
+        }
+    };
+    while (!pending.empty()) {
+        const int v = pending.back();
+        pending.pop_back();
+        for (int w : namedBy[v])
+            fall(w);
+        // What hangs on a falling object falls too, as freeing it takes it along; plain points
+        // stay as free points.
+        const TGeoObj* F = D.Items(v);
+        for (int k = 0; k < F->Children.Count(); ++k)
+            if (const TGeoObj* c = F->Children[k]; c != nullptr && !c->IsExactlyNamed("TGPoint"))
+                fall(PlaceOf(place, c));
+    }
+    std::vector<TGeoObj*> result;
+    for (int i = 0; i < D.Count(); ++i)
+        if (falls[i])
+            result.push_back(D.Items(i));
+    return result;
 }
 
 } // namespace planora

@@ -1,7 +1,10 @@
 #pragma once
-// Terms that depend on themselves, found in a drawing just read.
+// Terms that depend on themselves, and what falls with faulty terms, found in a drawing just read.
+#include <vector>
+
 namespace planora {
 
+class TGeoObj;
 class TGeoObjListe;
 
 // Readers, before the buggy-term clean-up: every term that names its own object, or an object that
@@ -12,5 +15,10 @@ class TGeoObjListe;
 // mapping invalid): both are left alone. Linear in the objects and their links; the number of terms
 // refused.
 int RefuseSelfDependentTerms(TGeoObjListe& D);
+
+// What the buggy-term clean-up drops, in list order: every object with a faulty term, and then
+// every object whose terms name one that falls or that hangs on one as a child (plain points stay,
+// as free points), until nothing more falls. Linear in the objects and their links.
+[[nodiscard]] std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D);
 
 } // namespace planora

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QPointF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QDateTime>
 #include <QImage>
 #include <QTemporaryDir>
@@ -662,3 +663,30 @@ TEST_F(LegacyConversionTest, CoordinateSystemRecordsKeepGridCaptionsAndPicture)
 }
 
 } // namespace
+
+// An old drawing may hold objects of its own named as the unit points are named now, or two objects
+// of one name: after reading, no two objects share a name. The unit points keep theirs; the first
+// other object of a name keeps it, each later one keeps its place and gets a free name of its kind.
+TEST_F(LegacyDrawingTest, NoTwoObjectsShareANameAfterReading)
+{
+    std::vector<Obj> objs = WithCoordSys({{"TGPoint", 6, {}, 380, 200}, {"TGPoint", 7, {}, 300, 120},
+                                          {"TGPoint", 8, {}, 320, 120}, {"TGPoint", 9, {}, 340, 120}});
+    objs[5].name = QStringLiteral("X_1");
+    objs[6].name = QStringLiteral("Y_1");
+    objs[7].name = QStringLiteral("A");
+    objs[8].name = QStringLiteral("A");
+    for (const QByteArray& data : {Gen1("TARVIK 1.5", objs), Gen2("TARVIK 2.5", objs)}) {
+        ASSERT_GE(Load(data), lgOkay);
+        ASSERT_EQ(D->Count(), 9);
+        QSet<QString> names;
+        for (int i = 0; i < D->Count(); ++i) {
+            EXPECT_FALSE(names.contains(D->Items(i)->Name())) << D->Items(i)->Name().toStdString();
+            names.insert(D->Items(i)->Name());
+        }
+        EXPECT_TRUE(Named("X_1")->IsA<TGaugePoint>());
+        EXPECT_TRUE(Named("Y_1")->IsA<TGaugePoint>());
+        EXPECT_EQ(Named("A"), D->GetObj(8));
+        for (int num : {6, 7, 9})
+            EXPECT_TRUE(D->GetObj(num)->IsExactly<TGPoint>()) << num;
+    }
+}

@@ -9,6 +9,7 @@
 #include "primitives/GTermLine.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -85,15 +86,19 @@ TEST_F(LegacyMacro, OldestStepsTakeTheirClassParentsNumberAndData)
         {"circle by centre and point", {6, 2, 41, {1, 4}}, "TGCircle"},
         {"midpoint, no parent 0", {6, 2, 14, {0, 4, 5}}, "TGMiddlePt"},
     };
+    // Bound steps for the coordinate system's objects that the steps name, and a target.
+    const std::vector<OldStep> bound = {{1, -1, 29}, {4, -1, 29}, {5, -1, 29}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMakro* M = Read(OldMakroFile({c.step, {99, 0, 29}}));
+        std::vector<OldStep> steps = bound;
+        steps.insert(steps.end(), {c.step, {99, 0, 29}, {100, 2, 14, {99, 1}}});
+        TMakro* M = Read(OldMakroFile(steps));
         ASSERT_NE(M, nullptr);
-        ASSERT_EQ(M->Count(), 2);
-        const TGeoObj* P = M->Cmd(0)->ProtoTyp();
-        EXPECT_EQ(M->Cmd(0)->OldNum(), 6);
+        ASSERT_EQ(M->Count(), 6);
+        const TGeoObj* P = M->Cmd(3)->ProtoTyp();
+        EXPECT_EQ(M->Cmd(3)->OldNum(), 6);
         EXPECT_EQ(P->GeoNum(), 6);
-        EXPECT_EQ(M->Cmd(0)->CmdType(), c.step.type);
+        EXPECT_EQ(M->Cmd(3)->CmdType(), c.step.type);
         EXPECT_STREQ(P->ClassName().toLatin1().constData(), c.cls);
         std::vector<int> stored;
         for (int p : c.step.parents)
@@ -102,7 +107,7 @@ TEST_F(LegacyMacro, OldestStepsTakeTheirClassParentsNumberAndData)
         EXPECT_EQ(ParentNums(P), stored);
         if (c.data)
             c.data(*P);
-        EXPECT_EQ(M->Cmd(1)->OldNum(), 99);
+        EXPECT_EQ(M->Cmd(4)->OldNum(), 99);
         EXPECT_EQ(M->Name, QStringLiteral("Alter Kreis"));
         EXPECT_EQ(M->HelpText, QStringLiteral("Hilfe zum Makro"));
         EXPECT_FALSE(M->NotYetSaved);
@@ -128,7 +133,7 @@ TEST_F(LegacyMacro, ResultCodesOfTheBinaryForms)
         {"oldest form, first tag 144", OldMakroFile(kIntersectionSteps, {.tag = 144}), mfNotAMacro},
         {"a step with tag 147", OldMakroFile(wrongTag), mfNotAMacro},
         {"header below 0.9", OldMakroFile(kIntersectionSteps, {.head = "TARVIK 0.8"}), mfNotAMacro},
-        {"a negative step count", OldMakroFile(kIntersectionSteps, {.count = -3}), mfLoaded, 0},
+        {"a negative step count: no step, no macro", OldMakroFile(kIntersectionSteps, {.count = -3}), mfNotAMacro},
         {"a count beyond the data", OldMakroFile(kIntersectionSteps, {.count = 30000}), mfLoaded, 7},
         {"oldest form cut inside a step", good1.left(good1.size() - 5), mfNotAMacro},
         {"component stream", good2, mfLoaded, 3},
@@ -146,6 +151,54 @@ TEST_F(LegacyMacro, ResultCodesOfTheBinaryForms)
             EXPECT_EQ(M->Count(), c.steps);
         }
     }
+}
+
+// Both binary forms make the step checks of the XML form: a step list that one refuses is
+// refused by each, with the result of a file that holds no macro.
+TEST_F(LegacyMacro, BothBinaryFormsCheckTheirStepsAsTheXmlFormDoes)
+{
+    struct Step {
+        int num;
+        int type;
+        bool midpoint;   // else a point
+        std::vector<int> parents = {};
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool sound = false;
+    } cases[] = {
+        {"sound", {{6, 0, false}, {7, 0, false}, {8, 2, true, {6, 7}}}, true},
+        {"midpoint of one point", {{6, 0, false}, {7, 0, false}, {8, 2, true, {6}}}},
+        {"midpoint of nothing", {{6, 0, false}, {7, 0, false}, {8, 2, true}}},
+        {"a parent no step has", {{6, 0, false}, {7, 0, false}, {8, 2, true, {6, 9}}}},
+        {"a parent after its child", {{6, 0, false}, {8, 2, true, {6, 7}}, {7, 0, false}}},
+        {"a step its own parent", {{6, 0, false}, {7, 0, false}, {8, 2, true, {6, 8}}}},
+        {"a type above the target's", {{6, 0, false}, {7, 0, false}, {8, 3, true, {6, 7}}}},
+        {"a type below the bound steps'", {{6, -2, false}, {7, 0, false}, {8, 2, true, {6, 7}}}},
+        {"no start step", {{6, -1, false}, {7, -1, false}, {8, 2, true, {6, 7}}}},
+        {"no target step", {{6, 0, false}, {7, 0, false}, {8, 1, true, {6, 7}}}},
+        {"a number twice", {{6, 0, false}, {7, 0, false}, {7, 1, false}, {8, 2, true, {6, 7}}}},
+        {"number 0", {{6, 0, false}, {0, 0, false}, {7, 0, false}, {8, 2, true, {6, 7}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<OldStep> oldest;
+        std::vector<Step32> stream;
+        for (const Step& st : c.steps) {
+            std::array<int, 3> parents = {};
+            std::copy(st.parents.begin(), st.parents.end(), parents.begin());
+            oldest.push_back({st.num, st.type, st.midpoint ? 14 : 29, parents});
+            stream.push_back({st.type, {st.midpoint ? "TGMiddlePt" : "TGPoint", st.num, st.parents}});
+        }
+        const int expected = c.sound ? mfLoaded : mfNotAMacro;
+        (void)Read(OldMakroFile(oldest), expected);
+        (void)Read(MakroFile32(stream), expected);
+    }
+    // A legacy second point whose double point has no step would name a parent no step has.
+    std::vector<OldStep> orphan(kIntersectionSteps.begin(), kIntersectionSteps.begin() + 4);
+    orphan.push_back({11, 2, 13, {10}});
+    EXPECT_EQ(Read(OldMakroFile(orphan), mfNotAMacro), nullptr);
 }
 
 TEST_F(LegacyMacro, FilesOnDiskGiveTheirPathOrNotFound)
@@ -198,8 +251,6 @@ TEST_F(LegacyMacro, ConvertOldObjectsReplacesDoubleAndSecondPoints)
           {11, "TGIntersectPt", 2, {12}, 1}}},
         {"a double point as target", with({{10, 2, 12, {8, 9}}}), 1,
          {{11, "TGDoubleIntersection", 2, {8, 9}}, {10, "TGIntersectPt", 2, {11}, 0}}},
-        {"a second point whose double point has no step", with({{11, 2, 13, {10}}}), 2,
-         {{11, "TGIntersectPt", 2, {10}, 1}}},
         {"no legacy point", with({{10, 2, 41, {6, 7}}}), 0, {{10, "TGCircle", 2, {6, 7}}}},
     };
     for (const Case& c : cases) {

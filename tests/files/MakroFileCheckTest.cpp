@@ -34,6 +34,10 @@ const ReproCase kRepros[] = {
     {"macro-duplicate-id.mak"},
     {"macro-unknown-command.mak"},
     {"macro-no-parents.mak"},
+    // The two binary forms of older versions are checked as the XML form is.
+    {"oldmak-midpoint-one-parent.mak"},
+    {"oldmak-no-target.mak"},
+    {"mak32-midpoint-one-parent.mak"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, MacroFileRepro, ::testing::ValuesIn(kRepros), [](const auto& info) {
     std::string name;

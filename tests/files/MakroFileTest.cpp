@@ -1,4 +1,5 @@
 // Macro files and the macro list of drawing files: golden bytes, round trips, result codes.
+#include "support_main/TestPaths.h"
 #include "constructions/MacroTestDrawing.h"
 #include "files/MakroFile.h"
 #include "platform/Errors.h"
@@ -119,6 +120,59 @@ TEST_F(MacroFile, AMacroWithAStepThatCannotBeWrittenIsNeverWrittenWithAHole)
     ASSERT_EQ(Read(Bytes(*list)).Code(), 0);
     ASSERT_EQ(MakroListOf(*read).Count(), 1);
     EXPECT_EQ(MakroListOf(*read).Items(0)->Name, MakroListOf(*list).Items(1)->Name);
+}
+
+// A macro without a target step, as older versions took it from their binary macro files.
+void AddMacroWithoutTarget(TGeoObjListe& D)
+{
+    auto M = std::make_unique<TMakro>(&D, QStringLiteral("Ohne Ziel"), QString());
+    for (int num : {6, 7})
+        M->AddCmd(std::make_unique<TMakroCmd>(mcStart, TGeoObj::CreateBlueprintOf(TGPoint::StaticClassInfo(), nullptr, num)));
+    auto mid = TGeoObj::CreateBlueprintOf(TGMiddlePt::StaticClassInfo(), nullptr, 8);
+    mid->Parent.AddNum(6);
+    mid->Parent.AddNum(7);
+    M->AddCmd(std::make_unique<TMakroCmd>(mcAuxiliary, std::move(mid)));
+    MakroListOf(D).Add(std::move(M));
+}
+
+// A drawing saved with a macro that its reader refuses (written by an older version) opens with
+// all its objects and its other macros; the partly-invalid warning names the macro, and no
+// other message comes.
+TEST_F(MacroFile, ARefusedMacroCostsOnlyItselfAndIsNamedInTheWarning)
+{
+    QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/saved-with-legacy-macro-no-target.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray data = f.readAll();
+    RecordTwo();
+    const QByteArray sound = Bytes(*list);
+    const qsizetype from = sound.indexOf("<macro>");
+    const qsizetype to = sound.indexOf("</macrolist>");
+    ASSERT_TRUE(from > 0 && to > from);
+    data.replace("</macrolist>", sound.mid(from, to - from) + "</macrolist>");
+    ui.ExpectMessage(ModalResult::OK);
+    const TGeoReadResult r = Read(data);
+    EXPECT_EQ(r.Code(), 0);
+    EXPECT_EQ(read->Count(), 9);
+    ASSERT_EQ(MakroListOf(*read).Count(), 2);
+    EXPECT_EQ(MakroListOf(*read).Items(1)->Name, QStringLiteral("Strecke <zum> Ursprung & zurück"));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
+    const QString message = ui.Messages()[0].text;
+    EXPECT_TRUE(message.contains(QStringLiteral("teilweise ungültige Daten"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Alter Kreis"))) << message.toStdString();
+}
+
+// Neither the drawing's writer nor the macro file's writes a macro that its reader refuses.
+TEST_F(MacroFile, NoWriterWritesAMacroItsReaderRefuses)
+{
+    AddMacroWithoutTarget(*list);
+    QByteArray out;
+    EXPECT_FALSE(BuildMakroFileBytes(*list, 0, kNow, out));
+    const QByteArray bytes = Bytes(*list);
+    EXPECT_FALSE(bytes.contains("Ohne Ziel"));
+    ASSERT_EQ(Read(bytes).Code(), 0);
+    EXPECT_EQ(MakroListOf(*read).Count(), 0);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 struct CodeCase {

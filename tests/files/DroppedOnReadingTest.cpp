@@ -1,0 +1,154 @@
+// What a drawing reader keeps and what it drops: a term whose constants overflow compiles and
+// stays with an evaluation error; whatever names a dropped object falls with it, of every kind,
+// and each object not loaded is counted.
+#include "support_main/TestPaths.h"
+#include "files/FileIO.h"
+#include "files/EngineFileTest.h"
+
+#include "files/FileTestClasses.h"
+#include "math/TermTree.h"
+#include "figures/GMeasurement.h"
+#include "model/GTermObj.h"
+#include "primitives/GPoint.h"
+#include "support/GlobVars.h"
+
+#include <QFile>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace planora;
+
+namespace {
+
+struct DroppedOnReadingTest : filetest::EngineFileTest {
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    TGeoReadResult ReadRepro(const char* name)
+    {
+        return ReadGeoFileResult((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(name), D,
+                                 vt);
+    }
+    TGeoReadResult ReadText(const QByteArray& text) { return ReadGeoData(text, D, vt); }
+    TGeoObj* Named(const char* name) const
+    {
+        for (int i = 0; i < D->Count(); ++i)
+            if (D->Items(i)->Name() == QLatin1String(name))
+                return D->Items(i);
+        return nullptr;
+    }
+};
+
+// A drawing of our own format with the given object elements.
+QByteArray Drawing(const QByteArray& objects)
+{
+    return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"https://planora.example.org/xml/qv12\"><header>"
+           "<created prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\" date=\"2026-01-02T03:04:05\"/>"
+           "<edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\" date=\"2026-01-02T03:04:05\"/></header>"
+           "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
+           "height=\"300\"/></windowdata><objlist>" +
+           objects + "</objlist></qv:drawing>";
+}
+
+QByteArray TermElement(int id, const char* name, const char* term)
+{
+    return QStringLiteral("<Term id=\"%1\" name=\"%2\" show_name=\"false\" show_term=\"true\" show_format=\"0\">"
+                          "<position x=\"-3\" y=\"2\" width=\"150\" height=\"33\"/><value term=\"%3\" comment=\"\"/>"
+                          "</Term>")
+        .arg(id)
+        .arg(QLatin1String(name), QString::fromUtf8(term).toHtmlEscaped())
+        .toUtf8();
+}
+
+} // namespace
+
+// A term whose constants overflow compiles and stays, invalid, with an evaluation error, as the
+// terms of the overflowing powers do. Written with a lower-case "e" the same terms do not compile
+// (the term language's exponent is "E" alone: "e" is Euler's number, and a number followed by it a
+// syntax error), so those are dropped and counted.
+TEST_F(DroppedOnReadingTest, TermsWhoseConstantsOverflowStayWithAnEvaluationError)
+{
+    const char* const overflowing[] = {"1E308*10", "1E308+1E308", "1E308*(1+9)", "-1E308-1E308", "10^400", "2^1024"};
+    QByteArray objects;
+    int id = 1;
+    for (const char* term : overflowing) {
+        const QByteArray name = "T" + QByteArray::number(id);
+        objects += TermElement(id++, name.constData(), term);
+    }
+    ASSERT_EQ(ReadText(Drawing(objects)).Code(), 0);
+    ASSERT_EQ(D->Count(), int(std::size(overflowing)));
+    for (int i = 0; i < D->Count(); ++i) {
+        SCOPED_TRACE(overflowing[i]);
+        auto* T = dynamic_cast<TGTermObj*>(D->Items(i));
+        ASSERT_NE(T, nullptr);
+        EXPECT_FALSE(T->DataValid());
+        EXPECT_EQ(T->Term().Term().status, tbCalcError);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+
+    EXPECT_EQ(ReadRepro("term-overflow-mul.geo").Code(), -1);
+    EXPECT_EQ(ReadRepro("terms-odd-values.geo").Code(), -3);
+    for (const char* dropped : {"T1", "T4", "T5"})
+        EXPECT_EQ(Named(dropped), nullptr) << dropped;
+    for (const char* kept : {"T2", "T3", "T6", "T7", "T8", "T9", "T10"})
+        EXPECT_NE(Named(kept), nullptr) << kept;
+}
+
+// A term that does not compile is dropped, and so is whatever names it (term objects, term points)
+// and whatever names those: the clean-up goes on until nothing more falls, and every object that
+// was not loaded is counted. What names none of them stays.
+TEST_F(DroppedOnReadingTest, WhatNamesADroppedTermFallsWithItAndIsCounted)
+{
+    const QByteArray objects =
+        TermElement(1, "T1", "1+") + TermElement(2, "T2", "T1+1") + TermElement(3, "T3", "T2*2") +
+        "<PointWDC id=\"4\" name=\"P\"><position x=\"0\" y=\"0\" x_term=\"T1\" y_term=\"1\"/></PointWDC>"
+        "<Point id=\"6\" name=\"Q\"><position x=\"1\" y=\"1\"/></Point>" +
+        TermElement(7, "T7", "x(Q)+1");
+    const TGeoReadResult r = ReadText(Drawing(objects));
+    std::vector<std::string> names;
+    for (int i = 0; i < D->Count(); ++i)
+        names.push_back(D->Items(i)->Name().toStdString());
+    EXPECT_EQ(r.Code(), -4) << ::testing::PrintToString(names);
+    EXPECT_EQ(D->Count(), 2) << ::testing::PrintToString(names);
+    EXPECT_NE(Named("Q"), nullptr);
+    EXPECT_NE(Named("T7"), nullptr);
+}
+
+// Two mapped loci that are each other's parent are cut as every cycle is: each loses the parent
+// read after it, is left with fewer parents than its kind needs, and is dropped and counted with
+// the partly-invalid warning.
+TEST_F(DroppedOnReadingTest, MappedLociInACycleAreDroppedWithTheWarning)
+{
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_EQ(ReadRepro("mapped-locus-cycle.geo").Code(), -2);
+    EXPECT_EQ(Named("T105"), nullptr);
+    EXPECT_EQ(Named("T106"), nullptr);
+    EXPECT_NE(Named("Abb1"), nullptr);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("teilweise ungültige Daten")));
+}
+
+// An old binary drawing whose measurement stores the kinds point and line for two points measures
+// the distance of the two points: the kinds come from the parents, never from the file.
+TEST_F(DroppedOnReadingTest, AMeasurementTakesItsParentsKindsFromTheParents)
+{
+    ASSERT_TRUE(ReadRepro("legacy-distance-point-as-line.geo").Succeeded());
+    TGDistLine* M = nullptr;
+    for (int i = 0; i < D->Count(); ++i)
+        if (D->Items(i)->IsExactly<TGDistLine>())
+            M = static_cast<TGDistLine*>(D->Items(i));
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->Parent.Count(), 2);
+    const TGeoObj* A = M->Parent[0];
+    const TGeoObj* B = M->Parent[1];
+    ASSERT_TRUE(A->IsA<TGPoint>() && B->IsA<TGPoint>());
+    EXPECT_TRUE(M->DataValid());
+    EXPECT_NEAR(M->value, std::hypot(A->X - B->X, A->Y - B->Y), 1e-9);
+    // The kinds as the file stores them, before the reader's last pass: the update still
+    // measures the two points.
+    M->TypComp[0] = MeasureKindPoint;
+    M->TypComp[1] = MeasureKindLine;
+    M->UpdateParams();
+    EXPECT_TRUE(M->DataValid());
+    EXPECT_NEAR(M->value, std::hypot(A->X - B->X, A->Y - B->Y), 1e-9);
+}
