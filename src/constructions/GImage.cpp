@@ -88,7 +88,8 @@ void TGImage::LoadFile(const QString& FileName)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         Pic.reset();
-        img = ReadCapped(reader, ObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*ObjList) : MaxDrawingPictureBytes);
+        img = ReadCapped(reader, ObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*ObjList)
+                                         : MaxDrawingPictureBytes);
     }
     if (img.isNull()) {
         Pic.reset();
@@ -154,7 +155,8 @@ bool TGImage::DecodePicData(const QString& text)
 {
     Pic.reset();
     m_png.clear();
-    return DecodePicData(text, ObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*ObjList) : MaxDrawingPictureBytes);
+    return DecodePicData(text, ObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*ObjList)
+                                       : MaxDrawingPictureBytes);
 }
 
 bool TGImage::DecodePicData(const QString& text, qint64 bytesLeft)
