@@ -23,12 +23,14 @@ constexpr int AllocationLimitMB = int(TGImage::MaxPixels * 4 / (1024 * 1024)) + 
 // A picture file holds at most its pixels uncompressed and a header.
 constexpr qint64 MaxPictureFileBytes = qint64(TGImage::MaxPixels) * 4 + 1024 * 1024;
 
-// Reads one picture under the caps: the declared size is checked before anything is decoded.
-QImage ReadCapped(QImageReader& reader)
+// Reads one picture under the caps: the declared size is checked before anything is decoded,
+// against the pixel cap and against the decoded bytes left to the drawing (4 a pixel).
+QImage ReadCapped(QImageReader& reader, qint64 bytesLeft)
 {
     reader.setAllocationLimit(AllocationLimitMB);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > TGImage::MaxPixels)
+    if (!size.isValid() || qint64(size.width()) * size.height() > TGImage::MaxPixels ||
+        qint64(size.width()) * size.height() * 4 > bytesLeft)
         return QImage();
     QImage img = reader.read();
     if (img.isNull())
@@ -85,7 +87,9 @@ void TGImage::LoadFile(const QString& FileName)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        img = ReadCapped(reader);
+        Pic.reset();
+        img = ReadCapped(reader, ObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*ObjList)
+                                         : MaxDrawingPictureBytes);
     }
     if (img.isNull()) {
         Pic.reset();
@@ -137,7 +141,25 @@ bool TGImage::GetVertices(std::array<TFloatPoint, 3>& corners) const
     return true;
 }
 
+qint64 TGImage::DecodedPictureBytes(const TGeoObjListe& list)
+{
+    qint64 bytes = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        if (const TGeoObj* GO = list.Items(i); GO->IsA<TGImage>())
+            if (const QImage* pic = static_cast<const TGImage*>(GO)->Picture())
+                bytes += pic->sizeInBytes();
+    return bytes;
+}
+
 bool TGImage::DecodePicData(const QString& text)
+{
+    Pic.reset();
+    m_png.clear();
+    return DecodePicData(text, ObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*ObjList)
+                                       : MaxDrawingPictureBytes);
+}
+
+bool TGImage::DecodePicData(const QString& text, qint64 bytesLeft)
 {
     Pic.reset();
     m_png.clear();
@@ -150,7 +172,7 @@ bool TGImage::DecodePicData(const QString& text)
         return false;
     stream.seek(0);
     QImageReader reader(&stream, "png");
-    QImage img = ReadCapped(reader);
+    QImage img = ReadCapped(reader, bytesLeft);
     if (img.isNull())
         return false;
     Pic = std::make_unique<QImage>(std::move(img));

@@ -26,6 +26,10 @@ public:
     // Caps on picture data from outside: pixels of one picture, characters of a data text.
     static constexpr qint64 MaxPixels = 64LL * 1000 * 1000;
     static constexpr qsizetype MaxDataChars = 512LL * 1024 * 1024;
+    // Decoded bytes (4 a pixel) that the pictures of one drawing hold together: two pictures at the
+    // pixel cap, or dozens of photographs at screen size. A picture beyond it keeps its data and is
+    // shown as a picture that could not be read.
+    static constexpr qint64 MaxDrawingPictureBytes = 512LL * 1024 * 1024;
 
     // A named picture; with a file name, the file is loaded and centred on the visible window
     // (LoadError() tells why it was not).
@@ -51,8 +55,11 @@ public:
     // bitmap encoded once when it came in; empty without a picture.
     [[nodiscard]] QString EncodePicData() const;
     [[nodiscard]] const QByteArray& PngBytes() const noexcept { return m_png; }
-    // Decodes a data text into the bitmap under the caps; false (no picture) when it fails.
+    // Decodes a data text into the bitmap under the caps and the drawing's bound; false (no
+    // picture) when it fails.
     bool DecodePicData(const QString& text);
+    // Bytes of the decoded pictures that the pictures of list hold.
+    [[nodiscard]] static qint64 DecodedPictureBytes(const TGeoObjListe& list);
 
     // 10000 outside, 0 inside (or anywhere on a locked picture), the negative border code else.
     int ClassifyMousePos(TPoint p);
@@ -74,6 +81,7 @@ public:
     QString GetDefaultName() override;
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
+    void AfterLoading(bool FromXML) override;
 
     double X2 = 0.0;
     double Y2 = 0.0;
@@ -91,6 +99,13 @@ protected:
 
 private:
     void LoadFile(const QString& FileName);
+    // A drawing being read decodes its pictures once all are read, in list order, as long as
+    // they fit in the bound together (one pass over the drawing).
+    static void DecodeReadPictures(TGeoObjListe& list);
+    // Decodes the data text read for this picture within bytesLeft, or keeps it as data.
+    void DecodeReadData(qint64 bytesLeft);
+    bool DecodePicData(const QString& text, qint64 bytesLeft);
+    QString m_readData;   // read, not yet decoded
     [[nodiscard]] const QImage& ShownBitmap(bool lightened);
     QImage m_shown;   // the bitmap at the size of the screen rectangle
     const QImage* m_shownFrom = nullptr;

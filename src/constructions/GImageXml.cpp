@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace planora {
 
 namespace {
@@ -37,7 +39,7 @@ pugi::xml_node TGImage::CreateObjNode(pugi::xml_node& ListNode) const
 {
     pugi::xml_node node = CreatePictureNode(ListNode);
     // Data that could not be decoded goes back out as it came in.
-    const QString text = HasPic() ? EncodePicData() : m_keptData;
+    const QString text = HasPic() ? EncodePicData() : !m_keptData.isEmpty() ? m_keptData : m_readData;
     if (!text.isEmpty())
         node.append_child("data").append_child(pugi::node_cdata).set_value(text.toUtf8().constData());
     return node;
@@ -57,15 +59,47 @@ void TGImage::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE
     ReadPosition(DE);
     Pic.reset();
     m_keptData.clear();
+    m_readData.clear();
     const pugi::xml_node data = DE.child("data");
     if (!data)
         return;
+    const QString text = QString::fromUtf8(data.text().get());
+    m_readData = text.isEmpty() ? QStringLiteral(" ") : text;
+    // A drawing being read decodes its pictures when all are read; a single element at once.
+    if (iObjList == nullptr || !iObjList->IsLoading())
+        DecodeReadData(iObjList ? MaxDrawingPictureBytes - DecodedPictureBytes(*iObjList) : MaxDrawingPictureBytes);
+    UpdateScreenCoords();
+}
+
+void TGImage::AfterLoading(bool FromXML)
+{
+    TGeoObj::AfterLoading(FromXML);
+    if (!m_readData.isEmpty() && ObjList)
+        DecodeReadPictures(*ObjList);
+}
+
+void TGImage::DecodeReadPictures(TGeoObjListe& list)
+{
+    qint64 left = MaxDrawingPictureBytes - DecodedPictureBytes(list);
+    for (int i = 0; i < list.Count(); ++i)
+        if (TGeoObj* GO = list.Items(i); GO->IsA<TGImage>()) {
+            auto* P = static_cast<TGImage*>(GO);
+            if (P->m_readData.isEmpty())
+                continue;
+            P->DecodeReadData(left);
+            if (P->Pic)
+                left -= P->Pic->sizeInBytes();
+        }
+}
+
+void TGImage::DecodeReadData(qint64 bytesLeft)
+{
     DebugLog("\t\tStart building picture from XML data");
     QElapsedTimer clock;
     clock.start();
-    const QString text = QString::fromUtf8(data.text().get());
-    if (!DecodePicData(text))
-        m_keptData = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QString text = std::exchange(m_readData, QString());
+    if (!DecodePicData(text, bytesLeft))
+        m_keptData = text;
     DebugLog("\t\tReady building picture after %6.3f sec.", clock.elapsed() / 1000.0);
     UpdateScreenCoords();
 }

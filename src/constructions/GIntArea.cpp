@@ -187,10 +187,9 @@ bool TGIntArea::SetRegionFrom(const std::vector<TPoint>& polygon)
 
 bool TGIntArea::BuildRegion()
 {
-    if (!Handle.isEmpty()) {
-        EraseIt();
-        Handle = QRegion();
-    }
+    // An update paints nothing: it may run for an export onto the export's canvas or onto a
+    // screen the export lent its view, and the next paint draws the new region from scratch.
+    Handle = QRegion();
     TGFunktion* G1 = F1();
     TGFunktion* G2 = F2();
     const TRect& W = ObjList->WindowRect();

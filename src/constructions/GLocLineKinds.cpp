@@ -248,8 +248,6 @@ void TGEnvelopLine::DrawIt()
     }
     if (ReadShowCurve())
         TGLocLine::DrawIt();
-    if (TGeoObj* G = Generator(); G && G != this)
-        G->Redraw();
 }
 
 void TGEnvelopLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)

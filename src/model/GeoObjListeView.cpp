@@ -373,6 +373,10 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
             canvas->FillRect(TRect{0, 0, m_backImage.width(), m_backImage.height()});
         else
             canvas->FillRect(FWindowRect);
+        // Painted from scratch now: a flush that an object's drawing asks for copies, it does
+        // not start the paint again.
+        if (screen)
+            m_screenStale = false;
     }
     if (ShowingCRText) {
         DrawTempText(CRText, 12, 10, 10);
@@ -517,6 +521,9 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
 
 void TGeoObjListe::Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft)
 {
+    // What the screen shows once it is up to date, not what an erase left of it.
+    if (m_screenStale)
+        Repaint();
     if (EnsureBackBuffer()) {
         // The back buffer is what the visible canvas shows.
         const QImage part = m_backImage.copy(UpperLeft.x, UpperLeft.y, TargetBMP.width(), TargetBMP.height());

@@ -7,6 +7,11 @@
 #include "primitives/FileTestDrawing.h"
 #include "primitives/GCircle.h"
 #include "primitives/GConstructedLine.h"
+#include "files/FileIO.h"
+#include "platform/RecordingCanvas.h"
+#include "support_main/TestPaths.h"
+
+#include <QFile>
 
 #include "support_main/GoldenImage.h"
 
@@ -116,6 +121,37 @@ TEST_F(GraphFile, EnvelopeWithItsFamilyOnScreen)
     TGEnvelopLine* E = BuildEnvelope(true);
     ASSERT_TRUE(E->DataValid());
     ExpectScreenLikeGolden("envelope_family.png");
+}
+
+TEST_F(GraphFile, ReadUpdatedAndPaintedTheDrawingReachesTheScreenOnce)
+{
+    // As the editor opens a drawing: read into a drawing that lends its screen, the view set,
+    // every object updated, then painted through the back buffer. The integral area's update and
+    // the envelope's drawing once made the paint start itself again until the stack ran out; a
+    // paint copies its back buffer to the screen once, at its end, whatever the objects draw.
+    QFile f(planora::test::FixturesDir() + QStringLiteral("/golden/graphs_areas.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TRecordingCanvas screenCalls(TRect{0, 0, 400, 300});
+    std::unique_ptr<TGeoObjListe> D = std::make_unique<TGeoObjListe>(nullptr, &screenCalls, TRect{0, 0, 400, 300});
+    D->InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoData(f.readAll(), D, vt).Code(), 0);
+    D->WriteOutputStatus(TOutputStatus::outScreen);
+    D->WriteIsDoubleBuffered(true);
+    D->InitScale(D->e1x(), D->e2y(), D->WindowOrigin(), TRect{0, 0, 400, 300});
+    bool envelope = false, area = false;
+    for (int i = 0; i < D->Count(); ++i) {
+        envelope = envelope || D->Items(i)->IsA<TGEnvelopLine>();
+        area = area || D->Items(i)->IsExactly<TGIntArea>();
+    }
+    ASSERT_TRUE(envelope && area);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        D->UpdateAllObjects();
+        screenCalls.Clear();
+        D->Repaint();
+        EXPECT_EQ(screenCalls.CallsOf(TCanvasOp::Draw).size(), 1u);
+    }
 }
 
 } // namespace graphtest

@@ -291,6 +291,54 @@ TEST_F(PictureDrawing, DamagedDataGivesAnEmptyPictureThatKeepsItsText)
     }
 }
 
+TEST_F(PictureDrawing, PicturesOfADrawingShareOneBoundOnDecodedMemory)
+{
+    // Three pictures at the pixel cap whose data is small (one bit a pixel, all of one colour):
+    // decoded, each takes a quarter of a gigabyte. The first two fit in the drawing's bound, the
+    // third keeps its data and shows as a picture that could not be read; the point after them
+    // and the pictures' data are all there.
+    constexpr int side = 8000;
+    static_assert(qint64(side) * side <= TGImage::MaxPixels);
+    static_assert(2 * qint64(side) * side * 4 <= TGImage::MaxDrawingPictureBytes);
+    static_assert(3 * qint64(side) * side * 4 > TGImage::MaxDrawingPictureBytes);
+    QImage bits(side, side, QImage::Format_Mono);
+    bits.fill(0);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bits.save(&png, "PNG"));
+    ASSERT_LT(png.data().size(), 1 << 20);
+    QString data;
+    XXEncodeBytes(png.data(), data);
+    QByteArray objects;
+    for (int id = 6; id <= 8; ++id)
+        objects += "<Picture id=\"" + QByteArray::number(id) + "\" name=\"Bild" + QByteArray::number(id) +
+                   "\"><position lefttop=\"-1;1\" rightbottom=\"1;-1\"/><data><![CDATA[" + data.toUtf8() +
+                   "]]></data></Picture>";
+    objects += "<Point id=\"9\" name=\"P\"><position x=\"1\" y=\"2\"/></Point>";
+    const TGeoReadResult r = Read(Doc(objects));
+    ASSERT_EQ(r.Code(), 0) << r.error.toStdString();
+    std::vector<TGImage*> pictures;
+    bool point = false;
+    for (int i = 0; i < read->Count(); ++i) {
+        if (auto* P = dynamic_cast<TGImage*>(read->Items(i)))
+            pictures.push_back(P);
+        point = point || (read->Items(i)->Name() == QStringLiteral("P") && read->Items(i)->X == 1.0);
+    }
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_TRUE(point);
+    EXPECT_TRUE(pictures[0]->HasPic());
+    EXPECT_TRUE(pictures[1]->HasPic());
+    EXPECT_FALSE(pictures[2]->HasPic());
+    EXPECT_TRUE(pictures[2]->PictureDamaged());
+    EXPECT_FALSE(DamagedPicturesMessage(*read).isEmpty());
+    EXPECT_LE(TGImage::DecodedPictureBytes(*read), TGImage::MaxDrawingPictureBytes);
+    EXPECT_EQ(Bytes(*read).count("<![CDATA[" + data.toUtf8() + "]]>"), 3);
+    // A picture that goes gives its share back.
+    const qint64 before = TGImage::DecodedPictureBytes(*read);
+    pictures[0]->DecodePicData(QString());
+    EXPECT_EQ(TGImage::DecodedPictureBytes(*read), before - qint64(side) * side * 4);
+}
+
 TEST_F(PictureDrawing, TheDefaultLookReplacesStoredValues)
 {
     const QByteArray doc = Doc("<Picture id=\"6\" name=\"Bild1\"><appearance color=\"$000000FF\" line_width=\"9\"/>"
