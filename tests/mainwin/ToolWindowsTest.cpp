@@ -227,8 +227,9 @@ TEST_F(FunkTable, StoredStateOfTooManyValuesIsRefusedOnLoading)
     EXPECT_TRUE(MessageTexts().last().startsWith(
         QStringLiteral("Mit diesem x-Bereich und dieser Schrittweite hätte die Tabelle mehr als ")))
         << MessageTexts().last().toStdString();
-    if (TFunkTableWin* t = window->FunkTabelle())
+    if (TFunkTableWin* t = window->FunkTabelle()) {
         EXPECT_LE(std::int64_t(t->Model().rowCount()) * t->Model().columnCount(), MaxValueTableCells + MaxValueTableRows);
+    }
     int loaded = 0;
     for (int i = 0; i < D().Count(); ++i)
         loaded += dynamic_cast<TGFunktion*>(D().Items(i)) != nullptr;
