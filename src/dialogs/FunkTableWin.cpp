@@ -51,13 +51,18 @@ QString CellNumber(double v) { return QStringLiteral(" ") + FloatToStrTrim(v, Se
 
 // ===================================================================== pure parts
 
-TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows)
+int MaxValueRowsFor(int graphs)
+{
+    return std::min(MaxValueTableRows, MaxValueTableCells / std::max(1, graphs));
+}
+
+TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows, int graphs)
 {
     gridRows = 1;
     if (!std::isfinite(dx) || !(dx > 0.0))
         return TRangeVerdict::BadStep;
     const double steps = std::round((xmax - xmin) / dx);
-    if (!std::isfinite(steps) || steps + 1.0 > MaxValueTableRows)
+    if (!std::isfinite(steps) || steps + 1.0 > MaxValueRowsFor(graphs))
         return std::isnan(steps) ? TRangeVerdict::BadStep : TRangeVerdict::TooManyRows;
     gridRows = steps < 0.0 ? 1 : int(steps) + 2;
     return TRangeVerdict::Ok;
@@ -230,10 +235,9 @@ TFunkTableWin* TFunkTableWin::CreateWXMLD(QWidget* owner, TFunkTableHost& host, 
     const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     win->setGeometry(FitIntoWorkArea(VTD.rect, work, win->minimumSize()));
-    const std::vector<int> marked = ParseMarkedNumbers(VTD.marked);
-    win->ListGraphs([&marked](const TGFunktion& F) {
-        return std::find(marked.begin(), marked.end(), F.GeoNum()) != marked.end();
-    });
+    const std::vector<int> numbers = ParseMarkedNumbers(VTD.marked);
+    const std::set<int> marked(numbers.begin(), numbers.end());
+    win->ListGraphs([&marked](const TGFunktion& F) { return marked.count(F.GeoNum()) != 0; });
     win->RefreshTable();
     return win;
 }
@@ -336,13 +340,14 @@ bool TFunkTableWin::RefreshTable()
         !ReadRangeEdit(*Edit3, dx, newDx))
         return false;
     // The range is checked before anything changes: a step of 0 or one that would ask for
-    // millions of rows leaves the table as it was.
+    // millions of rows or values leaves the table as it was.
+    const int graphs = int(CheckedNumbers().size());
     int gridRows = 1;
-    const TRangeVerdict verdict = CheckValueRange(newMin, newMax, newDx, gridRows);
+    const TRangeVerdict verdict = CheckValueRange(newMin, newMax, newDx, gridRows, graphs);
     if (verdict != TRangeVerdict::Ok) {
         Ui().ShowError(verdict == TRangeVerdict::BadStep
                            ? ToolWinText(TW_TableBadStep)
-                           : Format(ToolWinText(TW_TableTooManyRows), {MaxValueTableRows}));
+                           : Format(ToolWinText(TW_TableTooManyRows), {MaxValueRowsFor(graphs)}));
         Edit3->setText(FloatToStrTrim(dx, Settings().LengthDecimals));
         return false;
     }

@@ -26,8 +26,13 @@ class TGeoObjListe;
 class TGFunktion;
 struct TValTabData;
 
-// A table has at most this many value rows (the header row not counted).
+// A table has at most this many value rows (the header row not counted), and at most this many
+// values in all: the rows times the checked graphs (a stored state of ten thousand graphs over a
+// hundred thousand rows would ask for a billion values).
 inline constexpr int MaxValueTableRows = 100000;
+inline constexpr int MaxValueTableCells = 1000000;
+// The most value rows a table of this many graph columns may have.
+[[nodiscard]] int MaxValueRowsFor(int graphs);
 
 // What the table needs of the main window.
 class TFunkTableHost {
@@ -39,11 +44,11 @@ public:
     virtual void PostCloseValueTable() = 0;
 };
 
-// Whether a range can be tabulated: the step must be finite and positive and the table must stay
-// within MaxValueTableRows. grid rows := the header plus Round((xmax - xmin) / dx) + 1 value rows
-// (at least the header).
+// Whether a range can be tabulated for this many graphs: the step must be finite and positive and
+// the table must stay within MaxValueRowsFor(graphs). grid rows := the header plus
+// Round((xmax - xmin) / dx) + 1 value rows (at least the header).
 enum class TRangeVerdict { Ok, BadStep, TooManyRows };
-[[nodiscard]] TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows);
+[[nodiscard]] TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows, int graphs = 1);
 
 // The grid's data: row 0 the headers, column 0 the x values; row i is evaluated at xmin + i dx.
 class TFunkTableModel : public QAbstractTableModel {

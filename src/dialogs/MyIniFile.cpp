@@ -56,6 +56,7 @@ struct IntOption {
     int standard;
     UserRule user;
     int userDefault;
+    TIntRange range;
 };
 
 struct RealOption {
@@ -67,6 +68,7 @@ struct RealOption {
     bool degrees;              // the file holds degrees, the variable radians
     int saveDigits;            // significant digits written; 15 for the clipboard reals
     UserRule user;
+    TRealRange range;          // of the value in the file (degrees for the angle)
 };
 
 struct UnitOption {
@@ -77,6 +79,7 @@ struct UnitOption {
 
 using S = GlobalSettings;
 using U = UserRule;
+constexpr const TOptionRanges& R = OptionRanges;
 
 constexpr BoolOption boolOptions[] = {
     {u"GefüllteWinkel", &S::FilledAngles, true, U::Current, false},
@@ -107,36 +110,41 @@ constexpr BoolOption boolOptions[] = {
 
 // In the order of the option table; "DefLocLineStyle" comes before the locus status it feeds.
 constexpr IntOption intOptions[] = {
-    {u"ExportBitmap_dpi", &S::ExportBitmapDpi, 0, U::Default, 0},
-    {u"DefBasePointStyle", &S::DefBasePointStyle, 1, U::Current, 0},
-    {u"DefCoordPointStyle", &S::DefCoordPointStyle, 3, U::Current, 0},
-    {u"DefConstrPointStyle", &S::DefConstrPointStyle, 0, U::Current, 0},
-    {u"DefNormalLineStyle", &S::DefNormalLineStyle, 0, U::Current, 0},
-    {u"DefLocLineStyle", &S::DefLocLineStyle, 1, U::Default, 1},
-    {u"Punktgröße", &S::PointRadius, 4, U::Current, 0},
-    {u"Fangbereich", &S::CatchDistance, 5, U::Current, 0},
-    {u"DruckFormat", &S::PrintFormat, 0, U::Current, 0},
-    {u"LängenDezimalen", &S::LengthDecimals, 3, U::Current, 0},
-    {u"WinkelDezimalen", &S::AngleDecimals, 0, U::Current, 0},
-    {u"FlächenDezimalen", &S::AreaDecimals, 2, U::Current, 0},
-    {u"MaxRiemannIntervalCount", &S::MaxRiemannIntervals, 256, U::Current, 0},
-    {u"TermStellenzahl", &S::TermDigits, 4, U::Current, 0},
-    {u"GeradenGleichungsTyp", &S::LineEquationType, 0, U::Current, 0},
-    {u"Koordsystem_Typ", &S::CoordSysType, 1, U::Current, 0},
+    {u"ExportBitmap_dpi", &S::ExportBitmapDpi, 0, U::Default, 0, R.ExportBitmapDpi},
+    {u"DefBasePointStyle", &S::DefBasePointStyle, 1, U::Current, 0, R.PointStyle},
+    {u"DefCoordPointStyle", &S::DefCoordPointStyle, 3, U::Current, 0, R.PointStyle},
+    {u"DefConstrPointStyle", &S::DefConstrPointStyle, 0, U::Current, 0, R.PointStyle},
+    {u"DefNormalLineStyle", &S::DefNormalLineStyle, 0, U::Current, 0, R.LineStyle},
+    {u"DefLocLineStyle", &S::DefLocLineStyle, 1, U::Default, 1, R.LocLineStyle},
+    {u"Punktgröße", &S::PointRadius, 4, U::Current, 0, R.PointRadius},
+    {u"Fangbereich", &S::CatchDistance, 5, U::Current, 0, R.CatchDistance},
+    {u"DruckFormat", &S::PrintFormat, 0, U::Current, 0, R.PrintFormat},
+    {u"LängenDezimalen", &S::LengthDecimals, 3, U::Current, 0, R.LengthDecimals},
+    {u"WinkelDezimalen", &S::AngleDecimals, 0, U::Current, 0, R.AngleDecimals},
+    {u"FlächenDezimalen", &S::AreaDecimals, 2, U::Current, 0, R.AreaDecimals},
+    {u"MaxRiemannIntervalCount", &S::MaxRiemannIntervals, 256, U::Current, 0, R.MaxRiemannIntervals},
+    {u"TermStellenzahl", &S::TermDigits, 4, U::Current, 0, R.TermDigits},
+    {u"GeradenGleichungsTyp", &S::LineEquationType, 0, U::Current, 0, R.LineEquationType},
+    {u"Koordsystem_Typ", &S::CoordSysType, 1, U::Current, 0, R.CoordSysType},
 };
 
 constexpr RealOption clipboardReals[] = {
-    {u"SkalFaktorX_Clipboard", u"SkalFaktorX_Clipboard", &S::ClipboardScaleX, u"1.00", -1, false, 15, U::Default},
-    {u"YXAspekt_Clipboard", u"YXAspekt_Clipboard", &S::ClipboardYXAspect, u"1.00", -1, false, 15, U::Default},
+    {u"SkalFaktorX_Clipboard", u"SkalFaktorX_Clipboard", &S::ClipboardScaleX, u"1.00", -1, false, 15, U::Default,
+     R.ClipboardScale},
+    {u"YXAspekt_Clipboard", u"YXAspekt_Clipboard", &S::ClipboardYXAspect, u"1.00", -1, false, 15, U::Default,
+     R.ClipboardScale},
 };
 
 constexpr RealOption realOptions[] = {
-    {u"ZoomFaktor", u"Zoomfaktor", &S::ZoomFactor, u"1.5", 2, false, 10, U::Current},
-    {u"Winkelgenauigkeit", u"Winkelgenauigkeit", &S::AngleEps, u"0.5", 5, true, 10, U::Current},
-    {u"Distanzgenauigkeit", u"Distanzgenauigkeit", &S::DistEps, u"1e-4", -1, false, 2, U::Current},
-    {u"OL_Punktabstand", u"OL_Punktabstand", &S::LocusPointDist, u"10.0", 1, false, 10, U::Current},
-    {u"DruckerSkalierung", u"DruckerSkalierung", &S::PrinterScale, u"1.000", 3, false, 10, U::Current},
-    {u"DruckerRandbreite", u"DruckerRandbreite", &S::PrinterBorderWidth, u"0.0", 1, false, 10, U::Current},
+    {u"ZoomFaktor", u"Zoomfaktor", &S::ZoomFactor, u"1.5", 2, false, 10, U::Current, R.ZoomFactor},
+    {u"Winkelgenauigkeit", u"Winkelgenauigkeit", &S::AngleEps, u"0.5", 5, true, 10, U::Current, R.AngleEpsDegrees},
+    {u"Distanzgenauigkeit", u"Distanzgenauigkeit", &S::DistEps, u"1e-4", -1, false, 2, U::Current, R.DistEps},
+    {u"OL_Punktabstand", u"OL_Punktabstand", &S::LocusPointDist, u"10.0", 1, false, 10, U::Current,
+     R.LocusPointDist},
+    {u"DruckerSkalierung", u"DruckerSkalierung", &S::PrinterScale, u"1.000", 3, false, 10, U::Current,
+     R.PrinterScale},
+    {u"DruckerRandbreite", u"DruckerRandbreite", &S::PrinterBorderWidth, u"0.0", 1, false, 10, U::Current,
+     R.PrinterBorderWidth},
 };
 
 const UnitOption unitOptions[] = {
@@ -159,6 +167,7 @@ constexpr NetOption netOptions[] = {
 
 constexpr const char16_t* windowKeys[] = {u"FensterLinks", u"FensterOben", u"FensterBreite", u"FensterHöhe"};
 constexpr int windowDefaults[] = {80, 80, 480, 320};
+constexpr TIntRange windowRanges[] = {R.WindowPlace, R.WindowPlace, R.WindowExtent, R.WindowExtent};
 constexpr int S::*windowVars[] = {&S::StartWindowLeft, &S::StartWindowTop, &S::StartWindowWidth,
                                    &S::StartWindowHeight};
 
@@ -211,6 +220,8 @@ public:
         m_malformed = true;
         return def;
     }
+    // The value held to range (a default outside it too).
+    int Int(const QString& key, int def, TIntRange range) { return range.Clamp(Int(key, def)); }
     bool Bool(const QString& key, bool def) { return Int(key, def ? 1 : 0) != 0; }
     double Real(const QString& key, double def)
     {
@@ -245,7 +256,7 @@ void ReadReal(OptionReader& in, const RealOption& o)
     const double read = in.Real(K(o.key), def);
     if (keepCurrent && !in.Present(K(o.key)))
         return;
-    set.*o.var = RoundToDecimals(read, o.roundDecimals) * toVar;
+    set.*o.var = o.range.Clamp(RoundToDecimals(read, o.roundDecimals)) * toVar;
 }
 
 QString RealText(double value, int digits)
@@ -629,14 +640,14 @@ bool TMyIniFile::LoadOptions(const QString& section)
             ReadReal(in, o);
         for (const IntOption& o : intOptions) {
             const int def = !user ? o.standard : (o.user == U::Default ? o.userDefault : set.*o.var);
-            set.*o.var = in.Int(K(o.key), def);
+            set.*o.var = in.Int(K(o.key), def, o.range);
         }
         set.CoordSysColour = std::uint32_t(in.Int(QStringLiteral("Koordsystem_Col"),
-                                                  user ? int(UserCoordSysColour) : 8421504));
+                                                  user ? int(UserCoordSysColour) : 8421504, R.ColourValue));
 
         // Locus status: the status key when present, else built from the older keys.
         if (in.Present(QStringLiteral("DefLocLineStatus"))) {
-            set.DefLocLineStatus = in.Int(QStringLiteral("DefLocLineStatus"), 7);
+            set.DefLocLineStatus = in.Int(QStringLiteral("DefLocLineStatus"), 7, R.LocLineStatus);
             set.LocLinesDynamic = (set.DefLocLineStatus & 1) != 0;
             set.LocLinesToStdCurves = set.DefLocLineStatus >= LocStatusStdCurves;
         } else {
@@ -652,10 +663,10 @@ bool TMyIniFile::LoadOptions(const QString& section)
 
         QFont& font = DefStartFont();
         font.setFamily(in.Text(QStringLiteral("DefFontName"), user ? font.family() : QStringLiteral("Arial")));
-        m_fontCharSet = in.Int(QStringLiteral("DefFontCharSet"), user ? m_fontCharSet : 1);
+        m_fontCharSet = in.Int(QStringLiteral("DefFontCharSet"), user ? m_fontCharSet : 1, R.FontCharSet);
         const int size = in.Int(QStringLiteral("DefFontSize"), user ? font.pointSize() : 12);
-        if (size > 0)
-            font.setPointSize(size);
+        if (size > 0 || in.Present(QStringLiteral("DefFontSize")))
+            font.setPointSize(R.FontSize.Clamp(size));
         if (!user || in.Present(QStringLiteral("DefFontStyleBold")))
             font.setBold(in.Bool(QStringLiteral("DefFontStyleBold"), false));
         if (!user || in.Present(QStringLiteral("DefFontStyleItalic")))
@@ -666,17 +677,18 @@ bool TMyIniFile::LoadOptions(const QString& section)
         for (const UnitOption& o : unitOptions)
             set.*o.var = TrimUnit(in.Text(K(o.key), user ? set.*o.var : K(o.standard)));
 
-        SetLRUCount(in.Int(QStringLiteral("LRUCount"), user ? LRUCount() : 4));
+        SetLRUCount(in.Int(QStringLiteral("LRUCount"), user ? LRUCount() : 4, R.LRUCount));
         if (!user)
             set.MenuProfileNumber = ProfileNumFromKey(ProfileKeyFromNum(in.Int(QStringLiteral("Profilnummer"), 0)));
         else if (set.CanChooseMenu && in.Present(QStringLiteral("Profilnummer")))
             set.MenuProfileNumber =
                 ProfileNumFromKey(ProfileKeyFromNum(in.Int(QStringLiteral("Profilnummer"), set.MenuProfileNumber)));
 
-        set.StartWindowMode = in.Int(QStringLiteral("StartFenster"), user ? set.StartWindowMode : 0);
+        set.StartWindowMode = in.Int(QStringLiteral("StartFenster"), user ? set.StartWindowMode : 0, R.StartWindowMode);
         if (set.StartWindowMode == 2)
             for (int i = 0; i < 4; ++i)
-                set.*windowVars[i] = in.Int(K(windowKeys[i]), user ? set.*windowVars[i] : windowDefaults[i]);
+                set.*windowVars[i] =
+                    in.Int(K(windowKeys[i]), user ? set.*windowVars[i] : windowDefaults[i], windowRanges[i]);
     } catch (const PlanoraError&) {
         return false;
     }

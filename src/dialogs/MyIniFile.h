@@ -47,11 +47,12 @@ inline constexpr int FirstPrivateMenuCfgNum = 41;
 void SetMenuCfgKey(const QString& key);
 
 // Calls disable for every digit run of configuration data (anything else separates runs). A run
-// that is no number stops it: false, with the runs before it already handed over.
+// that is no number (one too big for an int) refuses the whole data: false, nothing handed over.
 bool ApplyMenuCfgData(const QString& data, const std::function<void(int)>& disable);
-// The "PROFILE" lines of key: written as lines of about 40 characters split before a blank (older
-// lines stay), read up to the first missing line and joined with one blank.
-void WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data);
+// The "PROFILE" lines of key, key + "01" .. key + "99": written as lines of about 40 characters
+// split before a blank (older lines stay; false and nothing written when data needs more than 99
+// lines), read up to the first missing line and joined with one blank.
+bool WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data);
 [[nodiscard]] QString ReadMenuCfgLines(const IniFile& file, const QString& key);
 
 // Where the files lie and what the program is; injectable for tests.
@@ -146,7 +147,8 @@ public:
     bool SaveMenuConfigName(const QString& key, const QString& name, bool privat);
     // The data lines joined with one blank: per-user INI when it names the key, else the global.
     [[nodiscard]] QString LoadMenuConfigData(const QString& key);
-    // Lines of at most about 40 characters, split before a blank. Older lines stay.
+    // Lines of at most about 40 characters, split before a blank. Older lines stay. Data of more
+    // than 99 lines is refused.
     bool SaveMenuConfigData(const QString& key, const QString& data, bool privat);
     // Name and data replace whatever the key held, in one write: on failure the file keeps the
     // old configuration (and so does the memory copy).
@@ -188,7 +190,8 @@ private:
     // The file holding key (per-user first); null when none does.
     [[nodiscard]] IniFile* MenuCfgHolder(const QString& key);
     // Changes the memory copy and writes it; when either fails, the memory copy is put back.
-    bool WriteMenuCfg(IniFile& file, const std::function<void(IniFile&)>& change);
+    // change reports false to refuse what it was given.
+    bool WriteMenuCfg(IniFile& file, const std::function<bool(IniFile&)>& change);
     bool ShiftMenuConfig(const QString& key, bool toPrivat);
 
     bool FUp2date = true;

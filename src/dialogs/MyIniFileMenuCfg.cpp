@@ -7,6 +7,9 @@
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace planora {
@@ -116,12 +119,27 @@ void SortKeys(QStringList& keys)
     });
 }
 
-QStringList SortedKeys(const IniFile& file)
+// The configurations of a file in one pass over its names: each key once (the first of keys
+// that differ only in letter case, as the file reads them) with its name.
+struct TNamedKeys {
+    QStringList keys;              // ascending by number
+    QHash<QString, QString> names; // upper-case key -> name
+};
+
+TNamedKeys NamedKeys(const IniFile& file)
 {
-    QStringList keys = file.ReadSection(kNames);
-    keys.removeDuplicates();
-    SortKeys(keys);
-    return keys;
+    TNamedKeys out;
+    for (const QString& line : file.ReadSectionValues(kNames)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = line.left(eq);
+        const QString upper = key.toUpper();
+        if (out.names.contains(upper))
+            continue;
+        out.names.insert(upper, line.mid(eq + 1));
+        out.keys << key;
+    }
+    SortKeys(out.keys);
+    return out;
 }
 
 bool HasKey(const IniFile* file, const QString& key)
@@ -129,44 +147,44 @@ bool HasKey(const IniFile* file, const QString& key)
     return file && !key.isEmpty() && file->ValueExists(kNames, key);
 }
 
-QString FirstLineName(const QString& key)
+// The data lines of a configuration are its key and two digits, 01..99. A hundredth line would
+// count on into the key's digits ("P4199", "P4200", then "P4201", the first line of P42), so no
+// configuration has one: it is neither read, written nor deleted.
+constexpr int kMaxLines = 99;
+
+QString LineName(const QString& key, int n)
 {
-    return key + QStringLiteral("01");
+    return key + QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
 
 void KillIn(IniFile& file, const QString& key)
 {
     file.DeleteKey(kNames, key);
-    for (QString line = FirstLineName(key); file.ValueExists(kData, line); IncLastDigit(line))
-        file.DeleteKey(kData, line);
+    for (int n = 1; n <= kMaxLines && file.ValueExists(kData, LineName(key, n)); ++n)
+        file.DeleteKey(kData, LineName(key, n));
 }
 
-// The first key from start (counted up) that file does not name; empty once past last (0: no end).
+// The first key from start (counted up) that file does not name; empty once past last (0: no
+// end). One pass over the names, then a look-up per key tried.
 QString FirstFreeKey(const IniFile& file, int start, int last)
 {
-    QString key = ProfileKeyFromNum(start);
-    while (file.ValueExists(kNames, key)) {
-        IncLastDigit(key);
-        if (last > 0 && ProfileNumFromKey(key) > last)
-            return {};
+    QSet<QString> taken;
+    for (const QString& key : file.ReadSection(kNames))
+        taken.insert(key.toUpper());
+    for (int n = start; last <= 0 || n <= last; ++n) {
+        const QString key = ProfileKeyFromNum(n);
+        if (!taken.contains(key.toUpper()))
+            return key;
     }
-    return key;
+    return {};
 }
 
-} // namespace
-
-QString ReadMenuCfgLines(const IniFile& file, const QString& key)
+// The lines data is written in: about 40 characters each, split before a blank.
+QStringList SplitCfgLines(const QString& data)
 {
-    QStringList parts;
-    for (QString line = FirstLineName(key); file.ValueExists(kData, line); IncLastDigit(line))
-        parts << file.ReadString(kData, line, QString());
-    return parts.join(QLatin1Char(' '));
-}
-
-void WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data)
-{
+    QStringList lines;
     QString rest = data;
-    for (QString line = FirstLineName(key); !rest.isEmpty(); IncLastDigit(line)) {
+    while (!rest.isEmpty()) {
         QString part = rest;
         rest.clear();
         if (part.size() > kLineLength) {
@@ -179,8 +197,29 @@ void WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data)
             }
         }
         // Stored without outer blanks: the file would otherwise quote the line.
-        file.WriteString(kData, line, part.trimmed());
+        lines << part.trimmed();
     }
+    return lines;
+}
+
+} // namespace
+
+QString ReadMenuCfgLines(const IniFile& file, const QString& key)
+{
+    QStringList parts;
+    for (int n = 1; n <= kMaxLines && file.ValueExists(kData, LineName(key, n)); ++n)
+        parts << file.ReadString(kData, LineName(key, n), QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+bool WriteMenuCfgLines(IniFile& file, const QString& key, const QString& data)
+{
+    const QStringList lines = SplitCfgLines(data);
+    if (lines.size() > kMaxLines)
+        return false;
+    for (int n = 1; n <= int(lines.size()); ++n)
+        file.WriteString(kData, LineName(key, n), lines[n - 1]);
+    return true;
 }
 
 std::span<const TMenuCfgCommand> MenuCfgCommandCodes()
@@ -200,6 +239,8 @@ void SetMenuCfgKey(const QString& key)
 
 bool ApplyMenuCfgData(const QString& data, const std::function<void(int)>& disable)
 {
+    // Read whole before anything is disabled: a broken configuration applies nothing.
+    std::vector<int> commands;
     qsizetype i = 0;
     const qsizetype n = data.size();
     while (i < n && !IsDigit(data.at(i)))
@@ -209,24 +250,24 @@ bool ApplyMenuCfgData(const QString& data, const std::function<void(int)>& disab
         while (i < n && IsDigit(data.at(i)))
             ++i;
         bool ok = false;
-        const int cmd = data.mid(start, i - start).toInt(&ok);
+        commands.push_back(data.mid(start, i - start).toInt(&ok));
         if (!ok)
             return false;
-        disable(cmd);
         while (i < n && !IsDigit(data.at(i)))
             ++i;
     }
+    for (int cmd : commands)
+        disable(cmd);
     return true;
 }
 
 // --- the files ---
 
-bool TMyIniFile::WriteMenuCfg(IniFile& file, const std::function<void(IniFile&)>& change)
+bool TMyIniFile::WriteMenuCfg(IniFile& file, const std::function<bool(IniFile&)>& change)
 {
     const IniFile before = file;
     try {
-        change(file);
-        if (Flush(file))
+        if (change(file) && Flush(file))
             return true;
     } catch (const PlanoraError&) {
     }
@@ -254,18 +295,19 @@ void TMyIniFile::WritePresetMenuConfigs(IniFile& file)
         const QString key = QString::fromUtf16(p.Key);
         KillIn(file, key);
         file.WriteString(kNames, key, QString::fromUtf16(p.Name));
-        QString line = FirstLineName(key);
-        for (const char16_t* text : p.Lines) {
-            file.WriteString(kData, line, QString::fromUtf16(text));
-            IncLastDigit(line);
-        }
+        int n = 1;
+        for (const char16_t* text : p.Lines)
+            file.WriteString(kData, LineName(key, n++), QString::fromUtf16(text));
     }
 }
 
 bool TMyIniFile::SavePresetMenuConfigs()
 {
     IniFile* file = MenuCfgTarget(false);
-    return file && WriteMenuCfg(*file, [](IniFile& f) { WritePresetMenuConfigs(f); });
+    return file && WriteMenuCfg(*file, [](IniFile& f) {
+        WritePresetMenuConfigs(f);
+        return true;
+    });
 }
 
 bool TMyIniFile::LoadMenuConfigNames(std::vector<TMenuCfgEntry>& list, int& selected, int& globalCount)
@@ -277,8 +319,9 @@ bool TMyIniFile::LoadMenuConfigNames(std::vector<TMenuCfgEntry>& list, int& sele
     auto addFrom = [&](const IniFile* file) {
         if (!file)
             return;
-        for (const QString& key : SortedKeys(*file)) {
-            const QString name = file->ReadString(kNames, key, QString());
+        const TNamedKeys named = NamedKeys(*file);
+        for (const QString& key : named.keys) {
+            const QString name = named.names.value(key.toUpper());
             if (name.isEmpty())
                 continue;
             if (selected == 0 && key.compare(active, Qt::CaseInsensitive) == 0)
@@ -298,7 +341,7 @@ bool TMyIniFile::LoadMenuConfigKeys(bool privat, QStringList& keys)
     const IniFile* file = privat ? m_privat.get() : m_global.get();
     if (!file)
         return false;
-    keys = SortedKeys(*file);
+    keys = NamedKeys(*file).keys;
     return true;
 }
 
@@ -311,7 +354,10 @@ QString TMyIniFile::LoadMenuConfigName(const QString& key)
 bool TMyIniFile::SaveMenuConfigName(const QString& key, const QString& name, bool privat)
 {
     IniFile* file = MenuCfgTarget(privat);
-    return file && WriteMenuCfg(*file, [&](IniFile& f) { f.WriteString(kNames, key, name); });
+    return file && WriteMenuCfg(*file, [&](IniFile& f) {
+        f.WriteString(kNames, key, name);
+        return true;
+    });
 }
 
 QString TMyIniFile::LoadMenuConfigData(const QString& key)
@@ -323,7 +369,7 @@ QString TMyIniFile::LoadMenuConfigData(const QString& key)
 bool TMyIniFile::SaveMenuConfigData(const QString& key, const QString& data, bool privat)
 {
     IniFile* file = MenuCfgTarget(privat);
-    return file && WriteMenuCfg(*file, [&](IniFile& f) { WriteMenuCfgLines(f, key, data); });
+    return file && WriteMenuCfg(*file, [&](IniFile& f) { return WriteMenuCfgLines(f, key, data); });
 }
 
 bool TMyIniFile::ReplaceMenuConfig(const QString& key, const QString& name, const QString& data, bool privat)
@@ -332,7 +378,7 @@ bool TMyIniFile::ReplaceMenuConfig(const QString& key, const QString& name, cons
     return file && !key.isEmpty() && WriteMenuCfg(*file, [&](IniFile& f) {
         KillIn(f, key);
         f.WriteString(kNames, key, name);
-        WriteMenuCfgLines(f, key, data);
+        return WriteMenuCfgLines(f, key, data);
     });
 }
 
@@ -343,7 +389,10 @@ bool TMyIniFile::KillMenuConfig(const QString& key)
         file = m_privat.get();
     else if (Settings().GlobalIniWritable && HasKey(m_global.get(), key))
         file = m_global.get();
-    return file && WriteMenuCfg(*file, [&](IniFile& f) { KillIn(f, key); });
+    return file && WriteMenuCfg(*file, [&](IniFile& f) {
+        KillIn(f, key);
+        return true;
+    });
 }
 
 bool TMyIniFile::ShiftMenuConfig(const QString& key, bool toPrivat)
@@ -363,7 +412,7 @@ bool TMyIniFile::ShiftMenuConfig(const QString& key, bool toPrivat)
     // The configuration is deleted at its old place only once it stands in its new one.
     if (!WriteMenuCfg(*target, [&](IniFile& f) {
             f.WriteString(kNames, newKey, name);
-            WriteMenuCfgLines(f, newKey, data);
+            return WriteMenuCfgLines(f, newKey, data);
         }))
         return false;
     const bool wasActive = MenuCfgKey().compare(key, Qt::CaseInsensitive) == 0;
@@ -400,7 +449,10 @@ int TMyIniFile::LoadStandardMenuIndex()
 bool TMyIniFile::SaveStandardMenuIndex(int n)
 {
     IniFile* file = MenuCfgTarget(false);
-    return file && WriteMenuCfg(*file, [&](IniFile& f) { f.WriteInteger(kStandardSection, kProfileNumber, n); });
+    return file && WriteMenuCfg(*file, [&](IniFile& f) {
+        f.WriteInteger(kStandardSection, kProfileNumber, n);
+        return true;
+    });
 }
 
 } // namespace planora

@@ -81,10 +81,10 @@ QCheckBox* AddCheck(QWidget* owner, QBoxLayout* into, TOptionsText text)
     return check;
 }
 
-QSpinBox* AddSpin(QWidget* owner, QFormLayout* into, TOptionsText label, int low, int high)
+QSpinBox* AddSpin(QWidget* owner, QFormLayout* into, TOptionsText label, TIntRange range)
 {
     auto* spin = new QSpinBox(owner);
-    spin->setRange(low, high);
+    spin->setRange(range.Low, range.High);
     into->addRow(T(label), spin);
     return spin;
 }
@@ -229,10 +229,10 @@ QMenu* TOptionsDlg::BuildStyleMenu(std::initializer_list<int> texts, const std::
     return menu;
 }
 
-QLineEdit* TOptionsDlg::AddNumEdit(int page, double low, double high)
+QLineEdit* TOptionsDlg::AddNumEdit(int page, TRealRange range)
 {
     auto* edit = new QLineEdit(this);
-    m_numEdits.push_back({edit, page, low, high, QString(), 0.0});
+    m_numEdits.push_back({edit, page, range.Low, range.High, QString(), 0.0});
     return edit;
 }
 
@@ -263,7 +263,7 @@ QWidget* TOptionsDlg::BuildDisplayPage()
     m_ui.LocLineStyle = new QToolButton(page);
     m_ui.LocLineStyle->setIconSize(QSize(32, 32));
     form->addRow(T(OT_LocLines), m_ui.LocLineStyle);
-    m_ui.PointRadius = AddSpin(page, form, OT_PointSize, 1, 10);
+    m_ui.PointRadius = AddSpin(page, form, OT_PointSize, OptionRanges.PointRadius);
     m_ui.CoordSysColour = new QToolButton(page);
     m_ui.CoordSysColour->setIconSize(QSize(32, 16));
     connect(m_ui.CoordSysColour, &QToolButton::clicked, this, [this] { ColourClick(); });
@@ -284,9 +284,9 @@ QWidget* TOptionsDlg::BuildMeasurePage()
     auto* layout = new QVBoxLayout(page);
     auto* decimals = new QGroupBox(T(OT_Decimals), page);
     auto* decForm = new QFormLayout(decimals);
-    m_ui.LengthDecimals = AddSpin(decimals, decForm, OT_Lengths, 0, 6);
-    m_ui.AngleDecimals = AddSpin(decimals, decForm, OT_Angles, 0, 4);
-    m_ui.AreaDecimals = AddSpin(decimals, decForm, OT_Areas, 0, 5);
+    m_ui.LengthDecimals = AddSpin(decimals, decForm, OT_Lengths, OptionRanges.LengthDecimals);
+    m_ui.AngleDecimals = AddSpin(decimals, decForm, OT_Angles, OptionRanges.AngleDecimals);
+    m_ui.AreaDecimals = AddSpin(decimals, decForm, OT_Areas, OptionRanges.AreaDecimals);
     layout->addWidget(decimals);
     auto* units = new QGroupBox(T(OT_Units), page);
     auto* unitForm = new QFormLayout(units);
@@ -300,7 +300,7 @@ QWidget* TOptionsDlg::BuildMeasurePage()
     m_ui.OrientedAngles = AddCheck(page, layout, OT_OrientedAngles);
     m_ui.AllAreasSigned = AddCheck(page, layout, OT_AllAreasSigned);
     auto* form = new QFormLayout;
-    m_ui.MaxRiemannIntervals = AddSpin(page, form, OT_MaxRiemann, 256, 64000);
+    m_ui.MaxRiemannIntervals = AddSpin(page, form, OT_MaxRiemann, OptionRanges.MaxRiemannIntervals);
     layout->addLayout(form);
     layout->addStretch(1);
     return page;
@@ -311,10 +311,10 @@ QWidget* TOptionsDlg::BuildInternalPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    m_ui.CatchDistance = AddNumEdit(3, 1, 25);
-    m_ui.ZoomFactor = AddNumEdit(3, 1, 10);
-    m_ui.AngleEps = AddNumEdit(3, 0.00001, 10);
-    m_ui.DistEps = AddNumEdit(3, 1e-12, 1);
+    m_ui.CatchDistance = AddNumEdit(3, OptionRanges.CatchDistance);
+    m_ui.ZoomFactor = AddNumEdit(3, OptionRanges.ZoomFactor);
+    m_ui.AngleEps = AddNumEdit(3, OptionRanges.AngleEpsDegrees);
+    m_ui.DistEps = AddNumEdit(3, OptionRanges.DistEps);
     form->addRow(T(OT_CatchDistance), m_ui.CatchDistance);
     form->addRow(T(OT_ZoomFactor), m_ui.ZoomFactor);
     form->addRow(T(OT_AngleEps), m_ui.AngleEps);
@@ -336,7 +336,7 @@ QWidget* TOptionsDlg::BuildMenuCfgPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    m_ui.LRUCount = AddNumEdit(kMenuCfgPage, 0, 9);
+    m_ui.LRUCount = AddNumEdit(kMenuCfgPage, OptionRanges.LRUCount);
     form->addRow(T(OT_LRUCount), m_ui.LRUCount);
     layout->addLayout(form);
     auto* panel = new QGroupBox(T(OT_MenuCfgList), page);
@@ -368,7 +368,7 @@ QWidget* TOptionsDlg::BuildTextPage()
     m_ui.FontName = new QComboBox(page);
     m_ui.FontName->setEditable(true);
     form->addRow(T(OT_DefaultFont), m_ui.FontName);
-    m_ui.FontSize = AddSpin(page, form, OT_FontSize, 6, 60);
+    m_ui.FontSize = AddSpin(page, form, OT_FontSize, OptionRanges.FontSize);
     layout->addLayout(form);
     m_ui.FontPreview = new QLabel(T(OT_FontPreview), page);
     m_ui.FontPreview->setFrameShape(QFrame::StyledPanel);
@@ -399,8 +399,8 @@ QWidget* TOptionsDlg::BuildExportPage()
     m_ui.IntLineStyleClipboard = AddCheck(clip, clipLayout, OT_IntLineStyle);
     m_ui.IntCurveStyleClipboard = AddCheck(clip, clipLayout, OT_IntCurveStyle);
     auto* clipForm = new QFormLayout;
-    m_ui.ClipboardScaleX = AddNumEdit(6, 0.1, 10);
-    m_ui.ClipboardYXAspect = AddNumEdit(6, 0.1, 10);
+    m_ui.ClipboardScaleX = AddNumEdit(6, OptionRanges.ClipboardScale);
+    m_ui.ClipboardYXAspect = AddNumEdit(6, OptionRanges.ClipboardScale);
     clipForm->addRow(T(OT_ScaleX), m_ui.ClipboardScaleX);
     clipForm->addRow(T(OT_YXAspect), m_ui.ClipboardYXAspect);
     clipLayout->addLayout(clipForm);
@@ -435,7 +435,7 @@ QWidget* TOptionsDlg::BuildLocusPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    m_ui.LocusPointDist = AddNumEdit(8, 1, 50);
+    m_ui.LocusPointDist = AddNumEdit(8, OptionRanges.LocusPointDist);
     form->addRow(T(OT_LocusPointDist), m_ui.LocusPointDist);
     layout->addLayout(form);
     auto* loci = new QGroupBox(T(OT_NewLoci), page);
@@ -577,7 +577,7 @@ void TOptionsDlg::SettingsToControls()
         m_ui.FontName->setCurrentIndex(i);
     else
         m_ui.FontName->setEditText(shown);
-    m_ui.FontSize->setValue(std::clamp(font.pointSize(), 6, 60));
+    m_ui.FontSize->setValue(OptionRanges.FontSize.Clamp(font.pointSize()));
     UpdateFontPreview();
 }
 

@@ -3,6 +3,8 @@
 // pages, chooses and manages menu configurations and, as administrator, reaches the rights dialog.
 // It edits copies in its controls; nothing takes effect before "Neue Einstellungen übernehmen".
 // The window it serves is reached only through TOptionsHost.
+#include "platform/Settings.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QPixmap>
@@ -170,7 +172,7 @@ private:
     QWidget* BuildExportPage();
     QWidget* BuildMappingPage();
     QWidget* BuildLocusPage();
-    QLineEdit* AddNumEdit(int page, double low, double high);
+    QLineEdit* AddNumEdit(int page, TRealRange range);
     QMenu* BuildStyleMenu(std::initializer_list<int> texts, const std::function<QPixmap(int)>& picture,
                           const std::function<void(int)>& chosen);
 

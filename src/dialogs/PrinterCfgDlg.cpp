@@ -273,12 +273,11 @@ void TPrinterCfgDlg::PaperOutFormatClick(int index)
     SetLandscape(index == PrintLandscape);
 }
 
-void TPrinterCfgDlg::ExitNumberEdit(QLineEdit& edit, double& value, double lo, double hi, int decimals,
-                                    int rangeText)
+void TPrinterCfgDlg::ExitNumberEdit(QLineEdit& edit, double& value, TRealRange range, int decimals, int rangeText)
 {
     try {
         const double v = StrToFloat(edit.text());
-        if (v > hi || v < lo)
+        if (!range.Holds(v))
             throw EConvertError(Format(ResStr(rangeText), {v}));
         value = v;
     } catch (const PlanoraError& e) {
@@ -289,12 +288,12 @@ void TPrinterCfgDlg::ExitNumberEdit(QLineEdit& edit, double& value, double lo, d
 
 void TPrinterCfgDlg::SkalFaktorExit()
 {
-    ExitNumberEdit(*m_scale, Settings().PrinterScale, 0.1, 10.0, 3, SD_ScaleRange);
+    ExitNumberEdit(*m_scale, Settings().PrinterScale, OptionRanges.PrinterScale, 3, SD_ScaleRange);
 }
 
 void TPrinterCfgDlg::RandBreiteExit()
 {
-    ExitNumberEdit(*m_border, Settings().PrinterBorderWidth, 0.0, 50.0, 0, SD_BorderRange);
+    ExitNumberEdit(*m_border, Settings().PrinterBorderWidth, OptionRanges.PrinterBorderWidth, 0, SD_BorderRange);
 }
 
 void TPrinterCfgDlg::BtnEditPrinterClick()

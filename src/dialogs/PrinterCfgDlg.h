@@ -3,6 +3,7 @@
 // the program's one QPrinter: a CUPS printer where there is one, else output to a PDF file. Closing
 // with "Drucken" answers Yes; Cancel (also Esc) puts every setting back as it was when shown.
 #include "model/CommandNumbers.h"
+#include "platform/Settings.h"
 #include "platform/UiService.h"
 
 #include <QDialog>
@@ -81,7 +82,7 @@ private:
     void ApplySelection() const;
     // Reads a number of the edit into value when it lies in [lo, hi]; otherwise reports the
     // range message (or the conversion error) and shows the value again.
-    void ExitNumberEdit(QLineEdit& edit, double& value, double lo, double hi, int decimals, int rangeText);
+    void ExitNumberEdit(QLineEdit& edit, double& value, TRealRange range, int decimals, int rangeText);
 
     mutable std::unique_ptr<QPrinter> m_printer;
     bool m_landscape = false;   // the orientation while there is no printer object yet

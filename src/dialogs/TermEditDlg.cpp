@@ -4,6 +4,7 @@
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "support/TextHelpers.h"
 
@@ -21,8 +22,6 @@ namespace planora {
 
 namespace {
 
-constexpr int MinDecimals = 2;
-constexpr int MaxDecimals = 8;
 constexpr int DefaultHelpContext = 157;
 
 } // namespace
@@ -53,7 +52,7 @@ void TTermEditDlg::Build()
     CB_ShowComment = new QCheckBox(DialogText(DT_ShowComment), options);
     EditComment = new QLineEdit(options);
     SE_Decimals = new QSpinBox(options);
-    SE_Decimals->setRange(MinDecimals, MaxDecimals);
+    SE_Decimals->setRange(OptionRanges.TermDigits.Low, OptionRanges.TermDigits.High);
     SE_Decimals->setToolTip(DialogText(DT_DecimalsRange));
     auto* optionGrid = new QGridLayout(options);
     optionGrid->addWidget(CB_ShowName, 0, 0);

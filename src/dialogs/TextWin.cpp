@@ -9,6 +9,7 @@
 #include "model/GComment.h"
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
+#include "platform/Settings.h"
 #include "platform/ResourceStrings.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
@@ -127,7 +128,7 @@ void TTextWin::CreatePanel(bool viewer)
     if (viewer)
         SpinEdit1->setRange(1, 999);
     else
-        SpinEdit1->setRange(6, 99);
+        SpinEdit1->setRange(OptionRanges.TextBoxFontSize.Low, OptionRanges.TextBoxFontSize.High);
     SpinEdit1->setValue(StartFontSize);
     // The size is stepped, not typed.
     SpinEdit1->findChild<QLineEdit*>()->setReadOnly(true);

@@ -25,22 +25,6 @@ QString FileParamName(THtmlPageKind kind)
     return kind == THtmlPageKind::Control ? QStringLiteral("DataFile") : QStringLiteral("geofile");
 }
 
-int AttrInt(const QString& name, const QStringList& lines, int start)
-{
-    QString value;
-    int n = 0;
-    if (GetAttrValueFromLines(name, lines, start, value) && TryStrToInt(value.trimmed(), n))
-        return n;
-    return 0;
-}
-
-QString AttrText(const QString& name, const QStringList& lines, int start)
-{
-    QString value;
-    GetAttrValueFromLines(name, lines, start, value);
-    return UnescapeXMLText(value);
-}
-
 // The value of the param whose name is paramName, between the lines first and last.
 QString ParamValue(const QString& paramName, const QStringList& lines, int first, int last)
 {
@@ -77,28 +61,122 @@ QString ViewerTagIdentifier(THtmlPageKind kind)
     return kind == THtmlPageKind::Control ? QString::fromUtf16(ViewerClassId) : QStringLiteral("applet.PlanoraJ");
 }
 
-std::vector<TTagData> ScanViewerTags(THtmlPageKind kind, const QStringList& lines, int widthAddition)
+namespace {
+
+// The lines as a browser sees them: comments taken out, "<!--" to the next "-->", or to the end
+// of the page when none follows ("<!-->" and "<!--->" end at once).
+QStringList WithoutComments(const QStringList& lines, TPageScanWork& work)
 {
-    std::vector<TTagData> tags;
-    const QString id = ViewerTagIdentifier(kind);
-    int i = 0;
-    int open = -1;
-    while (FindLineWith(OpenText(kind), lines, i, open)) {
-        int e1 = -1;
-        int e2 = -1;
-        if (FindLineWith(CloseText(kind), lines, open, e2) && FindLineWith(id, lines, open, e1) && e2 >= e1) {
-            TTagData tag;
-            tag.line = open;
-            tag.width = AttrInt(QStringLiteral("width"), lines, open) - widthAddition;
-            tag.height = AttrInt(QStringLiteral("height"), lines, open);
-            tag.filename = ParamValue(FileParamName(kind), lines, open, e2);
-            if (kind == THtmlPageKind::Applet)
-                tag.archive = AttrText(QStringLiteral("archive"), lines, open);
-            tags.push_back(tag);
-            i = e2 + 1;
-        } else {
-            i = open + 1;
+    static const QString open = QStringLiteral("<!--");
+    static const QString close = QStringLiteral("-->");
+    QStringList out;
+    out.reserve(lines.size());
+    bool inComment = false;
+    for (const QString& line : lines) {
+        work.charsScanned += line.size() + 1;
+        QString visible;
+        qsizetype at = 0;
+        while (at < line.size()) {
+            if (inComment) {
+                const qsizetype end = line.indexOf(close, at);
+                if (end < 0)
+                    break;
+                inComment = false;
+                at = end + close.size();
+                continue;
+            }
+            const qsizetype start = line.indexOf(open, at);
+            if (start < 0) {
+                visible += QStringView(line).mid(at);
+                break;
+            }
+            visible += QStringView(line).mid(at, start - at);
+            at = start + open.size();
+            inComment = true;
+            for (const QLatin1String abrupt : {QLatin1String(">"), QLatin1String("->")}) {
+                if (QStringView(line).mid(at).startsWith(abrupt)) {
+                    inComment = false;
+                    at += abrupt.size();
+                    break;
+                }
+            }
         }
+        out << visible;
+    }
+    return out;
+}
+
+// For each line, the first line from it on that contains text (-1: none); one pass from the end.
+std::vector<int> NextLineWith(const QStringList& lines, const QString& text, TPageScanWork& work)
+{
+    std::vector<int> next(std::size_t(lines.size()) + 1, -1);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        work.charsScanned += lines[i].size() + 1;
+        next[std::size_t(i)] = ContainsNoCase(lines[i], text) ? int(i) : next[std::size_t(i) + 1];
+    }
+    return next;
+}
+
+// For each line, the value of the first non-empty name="value" attribute from it on (the first
+// occurrence of the name on a line counts, as GetAttrValueFromLines takes it); one pass.
+std::vector<QString> NextAttrValue(const QStringList& lines, const QString& name, TPageScanWork& work)
+{
+    std::vector<QString> next(std::size_t(lines.size()) + 1);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        work.charsScanned += lines[i].size() + 1;
+        QString value;
+        GetAttrValueFromLines(name, lines.mid(i, 1), 0, value);
+        next[std::size_t(i)] = value.isEmpty() ? next[std::size_t(i) + 1] : value;
+    }
+    return next;
+}
+
+int IntOrZero(const QString& text)
+{
+    int n = 0;
+    return TryStrToInt(text.trimmed(), n) ? n : 0;
+}
+
+} // namespace
+
+std::vector<TTagData> ScanViewerTags(THtmlPageKind kind, const QStringList& page, int widthAddition,
+                                     TPageScanWork* work)
+{
+    TPageScanWork own;
+    TPageScanWork& count = work ? *work : own;
+    const QStringList lines = WithoutComments(page, count);
+    const std::vector<int> nextOpen = NextLineWith(lines, OpenText(kind), count);
+    const std::vector<int> nextClose = NextLineWith(lines, CloseText(kind), count);
+    const std::vector<int> nextId = NextLineWith(lines, ViewerTagIdentifier(kind), count);
+    const std::vector<QString> width = NextAttrValue(lines, QStringLiteral("width"), count);
+    const std::vector<QString> height = NextAttrValue(lines, QStringLiteral("height"), count);
+    std::vector<QString> archive;
+    if (kind == THtmlPageKind::Applet)
+        archive = NextAttrValue(lines, QStringLiteral("archive"), count);
+
+    std::vector<TTagData> tags;
+    for (int i = 0; i < lines.size();) {
+        const int open = nextOpen[std::size_t(i)];
+        if (open < 0)
+            break;
+        const int e2 = nextClose[std::size_t(open)];
+        const int e1 = nextId[std::size_t(open)];
+        if (e2 < 0 || e1 < 0 || e2 < e1) {
+            i = open + 1;
+            continue;
+        }
+        TTagData tag;
+        tag.line = open;
+        tag.width = IntOrZero(width[std::size_t(open)]) - widthAddition;
+        tag.height = IntOrZero(height[std::size_t(open)]);
+        // The tags taken do not overlap: their lines are looked at once.
+        for (int k = open; k <= e2; ++k)
+            count.charsScanned += lines[k].size() + 1;
+        tag.filename = ParamValue(FileParamName(kind), lines, open, e2);
+        if (kind == THtmlPageKind::Applet)
+            tag.archive = UnescapeXMLText(archive[std::size_t(open)]);
+        tags.push_back(tag);
+        i = e2 + 1;
     }
     return tags;
 }

@@ -12,6 +12,8 @@
 #include "support/RtfToHtml.h"
 #include "support/TextHelpers.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +26,28 @@ constexpr int MarkerLength = 5;
 // The commands of binding and releasing a text box (the command table's numbers).
 constexpr int CursorArrowId = -2;
 constexpr int CursorHandId = 1;
+
+// A stored text with every font size held to the sizes the text-box editor offers: a size from a
+// file may ask for anything.
+QString WithEditorFontSizes(const QString& html)
+{
+    static const QRegularExpression sizeAttr(QStringLiteral("(<\\s*font\\b[^>]*?\\bsize\\s*=\\s*\"?)(\\d+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const TIntRange sizes = OptionRanges.TextBoxFontSize;
+    QString out;
+    qsizetype done = 0;
+    for (auto it = sizeAttr.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        const qlonglong size = m.captured(2).toLongLong(&ok);
+        if (ok && size >= sizes.Low && size <= sizes.High)
+            continue;
+        out += QStringView(html).mid(done, m.capturedStart(2) - done);
+        out += QString::number(ok && size < sizes.Low ? sizes.Low : sizes.High);
+        done = m.capturedEnd(2);
+    }
+    return done == 0 ? html : out + html.mid(done);
+}
 } // namespace
 
 void TGComment::Init(TGeoObjListe* iObjList, int iColor, TPoint iOrg)
@@ -254,7 +278,7 @@ void TGComment::VirtualizeCoords()
 void TGComment::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     TGTextObj::CreateFromDomData(iObjList, DE);
-    SetParagraphText(FHTMLText);
+    SetParagraphText(WithEditorFontSizes(FHTMLText));
 }
 
 void TGComment::Load(TLegacyReader& S, TGeoObjListe* iObjList)
@@ -270,7 +294,7 @@ void TGComment::Load(TLegacyReader& S, TGeoObjListe* iObjList)
     QString dropped;
     ReadStreamStr(S, 0, dropped);
     ReadStreamStr(S, 0, OldText);
-    SetParagraphText(RTFToHTML(OldText));
+    SetParagraphText(WithEditorFontSizes(RTFToHTML(OldText)));
     FMyColour = clBlack;
     RenderWin = TPoint{width, height};
 }
@@ -278,7 +302,7 @@ void TGComment::Load(TLegacyReader& S, TGeoObjListe* iObjList)
 void TGComment::Load32(TValueReader& R, TGeoObjListe* iObjList)
 {
     TGTextObj::Load32(R, iObjList);
-    SetParagraphText(FHTMLText);
+    SetParagraphText(WithEditorFontSizes(FHTMLText));
     FMyColour = clBlack;
 }
 

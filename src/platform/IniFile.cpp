@@ -201,9 +201,11 @@ const IniFile::Line* IniFile::FindLine(const QString& section, const QString& ke
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    for (const Line& l : s->lines)
+    for (const Line& l : s->lines) {
+        ++m_entriesVisited;
         if (!l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key))
             return &l;
+    }
     return nullptr;
 }
 
@@ -258,7 +260,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 {
     CheckName(key, false);
     Section& s = SectionForWriting(section);
-    for (Line& l : s.lines)
+    for (Line& l : s.lines) {
+        ++m_entriesVisited;
         if (!l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key)) {
             if (l.value != value) {
                 l.value = value;
@@ -266,6 +269,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
             }
             return;
         }
+    }
     // A new key goes behind the last entry or comment, before the blank lines that end a section.
     auto pos = s.lines.end();
     while (pos != s.lines.begin() && std::prev(pos)->key.isEmpty() && std::prev(pos)->raw.trimmed().isEmpty())
@@ -299,20 +303,24 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const
 QStringList IniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
-    if (const Section* s = FindSection(section))
+    if (const Section* s = FindSection(section)) {
+        m_entriesVisited += s->lines.size();
         for (const Line& l : s->lines)
             if (!l.key.isEmpty())
                 keys << l.key;
+    }
     return keys;
 }
 
 QStringList IniFile::ReadSectionValues(const QString& section) const
 {
     QStringList lines;
-    if (const Section* s = FindSection(section))
+    if (const Section* s = FindSection(section)) {
+        m_entriesVisited += s->lines.size();
         for (const Line& l : s->lines)
             if (!l.key.isEmpty())
                 lines << l.key + QLatin1Char('=') + l.value;
+    }
     return lines;
 }
 
@@ -342,6 +350,7 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
         if (!s.hasHeader || !EqualsAsciiCaseInsensitive(s.name, section))
             continue;
         const auto before = s.lines.size();
+        m_entriesVisited += before;
         std::erase_if(s.lines, [&](const Line& l) { return !l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key); });
         m_modified = m_modified || s.lines.size() != before;
     }

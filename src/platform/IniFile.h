@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace planora {
@@ -62,6 +63,10 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);   // every copy of the key
 
+    // Entries looked at by reads, look-ups and writes since the file was opened: the work a
+    // caller's many look-ups cost, which tests count to guard linear growth.
+    [[nodiscard]] std::uint64_t EntriesVisited() const noexcept { return m_entriesVisited; }
+
     // True when the memory copy differs from what was read or last written.
     [[nodiscard]] bool Modified() const noexcept { return m_modified; }
     // The file text as UpdateFile writes it (UTF-8).
@@ -92,6 +97,7 @@ private:
     std::vector<Section> m_sections;
     QString m_lineEnd = QStringLiteral("\n");
     bool m_modified = false;
+    mutable std::uint64_t m_entriesVisited = 0;
 };
 
 } // namespace planora

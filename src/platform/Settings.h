@@ -104,6 +104,56 @@ struct GlobalSettings {
     double LegacyScreenScale = 1.0;         // changed by the legacy reader
 };
 
+// The ranges the dialogs allow for the numeric options, bounds included. A value read from an
+// INI file is held to its range as well, whatever the file says: a hand-edited interval count
+// of 2000000000 would make every paint of a Riemann sum run for half a minute.
+template <typename T>
+struct TOptionRange {
+    T Low;
+    T High;
+    [[nodiscard]] constexpr T Clamp(T v) const noexcept { return v < Low ? Low : (v > High ? High : v); }
+    [[nodiscard]] constexpr bool Holds(T v) const noexcept { return v >= Low && v <= High; }
+    // An integer range where a dialog reads its edit as a real number.
+    template <typename U>
+    constexpr operator TOptionRange<U>() const noexcept { return {U(Low), U(High)}; }
+};
+using TIntRange = TOptionRange<int>;
+using TRealRange = TOptionRange<double>;
+
+struct TOptionRanges {
+    TIntRange PointRadius{1, 10};            // spin edit of the options dialog
+    TIntRange CatchDistance{1, 25};
+    TRealRange ZoomFactor{1.0, 10.0};
+    TRealRange AngleEpsDegrees{0.00001, 10.0};
+    TRealRange DistEps{1e-12, 1.0};
+    TRealRange LocusPointDist{1.0, 50.0};
+    TRealRange ClipboardScale{0.1, 10.0};    // both clipboard factors
+    TIntRange LengthDecimals{0, 6};
+    TIntRange AngleDecimals{0, 4};
+    TIntRange AreaDecimals{0, 5};
+    TIntRange MaxRiemannIntervals{256, 64000};
+    TIntRange LRUCount{0, 9};
+    TIntRange FontSize{6, 60};               // the default font of labels
+    TIntRange FontCharSet{0, 255};
+    TIntRange PointStyle{0, 9};              // the ten items of the point-shape menu
+    TIntRange LineStyle{0, 5};
+    TIntRange LocLineStyle{0, 3};
+    TIntRange LocLineStatus{0, 32768 + 3};   // the bits 1, 2 and 32768
+    TIntRange CoordSysType{0, 2};            // radio groups
+    TIntRange StartWindowMode{0, 2};
+    TIntRange LineEquationType{0, 1};
+    TIntRange PrintFormat{0, 2};
+    TIntRange ColourValue{0, 0xFFFFFF};      // 0x00BBGGRR
+    TIntRange ExportBitmapDpi{0, 1200};      // 0: the screen's resolution; the largest item
+    TIntRange TermDigits{2, 8};              // the term dialog's digits
+    TRealRange PrinterScale{0.1, 10.0};      // printer settings
+    TRealRange PrinterBorderWidth{0.0, 50.0};
+    TIntRange WindowPlace{-32767, 32767};    // the main window's remembered left and top
+    TIntRange WindowExtent{0, 32767};        // and its width and height
+    TIntRange TextBoxFontSize{6, 99};        // the sizes the text-box editor offers
+};
+inline constexpr TOptionRanges OptionRanges{};
+
 // Constants read by several subsystems.
 inline constexpr double ParamEps = 1e-6;
 inline constexpr double DefAniStep = 0.001;

@@ -3,6 +3,7 @@
 // a separator behind them (the window layer builds them from MenuItems and rebuilds them when the
 // list reports a change). File names compare exactly (Linux file names are case-sensitive); the
 // path travels as the entry's data, so a caption can be shown in any form.
+#include "platform/Settings.h"
 #include "support/FileHelpers.h"
 
 #include <QString>
@@ -12,11 +13,11 @@
 namespace planora {
 
 // The longest list the options dialog offers; a longer count from an INI file is cut to it.
-inline constexpr int kMaxLRUCount = 9;
+inline constexpr int kMaxLRUCount = OptionRanges.LRUCount.High;
 // The count clamped to 0 .. kMaxLRUCount.
 [[nodiscard]] constexpr int ClampedLRUCount(int count) noexcept
 {
-    return count < 0 ? 0 : count > kMaxLRUCount ? kMaxLRUCount : count;
+    return OptionRanges.LRUCount.Clamp(count);
 }
 
 class TLRUList {

@@ -1,5 +1,6 @@
 // Menu configurations of the settings object: keys, the stored lines, moving between the two
 // files, writes that fail, and the parser of the data. Both INI files lie in temporary folders.
+#include "support_main/TestPaths.h"
 #include "dialogs/MyIniFile.h"
 
 #include "platform/Settings.h"
@@ -101,8 +102,8 @@ TEST(MenuConfigData, DigitRunsAreTheDisabledCommands)
         {u"", {}, true},
         {u"abc;", {}, true},
         {u"7", {7}, true},
-        // A run no integer holds stops the application; what came before stays applied.
-        {u"041 99999999999999 042", {41}, false},
+        // A run no integer holds refuses the whole configuration: nothing of it is applied.
+        {u"041 99999999999999 042", {}, false},
     };
     for (const Case& c : cases) {
         std::vector<int> got;
@@ -246,6 +247,107 @@ TEST_F(MenuConfig, StandardIndexIsStoredInTheStandardSection)
     ASSERT_TRUE(ini->SaveStandardMenuIndex(4));
     EXPECT_EQ(ini->LoadStandardMenuIndex(), 4);
     EXPECT_EQ(IniFile(m_places.GlobalIniPath()).ReadInteger(QStringLiteral("STANDARD"), QStringLiteral("Profilnummer"), 0), 4);
+}
+
+// The hand-edited files of the reports: the global INI and the user's, whose "Path" names the
+// program folder. P41 holds a hundred lines (or one line of a thousand codes), P42 one line.
+class MenuConfigOverflow : public MenuConfig {
+protected:
+    std::unique_ptr<TMyIniFile> OpenRepro(const char* folder)
+    {
+        const QString from = planora::test::FixturesDir() + QStringLiteral("/repro/") + QString::fromLatin1(folder);
+        EXPECT_TRUE(QDir().mkpath(m_places.UserDataDir));
+        EXPECT_TRUE(QFile::copy(from + QStringLiteral("/planora.ini"), m_places.GlobalIniPath()));
+        IniFile user(from + QStringLiteral("/user/wqx_user.ini"));
+        user.WriteString(QStringLiteral("Lizenz"), QStringLiteral("Path"), m_places.ProgramDir + QLatin1Char('/'));
+        user.SetFileName(UserPath());
+        EXPECT_TRUE(user.UpdateFile());
+        QFile::setPermissions(m_places.GlobalIniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return Open();
+    }
+};
+
+TEST_F(MenuConfigOverflow, MovingALongConfigurationLeavesTheOthersAlone)
+{
+    auto ini = OpenRepro("menu-config-line-overflow-shift");
+    ASSERT_EQ(ini->LoadMenuConfigData(QStringLiteral("P07")), QStringLiteral("221 222"));
+    const QString p41 = ini->LoadMenuConfigData(QStringLiteral("P41"));
+    // A thousand codes need more lines than a configuration's line names can tell apart.
+    EXPECT_FALSE(ini->ShiftToGlobalMenuList(QStringLiteral("P41")));
+    const IniFile global(m_places.GlobalIniPath());
+    EXPECT_EQ(global.ReadString(QStringLiteral("PROFILE"), QStringLiteral("P0701"), QString()), QStringLiteral("221 222"));
+    EXPECT_FALSE(global.ValueExists(QStringLiteral("PROFILE"), QStringLiteral("P0601")));
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P07")), QStringLiteral("221 222"));
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P41")), p41);
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P42")), QStringLiteral("106"));
+}
+
+TEST_F(MenuConfigOverflow, ReplacingAConfigurationOfAHundredLinesKeepsTheNextOne)
+{
+    auto ini = OpenRepro("menu-config-line-overflow-kill");
+    // The hundredth line "P4200" cannot be told from one of P42; reading stops before it.
+    const QString p41 = ini->LoadMenuConfigData(QStringLiteral("P41"));
+    EXPECT_EQ(p41.count(QStringLiteral("102 103")), 99) << p41.toStdString();
+    EXPECT_FALSE(p41.contains(QStringLiteral("106")));
+    ASSERT_TRUE(ini->ReplaceMenuConfig(QStringLiteral("P41"), QStringLiteral("Kurz"), QStringLiteral("047 "), true));
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P41")), QStringLiteral("047"));
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P42")), QStringLiteral("106"));
+    ASSERT_TRUE(ini->KillMenuConfig(QStringLiteral("P41")));
+    EXPECT_EQ(IniFile(UserPath()).ReadString(QStringLiteral("PROFILE"), QStringLiteral("P4201"), QString()),
+              QStringLiteral("106"));
+}
+
+TEST_F(MenuConfig, DataOfMoreThanNinetyNineLinesIsNeverWritten)
+{
+    auto ini = Open();
+    const QString line = Codes(41, 50);   // ten codes fill one line
+    QString fits;
+    for (int i = 0; i < 99; ++i)
+        fits += line;
+    ASSERT_TRUE(ini->ReplaceMenuConfig(QStringLiteral("P41"), QStringLiteral("voll"), fits, true));
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P41")).size(), fits.trimmed().size());
+    ASSERT_TRUE(ini->ReplaceMenuConfig(QStringLiteral("P42"), QStringLiteral("zwei"), QStringLiteral("047 "), true));
+    const QByteArray before = ReadAll(UserPath());
+    EXPECT_FALSE(ini->ReplaceMenuConfig(QStringLiteral("P41"), QStringLiteral("zu lang"), fits + line, true));
+    EXPECT_FALSE(ini->SaveMenuConfigData(QStringLiteral("P41"), fits + line, true));
+    EXPECT_EQ(ReadAll(UserPath()), before);
+    EXPECT_EQ(ini->LoadMenuConfigData(QStringLiteral("P42")), QStringLiteral("047"));
+}
+
+// Listing the configurations and finding a free key look at each entry of the file a bounded
+// number of times: the entries visited per configuration stay put at ten times as many.
+TEST_F(MenuConfig, ListingAndFreeKeysAreLinearInTheConfigurations)
+{
+    const auto workPerConfig = [&](int n) {
+        ResetSettings();
+        QDir(m_places.UserDataDir).removeRecursively();
+        QFile::remove(m_places.GlobalIniPath());
+        { Open(); }
+        QByteArray text = "[PROFILNAMEN]\n";
+        for (int i = 0; i < n; ++i)
+            text += "P" + QByteArray::number(FirstPrivateMenuCfgNum + i) + "=Konfiguration\n";
+        text += "[PROFILE]\n";
+        for (int i = 0; i < n; ++i)
+            text += "P" + QByteArray::number(FirstPrivateMenuCfgNum + i) + "01=102\n";
+        QFile f(UserPath());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        auto ini = Open();
+        const auto visited = [&] { return ini->GlobalIF().EntriesVisited() + ini->PrivatIF()->EntriesVisited(); };
+        const std::uint64_t start = visited();
+        std::vector<TMenuCfgEntry> list;
+        int selected = 0;
+        int globalCount = 0;
+        EXPECT_TRUE(ini->LoadMenuConfigNames(list, selected, globalCount));
+        EXPECT_EQ(list.size(), std::size_t(1 + 4 + n));
+        EXPECT_EQ(ini->GetNewKeyStr(true), ProfileKeyFromNum(FirstPrivateMenuCfgNum + n));
+        EXPECT_EQ(ini->GetNewKeyStr(false), QStringLiteral("P05"));
+        return double(visited() - start) / n;
+    };
+    const double few = workPerConfig(1000);
+    const double many = workPerConfig(10000);
+    EXPECT_LE(many, 1.5 * few) << few << " entries visited per configuration at 1000, " << many << " at 10000";
 }
 
 } // namespace

@@ -392,5 +392,110 @@ TEST_F(MyIniFileTest, UserColoursAndRightsRoundTrip)
     EXPECT_EQ(again.UserIniPath(), m_places.ProgramDir + QStringLiteral("/wqx_user.ini"));
 }
 
+// Every number of the option sections is held to the range its dialog allows, on either side and
+// in either section, whatever a hand-edited file says.
+TEST_F(MyIniFileTest, NumbersOutsideTheirDialogsRangeAreHeldToIt)
+{
+    TMyIniFile ini(GlobalPath(), m_places);
+    ASSERT_NE(ini.PrivatIF(), nullptr);
+    GlobalSettings& set = Settings();
+    struct Case {
+        const char16_t* key;
+        const char16_t* value;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {u"MaxRiemannIntervalCount", u"2000000000", [&] { return set.MaxRiemannIntervals == 64000; }},
+        {u"MaxRiemannIntervalCount", u"3", [&] { return set.MaxRiemannIntervals == 256; }},
+        {u"Punktgröße", u"1000000000", [&] { return set.PointRadius == 10; }},
+        {u"Punktgröße", u"-4", [&] { return set.PointRadius == 1; }},
+        {u"Fangbereich", u"2000000000", [&] { return set.CatchDistance == 25; }},
+        {u"Fangbereich", u"0", [&] { return set.CatchDistance == 1; }},
+        {u"LängenDezimalen", u"300", [&] { return set.LengthDecimals == 6; }},
+        {u"WinkelDezimalen", u"-1", [&] { return set.AngleDecimals == 0; }},
+        {u"FlächenDezimalen", u"99", [&] { return set.AreaDecimals == 5; }},
+        {u"TermStellenzahl", u"1000", [&] { return set.TermDigits == 8; }},
+        {u"DefBasePointStyle", u"77", [&] { return set.DefBasePointStyle == 9; }},
+        {u"DefCoordPointStyle", u"-3", [&] { return set.DefCoordPointStyle == 0; }},
+        {u"DefConstrPointStyle", u"10", [&] { return set.DefConstrPointStyle == 9; }},
+        {u"DefNormalLineStyle", u"6", [&] { return set.DefNormalLineStyle == 5; }},
+        {u"DefLocLineStyle", u"4", [&] { return set.DefLocLineStyle == 3; }},
+        {u"DruckFormat", u"12", [&] { return set.PrintFormat == 2; }},
+        {u"GeradenGleichungsTyp", u"5", [&] { return set.LineEquationType == 1; }},
+        {u"Koordsystem_Typ", u"-7", [&] { return set.CoordSysType == 0; }},
+        {u"Koordsystem_Col", u"-1", [&] { return set.CoordSysColour == 0u; }},
+        {u"Koordsystem_Col", u"0x7FFFFFFF", [&] { return set.CoordSysColour == 0xFFFFFFu; }},
+        {u"ExportBitmap_dpi", u"2000000000", [&] { return set.ExportBitmapDpi == 1200; }},
+        {u"ExportBitmap_dpi", u"-300", [&] { return set.ExportBitmapDpi == 0; }},
+        {u"DefLocLineStatus", u"2000000000", [&] { return set.DefLocLineStatus <= 32771; }},
+        {u"StartFenster", u"9", [&] { return set.StartWindowMode == 2; }},
+        {u"ZoomFaktor", u"1e300", [&] { return set.ZoomFactor == 10.0; }},
+        {u"ZoomFaktor", u"0", [&] { return set.ZoomFactor == 1.0; }},
+        {u"Winkelgenauigkeit", u"720", [&] { return std::abs(set.AngleEps - 10 * std::numbers::pi / 180) < 1e-15; }},
+        {u"Winkelgenauigkeit", u"0", [&] { return std::abs(set.AngleEps - 0.00001 * std::numbers::pi / 180) < 1e-18; }},
+        {u"Distanzgenauigkeit", u"1e-300", [&] { return set.DistEps == 1e-12; }},
+        {u"Distanzgenauigkeit", u"5", [&] { return set.DistEps == 1.0; }},
+        {u"OL_Punktabstand", u"0.01", [&] { return set.LocusPointDist == 1.0; }},
+        {u"OL_Punktabstand", u"1e9", [&] { return set.LocusPointDist == 50.0; }},
+        {u"SkalFaktorX_Clipboard", u"1e9", [&] { return set.ClipboardScaleX == 10.0; }},
+        {u"YXAspekt_Clipboard", u"-2", [&] { return set.ClipboardYXAspect == 0.1; }},
+        {u"DruckerSkalierung", u"1000", [&] { return set.PrinterScale == 10.0; }},
+        {u"DruckerRandbreite", u"-5", [&] { return set.PrinterBorderWidth == 0.0; }},
+        {u"DefFontSize", u"1000000", [&] { return DefStartFont().pointSize() == 60; }},
+        {u"DefFontSize", u"2", [&] { return DefStartFont().pointSize() == 6; }},
+        {u"LRUCount", u"2000000000", [&] { return ini.LRUCount() == 9; }},
+    };
+    for (const char* section : {"USER", "STANDARD"}) {
+        IniFile& file = QString::fromLatin1(section) == QStringLiteral("USER") ? *ini.PrivatIF() : ini.GlobalIF();
+        for (const Case& c : cases) {
+            ResetSettings();
+            file.EraseSection(QString::fromLatin1(section));
+            file.WriteString(QString::fromLatin1(section), QString::fromUtf16(c.key), QString::fromUtf16(c.value));
+            EXPECT_TRUE(ini.LoadOptions(QString::fromLatin1(section)));
+            EXPECT_TRUE(c.holds()) << section << " " << QString::fromUtf16(c.key).toStdString() << "="
+                                   << QString::fromUtf16(c.value).toStdString();
+        }
+    }
+
+    // The remembered window is held to what a screen can take.
+    ResetSettings();
+    IniFile& user = *ini.PrivatIF();
+    user.EraseSection(QStringLiteral("USER"));
+    const char16_t* window[][2] = {{u"StartFenster", u"2"}, {u"FensterLinks", u"-2147483648"},
+                                   {u"FensterOben", u"2147483647"}, {u"FensterBreite", u"-5"},
+                                   {u"FensterHöhe", u"2147483647"}};
+    for (const auto& kv : window)
+        user.WriteString(QStringLiteral("USER"), QString::fromUtf16(kv[0]), QString::fromUtf16(kv[1]));
+    ASSERT_TRUE(ini.LoadOptions(QStringLiteral("USER")));
+    EXPECT_EQ(set.StartWindowLeft, -32767);
+    EXPECT_EQ(set.StartWindowTop, 32767);
+    EXPECT_EQ(set.StartWindowWidth, 0);
+    EXPECT_EQ(set.StartWindowHeight, 32767);
+}
+
+// The hand-edited per-user files of the reports, read at start.
+TEST_F(MyIniFileTest, HandEditedUserFilesAreHeldToTheDialogsRanges)
+{
+    { TMyIniFile first(GlobalPath(), m_places); }
+    struct Case {
+        const char* file;
+        std::function<bool()> holds;
+    };
+    const GlobalSettings& set = Settings();
+    const Case cases[] = {
+        {"ini-riemann.ini", [&] { return set.MaxRiemannIntervals == 64000; }},
+        {"ini-pointsize.ini", [&] { return set.PointRadius == 10 && set.CatchDistance == 25; }},
+    };
+    for (const Case& c : cases) {
+        ResetSettings();
+        QFile::remove(UserPath());
+        ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/repro/") + QString::fromLatin1(c.file),
+                                UserPath()));
+        QFile::setPermissions(UserPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TMyIniFile ini(GlobalPath(), m_places);
+        EXPECT_TRUE(c.holds()) << c.file;
+    }
+}
+
 } // namespace
 } // namespace planora

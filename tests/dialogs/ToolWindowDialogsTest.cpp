@@ -47,6 +47,7 @@ TEST(FunkTable, RangeRules)
         double xmin, xmax, dx;
         TRangeVerdict verdict;
         int rows;
+        int graphs = 1;
     } cases[] = {
         {"ten rows", -2, 2, 0.5, TRangeVerdict::Ok, 10},
         {"one point", 1, 1, 1, TRangeVerdict::Ok, 2},
@@ -62,10 +63,16 @@ TEST(FunkTable, RangeRules)
         {"infinite range", -inf, inf, 1, TRangeVerdict::TooManyRows, 1},
         {"no range", inf, inf, 1, TRangeVerdict::BadStep, 1},
         {"huge range", -1e300, 1e300, 1, TRangeVerdict::TooManyRows, 1},
+        // The values in all are bounded too: rows times graphs.
+        {"ten graphs of the most rows", 0, MaxValueTableRows - 1, 1, TRangeVerdict::Ok, MaxValueTableRows + 1, 10},
+        {"eleven graphs of the most rows", 0, MaxValueTableRows - 1, 1, TRangeVerdict::TooManyRows, 1, 11},
+        {"ten thousand graphs, a hundred rows", 0, 99, 1, TRangeVerdict::Ok, 101, 10000},
+        {"ten thousand graphs, a hundred and one rows", 0, 100, 1, TRangeVerdict::TooManyRows, 1, 10000},
+        {"no graph checked", 0, MaxValueTableRows - 1, 1, TRangeVerdict::Ok, MaxValueTableRows + 1, 0},
     };
     for (const Case& c : cases) {
         int rows = -1;
-        EXPECT_EQ(CheckValueRange(c.xmin, c.xmax, c.dx, rows), c.verdict) << c.name;
+        EXPECT_EQ(CheckValueRange(c.xmin, c.xmax, c.dx, rows, c.graphs), c.verdict) << c.name;
         EXPECT_EQ(rows, c.rows) << c.name;
     }
 }

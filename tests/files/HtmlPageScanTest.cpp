@@ -49,6 +49,16 @@ TEST(HtmlPageScan, FindsTheViewerTagsOfItsKind)
         {"AppletTakesTheGeofileParam", THtmlPageKind::Applet, otherObject + "\n" + applet, 0,
          {{3, "../v/planoraj.jar", 520, 340, "kreis.geo"}}},
         {"UnclosedTag", THtmlPageKind::Control, "<object classid=\"clsid:" + kId + "\" width=\"5\">", 0, {}},
+        // What a browser does not show is not offered: a tag in a comment, also one left open.
+        {"InAnUnterminatedComment", THtmlPageKind::Control,
+         "<body>\n<!-- alt\n" + ControlTag("a.geo", 450) + "\n</body>", 0, {}},
+        {"InAClosedComment", THtmlPageKind::Control,
+         "<!--\n" + ControlTag("a.geo", 450) + "\n-->\n" + ControlTag("b.geo", 500), 0, {{9, {}, 500, 300, "b.geo"}}},
+        {"BehindACommentOnItsLine", THtmlPageKind::Control, "<!-- x --><!--->" + ControlTag("c.geo", 450), 0,
+         {{0, {}, 450, 300, "c.geo"}}},
+        {"NoWidthAnywhere", THtmlPageKind::Control,
+         "<object classid=\"clsid:" + kId + "\">\n<param name=\"DataFile\" value=\"a.geo\">\n</object>", 0,
+         {{0, {}, 0, 0, "a.geo"}}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +139,39 @@ TEST(HtmlPageScan, ButtonsFitBelowTheLogo)
 {
     for (const auto& [height, count] : {std::pair{350, 7}, std::pair{379, 7}, std::pair{380, 8}, std::pair{76, 0}})
         EXPECT_EQ(MaxViewerCommandCount(height), count) << height;
+}
+
+// Pages of the reports, made at two sizes: viewer tags without width and height (each searched to
+// the end of the page for its size), object tags without a class identifier, and "<object" lines
+// that are never closed. The characters looked at per line stay put at ten times the page.
+TEST(HtmlPageScan, ScanIsLinearInThePage)
+{
+    const QString tagWithoutSize =
+        "<object classid=\"clsid:" + kId + "\">\n<param name=\"DataFile\" value=\"a.geo\">\n</object><br>\n";
+    const QString foreignTag = QStringLiteral("<object>\n<param name=\"DataFile\" value=\"a.geo\">\n</object>\n");
+    const QString unclosed = QStringLiteral("<object\n");
+    struct Case {
+        const char* name;
+        QString repeated;
+        std::size_t tagsPerCopy;
+    };
+    for (const Case& c : {Case{"TagsWithoutSize", tagWithoutSize, 1}, Case{"TagsWithoutClassId", foreignTag, 0},
+                          Case{"UnclosedObjects", unclosed, 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto perLine = [&](int copies) {
+            QString page = QStringLiteral("<html>\n<body>\n");
+            for (int i = 0; i < copies; ++i)
+                page += c.repeated;
+            page += QStringLiteral("</body>\n</html>");
+            const QStringList lines = Lines(page);
+            TPageScanWork work;
+            EXPECT_EQ(ScanViewerTags(THtmlPageKind::Control, lines, 25, &work).size(), c.tagsPerCopy * copies);
+            return double(work.charsScanned) / double(lines.size());
+        };
+        const double few = perLine(1000);
+        const double many = perLine(10000);
+        EXPECT_LE(many, 1.5 * few) << few << " characters per line at 1000 copies, " << many << " at 10000";
+    }
 }
 
 } // namespace

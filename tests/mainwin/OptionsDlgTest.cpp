@@ -270,8 +270,8 @@ TEST_F(OptionsDlg, ActiveConfigurationIsAppliedAtStartAndBadDataAreReported)
     ui.ExpectMessage(ModalResult::OK);
     StartScripted();
     EXPECT_EQ(MessageTexts().last(), QStringLiteral("Formatfehler in den Daten der Menü-Konfiguration!"));
-    // Applied up to the bad number.
-    EXPECT_FALSE(window->Menu().ActionOf(102)->isEnabled());
+    // Refused whole: nothing of it is applied, not even what stands before the bad number.
+    EXPECT_TRUE(window->Menu().ActionOf(102)->isEnabled());
     EXPECT_TRUE(window->Menu().ActionOf(103)->isEnabled());
 }
 

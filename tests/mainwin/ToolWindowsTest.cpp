@@ -193,6 +193,49 @@ TEST_F(FunkTable, StepsThatAreNotPositiveOrGiveTooManyRowsAreRefused)
     EXPECT_EQ(t.Model().rowCount(), MaxValueTableRows + 1);
 }
 
+// A stored state whose rows are each within the bound but whose values, rows times graphs, are
+// not (the report had ten thousand graphs over a hundred thousand rows): the table is refused
+// with its own message while the drawing loads, and the drawing is there.
+TEST_F(FunkTable, StoredStateOfTooManyValuesIsRefusedOnLoading)
+{
+    constexpr int graphs = 30;
+    QString marked;
+    QString objects;
+    for (int i = 1; i <= graphs; ++i) {
+        marked += QString::number(i) + (i < graphs ? QStringLiteral(" ") : QString());
+        objects += QStringLiteral("<Graph id=\"%1\" name=\"f%1\" trace_status=\"3\" term=\"x\">"
+                                  "<appearance color=\"$000000FF\" /></Graph>\n")
+                       .arg(i);
+    }
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"https://planora.example.org/xml/qv12\">\n"
+                       "<header><created prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\" /></header>\n"
+                       "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\" />"
+                       "<scr_window width=\"400\" height=\"300\" />"
+                       "<ValTabData visible=\"-1\" xmin=\"0\" xmax=\"99998\" dx=\"1\" marked=\"%1\" "
+                       "left=\"60\" top=\"70\" right=\"390\" bottom=\"460\" /></windowdata>\n<objlist>\n%2</objlist>\n"
+                       "</qv:drawing>\n")
+            .arg(marked, objects);
+    QFile file(Path(QStringLiteral("valtab.geo")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    ui.ExpectMessage(ModalResult::OK);
+    const qsizetype before = ui.Messages().size();
+    window->DoLoadGeoFile(Path(QStringLiteral("valtab.geo")));
+    ASSERT_EQ(ui.Messages().size(), before + 1) << MessageTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(MessageTexts().last().startsWith(
+        QStringLiteral("Mit diesem x-Bereich und dieser Schrittweite hätte die Tabelle mehr als ")))
+        << MessageTexts().last().toStdString();
+    if (TFunkTableWin* t = window->FunkTabelle()) {
+        EXPECT_LE(std::int64_t(t->Model().rowCount()) * t->Model().columnCount(), MaxValueTableCells + MaxValueTableRows);
+    }
+    int loaded = 0;
+    for (int i = 0; i < D().Count(); ++i)
+        loaded += dynamic_cast<TGFunktion*>(D().Items(i)) != nullptr;
+    EXPECT_EQ(loaded, graphs);
+}
+
 TEST_F(FunkTable, ComesBackWithTheDrawingAndClosesWhenItsLastGraphGoes)
 {
     TGFunktion* F = Graph(QStringLiteral("x^2"));

@@ -85,4 +85,22 @@ TEST_F(TextObjFileTest, LabelsAndTextBoxesComeBackWithTheirPlaces)
     EXPECT_NEAR(bound2->Y, bound->Y, 1e-9);
 }
 
+// A text box's font sizes from a file are held to the sizes the text-box editor offers.
+TEST_F(TextObjFileTest, TextBoxFontSizesFromAFileAreThoseTheEditorOffers)
+{
+    TGComment* box = Box(QStringLiteral("<font size=1000000000>riesig</font> <font face=\"Arial\" size=\"2\">klein</font> "
+                                        "<font size=24>mittel</font>"),
+                         TPoint{40, 30});
+    box->PatchName(QStringLiteral("tb1"));
+    QByteArray first, second;
+    std::unique_ptr<TGeoObjListe> back;
+    RoundTrip(first, second, back);
+    if (HasFatalFailure())
+        return;
+    TGComment* box2 = Find<TGComment>(*back, QStringLiteral("tb1"));
+    ASSERT_NE(box2, nullptr);
+    EXPECT_EQ(box2->HTMLText(), QStringLiteral("<font size=99>riesig</font> <font face=\"Arial\" size=\"6\">klein</font> "
+                                               "<font size=24>mittel</font>"));
+}
+
 } // namespace textfiletest
