@@ -240,7 +240,7 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     for (pugi::xml_node el : doc.child("construction").child("elements").children())
         ids << QString::fromUtf8(el.attribute("id").value());
     ASSERT_EQ(ids.size(), 6);
-    const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9._-]*$"));
+    const QRegularExpression xmlName(QStringLiteral("^[\\p{L}_][\\p{L}0-9._-]*$"));
     for (const QString& id : ids)
         EXPECT_TRUE(xmlName.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
@@ -268,6 +268,59 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->Parent.Count(), 2);
     EXPECT_DOUBLE_EQ(line->Parent[1]->X, 1.5);
+}
+
+// Letters outside ASCII are name characters of XML: an id keeps them, and another program (here
+// this one without the private entry) shows the object under its own name. Only what an XML name
+// cannot hold becomes "_".
+TEST_F(IntergeoRoundTripTest, IdsKeepEveryCharacterAnXmlNameAllows)
+{
+    const struct {
+        QString name;
+        QString id;
+    } cases[] = {
+        {QStringLiteral("Ä"), QStringLiteral("Ä")},
+        {QStringLiteral("Bö"), QStringLiteral("Bö")},
+        {QStringLiteral("Mß"), QStringLiteral("Mß")},
+        {QStringLiteral("α₁"), QStringLiteral("α₁")},
+        {QStringLiteral("P·Q"), QStringLiteral("P·Q")},
+        {QString::fromUcs4(U"\U0001D49C"), QString::fromUcs4(U"\U0001D49C")},   // beyond the first plane
+        {QStringLiteral("·A"), QStringLiteral("_·A")},   // a name character that cannot start one
+        {QStringLiteral("a×b"), QStringLiteral("a_b")},
+        {QStringLiteral("x:y"), QStringLiteral("x_y")},
+        {QStringLiteral("Ä<b>"), QStringLiteral("Ä_b_")},
+        {QStringLiteral("P") + QChar(0xD800), QStringLiteral("P_")},   // a lone surrogate
+    };
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    D->InitCoordSys(300, 200, TRect(0, 0, 600, 400), -1, true);
+    int i = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(I2GIdOf(c.name), c.id) << c.name.toStdString();
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(D.get(), i * 0.5, 1.0, true);
+        P->PatchName(c.name);
+        D->InsertObject(std::move(P));
+        ++i;
+    }
+    QByteArray archive;
+    QStringList leftOut;
+    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
+    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+    QStringList ids;
+    for (pugi::xml_node el : doc.child("construction").child("elements").children())
+        ids << QString::fromUtf8(el.attribute("id").value());
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << c.id;
+    EXPECT_EQ(ids, expected);
+
+    std::unique_ptr<TGeoObjListe> other = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(LoadI2GData(WithoutPrivateEntry(archive), other, vt), 0);
+    for (const auto& c : cases)
+        EXPECT_NE(ExactlyNamed(*other, c.id), nullptr) << c.id.toStdString();
 }
 
 // Archives that cannot be read give the code of their cause and keep the drawing.
