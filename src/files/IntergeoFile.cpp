@@ -18,8 +18,10 @@ namespace planora {
 namespace {
 
 // The name characters of XML 1.0 (fifth edition) without ":", which would read as a namespace
-// prefix: other readers take such an id as it stands, letters outside ASCII included.
-bool IsNameStart(char32_t c)
+// prefix. Of these only letters, digits and marks are kept, besides "_", "-", "." and the middle
+// dot: the older rules that some readers still check ids by allow no more (a subscript or other
+// sign is allowed by the newer rules only).
+bool IsXmlNameStart(char32_t c)
 {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || (c >= 0xC0 && c <= 0xD6) ||
            (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
@@ -28,10 +30,25 @@ bool IsNameStart(char32_t c)
            (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
+bool IsXmlNameChar(char32_t c)
+{
+    return IsXmlNameStart(c) || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+bool IsNameStart(char32_t c)
+{
+    return IsXmlNameStart(c) && (c == U'_' || QChar::isLetter(c));
+}
+
 bool IsNameChar(char32_t c)
 {
-    return IsNameStart(c) || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+    if (!IsXmlNameChar(c))
+        return false;
+    if (c == U'_' || c == U'-' || c == U'.' || c == 0xB7 || QChar::isLetter(c))
+        return true;
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Number_DecimalDigit || k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining;
 }
 
 // The character at i and the UTF-16 units it takes; a lone surrogate is no character (0).
