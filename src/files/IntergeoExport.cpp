@@ -9,6 +9,21 @@
 
 namespace planora {
 
+namespace {
+
+// An object without a place (two parallels' intersection, a line through it) has no coordinates
+// to give: its element keeps the coordinates element, empty, which is how the format leaves an
+// element undefined. Readers build it from its constraint; a reader that wants a child there
+// still finds one.
+void DropCoordinates(pugi::xml_node element)
+{
+    for (pugi::xml_node coords = element.first_child(); coords; coords = coords.next_sibling())
+        while (pugi::xml_node value = coords.first_child())
+            coords.remove_child(value);
+}
+
+} // namespace
+
 void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& leftOut)
 {
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
@@ -35,6 +50,8 @@ void CreateI2GDocument(TGeoObjListe& D, pugi::xml_document& doc, QStringList& le
             continue;
         }
         if (pugi::xml_node el = writer->CreateI2GElementNode(elements)) {
+            if (!GO->DataValid())
+                DropCoordinates(el);
             written.push_back({GO, writer, el});
         }
     }

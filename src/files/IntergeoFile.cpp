@@ -17,16 +17,50 @@ namespace planora {
 
 namespace {
 
-bool IsNameStart(QChar c)
+// The name characters of XML 1.0 (fifth edition) without ":", which would read as a namespace
+// prefix. Of these only letters, digits and marks are kept, besides "_", "-", "." and the middle
+// dot: the older rules that some readers still check ids by allow no more (a subscript or other
+// sign is allowed by the newer rules only).
+bool IsXmlNameStart(char32_t c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           c == QLatin1Char('_');
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool IsNameChar(QChar c)
+bool IsXmlNameChar(char32_t c)
 {
-    return IsNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
-           c == QLatin1Char('.');
+    return IsXmlNameStart(c) || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+bool IsNameStart(char32_t c)
+{
+    return IsXmlNameStart(c) && (c == U'_' || QChar::isLetter(c));
+}
+
+bool IsNameChar(char32_t c)
+{
+    if (!IsXmlNameChar(c))
+        return false;
+    if (c == U'_' || c == U'-' || c == U'.' || c == 0xB7 || QChar::isLetter(c))
+        return true;
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Number_DecimalDigit || k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining;
+}
+
+// The character at i and the UTF-16 units it takes; a lone surrogate is no character (0).
+char32_t CodeAt(const QString& s, qsizetype i, qsizetype& units)
+{
+    const QChar c = s[i];
+    units = 1;
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    return c.isSurrogate() ? 0 : c.unicode();
 }
 
 constexpr int kLeftOutText = 64700;
@@ -41,12 +75,20 @@ QString Text(const pugi::xml_node& node) { return QString::fromUtf8(node.child_v
 
 QString I2GIdOf(const QString& name)
 {
-    // ASCII only: every XML reader takes these, whatever it makes of other letters.
+    // Only what an XML name cannot hold is replaced, one "_" for each character.
     QString id;
     id.reserve(name.size() + 1);
-    for (const QChar c : name)
-        id += IsNameChar(c) ? c : QLatin1Char('_');
-    if (id.isEmpty() || !IsNameStart(id[0]))
+    for (qsizetype i = 0; i < name.size();) {
+        qsizetype units = 1;
+        const char32_t code = CodeAt(name, i, units);
+        if (IsNameChar(code))
+            id += name.mid(i, units);
+        else
+            id += QLatin1Char('_');
+        i += units;
+    }
+    qsizetype units = 1;
+    if (id.isEmpty() || !IsNameStart(CodeAt(id, 0, units)))
         id.prepend(QLatin1Char('_'));
     return id;
 }
@@ -57,10 +99,8 @@ void MangleI2GIds(pugi::xml_document& doc)
     // The names of a drawing are unique: when all of them are XML names already, they are the ids.
     bool allValid = true;
     for (pugi::xml_node el = construction.child("elements").first_child(); el && allValid; el = el.next_sibling()) {
-        const char* id = el.attribute("id").value();
-        allValid = *id != '\0' && IsNameStart(QLatin1Char(*id));
-        for (const char* c = id; *c && allValid; ++c)
-            allValid = IsNameChar(QLatin1Char(*c));
+        const QString name = QString::fromUtf8(el.attribute("id").value());
+        allValid = I2GIdOf(name) == name;
     }
     if (allValid)
         return;

@@ -251,7 +251,24 @@ public:
     [[nodiscard]] QStringList CheckLinks() const;
 
     // ===== updates =====
+    // Every object recomputed in list order: a refresh of the same construction (see IsRefreshing).
     void UpdateAllObjects();
+    // True while every object is recomputed for the construction as it stands (after reading, for
+    // a new view, around an output): such a pass repeats what the last updates gave, so no object
+    // counts it as one more update of its own.
+    [[nodiscard]] bool IsRefreshing() const noexcept { return m_refreshing; }
+    // Marks a refresh for as long as it lives; refreshes may nest.
+    class RefreshScope {
+    public:
+        explicit RefreshScope(TGeoObjListe& D) noexcept : m_d(D), m_was(D.m_refreshing) { D.m_refreshing = true; }
+        ~RefreshScope() { m_d.m_refreshing = m_was; }
+        RefreshScope(const RefreshScope&) = delete;
+        RefreshScope& operator=(const RefreshScope&) = delete;
+
+    private:
+        TGeoObjListe& m_d;
+        bool m_was;
+    };
     void UpdateAllDescendentsOf(TGeoObj* GO);
     // Every long line (deleted ones included) recomputes itself and records whether it turned
     // round.
@@ -310,6 +327,9 @@ public:
     // A zero or non-finite scale is refused: the view then keeps its present scale (or the
     // device scale when it has none yet). Returns whether the given scale was taken.
     bool InitScale(double new_ppcmx, double new_ppcmy, TPoint newOri, const TRect& newRect);
+    // The window's corners, and the scale taken as a drawing file gives it back (see
+    // ScaleOfWrittenCorners), so that a saved drawing reads back to the same view and every value
+    // computed from it (a graph's samples, a text box's size) is written again as it was.
     void UpdateWindowData();
     void Slide(int dxm, int dym);
     void Move2UpperLeft(const TRect& R);
@@ -530,6 +550,7 @@ private:
     int FNextGeoNum = 1;
     int m_freeNumSearch = 1;   // where the search for a free number goes on once the counter is used up
     bool FIsLoading = false;
+    bool m_refreshing = false;
     int FNewLLStatus = 0;
     std::unique_ptr<TNameNumList> NameNumList;   // while loading
 
@@ -631,5 +652,14 @@ inline void TallyWork(const TGeoObj* GO, std::int64_t TWorkTally::*count, std::i
 // is created); registers the model's texts.
 void RegisterGeoClasses();
 void RegisterModelTexts();
+
+// The scale of one axis (pixels per unit, with the axis's sign) that a drawing file holds: the
+// window's corners at pixels p1 and p2, with the origin at pixel o, are written as c1 and c2 (in
+// the general number format), and of the scales that give corners written so, the one nearest
+// (p2 - p1) / (c2 - c1) is taken; that quotient itself when none does. A reader and the drawing
+// that wrote the corners arrive at the same scale.
+[[nodiscard]] double ScaleOfWrittenCorners(double p1, double p2, double o, double c1, double c2);
+// x as the general number format of files writes and reads it back.
+[[nodiscard]] double AsWritten(double x);
 
 } // namespace planora

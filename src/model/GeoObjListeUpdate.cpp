@@ -11,6 +11,7 @@ namespace planora {
 
 void TGeoObjListe::UpdateAllObjects()
 {
+    const RefreshScope refresh(*this);
     for (int i = 0; i <= LastValidObjIndex; ++i)
         Items(i)->UpdateParams();
     if (GroupList)

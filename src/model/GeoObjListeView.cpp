@@ -15,7 +15,10 @@
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace planora {
 
@@ -32,7 +35,72 @@ double DeviceScale(double screen)
 {
     return IsUsableScale(screen) ? std::abs(screen) : 96.0 / 2.54;
 }
+
+// The bit patterns of positive doubles are ordered as their values.
+std::int64_t Bits(double m) { return std::bit_cast<std::int64_t>(m); }
+double Magnitude(std::int64_t bits) { return std::bit_cast<double>(bits); }
+
+// Narrows the patterns [lo, hi] of scale magnitudes m to those for which the corner d / m is
+// written as c (d carries the scale's sign). The written corner moves monotonously with m, so two
+// bisections over the patterns find where it equals c: 64 steps each at most.
+void NarrowToCorner(double d, double c, std::int64_t& lo, std::int64_t& hi)
+{
+    if (d == 0.0 || lo > hi)
+        return;   // the corner is the origin whatever the scale
+    const auto before = [&](std::int64_t b) {
+        const double w = AsWritten(d / Magnitude(b));
+        return d > 0 ? w > c : w < c;
+    };
+    const auto after = [&](std::int64_t b) {
+        const double w = AsWritten(d / Magnitude(b));
+        return d > 0 ? w < c : w > c;
+    };
+    std::int64_t a = lo, z = hi + 1;   // the first pattern not before c
+    while (a < z) {
+        const std::int64_t mid = a + (z - a) / 2;
+        if (before(mid))
+            a = mid + 1;
+        else
+            z = mid;
+    }
+    const std::int64_t first = a;
+    a = lo - 1;
+    z = hi;   // the last pattern not after c
+    while (a < z) {
+        const std::int64_t mid = a + (z - a + 1) / 2;
+        if (after(mid))
+            z = mid - 1;
+        else
+            a = mid;
+    }
+    lo = std::max(lo, first);
+    hi = std::min(hi, a);
+}
 } // namespace
+
+double AsWritten(double x)
+{
+    double v = x;
+    return std::isfinite(x) && TryStrToFloat(FloatToStr(x, QLatin1Char('.')), v, QLatin1Char('.')) ? v : x;
+}
+
+double ScaleOfWrittenCorners(double p1, double p2, double o, double c1, double c2)
+{
+    const double s0 = (p2 - p1) / (c2 - c1);
+    if (!IsUsableScale(s0))
+        return s0;
+    if (AsWritten((p1 - o) / s0) == c1 && AsWritten((p2 - o) / s0) == c2)
+        return s0;
+    const double sign = s0 < 0 ? -1.0 : 1.0;
+    const double m0 = std::abs(s0);
+    // The scales that write these corners lie within a few units of the last digit around s0.
+    std::int64_t lo = Bits(m0 / 2), hi = Bits(m0 * 2);
+    NarrowToCorner(sign * (p1 - o), c1, lo, hi);
+    NarrowToCorner(sign * (p2 - o), c2, lo, hi);
+    if (lo > hi)
+        return s0;
+    return sign * Magnitude(std::clamp(Bits(m0), lo, hi));
+}
 
 void TGeoObjListe::SetCoordSysFactory(CoordSysFactory factory) noexcept
 {
@@ -80,6 +148,15 @@ bool TGeoObjListe::InitScale(double new_ppcmx, double new_ppcmy, TPoint newOri, 
 
 void TGeoObjListe::UpdateWindowData()
 {
+    const auto asFileHoldsIt = [](double p1, double p2, double o, double s) {
+        const double kept = ScaleOfWrittenCorners(p1, p2, o, AsWritten((p1 - o) / s), AsWritten((p2 - o) / s));
+        return IsUsableScale(kept) && (kept < 0) == (s < 0) ? kept : s;
+    };
+    if (IsUsableScale(Fe1x) && IsUsableScale(Fe2y) && FWindowRect.Right != FWindowRect.Left &&
+        FWindowRect.Bottom != FWindowRect.Top) {
+        Fe1x = asFileHoldsIt(FWindowRect.Left, FWindowRect.Right, FWindowOrigin.x, Fe1x);
+        Fe2y = asFileHoldsIt(FWindowRect.Top, FWindowRect.Bottom, FWindowOrigin.y, Fe2y);
+    }
     GetLogCoords(FWindowRect.Left, FWindowRect.Top, FxMin, FyMax);
     GetLogCoords(FWindowRect.Right, FWindowRect.Bottom, FxMax, FyMin);
     FxLWC = (FxMin + FxMax) / 2.0;
@@ -142,6 +219,7 @@ bool TGeoObjListe::RescaleCoordSys(double ppcmX, double ppcmY)
     UpdateWindowData();
     Settings().PixPerCmX = std::abs(Fe1x);
     Settings().PixPerCmY = std::abs(Fe2y);
+    const RefreshScope refresh(*this);
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         if (GO->IsKindOf("TGNumber") || GO->IsKindOf("TGSetsquare"))

@@ -208,7 +208,11 @@ void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<T
         const double ppy = H / (ymax - ymin);
         // The stored window is fitted by scale with its top-left corner at the window's top-left.
         const TPoint origin(Round(-xmin * ppx), Round(ymax * ppy));
-        D.InitScale(ppx, ppy, origin, D.WindowRect());
+        // Of the scales that write these corners, the one the writing drawing kept.
+        const double sx = ScaleOfWrittenCorners(0, W, origin.x, xmin, xmax);
+        const double sy = -ScaleOfWrittenCorners(0, H, origin.y, ymax, ymin);
+        D.InitScale(std::isfinite(sx) && sx > 0 ? sx : ppx, std::isfinite(sy) && sy > 0 ? sy : ppy, origin,
+                    D.WindowRect());
     }
 }
 
@@ -726,6 +730,8 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
         }
     }
     D.WriteIsLoading(false);
+    // The objects recomputed as the file holds them: part of reading, not an update.
+    const TGeoObjListe::RefreshScope refresh(D);
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         try {

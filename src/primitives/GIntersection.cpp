@@ -11,6 +11,7 @@
 #include "primitives/GLine.h"
 #include "support/GlobVars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -214,7 +215,13 @@ void TGIntersectPt::UpdateParams()
 {
     const IIntersectionSource* H = Source();
     if (H == nullptr || !H->IsPointValid(PtIndex)) {
-        Age += 1.0;
+        // A refresh of the drawing (reading it, a new view, an output) is no update of the
+        // construction: it leaves the age as it was, and only a point that loses its place in
+        // it starts to age.
+        if (ObjList != nullptr && ObjList->IsRefreshing())
+            Age = std::max(Age, 1.0);
+        else
+            Age += 1.0;
         WriteDataValid(false);
         return;
     }

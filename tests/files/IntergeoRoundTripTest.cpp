@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "platform/ZipArchive.h"
+#include "primitives/GIntersection.h"
 #include "primitives/GLine.h"
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
@@ -123,8 +124,7 @@ TEST_F(IntergeoRoundTripTest, PrivateEntryGivesTheSameDrawingWithItsValueTable)
     for (const char* name : kDrawings) {
         SCOPED_TRACE(name);
         std::unique_ptr<TGeoObjListe> D = ReadGolden(name);
-        // What a read of the drawing file gives, to compare with (an intersection point counts
-        // its updates, so a read is one more than the drawing in memory).
+        // What a read of the drawing file gives, to compare with.
         std::unique_ptr<TGeoObjListe> expected = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> expectedVt;
         ASSERT_LE(ReadGeoData(Xml(*D, &vt), expected, expectedVt).Code(), 0);
@@ -240,7 +240,7 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     for (pugi::xml_node el : doc.child("construction").child("elements").children())
         ids << QString::fromUtf8(el.attribute("id").value());
     ASSERT_EQ(ids.size(), 6);
-    const QRegularExpression xmlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9._-]*$"));
+    const QRegularExpression xmlName(QStringLiteral("^[\\p{L}_][\\p{L}0-9._-]*$"));
     for (const QString& id : ids)
         EXPECT_TRUE(xmlName.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
@@ -268,6 +268,133 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->Parent.Count(), 2);
     EXPECT_DOUBLE_EQ(line->Parent[1]->X, 1.5);
+}
+
+// Letters outside ASCII are name characters of XML: an id keeps them, and another program (here
+// this one without the private entry) shows the object under its own name. Only what an XML name
+// cannot hold, and signs only the newest rules allow, become "_".
+TEST_F(IntergeoRoundTripTest, IdsKeepTheLettersAnXmlNameAllows)
+{
+    const struct {
+        QString name;
+        QString id;
+    } cases[] = {
+        {QStringLiteral("Ä"), QStringLiteral("Ä")},
+        {QStringLiteral("Bö"), QStringLiteral("Bö")},
+        {QStringLiteral("Mß"), QStringLiteral("Mß")},
+        {QStringLiteral("αβ2"), QStringLiteral("αβ2")},
+        {QStringLiteral("P·Q"), QStringLiteral("P·Q")},
+        {QStringLiteral("e\u0301"), QStringLiteral("e\u0301")},   // a combining accent
+        {QString::fromUcs4(U"\U0001D49C"), QString::fromUcs4(U"\U0001D49C")},   // beyond the first plane
+        {QStringLiteral("α₁"), QStringLiteral("α_")},   // a subscript is no letter nor digit
+        {QStringLiteral("·A"), QStringLiteral("_·A")},   // a name character that cannot start one
+        {QStringLiteral("a×b"), QStringLiteral("a_b")},
+        {QStringLiteral("x:y"), QStringLiteral("x_y")},
+        {QStringLiteral("Ä<b>"), QStringLiteral("Ä_b_")},
+        {QStringLiteral("P") + QChar(0xD800), QStringLiteral("P_")},   // a lone surrogate
+    };
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    D->InitCoordSys(300, 200, TRect(0, 0, 600, 400), -1, true);
+    int i = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(I2GIdOf(c.name), c.id) << c.name.toStdString();
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(D.get(), i * 0.5, 1.0, true);
+        P->PatchName(c.name);
+        D->InsertObject(std::move(P));
+        ++i;
+    }
+    QByteArray archive;
+    QStringList leftOut;
+    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
+    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+    QStringList ids;
+    for (pugi::xml_node el : doc.child("construction").child("elements").children())
+        ids << QString::fromUtf8(el.attribute("id").value());
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << c.id;
+    EXPECT_EQ(ids, expected);
+
+    std::unique_ptr<TGeoObjListe> other = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(LoadI2GData(WithoutPrivateEntry(archive), other, vt), 0);
+    for (const auto& c : cases)
+        EXPECT_NE(ExactlyNamed(*other, c.id), nullptr) << c.id.toStdString();
+}
+
+// Two parallels meet nowhere: their intersection and the line through it are written without
+// coordinates (an empty coordinates element, which leaves them undefined), never at the origin.
+// Read back without the private entry they are built from their constraints, not valid, and
+// take their places once the lines meet.
+TEST_F(IntergeoRoundTripTest, InvalidObjectsAreWrittenWithoutCoordinates)
+{
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    D->InitCoordSys(300, 200, TRect(0, 0, 600, 400), -1, true);
+    const auto point = [&D](double x, double y, const char* name) {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(D.get(), x, y, true);
+        P->PatchName(QString::fromLatin1(name));
+        return D->InsertObject(std::move(P));
+    };
+    const auto named = [&D](std::unique_ptr<TGeoObj> GO, const char* name) {
+        GO->PatchName(QString::fromLatin1(name));
+        return D->InsertObject(std::move(GO));
+    };
+    TGeoObj* A = point(1, 1, "A");
+    TGeoObj* B = point(3, 1, "B");
+    TGeoObj* C = point(1, 2, "C");
+    TGeoObj* E = point(3, 2, "E");
+    TGeoObj* g = named(NewGeoObj<TGLongLine>(D.get(), A, B, true), "g");
+    TGeoObj* h = named(NewGeoObj<TGLongLine>(D.get(), C, E, true), "h");
+    TGeoObj* S = named(NewGeoObj<TGLxLPt>(D.get(), g, h, true), "S");
+    TGeoObj* l = named(NewGeoObj<TGLongLine>(D.get(), S, A, true), "l");
+    ASSERT_FALSE(S->DataValid());
+    ASSERT_FALSE(l->DataValid());
+
+    QByteArray archive;
+    QStringList leftOut;
+    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
+    EXPECT_TRUE(leftOut.isEmpty());
+    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+    const pugi::xml_node elements = doc.child("construction").child("elements");
+    for (const char* id : {"S", "l"}) {
+        SCOPED_TRACE(id);
+        const pugi::xml_node el = elements.find_child_by_attribute("id", id);
+        ASSERT_TRUE(el);
+        ASSERT_TRUE(el.first_child());   // the coordinates element
+        EXPECT_FALSE(el.first_child().first_child()) << "no coordinate values";
+    }
+    EXPECT_TRUE(elements.find_child_by_attribute("id", "g").first_child().first_child());
+
+    std::unique_ptr<TGeoObjListe> other = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    TI2GImportReport report;
+    ASSERT_EQ(LoadI2GData(WithoutPrivateEntry(archive), other, vt, &report), 0)
+        << report.lines.join(QLatin1Char('\n')).toStdString();
+    TGeoObj* S2 = other->GetGeoObjByName(QStringLiteral("S"));
+    TGeoObj* l2 = other->GetGeoObjByName(QStringLiteral("l"));
+    ASSERT_NE(S2, nullptr);
+    ASSERT_NE(l2, nullptr);
+    EXPECT_TRUE(S2->IsExactly<TGLxLPt>());
+    EXPECT_FALSE(S2->DataValid());
+    EXPECT_FALSE(l2->DataValid());
+    ASSERT_EQ(l2->Parent.Count(), 2);
+    EXPECT_EQ(l2->Parent[0], S2);
+    // The second parallel turned: the lines meet at (5, 1) and the line through it follows.
+    TGeoObj* E2 = other->GetGeoObjByName(QStringLiteral("E"));
+    ASSERT_NE(E2, nullptr);
+    E2->X = 3;
+    E2->Y = 1.5;
+    other->UpdateAllObjects();
+    ASSERT_TRUE(S2->DataValid());
+    EXPECT_NEAR(S2->X, 5, 1e-12);
+    EXPECT_NEAR(S2->Y, 1, 1e-12);
+    EXPECT_TRUE(l2->DataValid());
 }
 
 // Archives that cannot be read give the code of their cause and keep the drawing.

@@ -532,7 +532,6 @@ TEST_F(LegacyConversionTest, StoredOldDrawingsKeepTheirObjectsThroughTwoSaves)
         ASSERT_TRUE(Read(first).Succeeded());
         const QByteArray second = save();
         // Places compared to nine digits: a radius read back from its points may differ in the last.
-        // An invalid intersection point's age ("z") counts the updates since it lost its place.
         const auto places = [](const QByteArray& xml) {
             static const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d+"));
             QString text = QString::fromUtf8(xml);
@@ -543,7 +542,6 @@ TEST_F(LegacyConversionTest, StoredOldDrawingsKeepTheirObjectsThroughTwoSaves)
                 at = m.capturedEnd();
             }
             out += text.mid(at);
-            out.replace(QRegularExpression(QStringLiteral(" z=\"\\d+\"")), QString());
             return out.toStdString();
         };
         EXPECT_EQ(places(second), places(first));

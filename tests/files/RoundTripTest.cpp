@@ -1,6 +1,7 @@
 // Drawings of the engine's own classes through a save and a read: texts that hold entities
 // literally ("&amp;lt;") in names, text boxes, term objects and groups, and the orientation of a
 // three-point circle, come back as they were and are saved again to the same bytes.
+#include "support_main/TestPaths.h"
 #include "files/FileIO.h"
 #include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
@@ -114,4 +115,71 @@ TEST_F(RoundTripTest, ThreePointCircleKeepsItsOrientation)
         EXPECT_EQ(circles[0]->IsReversed(), reversed);
         EXPECT_EQ(Bytes(*R), saved) << reversed;
     }
+}
+
+// The drawings the class tests save, read by the engine's own classes and saved three times: each
+// save gives the same bytes. The primitives' drawing holds an intersection point that these
+// classes cannot place (its intersection object stands on two points): its age is written once
+// and no read or save adds to it.
+TEST_F(RoundTripTest, ReadingAndSavingAgainGivesTheSameBytesEveryTime)
+{
+    for (const char* name : {"primitives_drawing.geo", "mappings_drawing.geo", "locus_drawing.geo",
+                             "graphs_areas.geo", "pictures.geo", "exercise_check_group.geo", "escapes.geo"}) {
+        SCOPED_TRACE(name);
+        QFile f(planora::test::FixturesDir() + QStringLiteral("/golden/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        std::vector<QByteArray> saves;
+        for (int round = 0; round < 3; ++round) {
+            std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+            std::unique_ptr<TValTabData> vt;
+            ASSERT_LE(ReadGeoData(bytes, D, vt).Code(), 0);
+            bytes.clear();
+            ASSERT_TRUE(BuildGeoFileBytes(*D, vt.get(), false, 0, bytes, kNow));
+            saves.push_back(bytes);
+        }
+        EXPECT_EQ(saves[1], saves[0]);
+        EXPECT_EQ(saves[2], saves[0]);
+        if (QLatin1String(name) == QLatin1String("primitives_drawing.geo")) {
+            EXPECT_TRUE(saves[0].contains(" z=\"1\"")) << "the intersection point is not placed";
+        }
+    }
+}
+
+// The view as a file holds it: at the screen's scale, zoomed or not, with the origin anywhere, a
+// drawing read back in a window of the same size has exactly the scale and the window it was
+// written with, and is written again to the same bytes.
+TEST_F(RoundTripTest, ViewReadsBackExactlyAsItWasWritten)
+{
+    const double screen = 96.0 / 2.54;
+    int cases = 0, differentQuotient = 0;
+    for (const double zoom : {1.0, 1.25, 0.8, 2.0, 1.1 * 1.1 * 1.1, 1.0 / 3.0})
+        for (const TRect rect : {TRect(0, 0, 640, 480), TRect(0, 0, 883, 611), TRect(0, 0, 1357, 977)})
+            for (const TPoint origin : {TPoint(320, 240), TPoint(17, 593), TPoint(-2411, 7304), TPoint(901, -3)}) {
+                SCOPED_TRACE(testing::Message() << zoom << " " << rect.Width() << " " << origin.x << "," << origin.y);
+                const auto drawing = [&rect] {
+                    auto D = std::make_unique<TGeoObjListe>(nullptr, nullptr, rect);
+                    D->GroupList = std::make_unique<TGeoGroupList>();
+                    D->CreationProg = QStringLiteral("TARVIK Planora");
+                    D->CreationVers = QStringLiteral("3.8.0.0");
+                    D->CreationDate = QStringLiteral("2026-01-02T03:04:05");
+                    return D;
+                };
+                std::unique_ptr<TGeoObjListe> D = drawing();
+                D->InitScale(screen * zoom, screen * zoom, origin, rect);
+                const QByteArray first = Bytes(*D);
+                std::unique_ptr<TGeoObjListe> R = drawing();
+                std::unique_ptr<TValTabData> vt;
+                ASSERT_EQ(ReadGeoData(first, R, vt).Code(), 0);
+                EXPECT_EQ(R->e1x(), D->e1x());
+                EXPECT_EQ(R->e2y(), D->e2y());
+                EXPECT_EQ(R->WindowOrigin(), D->WindowOrigin());
+                EXPECT_EQ(R->xMin(), D->xMin());
+                EXPECT_EQ(R->yMax(), D->yMax());
+                EXPECT_EQ(Bytes(*R), first);
+                // The plain quotient of the written window is often not the scale the drawing kept.
+                differentQuotient += rect.Width() / (R->xMax() - R->xMin()) != R->e1x() ? 1 : 0;
+                ++cases;
+            }
+    EXPECT_GT(differentQuotient, 0) << "of " << cases;
 }

@@ -78,10 +78,11 @@ TEST_F(KeysTest, HeldCtrlXRescalesOnceEvenWithRepeatedReleases)
     // Auto-repeat sends press and release pairs; only a real release allows the next step.
     Key(QEvent::KeyRelease, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, true);
     Key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier, true);
-    EXPECT_DOUBLE_EQ(window->Drawing()->e1x(), x0 * Settings().ZoomFactor);
+    // The scale is kept as a file gives it back: within the digits a file holds of the asked one.
+    EXPECT_NEAR(window->Drawing()->e1x(), x0 * Settings().ZoomFactor, 1e-13 * x0);
     Key(QEvent::KeyRelease, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
     Key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_DOUBLE_EQ(window->Drawing()->e1x(), x0 * Settings().ZoomFactor * Settings().ZoomFactor);
+    EXPECT_NEAR(window->Drawing()->e1x(), x0 * Settings().ZoomFactor * Settings().ZoomFactor, 1e-13 * x0);
 }
 
 } // namespace mainwintest

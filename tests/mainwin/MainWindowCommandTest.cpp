@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QToolButton>
+#include <cmath>
 
 namespace mainwintest {
 
@@ -311,14 +312,16 @@ TEST_F(MainWinCommandTest, CtrlXRescalesOncePerKeyPress)
         QKeyEvent e(type, k, mods);
         QApplication::sendEvent(&w, &e);
     };
+    // The scale is kept as a file gives it back: within the digits a file holds of the asked one.
+    const double near = 1e-13 * std::abs(x0);
     key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(w.Drawing()->e1x(), x0 / Settings().ZoomFactor);
-    EXPECT_DOUBLE_EQ(w.Drawing()->e2y(), y0);
+    EXPECT_NEAR(w.Drawing()->e1x(), x0 / Settings().ZoomFactor, near);
+    EXPECT_NEAR(w.Drawing()->e2y(), y0, near);
     key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);   // held: no second step
-    EXPECT_DOUBLE_EQ(w.Drawing()->e1x(), x0 / Settings().ZoomFactor);
+    EXPECT_NEAR(w.Drawing()->e1x(), x0 / Settings().ZoomFactor, near);
     key(QEvent::KeyRelease, Qt::Key_X, Qt::ControlModifier);
     key(QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_DOUBLE_EQ(w.Drawing()->e2y(), y0 * Settings().ZoomFactor);
+    EXPECT_NEAR(w.Drawing()->e2y(), y0 * Settings().ZoomFactor, near);
 }
 
 TEST_F(MainWinCommandTest, MenuConfigurationDisablesAndEnablesCommands)

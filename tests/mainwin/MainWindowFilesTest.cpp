@@ -6,14 +6,18 @@
 #include "mainwin/DrawingArea.h"
 #include "files/LegacyDrawingBuilder.h"
 #include "files/IntergeoFile.h"
+#include "constructions/GFunktion.h"
+#include "model/GComment.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
+#include "support_main/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace mainwintest {
@@ -83,6 +87,65 @@ TEST_F(MainWinFilesTest, SavedDrawingOpensAgainWithItsObjectsNamesAndPositions)
     const std::vector<std::tuple<QString, double, double>> expected{{QStringLiteral("A"), 1.5, 2.0},
                                                                      {QStringLiteral("B"), -3.0, 0.25}};
     EXPECT_EQ(freePoints(), expected);
+}
+
+// Opened and saved with F2 three times without an edit, a drawing is the same file each time
+// (but for the time of the save): the editor's own refresh after opening adds nothing, and the
+// intersection point the engine cannot place (its intersection object stands on two points)
+// keeps the age it was written with.
+TEST_F(MainWinFilesTest, OpeningAndSavingWithoutAnEditGivesTheSameFileEveryTime)
+{
+    THauptfenster& w = StartShown();
+    const QString file = Path(QStringLiteral("punkte.geo"));
+    ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/golden/primitives_drawing.geo"), file));
+    const auto saved = [&file] {
+        QString text = QString::fromUtf8(Bytes(file));
+        text.replace(QRegularExpression(QStringLiteral("(<edited [^>]*date=\")[^\"]*")), QStringLiteral("\\1"));
+        return text.toStdString();
+    };
+    std::vector<std::string> saves;
+    for (int round = 0; round < 3; ++round) {
+        w.DoLoadGeoFile(file);
+        ASSERT_EQ(w.ActGeoFileName(), file);
+        w.Speichern1Click();
+        EXPECT_TRUE(ui.Messages().empty());
+        saves.push_back(saved());
+    }
+    EXPECT_NE(saves[0].find(" z=\"1\""), std::string::npos);
+    EXPECT_EQ(saves[1], saves[0]);
+    EXPECT_EQ(saves[2], saves[0]);
+}
+
+// A drawing made in the program at the screen's scale, saved and then opened and saved again:
+// the graph's samples and the text box's size, computed from the view, are written as the first
+// save wrote them (the view reads back as it was written), and so is everything else.
+TEST_F(MainWinFilesTest, DrawingMadeHereIsWrittenTheSameAfterOpeningIt)
+{
+    THauptfenster& w = StartShown();
+    TGeoObjListe* D = w.Drawing();
+    auto* F = static_cast<TGFunktion*>(D->InsertObject(NewGeoObj<TGFunktion>(D, QStringLiteral("x^2/10 - 6"))));
+    ASSERT_NE(F, nullptr);
+    F->WriteShowsAlways(true);
+    auto* box = static_cast<TGComment*>(D->InsertObject(NewGeoObj<TGComment>(D, 0, TPoint{20, 30})));
+    box->WriteHTMLText(QStringLiteral("Kasten mit etwas Text"));
+    D->IsDirty = true;
+    const QString file = Path(QStringLiteral("gebaut.geo"));
+    ASSERT_EQ(w.DoSaveGeoFile(file), 0);
+    const auto saved = [&file] {
+        QString text = QString::fromUtf8(Bytes(file));
+        text.replace(QRegularExpression(QStringLiteral("(<edited [^>]*date=\")[^\"]*")), QStringLiteral("\\1"));
+        return text.toStdString();
+    };
+    const std::string first = saved();
+    ASSERT_NE(first.find("<points>"), std::string::npos);
+    ASSERT_EQ(first.find(" width=\"0\""), std::string::npos) << "the text box has a size";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        w.DoLoadGeoFile(file);
+        w.Speichern1Click();
+        EXPECT_TRUE(ui.Messages().empty());
+        EXPECT_EQ(saved(), first);
+    }
 }
 
 TEST_F(MainWinFilesTest, FailedLoadKeepsTheDrawingAndItsFileName)

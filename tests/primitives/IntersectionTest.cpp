@@ -143,6 +143,37 @@ TEST_F(IntersectionTest, IntersectionPointCountsItsAgeAndReadsItsIndex)
     EXPECT_THROW(P->ReadIndexAndAge(&bad, nullptr), EConvertError);
 }
 
+// A refresh of the whole drawing (reading it, a new view, an output) recomputes the same
+// construction: it ages no point that has aged already, and a point that loses its place in it
+// starts at one, so that the file still tells that it has none.
+TEST_F(IntersectionTest, RefreshOfTheDrawingAgesNoIntersectionPoint)
+{
+    auto* k1 = Add<TGFixCircle>(Pt(0, 0), 1.0, true);
+    auto* k2 = Add<TGFixCircle>(Pt(1, 0), 1.0, true);
+    auto* H = Add<FakeIntersection>(k1, k2);
+    H->pts = {{{0.5, 0.8}, true}, {{0.5, -0.8}, true}};
+    auto* P = Add<TGIntersectPt>(H, 1, true);
+    H->pts[1].second = false;
+    for (int i = 0; i < 3; ++i)
+        P->UpdateParams();
+    ASSERT_EQ(P->Age, 3.0);
+    for (int i = 0; i < 3; ++i)
+        list->UpdateAllObjects();
+    EXPECT_EQ(P->Age, 3.0);
+    EXPECT_FALSE(P->DataValid());
+    P->UpdateParams();
+    EXPECT_EQ(P->Age, 4.0);   // an update outside a refresh counts
+
+    H->pts[1].second = true;
+    P->UpdateParams();
+    ASSERT_EQ(P->Age, 0.0);
+    H->pts[1].second = false;
+    list->UpdateAllObjects();
+    list->UpdateAllObjects();
+    EXPECT_EQ(P->Age, 1.0);
+    EXPECT_FALSE(P->DataValid());
+}
+
 TEST_F(IntersectionTest, PoleOfAPolarIsThePointAndALineThroughTheCentreHasNone)
 {
     TGPoint* M = Pt(0, 0);
