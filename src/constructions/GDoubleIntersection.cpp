@@ -673,6 +673,10 @@ void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, c
         std::array<double, 4> d{};
     };
     constexpr double inf = std::numeric_limits<double>::infinity();
+    // A live slot where two solutions met (an exact tangency) lies midway between the two it splits
+    // into, up to the error of a double root: live distributions whose costs agree to a thousandth
+    // cost the same, and the parked slots' distances choose, which keeps the sides they came from.
+    auto liveTie = [](double a, double b) { return std::abs(a - b) <= 1e-12 + 1e-3 * std::min(a, b); };
     auto costOf = [&](const std::array<int, 4>& p) {
         Cost c;
         for (int i = 0; i < 4; ++i) {
@@ -686,10 +690,10 @@ void TGQuadIntersection::MatchSolutions(const std::array<TFloatPoint, 4>& pts, c
         }
         return c;
     };
-    auto cheaper = [](const Cost& a, const Cost& b) {
+    auto cheaper = [&liveTie](const Cost& a, const Cost& b) {
         if (a.liveLeftOut != b.liveLeftOut)
             return a.liveLeftOut < b.liveLeftOut;
-        if (std::abs(a.live - b.live) > 1e-12)
+        if (!liveTie(a.live, b.live))
             return a.live < b.live;
         if (std::abs(a.parked - b.parked) > 1e-12)
             return a.parked < b.parked;

@@ -40,6 +40,18 @@ enum class TermObjKind : std::uint8_t {
     return std::uint32_t{1} << static_cast<unsigned>(k);
 }
 
+// The user-function calls of the evaluation under way in a drawing (a graph's term calling a graph,
+// perhaps itself): the tree walks under way, how deep the calls nest, the tree levels the terms
+// walked inside them hold on the stack, how many calls the evaluation has made, and whether it ran
+// past a bound. The outermost walk starts a new count.
+struct TermCallState {
+    int walks = 0;
+    int depth = 0;
+    int levels = 0;
+    int calls = 0;
+    bool exceeded = false;
+};
+
 // Value selectors of GetValue (the drawing's gv* numbers).
 enum class TermValueSel : int { Value = 0, X = 1, Y = 2, Length = 3, Radius = 4, Area = 5, Slope = 9 };
 
@@ -103,6 +115,12 @@ public:
     // TMakro.GetNewObj of MakroList[makNum]: the object the current run made for a recorded number.
     [[nodiscard]] virtual TGeoObj* MacroNewObj(int makNum, int recordedNum) const = 0;
     virtual void SetMacroStatus(int makNum, int status) = 0;
+
+    // --- the evaluator's count of user-function calls ---
+    [[nodiscard]] TermCallState& CallState() noexcept { return m_callState; }
+
+private:
+    TermCallState m_callState;
 };
 
 } // namespace planora

@@ -3,6 +3,7 @@
 // evaluation with "Bereichsüberschreitung !". Evaluation allocates nothing unless it reports an error.
 #include "math/BoolTerm.h"
 #include "math/MathBasics.h"
+#include "math/TermLimits.h"
 #include "math/TermProgram.h"
 #include "math/TermTree.h"
 #include "platform/Random.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace planora {
 
@@ -43,6 +45,20 @@ void CalculateOperand(TTBaum& t, double x, double& y)
     }
     t.Calculate(x, y);
 }
+
+// Holds a count of the drawing's call state up for one scope: a user-function call in depth, or a
+// term walked inside one in levels.
+class CallCharge {
+public:
+    CallCharge(int& counter, int amount) noexcept : m_counter(counter), m_amount(amount) { m_counter += amount; }
+    ~CallCharge() { m_counter -= m_amount; }
+    CallCharge(const CallCharge&) = delete;
+    CallCharge& operator=(const CallCharge&) = delete;
+
+private:
+    int& m_counter;
+    const int m_amount;
+};
 
 } // namespace
 
@@ -343,7 +359,7 @@ private:
         double v = 0.0;
         bool ok = o != nullptr;
         if (ok && Drawing()->IsKind(o, TermObjKind::FunctionGraph))
-            ok = Drawing()->GetDerivationValue(o, m_x, 1, v);
+            ok = CallGraph(o, m_x, 1, v);
         else if (ok)
             v = Drawing()->GetValue(o, TermValueSel::Slope);
         if (!ok || !std::isfinite(v)) {
@@ -364,12 +380,34 @@ private:
         const double a = Eval(packed->right_ch);
         const int order = n.GetVInt(0);
         double v = 0.0;
-        if (f == nullptr || (order != 0 && order != 1) || !Drawing()->GetDerivationValue(f, a, order, v)
-            || !std::isfinite(v)) {
+        if (f == nullptr || (order != 0 && order != 1) || !CallGraph(f, a, order, v) || !std::isfinite(v)) {
             Fail(RS_UserFuncFailed);
             return 0.0;
         }
         return v;
+    }
+
+    // A graph's value or slope asked by this term, within the bounds of one evaluation: a call
+    // beyond them, and every call that returns from beyond them, is an arithmetic fault.
+    bool CallGraph(const TGeoObj* f, double a, int order, double& v)
+    {
+        TermCallState& s = Drawing()->CallState();
+        if (s.exceeded || s.depth >= MaxUserFunctionDepth || s.calls >= MaxUserFunctionCalls) {
+            s.exceeded = true;
+            m_fault = true;
+            return false;
+        }
+        ++s.calls;
+        bool ok = false;
+        {
+            const CallCharge inCall(s.depth, 1);
+            ok = Drawing()->GetDerivationValue(f, a, order, v);
+        }
+        if (s.exceeded) {
+            m_fault = true;
+            return false;
+        }
+        return ok;
     }
 
     TTBaum& m_t;
@@ -378,11 +416,35 @@ private:
     bool m_fault = false;
 };
 
+int TTBaum::WalkHeight()
+{
+    return m_program != nullptr && m_program->Matches(*this) ? m_program->TreeHeight() : TermTreeHeight(baum);
+}
+
 bool TTBaum::Evaluate(double x, double& y)
 {
-    TermEvaluator ev(*this, x);
-    const double v = ev.Eval(baum);
-    if (ev.Fault()) {
+    // Inside a user-function call the walk's levels count towards the bound of the stack that
+    // nested calls may take; outside one the term's own height bounds it.
+    TermCallState* calls = Drawing != nullptr ? &Drawing->CallState() : nullptr;
+    if (calls != nullptr && calls->walks == 0)
+        *calls = TermCallState{};
+    std::optional<CallCharge> walking, walked;
+    if (calls != nullptr) {
+        walking.emplace(calls->walks, 1);
+        const int levels = calls->depth > 0 ? WalkHeight() : 0;
+        if (calls->levels + levels > MaxNestedTermLevels)
+            calls->exceeded = true;
+        if (!calls->exceeded)
+            walked.emplace(calls->levels, levels);
+    }
+    bool fault = calls != nullptr && calls->exceeded;
+    double v = 0.0;
+    if (!fault) {
+        TermEvaluator ev(*this, x);
+        v = ev.Eval(baum);
+        fault = ev.Fault();
+    }
+    if (fault) {
         error_spot = 1;
         error_str = TermMessage(RS_RangeOverflow);
         status = tbCalcError;

@@ -2,6 +2,7 @@
 
 #include "math/BoolTerm.h"
 #include "math/TermTree.h"
+#include "math/TermLimits.h"
 #include "math/TermNode.h"
 
 #include <utility>
@@ -538,6 +539,13 @@ TermProgram::TermProgram(const TTBaum& term)
         m_conditions.clear();
     }
     NoteTreeWalk();
+}
+
+int TermProgram::TreeHeight()
+{
+    if (m_height < 0)
+        m_height = TermTreeHeight(m_root);
+    return m_height;
 }
 
 void TermProgram::NoteTreeWalk() noexcept

@@ -108,6 +108,8 @@ public:
     // After a tree walk: whether the nested terms of if( ) are back in the state the program keeps.
     void NoteTreeWalk() noexcept;
     [[nodiscard]] std::size_t OpCount() const noexcept { return m_ops.size(); }
+    // Levels of the tree (nested terms counted along), found on the first question.
+    [[nodiscard]] int TreeHeight();
 
 private:
     friend class TermProgramBuilder;
@@ -118,6 +120,7 @@ private:
     std::vector<TBoolBaum*> m_conditions;
     const TKnoten* m_root = nullptr;
     std::uint8_t m_mode = 0;
+    int m_height = -1;
     bool m_usable = false;
     bool m_nestedClean = true;
 };

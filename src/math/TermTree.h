@@ -149,6 +149,8 @@ private:
     void CompileTreeAndReturn(QString& st, int depth = 0);
     // Evaluation core shared by Calculate and the branch terms of if( ).
     [[nodiscard]] bool Evaluate(double x, double& y);
+    // Levels of the tree, nested terms counted along (from the compiled form when it matches).
+    [[nodiscard]] int WalkHeight();
     // The status and message reset, and the tree compiled when only the source is there; false
     // when nothing is to be evaluated.
     [[nodiscard]] bool PrepareCalculation();

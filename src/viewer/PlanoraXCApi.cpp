@@ -26,12 +26,49 @@ struct PXFactory {
     bool propertyPage = false;
 };
 
+struct PXDownloadHolder;
+
+namespace {
+class TCEventSink;
+} // namespace
+
+struct PXControl {
+    QPointer<TPlanoraX> widget;
+    std::unique_ptr<TCEventSink> sink;
+    PXSite site{};
+    // The download the control waits for (its completion context), null when none.
+    PXDownloadHolder* running = nullptr;
+    // Callbacks into the host now under way, and whether the host destroyed the control in one:
+    // then it goes once the outermost has returned and the control's own code has unwound.
+    int inCallback = 0;
+    bool doomed = false;
+    bool dying = false;   // being deleted: its callbacks schedule nothing more
+};
+
 namespace {
 
-// Forwards the control's signals to the callbacks of a C sink.
+void DestroyLater(PXControl* control);
+
+// Brackets a call into the host on behalf of a control.
+class TInCallback {
+public:
+    explicit TInCallback(PXControl& c) noexcept : m_c(c) { ++m_c.inCallback; }
+    ~TInCallback()
+    {
+        if (--m_c.inCallback == 0 && m_c.doomed && !m_c.dying)
+            DestroyLater(&m_c);
+    }
+    TInCallback(const TInCallback&) = delete;
+    TInCallback& operator=(const TInCallback&) = delete;
+
+private:
+    PXControl& m_c;
+};
+
+// Forwards the control's signals to the callbacks of a C sink; a destroyed control calls nothing.
 class TCEventSink : public QObject, public TPlanoraXEventSink {
 public:
-    TCEventSink(TPlanoraX& control, const PXEventSink& sink) : m_sink(sink)
+    TCEventSink(PXControl& owner, TPlanoraX& control, const PXEventSink& sink) : m_owner(owner), m_sink(sink)
     {
         Forward(control, &TPlanoraX::OnActivate, m_sink.OnActivate);
         Forward(control, &TPlanoraX::OnClick, m_sink.OnClick);
@@ -43,6 +80,9 @@ public:
         Forward(control, &TPlanoraX::OnResize, m_sink.OnResize);
         if (m_sink.OnKeyPress)
             connect(&control, &TPlanoraX::OnKeyPress, this, [this](qint16& key) {
+                if (m_owner.doomed)
+                    return;
+                const TInCallback call(m_owner);
                 std::int16_t k = key;
                 m_sink.OnKeyPress(m_sink.context, &k);
                 key = k;
@@ -53,23 +93,19 @@ private:
     void Forward(TPlanoraX& control, void (TPlanoraX::*signal)(), void (*callback)(void*))
     {
         if (callback)
-            connect(&control, signal, this, [this, callback] { callback(m_sink.context); });
+            connect(&control, signal, this, [this, callback] {
+                if (m_owner.doomed)
+                    return;
+                const TInCallback call(m_owner);
+                callback(m_sink.context);
+            });
     }
 
+    PXControl& m_owner;
     PXEventSink m_sink;
 };
 
 } // namespace
-
-struct PXDownloadHolder;
-
-struct PXControl {
-    QPointer<TPlanoraX> widget;
-    std::unique_ptr<TCEventSink> sink;
-    PXSite site{};
-    // The download the control waits for (its completion context), null when none.
-    PXDownloadHolder* running = nullptr;
-};
 
 // The completion of a download as it travels through the host; freed once called or cancelled.
 struct PXDownloadHolder {
@@ -87,6 +123,7 @@ namespace {
 // The handles this library handed out and that are still alive.
 struct TLiveHandles {
     std::set<PXControl*> controls;
+    std::set<PXControl*> doomed;   // destroyed by the host in a callback, not yet gone
     std::set<PXFactory*> factories;
     std::set<PXPropPage*> pages;
 };
@@ -94,6 +131,21 @@ TLiveHandles& Live()
 {
     static TLiveHandles live;
     return live;
+}
+
+void DestroyNow(PXControl* control)
+{
+    Live().doomed.erase(control);
+    control->dying = true;
+    std::unique_ptr<PXControl> owned(control);
+    delete owned->widget.data();
+}
+
+// Posted, so that it runs from the event loop once the paint or load that called back has ended.
+void DestroyLater(PXControl* control)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [control] { DestroyNow(control); }, Qt::QueuedConnection);
 }
 
 // The process's application, the engine and the dialogs' service, once.
@@ -273,7 +325,8 @@ PXHRESULT DllUnregisterServer(void)
 PXHRESULT DllCanUnloadNow(void)
 {
     const TLiveHandles& live = Live();
-    return live.controls.empty() && live.factories.empty() && live.pages.empty() ? PX_S_OK : PX_S_FALSE;
+    return live.controls.empty() && live.doomed.empty() && live.factories.empty() && live.pages.empty() ? PX_S_OK
+                                                                                                         : PX_S_FALSE;
 }
 
 PXHRESULT DllGetClassObject(const char* classId, PXFactory** factory)
@@ -334,15 +387,18 @@ PXHRESULT PXFactoryCreateControl(PXFactory* factory, void* parentWidget, uintptr
         PXControl* h = handle.get();
         if (h->site.pageUrl)
             s.pageUrl = [h] {
+                const TInCallback call(*h);
                 const char* url = h->site.pageUrl(h->site.context);
                 return url ? QString::fromUtf8(url) : QString();
             };
         if (h->site.navigate)
             s.navigate = [h](const QString& url, const QString& target) {
+                const TInCallback call(*h);
                 h->site.navigate(h->site.context, url.toUtf8().constData(), target.toUtf8().constData());
             };
         if (h->site.download) {
             s.download = [h](const QString& url, std::function<void(const QString&)> done) {
+                const TInCallback call(*h);
                 auto* holder = new PXDownloadHolder{h, std::move(done)};
                 auto finished = [](void* context, const char* path) {
                     std::unique_ptr<PXDownloadHolder> f(static_cast<PXDownloadHolder*>(context));
@@ -361,6 +417,7 @@ PXHRESULT PXFactoryCreateControl(PXFactory* factory, void* parentWidget, uintptr
                 return true;
             };
             s.cancelDownload = [h] {
+                const TInCallback call(*h);
                 PXDownloadHolder* holder = std::exchange(h->running, nullptr);
                 // Without the host's cancel the completion still comes and frees the holder.
                 if (holder && h->site.cancelDownload) {
@@ -387,8 +444,13 @@ PXHRESULT PXControlDestroy(PXControl* control)
     return Guarded([&] {
         if (!control || !Live().controls.erase(control))
             return PX_E_HANDLE;
-        std::unique_ptr<PXControl> owned(control);
-        delete owned->widget.data();
+        // From inside one of its own callbacks the control's code is still on the stack.
+        if (control->inCallback > 0) {
+            control->doomed = true;
+            Live().doomed.insert(control);
+            return PX_S_OK;
+        }
+        DestroyNow(control);
         return PX_S_OK;
     });
 }
@@ -460,7 +522,7 @@ PXHRESULT PXAdvise(PXControl* control, const PXEventSink* sink)
         x->EventSinkChanged(nullptr);
         control->sink.reset();
         if (sink) {
-            control->sink = std::make_unique<TCEventSink>(*x, *sink);
+            control->sink = std::make_unique<TCEventSink>(*control, *x, *sink);
             x->EventSinkChanged(control->sink.get());
         }
         return PX_S_OK;

@@ -158,6 +158,17 @@ public:
         sc.place = place;
         return sc;
     }
+    // The same two ellipses with the moving one as the second curve, whose parameter the slots follow.
+    Scene CrossedEllipsesMovingTheSecond()
+    {
+        const double f = std::sqrt(3.0);
+        TGConic* E1 = FixedEllipse();
+        auto [E2, place] = ShiftedConic<TGEllipseF>(TFloatPoint{0, f}, TFloatPoint{0, -f}, TFloatPoint{0, 2});
+        Scene sc;
+        Cut<TGQuadIntersection>(E1, E2, 4, sc.pts);
+        sc.place = place;
+        return sc;
+    }
     // The same ellipse and x^2 - y^2/3 = 1 shifted right by s: the left branch's vertex touches
     // the ellipse's at (2, 0) for s = 3.
     Scene EllipseAndShiftedHyperbola()
@@ -327,6 +338,103 @@ TEST_F(CrossedEllipsesSteps, ComeBackInTheirPlacesWhetherOrNotAStepMeetsTheTouch
         sc.place(0);
         EXPECT_EQ(CountSwaps(sc, path), 0);
     }
+}
+
+// Out along a path and back along the same steps: at every step of the way back each slot holds
+// the point it held at that step on the way out (or none as then), whether or not a step meets a
+// tangency exactly. Each row: its scene and its paths, one whose steps land on the touching and
+// others that pass it (round paths: two step counts).
+class SlotsOutAndBack : public IntersectionSwapTest {
+public:
+    // Runs forth, then back; reports every step of the way back whose slots differ from the way out.
+    void ExpectSameSlotsBothWays(const Scene& sc, const std::vector<double>& forth)
+    {
+        const size_t n = sc.pts.size();
+        std::vector<std::vector<std::optional<TFloatPoint>>> out;
+        for (double s : forth) {
+            sc.place(s);
+            std::vector<std::optional<TFloatPoint>> cur(n);
+            for (size_t i = 0; i < n; ++i)
+                if (sc.pts[i]->DataValid())
+                    cur[i] = TFloatPoint{sc.pts[i]->X, sc.pts[i]->Y};
+            out.push_back(cur);
+        }
+        for (size_t k = forth.size(); k-- > 0;) {
+            sc.place(forth[k]);
+            for (size_t i = 0; i < n; ++i) {
+                const bool valid = sc.pts[i]->DataValid();
+                const std::optional<TFloatPoint>& was = out[k][i];
+                const bool same =
+                    valid == was.has_value() && (!valid || D(*was, TFloatPoint{sc.pts[i]->X, sc.pts[i]->Y}) < 1e-6);
+                EXPECT_TRUE(same) << "slot " << i << " at " << forth[k] << ": "
+                                  << (valid ? testing::PrintToString(std::pair{sc.pts[i]->X, sc.pts[i]->Y}) : "none")
+                                  << " back, " << (was ? testing::PrintToString(std::pair{was->x, was->y}) : "none")
+                                  << " out";
+            }
+        }
+    }
+    // Steps of h from `from` towards `to`, counted in thousandths so that a multiple meets a touching.
+    static std::vector<double> Steps(double from, double to, double h)
+    {
+        const long step = std::lround(h * 1000);
+        std::vector<double> path;
+        for (long k = 0; from + double(k * step) / 1000.0 <= to + 1e-9; ++k)
+            path.push_back(from + double(k * step) / 1000.0);
+        return path;
+    }
+    // n equal steps once round.
+    static std::vector<double> Round(int n)
+    {
+        std::vector<double> path;
+        for (int k = 0; k <= n; ++k)
+            path.push_back(2 * std::numbers::pi * k / n);
+        return path;
+    }
+};
+
+struct OutAndBackRow {
+    const char* name;
+    std::vector<std::vector<double>> paths;   // the first lands on the touching, the others pass it
+    std::function<Scene(SlotsOutAndBack&)> build;
+};
+
+TEST_F(SlotsOutAndBack, EverySlotHoldsItsOwnPointAllTheWayAndBack)
+{
+    using S = SlotsOutAndBack;
+    const std::vector<OutAndBackRow> rows = {
+        {"CrossedEllipses", {S::Steps(0, 3.5, 0.05), S::Steps(0, 3.5, 0.047), S::Steps(0, 3.5, 0.13)},
+         [](S& t) { return t.CrossedEllipses(); }},
+        {"CrossedEllipsesMovingTheSecond", {S::Steps(0, 3.5, 0.05), S::Steps(0, 3.5, 0.047), S::Steps(0, 3.5, 0.13)},
+         [](S& t) { return t.CrossedEllipsesMovingTheSecond(); }},
+        {"CircleThroughATangencyOfTheEllipse", {S::Steps(1.5, 3.4, 0.05), S::Steps(1.5, 3.4, 0.047)},
+         [](S& t) {
+             Scene sc;
+             TGPoint* M = t.Pt(1.5, 0);
+             t.Cut<TGQuadIntersection>(t.FixCircle(M, 1), t.FixedEllipse(), 4, sc.pts);
+             sc.place = t.CentreMover(M, 0);
+             return sc;
+         }},
+        {"LineThroughATangencyOfTheEllipse", {S::Steps(0, 2.4, 0.05), S::Steps(0, 2.4, 0.047)},
+         [](S& t) { return t.VerticalLineWith(t.FixedEllipse()); }},
+        {"CircleRoundTheEllipse", {S::Round(240), S::Round(97)},
+         [](S& t) {
+             TGConic* E = t.FixedEllipse();
+             TGPoint* M = t.Pt(2, 0);
+             Scene sc;
+             t.Cut<TGQuadIntersection>(t.FixCircle(M, 0.5), E, 4, sc.pts);
+             sc.place = [&t, M](double phi) { t.MoveTo(M, 2 * std::cos(phi), std::sin(phi)); };
+             return sc;
+         }},
+    };
+    for (const OutAndBackRow& row : rows)
+        for (const std::vector<double>& path : row.paths) {
+            SCOPED_TRACE(testing::Message() << row.name << ", steps of " << path[1] - path[0]);
+            while (list->LastValidObjIndex >= 5)
+                list->FreeObject(list->Items(list->LastValidObjIndex));
+            Scene sc = row.build(*this);
+            sc.place(path.front());
+            ExpectSameSlotsBothWays(sc, path);
+        }
 }
 
 // A small curve whose centre goes once round (or along) a fixed conic crosses it twice at every

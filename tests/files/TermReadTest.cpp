@@ -7,6 +7,7 @@
 #include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
 
+#include "constructions/GFunktion.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
@@ -97,4 +98,90 @@ TEST_F(TermReadTest, TermsThatDependOnThemselvesAreFaulty)
         EXPECT_TRUE(T1->DataValid());
         EXPECT_DOUBLE_EQ(T1->Value(), 6.0);
     }
+}
+
+namespace {
+
+QByteArray GraphDoc(const QByteArray& term)
+{
+    return drawingxml::DrawingDoc("<Graph id=\"1\" name=\"f\" trace_status=\"3\" term=\"" + term +
+                                  "\"><appearance color=\"$000000FF\"/></Graph>");
+}
+
+} // namespace
+
+// Graphs whose terms call themselves load, evaluate and draw: every evaluation is bounded in the
+// calls nested in each other, in the tree levels walked inside them and in its calls in all. A value
+// beyond a bound is an arithmetic fault of that evaluation ("Bereichsüberschreitung !"), the graph
+// draws where it has values, and the drawing goes on. Recursions a teacher types stay within.
+TEST_F(TermReadTest, SelfCallingGraphsEvaluateWithinTheirBoundsAndDrawWhereTheyCan)
+{
+    struct Probe {
+        double x;
+        bool valid;
+        double y;
+    };
+    QByteArray tall = "if(x&lt;0;0;";   // about 600 levels between two calls
+    for (int i = 0; i < 150; ++i)
+        tall += "0+(";
+    tall += "f(x-1)+1" + QByteArray(150, ')') + ")";
+    const struct {
+        const char* name;
+        QByteArray term;
+        bool draws;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"no call", "x/2", true, {{3, true, 1.5}}},
+        {"graph-self-recursive.geo", {}, false, {{0, false, 0}, {-3, false, 0}}},
+        {"graph-recursive-terminating-wide.geo", {}, true,
+         {{-1, true, 0}, {500, true, 501}, {997, true, 998}, {1000, false, 0}, {100000, false, 0}}},
+        // Twice per step: 2^(n+2) - 2 calls for f(n).
+        {"graph-recursive-branching.geo", {}, true, {{11, true, 0}, {12, false, 0}, {40, false, 0}}},
+        {"factorial", "if(x&lt;1;1;x*f(x-1))", true, {{5, true, 120}, {100, true, 9.33262154439441e157}}},
+        {"sequence to 100", "if(x&lt;1;3;f(x-1)+2)", true, {{100, true, 203}}},
+        // 2 fib(n + 1) - 2 calls for fib(n).
+        {"Fibonacci", "if(x&lt;2;x;f(x-1)+f(x-2))", true, {{18, true, 2584}, {19, false, 0}}},
+        {"a tall term at every call", tall, true, {{3, true, 4}, {50, false, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        const TGeoReadResult r =
+            c.term.isEmpty()
+                ? ReadGeoFileResult((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(c.name), D, vt)
+                : ReadGeoData(GraphDoc(c.term), D, vt);
+        ASSERT_EQ(r.Code(), 0);
+        auto* f = dynamic_cast<TGFunktion*>(D->GetGeoObjByName(QStringLiteral("f")));
+        ASSERT_NE(f, nullptr);
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(p.x);
+            double y = 0;
+            EXPECT_EQ(f->GetFunctionValue(p.x, y), p.valid);
+            if (p.valid)
+                EXPECT_DOUBLE_EQ(y, p.y);
+            else
+                EXPECT_EQ(f->Term().Term().error_str, QStringLiteral("Bereichsüberschreitung !"));
+        }
+        // The graph's curve is made of the samples that have values.
+        D->UpdateAllObjects();
+        D->Repaint();
+        EXPECT_EQ(f->ReadIsVisible(), c.draws);
+    }
+}
+
+// A term object calling a graph that calls itself without end is invalid with the fault, and the
+// objects after it are computed.
+TEST_F(TermReadTest, ATermCallingASelfCallingGraphIsInvalid)
+{
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoFileResult(planora::test::FixturesDir() + QStringLiteral("/repro/term-calls-recursive-graph.geo"), D, vt)
+                  .Code(),
+              0);
+    auto* T1 = dynamic_cast<TGTermObj*>(D->GetGeoObjByName(QStringLiteral("T1")));
+    ASSERT_NE(T1, nullptr);
+    D->UpdateAllObjects();
+    EXPECT_FALSE(T1->DataValid());
+    D->Repaint();
 }

@@ -1,10 +1,13 @@
 /* A control host written in C: opens the viewer library with dlopen and drives it only through
  * its C entries. "register" and "unregister" run the server exports; "run" creates a control,
  * reads and writes every member by name and by dispid, connects a sink, puts a data file, pumps
- * events and destroys it. Prints the first failure and exits 1; exits 0 when all held. */
+ * events and destroys it; "destroy-in-paint" destroys a control from inside its own paint callback;
+ * "show FILE" shows the drawing FILE until the control has painted it.
+ * Prints the first failure and exits 1; exits 0 when all held. */
 #include "planorax3.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -167,6 +170,88 @@ static int Run(void)
     return failures ? 1 : 0;
 }
 
+/* The host destroys the control from its first paint callback: the call succeeds, every later
+ * call on the handle is refused, and the control goes once the paint has returned. */
+static PXControl* paintedControl;
+static int destroyResult = -1, callsAfterDestroy = 0, refusedAfterDestroy = 0;
+static void DestroyOnPaint(void* ctx)
+{
+    (void)ctx;
+    if (!paintedControl) {
+        ++callsAfterDestroy;
+        return;
+    }
+    PXControl* c = paintedControl;
+    paintedControl = NULL;
+    destroyResult = pPXControlDestroy(c);
+    PXValue v = {PX_VT_EMPTY, 0, NULL};
+    refusedAfterDestroy = pPXGetProperty(c, "Caption", &v) == PX_E_HANDLE && pPXControlDestroy(c) == PX_E_HANDLE;
+}
+
+/* A new shown control whose sink calls onPaint with context; NULL when it cannot be made. */
+static PXControl* ShownControl(PXFactory** factory, PXEventSink* sink, void (*onPaint)(void*), void* context)
+{
+    PXControl* control = NULL;
+    CHECK(pDllGetClassObject(pPXControlClassId(), factory) == PX_S_OK && *factory, "control factory");
+    CHECK(pPXFactoryCreateControl(*factory, NULL, 0, NULL, &control) == PX_S_OK && control, "create");
+    if (!control)
+        return NULL;
+    CHECK(pPXInitNew(control) == PX_S_OK, "init new");
+    memset(sink, 0, sizeof *sink);
+    sink->context = context;
+    sink->OnPaint = onPaint;
+    CHECK(pPXAdvise(control, sink) == PX_S_OK, "advise");
+    PXValue visible = {PX_VT_BOOL, -1, NULL};
+    CHECK(pPXPutProperty(control, "Visible", &visible) == PX_S_OK, "show");
+    return control;
+}
+
+static int DestroyInPaint(void)
+{
+    PXFactory* factory = NULL;
+    PXEventSink sink;
+    PXControl* control = ShownControl(&factory, &sink, DestroyOnPaint, NULL);
+    if (!control)
+        return 1;
+    paintedControl = control;
+    for (int i = 0; i < 20 && destroyResult < 0; ++i)
+        CHECK(pPXProcessEvents() == PX_S_OK, "pump");
+    CHECK(destroyResult == PX_S_OK, "destroy inside the paint callback gave 0x%08x", (unsigned)destroyResult);
+    CHECK(refusedAfterDestroy, "calls on the handle refused inside the callback");
+    CHECK(pDllCanUnloadNow() == PX_S_FALSE, "the factory still holds the library");
+    for (int i = 0; i < 5; ++i)
+        CHECK(pPXProcessEvents() == PX_S_OK, "pump after destroy");
+    PXValue v = {PX_VT_EMPTY, 0, NULL};
+    CHECK(pPXGetProperty(control, "Caption", &v) == PX_E_HANDLE, "get on the destroyed handle");
+    CHECK(pPXAdvise(control, &sink) == PX_E_HANDLE, "advise on the destroyed handle");
+    CHECK(callsAfterDestroy == 0, "%d callbacks after the destroy", callsAfterDestroy);
+    CHECK(pPXFactoryRelease(factory) == PX_S_OK, "release factory");
+    CHECK(pDllCanUnloadNow() == PX_S_OK, "nothing holds the library once the control has gone");
+    return failures ? 1 : 0;
+}
+
+static int ShowFile(const char* path)
+{
+    PXFactory* factory = NULL;
+    PXEventSink sink;
+    int paints[10] = {0};
+    PXControl* control = ShownControl(&factory, &sink, OnPaint, paints);
+    if (!control)
+        return 1;
+    PXValue file = {PX_VT_BSTR, 0, (char*)path};
+    CHECK(pPXPutProperty(control, "DataFile", &file) == PX_S_OK, "put DataFile");
+    paints[0] = 0;
+    /* Waits for a paint of the drawing, with a hang limit of 30 s. */
+    for (int i = 0; i < 3000 && paints[0] < 1; ++i) {
+        CHECK(pPXProcessEvents() == PX_S_OK, "pump");
+        usleep(10000);
+    }
+    CHECK(paints[0] >= 1, "the control never painted the drawing");
+    CHECK(pPXControlDestroy(control) == PX_S_OK, "destroy");
+    CHECK(pPXFactoryRelease(factory) == PX_S_OK, "release factory");
+    return failures ? 1 : 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3 || !Load(argv[1]))
@@ -175,8 +260,13 @@ int main(int argc, char** argv)
         return pDllRegisterServer() == PX_S_OK ? 0 : 1;
     if (strcmp(argv[2], "unregister") == 0)
         return pDllUnregisterServer() == PX_S_OK ? 0 : 1;
-    if (strcmp(argv[2], "run") == 0) {
-        const int r = Run();
+    if (strcmp(argv[2], "run") == 0 || strcmp(argv[2], "destroy-in-paint") == 0) {
+        const int r = strcmp(argv[2], "run") == 0 ? Run() : DestroyInPaint();
+        printf(r ? "host failed\n" : "host passed\n");
+        return r;
+    }
+    if (strcmp(argv[2], "show") == 0 && argc > 3) {
+        const int r = ShowFile(argv[3]);
         printf(r ? "host failed\n" : "host passed\n");
         return r;
     }

@@ -22,7 +22,7 @@ protected:
     void TearDown() override { ResetSettings(); }
 
     // Runs the C host with the phase in a process whose data home is the temporary folder.
-    int RunHost(const QString& phase, QString* output = nullptr)
+    int RunHost(const QString& phase, QString* output = nullptr, const QStringList& more = {})
     {
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,7 +30,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         host.setProcessEnvironment(env);
         host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(planora::test::ViewerCHostProgram(), {library, phase});
+        host.start(planora::test::ViewerCHostProgram(), QStringList{library, phase} + more);
         EXPECT_TRUE(host.waitForFinished(60000)) << phase.toStdString();
         if (output)
             *output = QString::fromLocal8Bit(host.readAll());
@@ -85,4 +85,24 @@ TEST_F(ViewerCInterface, UnregisteringLeavesAnotherLibrarysManifest)
     ASSERT_TRUE(RegisterViewer(Folder(), QStringLiteral("/opt/other/libplanorax3.so"), QStringLiteral("3.9.0.0")));
     ASSERT_EQ(RunHost(QStringLiteral("unregister")), 0);
     EXPECT_EQ(ReadViewerRegistration({Folder()}).path, QStringLiteral("/opt/other/libplanorax3.so"));
+}
+
+// A host that destroys the control from inside its own paint callback gets success, finds the
+// handle refused from then on, and the control goes once the paint has returned: the process lives
+// on and nothing holds the library afterwards.
+TEST_F(ViewerCInterface, AControlDestroyedInItsOwnPaintCallbackGoesAfterTheCallback)
+{
+    QString output;
+    EXPECT_EQ(RunHost(QStringLiteral("destroy-in-paint"), &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("host passed"))) << output.toStdString();
+}
+
+// A drawing whose graph calls itself without end, shown through the C entries: the control paints
+// and the host goes on to destroy it.
+TEST_F(ViewerCInterface, AGraphCallingItselfWithoutEndIsShownAndPainted)
+{
+    QString output;
+    const QString file = planora::test::FixturesDir() + QStringLiteral("/repro/graph-self-recursive.geo");
+    EXPECT_EQ(RunHost(QStringLiteral("show"), &output, {file}), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("host passed"))) << output.toStdString();
 }

@@ -577,6 +577,25 @@ TEST_F(PlanoraXHostPage, FilePageAndDataFileShowTheirDrawing)
     EXPECT_EQ(CacheFiles(), QString());
 }
 
+// A page whose control shows a graph that calls itself without end, and the same drawing without a
+// page: the control paints (the graph has no value anywhere) and the host goes on.
+TEST_F(PlanoraXHostPage, AGraphCallingItselfWithoutEndPaintsAndTheHostGoesOn)
+{
+    for (const char* name : {"viewer-page-recursive-graph.html", "bild.geo"})
+        ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(name),
+                                Path(QLatin1String(name))));
+    auto w = NewWindow();
+    w->resize(700, 600);
+    ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(Path(QStringLiteral("viewer-page-recursive-graph.html")))));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    QWidget& shown = *w->Controls().front()->Widget();
+    EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
+    EXPECT_FALSE(shown.grab().isNull());
+    ASSERT_TRUE(w->OpenDataFile(Path(QStringLiteral("bild.geo"))));
+    EXPECT_FALSE(w->Controls().front()->Widget()->grab().isNull());
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
 {
     auto w = NewWindow();
