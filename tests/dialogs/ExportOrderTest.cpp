@@ -4,6 +4,7 @@
 // (a text box stays where it is, the screen keeps its back buffer or none).
 #include "files/MetafileRecords.h"
 #include "files/OutputTestDrawing.h"
+#include "support_main/HangLimit.h"
 
 #include "dialogs/PrintPage.h"
 #include "files/PictureExport.h"
@@ -72,7 +73,7 @@ protected:
         EXPECT_FALSE(exe.isEmpty()) << "pdftotext is missing (./dev setup installs poppler-utils)";
         QProcess p;
         p.start(exe, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
         QByteArray words;
         for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
             if (line.trimmed().startsWith("<word"))
