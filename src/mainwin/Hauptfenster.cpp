@@ -1,7 +1,6 @@
 // The main window's creation, its first paint and idle moments, the private messages and the
 // services it gives the command modes and the timer.
 #include "mainwin/Hauptfenster.h"
-#include "model/DrawingRefresh.h"
 
 #include "dialogs/FunkTableWin.h"
 #include "dialogs/HtmlDataForm.h"
@@ -568,12 +567,11 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
         return 0;
     switch (wParam) {
     case NC_REFRESH:
-        if (lParam == RF_DRAWING_ERASED) {
-            // Only the picture: an erase left it to be repainted.
-            if (m_drawing)
-                m_drawing->FlushBackBuffer();
-            return 0;
-        }
+        // A set of bits, each asking for its own refresh; the picture first, as an erase left it.
+        if ((lParam & RF_DRAWING_ERASED) && m_drawing)
+            m_drawing->FlushBackBuffer();
+        if (lParam == RF_DRAWING_ERASED)
+            return 0;   // only the picture
         if (lParam & RF_STATUSBAR_SIZE)
             StatusBar1Resize();
         if (lParam & RF_STATUSBAR_PAINT)

@@ -100,6 +100,9 @@ inline constexpr MsgParam NC_REFRESH = 0x103;       // 259
 inline constexpr MsgParam RF_GROUP_MENU = 1;        // rebuild the group submenu
 inline constexpr MsgParam RF_STATUSBAR_SIZE = 2;    // lay out the status bar again
 inline constexpr MsgParam RF_STATUSBAR_PAINT = 4;   // repaint the status bar
+// An object erased itself from the screen: the host flushes the drawing (FlushBackBuffer) once the
+// command that erased is done, so that no erase stays on screen until some later repaint.
+inline constexpr MsgParam RF_DRAWING_ERASED = 8;
 // wParam of MSG_GEO_COMMAND: the kind of a mapping changed, the mapping menus are rebuilt (lParam 0).
 inline constexpr MsgParam NC_MAPPINGS_CHANGED = 0x84C3;
 

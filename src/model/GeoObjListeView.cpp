@@ -4,7 +4,6 @@
 
 #include "math/MathBasics.h"
 #include "model/GComment.h"
-#include "model/DrawingRefresh.h"
 #include "model/GNumber.h"
 #include "model/GTextObj.h"
 #include "model/ModelTexts.h"

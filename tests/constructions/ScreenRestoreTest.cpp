@@ -9,7 +9,7 @@
 #include "figures/GArea.h"
 #include "model/GComment.h"
 #include "model/GTextObj.h"
-#include "model/DrawingRefresh.h"
+#include "model/GeoConstants.h"
 
 #include <functional>
 

@@ -1,8 +1,9 @@
 // Windows the program places lie on the screen they open on: the help window centred on an owner
 // near the screen's edge, a dialog reopened at a place beyond the edge, the object picker at the
 // screen's corner, each moved in; and the picker is wide enough for its title in the window
-// manager's title bar. Offscreen, and under a real window manager (a test X server of 1280 x 1024
-// with openbox, and a child run of this test binary on it), where frames and the title font count.
+// manager's title bar (every glyph of it shown as the window manager draws it). Offscreen, and
+// under a real window manager (a test X server of 1280 x 1024 with openbox, and a child run of this
+// test binary on it), where frames and the title font count.
 #include "WindowManagerRun.h"
 
 #include "dialogs/HelpWindow.h"
@@ -14,7 +15,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -40,6 +40,18 @@ bool Shown(QWidget& w)
     return !UnderWindowManager() || SettledFrame(w).isValid();
 }
 
+// The window's frame: under the window manager as the X server holds it.
+QRect Frame(const QWidget& w) { return UnderWindowManager() ? WindowManagerFrame(w) : w.frameGeometry(); }
+
+// The window hidden as the user closes it: under the window manager, once its frame is gone.
+bool Hidden(QWidget& w)
+{
+    if (UnderWindowManager())
+        return HiddenAndReleased(w);
+    w.hide();
+    return true;
+}
+
 QString HelpFolder(const QTemporaryDir& dir)
 {
     QFile index(dir.filePath(QStringLiteral("index.html")));
@@ -48,60 +60,94 @@ QString HelpFolder(const QTemporaryDir& dir)
     return dir.path();
 }
 
-// The frames of the placed windows by name, an owner standing at the lower right of the screen.
-std::map<QString, QRect> PlaceWindowsNearTheEdge(QSize ownerSize)
-{
+// The frames of the placed windows by name, and what went wrong on the way: a wait that never
+// ended, a title the window manager cuts.
+struct Placed {
     std::map<QString, QRect> frames;
+    QStringList problems;
+};
+
+// A dialog shown, moved half beyond the screen's edge as the user may leave it, closed and opened
+// again: its frame when it opened again.
+void ReopenBeyondTheEdge(QWidget& owner, const QRect& work, Placed& placed)
+{
+    QDialog remembered(&owner);
+    remembered.setWindowTitle(QStringLiteral("Einstellungen"));
+    remembered.resize(300, 200);
+    ReopenWhereItWas(remembered);
+    remembered.show();
+    if (!Shown(remembered)) {
+        placed.problems << QStringLiteral("the dialog was never shown");
+        return;
+    }
+    const QRect before = Frame(remembered);
+    remembered.move(work.right() - 100, work.bottom() - 80);
+    // The window manager takes the move in its own time; the place it keeps is the one asked.
+    if (!QTest::qWaitFor([&] { return Frame(remembered) != before; }, kWindowManagerHangLimitMs)) {
+        placed.problems << QStringLiteral("the move beyond the edge was never taken");
+        return;
+    }
+    if (!Hidden(remembered)) {
+        placed.problems << QStringLiteral("the closed dialog kept its frame");
+        return;
+    }
+    remembered.show();
+    if (Shown(remembered))
+        placed.frames[QStringLiteral("reopened")] = Frame(remembered);
+    else
+        placed.problems << QStringLiteral("the dialog opened again was never shown");
+}
+
+// The windows placed near an owner standing at the lower right of the screen.
+Placed PlaceWindowsNearTheEdge(QSize ownerSize)
+{
+    Placed placed;
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget owner;
     owner.setWindowTitle(QStringLiteral("Planora"));
     owner.resize(ownerSize);
     owner.move(work.right() - ownerSize.width() - 40, work.bottom() - ownerSize.height() - 60);
     owner.show();
-    if (!Shown(owner))
-        return frames;
+    if (!Shown(owner)) {
+        placed.problems << QStringLiteral("the owner was never shown");
+        return placed;
+    }
 
     QTemporaryDir dir;
     QtUiService ui(&owner, HelpFolder(dir));
     ui.ShowHelp(HelpContentsContext);
     if (THelpWindow* help = ui.HelpWindow(); help && Shown(*help))
-        frames[QStringLiteral("help")] = help->frameGeometry();
+        placed.frames[QStringLiteral("help")] = Frame(*help);
+    else
+        placed.problems << QStringLiteral("the help window was never shown");
 
-    QDialog remembered(&owner);
-    remembered.setWindowTitle(QStringLiteral("Einstellungen"));
-    remembered.resize(300, 200);
-    ReopenWhereItWas(remembered);
-    remembered.show();
-    if (Shown(remembered)) {
-        const QRect before = remembered.frameGeometry();
-        remembered.move(work.right() - 100, work.bottom() - 80);   // the user left it half outside
-        // The window manager takes the move in its own time; the place it keeps is the one asked.
-        (void)QTest::qWaitFor([&] { return remembered.frameGeometry() != before; }, kWindowManagerHangLimitMs);
-        remembered.hide();
-        remembered.show();
-        if (Shown(remembered))
-            frames[QStringLiteral("reopened")] = remembered.frameGeometry();
-    }
+    ReopenBeyondTheEdge(owner, work, placed);
 
     TSelectDlg picker(&owner);
     picker.LoadObjList(work.right() - 5, work.bottom() - 5, {QStringLiteral("O"), QStringLiteral("ya")});
     picker.show();
-    if (Shown(picker))
-        frames[QStringLiteral("picker")] = picker.frameGeometry();
-    // What openbox needs for the title: its title font (sans, 8 points, bold) and, beside the
-    // label, the icon and three buttons with their spacing, about six title-bar heights.
-    QFont font(QStringLiteral("Sans"), 8, QFont::Bold);
-    const int titleBar = picker.geometry().top() - picker.frameGeometry().top();
-    frames[QStringLiteral("pickertitle")] =
-        QRect(0, 0, QFontMetrics(font).horizontalAdvance(picker.windowTitle()) + 6 * titleBar, titleBar);
-    return frames;
+    if (!Shown(picker)) {
+        placed.problems << QStringLiteral("the picker was never shown");
+        return placed;
+    }
+    placed.frames[QStringLiteral("picker")] = Frame(picker);
+    if (UnderWindowManager()) {
+        // Measured in the title bar the window manager draws, with its font, icon and buttons.
+        const QString cut = TitleCut(picker);
+        if (cut.isEmpty())
+            placed.frames[QStringLiteral("pickertitle")] = QRect(QPoint(0, 0), TitleBar(picker).size());
+        else
+            placed.problems << QStringLiteral("the picker's title: ") + cut;
+    }
+    return placed;
 }
 
-void ExpectOnScreen(const std::map<QString, QRect>& frames, const QRect& work)
+void ExpectOnScreen(const Placed& placed, const QRect& work)
 {
+    EXPECT_TRUE(placed.problems.isEmpty()) << placed.problems.join(QStringLiteral("; ")).toStdString();
     for (const char* name : {"help", "reopened", "picker"}) {
-        const auto found = frames.find(QString::fromLatin1(name));
-        ASSERT_NE(found, frames.end()) << name;
+        const auto found = placed.frames.find(QString::fromLatin1(name));
+        ASSERT_NE(found, placed.frames.end()) << name;
         const QRect& f = found->second;
         EXPECT_TRUE(work.contains(f)) << name << " at " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()
                                       << " outside " << work.width() << "x" << work.height();
@@ -112,8 +158,7 @@ TEST(PlacedOnScreen, WindowsNearTheScreensEdgeAreMovedOntoIt)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     // The help window (640 x 520) centred on this owner would reach below the screen.
-    const auto frames = PlaceWindowsNearTheEdge(QSize(work.width() / 2, work.height() / 3));
-    ExpectOnScreen(frames, work);
+    ExpectOnScreen(PlaceWindowsNearTheEdge(QSize(work.width() / 2, work.height() / 3)), work);
 }
 
 // Started by the test below on its X server (disabled in plain runs): prints the frames.
@@ -124,8 +169,11 @@ TEST(PlacedOnScreenChild, DISABLED_PlacesWindowsNearTheEdge)
     QTextStream out(stdout);
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     out << "frame work " << work.x() << " " << work.y() << " " << work.width() << " " << work.height() << "\n";
-    for (const auto& [name, f] : PlaceWindowsNearTheEdge(QSize(640, 440)))
+    const Placed placed = PlaceWindowsNearTheEdge(QSize(640, 440));
+    for (const auto& [name, f] : placed.frames)
         out << "frame " << name << " " << f.x() << " " << f.y() << " " << f.width() << " " << f.height() << "\n";
+    for (const QString& problem : placed.problems)
+        out << "problem " << problem << "\n";
     out.flush();
 }
 
@@ -135,19 +183,22 @@ TEST(PlacedOnScreen, UnderAWindowManager)
     ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     const QString output = RunUnderWindowManager(QSize(1280, 1024), QStringLiteral("PlacedOnScreenChild.DISABLED_PlacesWindowsNearTheEdge"),
                                                  ChildVariable);
-    std::map<QString, QRect> frames;
-    for (const QString& line : output.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("frame "))) {
-            const QStringList v = line.split(QLatin1Char(' '));
-            if (v.size() == 6)
-                frames[v[1]] = QRect(v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
-        }
-    ASSERT_TRUE(frames.contains(QStringLiteral("work"))) << output.toStdString();
-    EXPECT_EQ(frames[QStringLiteral("work")], QRect(0, 0, 1280, 1024));
-    ExpectOnScreen(frames, frames[QStringLiteral("work")]);
-    ASSERT_TRUE(frames.contains(QStringLiteral("pickertitle"))) << output.toStdString();
-    EXPECT_GT(frames[QStringLiteral("pickertitle")].height(), 0);   // framed by the window manager
-    EXPECT_GE(frames[QStringLiteral("picker")].width(), frames[QStringLiteral("pickertitle")].width());
+    SCOPED_TRACE("the child's output:\n" + output.toStdString());
+    Placed placed;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const QStringList v = line.split(QLatin1Char(' '));
+        if (v.size() == 6 && v[0] == QStringLiteral("frame"))
+            placed.frames[v[1]] = QRect(v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
+        else if (line.startsWith(QStringLiteral("problem ")))
+            placed.problems << line.mid(8);
+    }
+    ASSERT_TRUE(placed.frames.contains(QStringLiteral("work")));
+    const QRect work = placed.frames[QStringLiteral("work")];
+    EXPECT_EQ(work, QRect(0, 0, 1280, 1024));
+    ExpectOnScreen(placed, work);
+    // The title was measured in a title bar that the window manager drew.
+    ASSERT_TRUE(placed.frames.contains(QStringLiteral("pickertitle")));
+    EXPECT_GT(placed.frames[QStringLiteral("pickertitle")].height(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // point and of an angle named alpha, and a text box with umlauts come out as they read, no letter
 // doubled.
 #include "files/OutputTestDrawing.h"
+#include "support_main/HangLimit.h"
 
 #include "dialogs/PrintPage.h"
 
@@ -22,7 +23,7 @@ QString PdfText(const QString& pdf)
     EXPECT_FALSE(exe.isEmpty()) << "pdftotext is missing (./dev setup installs poppler-utils)";
     QProcess p;
     p.start(exe, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

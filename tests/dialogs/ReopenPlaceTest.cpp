@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QTest>
 #include <QTextStream>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace planora {
@@ -43,9 +42,8 @@ TEST(ReopenPlaceChild, DISABLED_OpensADialogThreeTimes)
         const QPoint p = ShownPlace(d);
         out << "place " << p.x() << " " << p.y() << "\n";
         out.flush();
-        d.hide();
-        // The next opening maps the window again only once the window system has taken it away.
-        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.windowHandle()->isExposed(); }, kHangLimitMs));
+        // The next opening maps the window again only once the window manager has given it back.
+        ASSERT_TRUE(HiddenAndReleased(d));
     }
 }
 

@@ -203,7 +203,10 @@ TEST_F(HostileFilesTest, ObjectsDroppedOnReadingMakeThePartlyInvalidResult)
         const TGeoReadResult r =
             ReadGeoFileResult((planora::test::FixturesDir() + QStringLiteral("/repro/")) + QLatin1String(c.name), D, vt);
         EXPECT_EQ(r.Code(), -c.dropped);
-        ASSERT_EQ(D->Count(), c.kept);
+        // Every row is judged on its own: a row that keeps too much does not hide the rows after it.
+        EXPECT_EQ(D->Count(), c.kept);
+        if (D->Count() != c.kept)
+            continue;
         for (int i = 0; i < D->Count(); ++i)
             EXPECT_TRUE(D->Items(i)->IsExactly<TGPoint>()) << D->Items(i)->ClassName().toStdString();
         ASSERT_EQ(ui.Messages().size(), 1u);

@@ -3,6 +3,7 @@
 // author, parameters) come back exactly.
 #include "files/HtmlPage.h"
 #include "files/HtmlPageScan.h"
+#include "support_main/HangLimit.h"
 
 #include "support/GlobVars.h"
 
@@ -41,14 +42,14 @@ bool Html5libThere()
 {
     QProcess p;
     p.start(kPython, {QStringLiteral("-c"), QStringLiteral("import html5lib")});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(planora::test::kHangLimitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QJsonObject ReadWithHtml5lib(const QString& page)
 {
     QProcess p;
     p.start(kPython, {QStringLiteral("-c"), QString::fromLatin1(kReadPage), page});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }

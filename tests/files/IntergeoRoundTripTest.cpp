@@ -7,6 +7,7 @@
 #include "files/FileTestClasses.h"
 #include "files/IntergeoFile.h"
 #include "files/IntergeoImport.h"
+#include "support_main/HangLimit.h"
 
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
@@ -102,7 +103,7 @@ void ExpectUnzipListsInOrder(const QByteArray& archive)
     f.close();
     QProcess p;
     p.start(unzip, {QStringLiteral("-l"), path});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0);
     const QString listing = QString::fromUtf8(p.readAllStandardOutput());
     const qsizetype a = listing.indexOf(QLatin1String("construction/intergeo.xml"));

@@ -5,6 +5,7 @@
 // none, a filled area leaves nothing on the screen that a later picture of it would copy).
 #include "files/MetafileRecords.h"
 #include "files/OutputTestDrawing.h"
+#include "support_main/HangLimit.h"
 
 #include "constructions/GFunktion.h"
 #include "constructions/GIntArea.h"

@@ -3,6 +3,7 @@
 // match their golden images, and a job that cannot begin is reported with the screen state back.
 #include "MainWinTestEnv.h"
 #include "ThrowingPoint.h"
+#include "support_main/HangLimit.h"
 
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrinterCfgDlg.h"
@@ -37,7 +38,7 @@ QImage PdfPage(const QString& pdf, const QString& prefix)
     QProcess p;
     p.start(exe, {QStringLiteral("-r"), QString::number(RasterDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                   pdf, prefix});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -159,7 +160,7 @@ TEST_F(PrintCommand, CtrlPOnAFreshAccountWithoutPrinterWritesThePdfIntoTheHomeFo
     ASSERT_FALSE(QFileInfo::exists(home + QStringLiteral("/Documents")));
     StartPrinting(QString());   // the printer dialog's own default file
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), planora::test::kHangLimitMs));
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(MessageTexts(), QStringList{});
     EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Planora.pdf")).size() > 0);

@@ -4,6 +4,7 @@
 #include "ByMouseTestEnv.h"
 
 #include "model/GComment.h"
+#include "model/GeoConstants.h"
 #include "model/GTextObj.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,29 @@ TEST_F(ScreenAfterEraseTest, HidingATextOverTheAxesLeavesWhatARepaintShows)
             EXPECT_TRUE(shown == repainted) << "the window shows what a repaint shows";
             D().FreeObject(T);
         }
+}
+
+// The refresh after an erase is a bit of NC_REFRESH: sent together with others, it still flushes.
+TEST_F(ScreenAfterEraseTest, AnEraseRefreshedTogetherWithTheStatusBarIsFlushed)
+{
+    THauptfenster& w = *window;
+    for (bool buffered : {true, false}) {
+        SCOPED_TRACE(buffered ? "with a back buffer" : "without a back buffer");
+        D().WriteIsDoubleBuffered(buffered);
+        for (int i = 0; i < 3; ++i)
+            D().Items(i)->WriteShowsAlways(true);
+        w.RepaintDrawing();
+        QCoreApplication::sendPostedEvents();
+        const QImage withAxis = w.PaintBox1().Picture();
+        D().Items(1)->WriteShowsAlways(false);   // erased, the flush left to the host
+        w.HandleHostMessage(MSG_GEO_COMMAND, NC_REFRESH, RF_DRAWING_ERASED | RF_STATUSBAR_PAINT);
+        const QImage shown = w.PaintBox1().Picture();
+        w.RepaintDrawing();
+        const QImage repainted = w.PaintBox1().Picture();
+        EXPECT_NE(repainted, withAxis) << "the axis went";
+        EXPECT_TRUE(shown == repainted) << "the window shows what a repaint shows";
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(TermHeightTest, TermsHigherThanTheLimitAreRefusedWhateverTheirShape)
         }
         EXPECT_FALSE(t->error_str.isEmpty());
         EXPECT_GE(t->error_spot, 1);
-        EXPECT_LE(TermTreeHeight(t->baum), MaxTermHeight);
+        EXPECT_EQ(t->baum, nullptr);   // the refused tree is freed as it stands: nothing walks it
     }
     // The flat sum is refused at its first operator beyond the limit.
     auto sum = Compile(cases[0].text);

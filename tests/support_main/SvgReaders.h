@@ -1,6 +1,8 @@
 #pragma once
 // Metafiles through the independent readers (emf2svg-conv, wmf2svg) and their SVG, parsed into a
 // flat list of elements.
+#include "support_main/HangLimit.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -69,7 +71,7 @@ inline QByteArray RunTool(const QString& tool, const QStringList& args)
     EXPECT_FALSE(exe.isEmpty()) << tool.toStdString() << " is missing (./dev setup installs it)";
     QProcess p;
     p.start(exe, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput() + p.readAllStandardError();
 }

@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 #include "viewer/PlanoraXRegistration.h"
+#include "support_main/HangLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ protected:
         host.setProcessEnvironment(env);
         host.setProcessChannelMode(QProcess::MergedChannels);
         host.start(planora::test::ViewerCHostProgram(), QStringList{library, phase} + more);
-        EXPECT_TRUE(host.waitForFinished(60000)) << phase.toStdString();
+        EXPECT_TRUE(host.waitForFinished(planora::test::kHangLimitMs)) << phase.toStdString();
         if (output)
             *output = QString::fromLocal8Bit(host.readAll());
         return host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;

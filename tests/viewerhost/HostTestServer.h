@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP server for the host's tests: on 127.0.0.1 only, a port the system picks, a bounded
 // number of requests of bounded size. It answers the paths it was given and logs every request.
+#include "support_main/HangLimit.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -110,7 +112,7 @@ private:
 };
 
 // Lets events run until done() holds or ms passed; the result of done().
-inline bool WaitFor(const std::function<bool()>& done, int ms = 20000)
+inline bool WaitFor(const std::function<bool()>& done, int ms = planora::test::kHangLimitMs)
 {
     QElapsedTimer clock;
     clock.start();

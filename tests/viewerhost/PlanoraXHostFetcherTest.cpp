@@ -1,6 +1,7 @@
 // The host's fetcher against a server in the test: caps, redirects within the origin, the page
 // budget, a stalled transfer, downloads into the viewer's cache folder and cancelled fetches.
 #include "HostTestServer.h"
+#include "support_main/HangLimit.h"
 
 #include "viewer/host/HostFetcher.h"
 
@@ -122,7 +123,7 @@ TEST_F(PlanoraXHostFetch, ATricklingDownloadEndsAtItsDeadline)
     QElapsedTimer clock;
     clock.start();
     ASSERT_NE(fetcher.Download(server.Url(QStringLiteral("/langsam.geo")), [&](const QString& p) { path = p; }), 0u);
-    ASSERT_TRUE(WaitFor([&] { return path.has_value(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return path.has_value(); }, planora::test::kHangLimitMs));
     EXPECT_EQ(*path, QString());
     if (!path->isEmpty())
         QFile::remove(*path);

@@ -5,6 +5,7 @@
 // case per group: each starts the web engine once.
 #include "support_main/TestPaths.h"
 #include "HostTestServer.h"
+#include "support_main/HangLimit.h"
 
 #include "files/FileIO.h"
 #include "files/HtmlPage.h"
@@ -702,11 +703,11 @@ TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
     QProcess host;
     host.setProcessEnvironment(env);
     host.start(planora::test::HostProgram(), {page.fileName()});
-    ASSERT_TRUE(host.waitForStarted(30000));
+    ASSERT_TRUE(host.waitForStarted(planora::test::kHangLimitMs));
     QByteArray said;
     QElapsedTimer hang;
     hang.start();
-    while (!said.contains("QTWEBENGINE_DISABLE_SANDBOX=1") && host.state() == QProcess::Running && hang.elapsed() < 60000) {
+    while (!said.contains("QTWEBENGINE_DISABLE_SANDBOX=1") && host.state() == QProcess::Running && hang.elapsed() < planora::test::kHangLimitMs) {
         host.waitForReadyRead(500);
         said += host.readAllStandardError();
     }
@@ -714,7 +715,7 @@ TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
     EXPECT_TRUE(said.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << said.constData();
     EXPECT_EQ(host.state(), QProcess::Running);   // the box waits for its OK
     host.kill();
-    host.waitForFinished(30000);
+    host.waitForFinished(planora::test::kHangLimitMs);
 }
 
 TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
@@ -724,7 +725,7 @@ TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
         QProcess host;
         host.setProcessChannelMode(QProcess::MergedChannels);
         host.start(planora::test::HostProgram(), args);
-        ASSERT_TRUE(host.waitForFinished(30000));
+        ASSERT_TRUE(host.waitForFinished(planora::test::kHangLimitMs));
         EXPECT_EQ(host.exitCode(), 2) << args.join(u' ').toStdString();
         EXPECT_FALSE(host.readAll().isEmpty());
     }
