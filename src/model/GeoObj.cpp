@@ -204,7 +204,7 @@ void TGeoObj::TakeOverChildrenOf(TGeoObj* Point)
 
 void TGeoObj::Redraw()
 {
-    if (ObjList == nullptr || ObjList->IsLoading())
+    if (ObjList == nullptr || ObjList->IsLoading() || ObjList->RefusedWhilePainting())
         return;
     PrepareDrawing(true);
     DrawIt();

@@ -464,6 +464,12 @@ public:
 
     // ===== loading state =====
     [[nodiscard]] bool IsLoading() const noexcept { return FIsLoading; }
+    // True while a paint or an export draws the objects. A paint, a flush or an object's redraw
+    // asked for meanwhile is refused (and counted): the paint under way draws every object once,
+    // and a paint that started another one could run until the stack gives out.
+    [[nodiscard]] bool IsPainting() const noexcept { return m_painting; }
+    // Counts a refused paint when one is under way; true then.
+    bool RefusedWhilePainting() const noexcept;
     void WriteIsLoading(bool Value);
     [[nodiscard]] int NewLocLineStatus() const noexcept { return FNewLLStatus; }
     void WriteNewLocLineStatus(int Value);
@@ -525,6 +531,8 @@ public:
     double yAspect = 0.0;
 
 private:
+    // The objects of the valid part drawn for an export, in the paint order.
+    void DrawForOutput();
     // --- store ---
     std::vector<std::unique_ptr<TGeoObj>> m_items;
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
@@ -596,6 +604,7 @@ private:
     bool EnsureBackBuffer();
     void CopyBackBufferToScreen();
     [[nodiscard]] bool TargetIsScreen() const;
+    bool m_painting = false;       // see IsPainting
     bool m_screenStale = false;    // an erase left the screen to be repainted from scratch
     bool m_blinkCycling = false;   // the blink timer steps; ended by EndBlinkingMode
     bool MakeBackBuffer(int w, int h);

@@ -340,8 +340,35 @@ void TGeoObjListe::WriteOutputStatus(TOutputStatus S)
     FTargetCanvas = m_backBuffer ? m_backBuffer.get() : FActCanvas;
 }
 
+namespace {
+
+// Marks the drawing as painting for a scope, also when the scope is left by an exception.
+class TPaintingScope {
+public:
+    explicit TPaintingScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~TPaintingScope() { m_flag = false; }
+    TPaintingScope(const TPaintingScope&) = delete;
+    TPaintingScope& operator=(const TPaintingScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+bool TGeoObjListe::RefusedWhilePainting() const noexcept
+{
+    if (!m_painting)
+        return false;
+    ++m_workTally.paintsRefused;
+    return true;
+}
+
 void TGeoObjListe::FlushBackBuffer()
 {
+    // The paint under way ends with the copy.
+    if (RefusedWhilePainting())
+        return;
     if (m_screenStale)
         Repaint();   // ends with the copy
     else
@@ -440,8 +467,9 @@ std::vector<TGeoObj*> TGeoObjListe::BuildPaintList(int Last2Draw)
 void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
 {
     TCanvas* canvas = TargetCanvas();
-    if (canvas == nullptr)
+    if (canvas == nullptr || RefusedWhilePainting())
         return;
+    const TPaintingScope painting(m_painting);
     const bool screen = TargetIsScreen();
     if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});
@@ -459,8 +487,10 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
         DrawTempText(CRText, 12, 10, 10);
     } else {
         for (TGeoObj* GO : BuildPaintList(Last2Draw))
-            if (!screen || !HiddenByBlinking(GO))
+            if (!screen || !HiddenByBlinking(GO)) {
+                ++m_workTally.objectsDrawn;
                 GO->DrawIt();
+            }
     }
     DrawLogo();
     if (screen)
@@ -523,8 +553,7 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
             FScale = ScaleF;
             UpdateAllObjects();
         }
-        for (TGeoObj* GO : BuildPaintList(LastValidObjIndex))
-            GO->DrawForOutput();
+        DrawForOutput();
     } catch (...) {
         restore();
         throw;
@@ -587,13 +616,23 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
                 if (const double f = static_cast<TGTextObj*>(Items(i))->GetFontScale(); f > 0.0 && std::isfinite(f))
                     fontScale = fontScale > 0.0 ? std::min(fontScale, f) : f;
         FFontScale = fontScale;
-        for (TGeoObj* GO : BuildPaintList(LastValidObjIndex))
-            GO->DrawForOutput();
+        DrawForOutput();
     } catch (...) {
         restore();
         throw;
     }
     restore();
+}
+
+void TGeoObjListe::DrawForOutput()
+{
+    if (RefusedWhilePainting())
+        return;
+    const TPaintingScope painting(m_painting);
+    for (TGeoObj* GO : BuildPaintList(LastValidObjIndex)) {
+        ++m_workTally.objectsDrawn;
+        GO->DrawForOutput();
+    }
 }
 
 void TGeoObjListe::Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft)

@@ -149,8 +149,12 @@ TEST_F(GraphFile, ReadUpdatedAndPaintedTheDrawingReachesTheScreenOnce)
         SCOPED_TRACE(round);
         D->UpdateAllObjects();
         screenCalls.Clear();
+        D->WorkTally().Reset();
         D->Repaint();
         EXPECT_EQ(screenCalls.CallsOf(TCanvasOp::Draw).size(), 1u);
+        // No object asked for another paint while it drew.
+        EXPECT_EQ(D->WorkTally().paintsRefused, 0);
+        EXPECT_GT(D->WorkTally().objectsDrawn, 0);
     }
 }
 

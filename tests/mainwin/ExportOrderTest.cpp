@@ -164,7 +164,7 @@ protected:
         EXPECT_FALSE(exe.isEmpty()) << "pdftotext is missing (./dev setup installs poppler-utils)";
         QProcess p;
         p.start(exe, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
         QByteArray words;
         for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
             if (line.trimmed().startsWith("<word"))
