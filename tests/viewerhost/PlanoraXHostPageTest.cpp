@@ -47,6 +47,12 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <string_view>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 
 using namespace hosttest;
 using namespace planora;
@@ -54,6 +60,19 @@ using namespace planora;
 namespace {
 
 constexpr int kPageLines = 40;   // text above the object, so that the page scrolls
+
+// Another user of this machine, for a start of the host that is not root's.
+struct TOtherUser {
+    uid_t uid;
+    gid_t gid;
+};
+std::optional<TOtherUser> OtherUser(const char* name)
+{
+    const passwd* pw = getpwnam(name);
+    if (!pw)
+        return std::nullopt;
+    return TOtherUser{pw->pw_uid, pw->pw_gid};
+}
 
 // Answers the control's and the host's questions while it lives (with Yes, or with the role given)
 // and keeps their texts (each asks in a modal box of its own, inside the event that leads to it).
@@ -691,7 +710,7 @@ TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
 TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
 {
     if (geteuid() != 0)
-        GTEST_SKIP() << "only a start as root meets Chromium's refusal";
+        GTEST_SKIP() << "only a run of the tests as root can start the host as root (CI runs as root)";
     QTemporaryDir dir;
     QFile page(dir.filePath(QStringLiteral("seite.html")));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -716,6 +735,94 @@ TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
     EXPECT_EQ(host.state(), QProcess::Running);   // the box waits for its OK
     host.kill();
     host.waitForFinished(planora::test::kHangLimitMs);
+}
+
+// Started by an ordinary user with the sandbox on, the host says nothing of root and shows the page:
+// its web engine asks for the page's picture, which the test sees opened. As root the host runs
+// as the user nobody (its build folder must be open to that user); as any other user it runs as
+// that user.
+TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
+{
+    std::optional<TOtherUser> user;
+    if (geteuid() == 0) {
+        user = OtherUser("nobody");
+        if (!user)
+            GTEST_SKIP() << "this machine has no user nobody to start the host as";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    QFile page(dir.filePath(QStringLiteral("seite.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>Seite</p><img src=\"zeichen.png\"></body></html>");
+    page.close();
+    QImage mark(8, 8, QImage::Format_RGB32);
+    mark.fill(Qt::red);
+    ASSERT_TRUE(mark.save(dir.filePath(QStringLiteral("zeichen.png"))));
+    if (user) {
+        for (const QString& path : {dir.path(), home, page.fileName(), dir.filePath(QStringLiteral("zeichen.png"))})
+            ASSERT_EQ(chown(QFile::encodeName(path).constData(), user->uid, user->gid), 0) << path.toStdString();
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(home).constData(), 0700), 0);
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString());
+    for (const QString& key : env.keys())
+        if (key.startsWith(QLatin1String("XDG_")))
+            env.remove(key);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.setWorkingDirectory(dir.path());
+    // A group of its own, so that the web engine's helpers go with the host at the end.
+    host.setChildProcessModifier([user] {
+        setsid();
+        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
+            _exit(126);
+    });
+    host.start(planora::test::HostProgram(), {page.fileName()});
+    ASSERT_TRUE(host.waitForStarted(planora::test::kHangLimitMs));
+    const auto killGroup = [&] {
+        if (host.processId() > 0)
+            kill(-static_cast<pid_t>(host.processId()), SIGKILL);
+        host.waitForFinished(planora::test::kHangLimitMs);
+        close(watch);
+    };
+
+    QByteArray said;
+    bool pictureOpened = false;
+    QElapsedTimer hang;
+    hang.start();
+    // The root message ends the wait too: the host then waits in its box.
+    while (!pictureOpened && !said.contains("QTWEBENGINE_DISABLE_SANDBOX") && host.state() == QProcess::Running &&
+           hang.elapsed() < planora::test::kHangLimitMs) {
+        host.waitForReadyRead(200);
+        said += host.readAllStandardError();
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if (e->len > 0 && std::string_view(e->name) == "zeichen.png")
+                    pictureOpened = true;
+                at += sizeof(inotify_event) + e->len;
+            }
+    }
+    said += host.readAllStandardError();
+    const bool exitedAt126 = host.state() != QProcess::Running && host.exitCode() == 126;
+    killGroup();
+    if (exitedAt126)
+        GTEST_SKIP() << "the host could not become the user nobody";
+    if (said.contains("No usable sandbox"))
+        GTEST_SKIP() << "this machine gives a user's web engine no sandbox: " << said.constData();
+    EXPECT_FALSE(said.contains("QTWEBENGINE_DISABLE_SANDBOX")) << said.constData();
+    EXPECT_TRUE(pictureOpened) << "the page's picture was never asked for; the host said: " << said.constData();
 }
 
 TEST(PlanoraXHostProgram, RefusesUnusableArgumentsWithItsUsage)
