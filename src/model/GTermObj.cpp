@@ -320,10 +320,9 @@ double TGTermObj::GetValue(int selector) const
 
 void TGTermObj::RebuildTermStrings()
 {
+    // The drawing repaints once after all its terms are rebuilt.
     FTerm.Rebuild();
     UpdateParams();
-    if (IsVisible())
-        ObjList->DrawFirstObjects(ObjList->LastValidObjIndex, true);
 }
 
 bool TGTermObj::HasBuggyTerm() const

@@ -2,6 +2,7 @@
 
 #include "model/DerivedInterfaces.h"
 #include "model/GParentObj.h"
+#include "model/GTermObj.h"
 #include "model/ModelTexts.h"
 #include "platform/Errors.h"
 #include "platform/ResourceStrings.h"
@@ -547,10 +548,17 @@ bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2na
 
 void TGeoObjListe::RebuildTermStrings()
 {
-    for (int i = 0; i <= LastValidObjIndex; ++i)
-        Items(i)->RebuildTermStrings();
+    // A term object shows its rebuilt text: one repaint serves them all.
+    bool shownTextChanged = false;
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        TGeoObj* GO = Items(i);
+        GO->RebuildTermStrings();
+        shownTextChanged = shownTextChanged || (GO->IsA<TGTermObj>() && GO->IsVisible());
+    }
     if (GroupList)
         GroupList->RebuildTermStrings();
+    if (shownTextChanged)
+        Repaint();
 }
 
 TGeoObj* TGeoObjListe::InsertObject(std::unique_ptr<TGeoObj> Item, int& err_num, int ins_pos)

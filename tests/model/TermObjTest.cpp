@@ -2,6 +2,7 @@
 // on the sheet, sliders and other terms as parents, renames, deletion and undo, dragging the box,
 // state stack, menu, and the round trip through the construction file.
 #include "NumberTestDrawing.h"
+#include "support_main/WorkGrowth.h"
 
 #include "model/GTermObj.h"
 #include "platform/LegacyStream.h"
@@ -153,6 +154,29 @@ TEST_F(TermObjTest, RenamedParentsAppearInTheFormula)
         EXPECT_FALSE(shown.contains(QStringLiteral("Z1"))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(u'a')) << shown.toStdString();
     }
+}
+
+// A rename rebuilds every term's text, and the drawing is painted once for it, not once for each
+// term shown: the objects drawn per term stay where they were for twenty times the terms.
+TEST_F(TermObjTest, RenameRepaintsTheDrawingOnceForAllItsTerms)
+{
+    TGNumberObj* z = Slider(0, 1, 10);
+    const auto renameWith = [&](int terms) {
+        std::vector<TGTermObj*> made;
+        for (int k = 0; k < terms; ++k)
+            made.push_back(Term(QStringLiteral("%1+%2").arg(z->Name()).arg(k), QString(), true));
+        EXPECT_TRUE(made.back()->IsVisible());
+        const TWorkTally work = planora::test::WorkOf(list->WorkTally(), [&] { z->SetNewName(QStringLiteral("a%1").arg(terms)); });
+        EXPECT_TRUE(made.back()->GetTermString().contains(QStringLiteral("a%1").arg(terms)))
+            << made.back()->GetTermString().toStdString();
+        for (TGTermObj* t : made)
+            list->FreeObject(t);
+        return work;
+    };
+    const TWorkTally few = renameWith(10);
+    const TWorkTally many = renameWith(200);
+    EXPECT_GT(few.objectsDrawn, 0) << "the renamed terms are shown";
+    planora::test::ExpectLinearWork(few, 10, many, 200, "term", {&TWorkTally::objectsDrawn});
 }
 
 TEST_F(TermObjTest, DeletedTermIsHiddenUntilUndo)

@@ -44,6 +44,8 @@ inline void ExpectLinearWork(const TWorkTally& few, int nFew, const TWorkTally& 
         {"list items shifted", &TWorkTally::listItemsShifted},
         {"merge candidates", &TWorkTally::mergeCandidates},
         {"macro steps searched", &TWorkTally::macroStepsSearched},
+        {"objects drawn", &TWorkTally::objectsDrawn},
+        {"paints refused", &TWorkTally::paintsRefused},
     };
     EXPECT_GT(counted.size(), 0u) << "a scaling test names the counts of its path";
     for (const Count& c : counts) {
