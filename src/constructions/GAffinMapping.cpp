@@ -5,6 +5,7 @@
 #include "math/LineCircle.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
+#include "model/ObjCast.h"
 #include "platform/Errors.h"
 #include "platform/HostMessages.h"
 #include "platform/NumberText.h"
@@ -21,12 +22,6 @@ namespace planora {
 namespace {
 // Attribute names of the matrix entries, by entry index 2c + r.
 constexpr const char* kEntryNames[6] = {"a11", "a12", "a21", "a22", "a31", "a32"};
-
-template <class T>
-const T* AsClass(const TGeoObj* GO)
-{
-    return GO != nullptr && GO->IsA<T>() ? static_cast<const T*>(GO) : nullptr;
-}
 
 TFloatPoint PointOf(const TGeoObj* GO)
 {
@@ -81,7 +76,7 @@ void TGAffinMapping::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
 {
     TGTransformation::InitBlueprintOf(GO, iGeoNum);
     Parent.DuplicatesAllowed = KeepsDuplicateParents(fType);
-    const auto* other = AsClass<TGAffinMapping>(GO);
+    const auto* other = AsA<TGAffinMapping>(GO);
     if (other == nullptr || fType != MapAffinityTerms)
         return;
     CreateTerms();
@@ -94,7 +89,7 @@ void TGAffinMapping::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
 {
     TGMatrixMap::GetSpecialDataFrom(BluePrint, MakNum);
     Parent.DuplicatesAllowed = KeepsDuplicateParents(fType);
-    const auto* proto = AsClass<TGAffinMapping>(BluePrint);
+    const auto* proto = AsA<TGAffinMapping>(BluePrint);
     if (proto == nullptr || fType != MapAffinityTerms)
         return;
     CreateTerms();
@@ -256,7 +251,7 @@ bool TGAffinMapping::PointPairs(std::array<double, 6>& xs, std::array<double, 6>
     case MapAxialStretch:
     case MapObliqueReflection:
     case MapAxialAffinity: {
-        const auto* ax = AsClass<TGParentObj>(Parent[0]);
+        const auto* ax = AsA<TGParentObj>(Parent[0]);
         TFloatPoint A0, A1;
         if (ax == nullptr || !ax->GetCoordsFromParam(-2, A0.x, A0.y) || !ax->GetCoordsFromParam(2, A1.x, A1.y))
             return false;
@@ -268,8 +263,8 @@ bool TGAffinMapping::PointPairs(std::array<double, 6>& xs, std::array<double, 6>
         break;
     }
     case MapEulerAffinity: {
-        const auto* l1 = AsClass<TGLine>(Parent[0]);
-        const auto* l2 = AsClass<TGLine>(Parent[1]);
+        const auto* l1 = AsA<TGLine>(Parent[0]);
+        const auto* l2 = AsA<TGLine>(Parent[1]);
         if (l1 == nullptr || l2 == nullptr)
             return false;
         l1->GetDataVector(g1);

@@ -5,6 +5,7 @@
 #include "constructions/DerivedTexts.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "model/ObjCast.h"
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
 #include "support/GlobVars.h"
@@ -15,11 +16,6 @@
 namespace planora {
 
 namespace {
-TGFunktion* AsGraph(TGeoObj* GO)
-{
-    return GO != nullptr && GO->IsA<TGFunktion>() ? static_cast<TGFunktion*>(GO) : nullptr;
-}
-
 // The integral of a graph's term from a to b; false when it cannot be computed.
 bool IntegralOf(TGFunktion* F, double a, double b, double& s)
 {
@@ -51,12 +47,12 @@ void TGIntArea::Init(TGeoObjListe* iObjList, TGeoObj* iF1, TGeoObj* iF2, TGeoObj
 
 TGFunktion* TGIntArea::F1() const
 {
-    return Parent.Count() > 2 ? AsGraph(Parent[2]) : nullptr;
+    return Parent.Count() > 2 ? AsA<TGFunktion>(Parent[2]) : nullptr;
 }
 
 TGFunktion* TGIntArea::F2() const
 {
-    return DoubleBordered && Parent.Count() > 3 ? AsGraph(Parent[3]) : nullptr;
+    return DoubleBordered && Parent.Count() > 3 ? AsA<TGFunktion>(Parent[3]) : nullptr;
 }
 
 QString TGIntArea::GetDefaultName()
@@ -83,7 +79,7 @@ bool TGIntArea::IsCompatibleWith(int ClassGroupId) const
 void TGIntArea::AfterLoading(bool FromXML)
 {
     TGArea::AfterLoading(FromXML);
-    DoubleBordered = Parent.Count() > 3 && AsGraph(Parent[3]) != nullptr;
+    DoubleBordered = Parent.Count() > 3 && AsA<TGFunktion>(Parent[3]) != nullptr;
 }
 
 // ===================================================================== update

@@ -3,6 +3,7 @@
 #include "constructions/GLocLine.h"
 
 #include "model/GeoObjListe.h"
+#include "model/ObjCast.h"
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
 #include "model/PointParams.h"
@@ -22,11 +23,6 @@ namespace {
 bool IsPoint(const TGeoObj* GO)
 {
     return GO != nullptr && GO->IsA<TGPoint>();
-}
-
-TGPoint* AsPointObj(TGeoObj* GO)
-{
-    return IsPoint(GO) ? static_cast<TGPoint*>(GO) : nullptr;
 }
 
 // The valid objects of the drawing that descend from D and lead to G (both left out), in list
@@ -100,7 +96,7 @@ public:
         LinkStickPartners();
         for (int i = 0; i < m_parents.Count(); ++i) {
             TGeoObj* P = m_parents[i];
-            TGPoint* pt = AsPointObj(P);
+            TGPoint* pt = AsA<TGPoint>(P);
             if (pt && m_mode == Mode::Compute)
                 LoadDataFrom(Record(i), *pt);
             else if (pt)
@@ -114,7 +110,7 @@ public:
     {
         for (int i = m_parents.Count() - 1; i >= 0; --i) {
             TGeoObj* P = m_parents[i];
-            TGPoint* pt = AsPointObj(P);
+            TGPoint* pt = AsA<TGPoint>(P);
             if (pt && m_mode == Mode::Compute)
                 WriteDataTo(Record(i), *pt);
             else if (pt)

@@ -6,6 +6,7 @@
 #include "constructions/DerivedTexts.h"
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"
+#include "model/ObjCast.h"
 #include "model/PointParams.h"
 #include "model/XmlAttr.h"
 #include "platform/NumberText.h"
@@ -27,7 +28,7 @@ void TGMappedLocLine::Init(TGeoObjListe* iObjList, TGeoObj* iPLL, TGeoObj* iMO)
         if (P != nullptr)
             TGeoObj::BecomesChildOf(P);
     FOLStatus = olsStatic;
-    if (const auto* L = iPLL && iPLL->IsA<TGLocLine>() ? static_cast<const TGLocLine*>(iPLL) : nullptr) {
+    if (const TGLocLine* L = AsA<TGLocLine>(iPLL)) {
         FOLStatus = L->ReadIsSpline() ? olsSpline : olsStatic;
         FMyColour = L->MyColour();
         FMyLineWidth = L->MyLineWidth();
@@ -38,7 +39,7 @@ void TGMappedLocLine::Init(TGeoObjListe* iObjList, TGeoObj* iPLL, TGeoObj* iMO)
 TGLocLine* TGMappedLocLine::Locus() const
 {
     TGeoObj* L = Parent.Count() > 0 ? Parent[0] : nullptr;
-    return L != nullptr && L->IsA<TGLocLine>() ? static_cast<TGLocLine*>(L) : nullptr;
+    return AsA<TGLocLine>(L);
 }
 
 TGTransformation* TGMappedLocLine::Mapping() const

@@ -5,6 +5,7 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "model/LegacyObjRecords.h"
+#include "model/ObjCast.h"
 #include "platform/LegacyStream.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -322,7 +323,7 @@ void TGPolygon::ResetOLCPList(TVector3List& PointList) const
 TGPoint* TGPolygon::GetParentPointOnSelf(int nr) const
 {
     TGeoObj* V = nr >= 1 && nr <= VertexCount() ? VertexObj(nr - 1) : nullptr;
-    return V && V->IsA<TGPoint>() ? static_cast<TGPoint*>(V) : nullptr;
+    return AsA<TGPoint>(V);
 }
 
 // ===================================================================== fill

@@ -5,6 +5,7 @@
 #include "dialogs/SmallDialogTexts.h"
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
+#include "model/ObjCast.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
@@ -28,6 +29,13 @@ namespace planora {
 namespace {
 
 constexpr int SpacingTypes[] = {1, 2, 5};
+
+// The axis at its place behind the origin (1 for x, 2 for y); null when a drawing file put
+// another object there.
+TGAxis* AxisAt(TGeoObjListe& drawing, int index)
+{
+    return index < drawing.Count() ? AsA<TGAxis>(drawing.Items(index)) : nullptr;
+}
 constexpr int ScaleDecimals = 4;
 
 QGroupBox* RadioGroup(QWidget* parent, const QString& title, std::initializer_list<const char16_t*> items,
@@ -125,9 +133,9 @@ void TCoordDlg::showEvent(QShowEvent* event)
 
 void TCoordDlg::FormShow()
 {
-    if (!m_drawing || m_drawing->Count() < 3 || !m_drawing->Items(0)->IsKindOf("TGOrigin"))
+    auto* origin = m_drawing && m_drawing->Count() >= 3 ? AsA<TGOrigin>(m_drawing->Items(0)) : nullptr;
+    if (origin == nullptr)
         return;
-    auto* origin = static_cast<TGOrigin*>(m_drawing->Items(0));
     CB_OriginVisible->setChecked(origin->IsVisible());
     CB_CoordSysVisible->setChecked(origin->ShowAxis());
     CB_CoordSysVisible->setEnabled(!m_drawing->CoSysInVisGroup() && CB_OriginVisible->isChecked());
@@ -142,8 +150,12 @@ void TCoordDlg::FormShow()
     if (QAbstractButton* marks = GridMarksItems->button(origin->GridType()))
         marks->setChecked(true);
     EnableGridGroups();
-    Ed_xName->setText(static_cast<TGAxis*>(m_drawing->Items(1))->caption);
-    Ed_yName->setText(static_cast<TGAxis*>(m_drawing->Items(2))->caption);
+    for (int i = 1; i <= 2; ++i) {
+        const TGAxis* axis = AxisAt(*m_drawing, i);
+        QLineEdit* name = i == 1 ? Ed_xName : Ed_yName;
+        name->setText(axis ? axis->caption : QString());
+        name->setEnabled(axis != nullptr);
+    }
     const GlobalSettings& set = Settings();
     Ed_Unit->setText(ScaleText(set.PixPerCmX));
     Ed_UnitX->setText(ScaleText(set.PixPerCmX));
@@ -210,12 +222,11 @@ void TCoordDlg::OkayClick()
 {
     // Every input is read before anything changes: a refused scale leaves the drawing as it was.
     double ppcmX = 0.0, ppcmY = 0.0;
-    if (!m_drawing || m_drawing->Count() < 3 || !m_drawing->Items(0)->IsKindOf("TGOrigin") ||
-        !ReadScales(ppcmX, ppcmY)) {
+    auto* origin = m_drawing && m_drawing->Count() >= 3 ? AsA<TGOrigin>(m_drawing->Items(0)) : nullptr;
+    if (origin == nullptr || !ReadScales(ppcmX, ppcmY)) {
         Ui().ShowWarning(SmallDialogText(SD_WrongInput));
         return;
     }
-    auto* origin = static_cast<TGOrigin*>(m_drawing->Items(0));
     origin->WriteShowsAlways(CB_OriginVisible->isChecked());
     if (CB_MarkGridPoints->isChecked()) {
         const int spacing = GridSpacingItems->checkedId();
@@ -226,7 +237,9 @@ void TCoordDlg::OkayClick()
     }
     origin->SetAxisNoNumbers(!CB_ScaleAxis->isChecked());
     for (int i = 1; i <= 2; ++i) {
-        auto* axis = static_cast<TGAxis*>(m_drawing->Items(i));
+        TGAxis* axis = AxisAt(*m_drawing, i);
+        if (axis == nullptr)
+            continue;
         axis->caption = (i == 1 ? Ed_xName : Ed_yName)->text();
         axis->WriteShowsAlways(CB_CoordSysVisible->isChecked());
     }

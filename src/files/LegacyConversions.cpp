@@ -4,6 +4,7 @@
 #include "math/TermNode.h"
 #include "math/TermTree.h"
 #include "model/GeoObjListe.h"
+#include "model/ObjCast.h"
 #include "primitives/GIntersection.h"
 #include "primitives/GSegment.h"
 #include "primitives/GTermLine.h"
@@ -45,7 +46,7 @@ bool IsSecondPoint(const TGeoObj* GO) { return GO->IsExactly<TGSecondPt>(); }
 TGDoublePt* DoublePointOf(const TGeoObj* second)
 {
     TGeoObj* first = second->Parent.Count() > 0 ? second->Parent[0] : nullptr;
-    return first && first->IsA<TGDoublePt>() ? static_cast<TGDoublePt*>(first) : nullptr;
+    return AsA<TGDoublePt>(first);
 }
 
 // The second point gives way to the common point C.

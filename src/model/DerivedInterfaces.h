@@ -9,6 +9,7 @@
 #include "math/Vector3.h"
 #include "model/GeoObj.h"
 #include "model/GTransformation.h"
+#include "model/ObjCast.h"
 
 #include <vector>
 
@@ -113,10 +114,7 @@ public:
 [[nodiscard]] inline IConic* AsConic(TGeoObj* GO) { return dynamic_cast<IConic*>(GO); }
 [[nodiscard]] inline const IPolygon* AsPolygon(const TGeoObj* GO) { return dynamic_cast<const IPolygon*>(GO); }
 [[nodiscard]] inline ICheckControl* AsCheckControl(TGeoObj* GO) { return dynamic_cast<ICheckControl*>(GO); }
-[[nodiscard]] inline TGTransformation* AsTransformation(TGeoObj* GO)
-{
-    return GO && GO->IsA<TGTransformation>() ? static_cast<TGTransformation*>(GO) : nullptr;
-}
+[[nodiscard]] inline TGTransformation* AsTransformation(TGeoObj* GO) { return AsA<TGTransformation>(GO); }
 [[nodiscard]] inline IDoubleIntersection* AsDoubleIntersection(TGeoObj* GO)
 {
     return dynamic_cast<IDoubleIntersection*>(GO);

@@ -2,6 +2,7 @@
 // The term engine only sees opaque objects; the drawing's term view calls these through the hooks
 // installed here.
 #include "model/GeoTermDrawing.h"
+#include "model/ObjCast.h"
 #include "primitives/GLine.h"
 #include "primitives/RegisterPrimitives.h"
 
@@ -9,34 +10,29 @@ namespace planora {
 
 namespace {
 
-const TGStraightLine* AsStraight(const TGeoObj* GO)
-{
-    return GO && GO->IsA<TGStraightLine>() ? static_cast<const TGStraightLine*>(GO) : nullptr;
-}
-
 bool Parallel(const TGeoObj* line, const TGeoObj* other)
 {
-    const TGStraightLine* a = AsStraight(line);
-    const TGStraightLine* b = AsStraight(other);
+    const TGStraightLine* a = AsA<TGStraightLine>(line);
+    const TGStraightLine* b = AsA<TGStraightLine>(other);
     return a && b && a->LiesParallel(b);
 }
 
 bool ParallelTo(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2)
 {
-    const TGStraightLine* a = AsStraight(line);
+    const TGStraightLine* a = AsA<TGStraightLine>(line);
     return a && p1 && p2 && a->LiesParallel(p1, p2);
 }
 
 bool Orthogonal(const TGeoObj* line, const TGeoObj* other)
 {
-    const TGStraightLine* a = AsStraight(line);
-    const TGStraightLine* b = AsStraight(other);
+    const TGStraightLine* a = AsA<TGStraightLine>(line);
+    const TGStraightLine* b = AsA<TGStraightLine>(other);
     return a && b && a->LiesOrthogonal(b);
 }
 
 bool OrthogonalTo(const TGeoObj* line, const TGeoObj* p1, const TGeoObj* p2)
 {
-    const TGStraightLine* a = AsStraight(line);
+    const TGStraightLine* a = AsA<TGStraightLine>(line);
     return a && p1 && p2 && a->LiesOrthogonal(p1, p2);
 }
 

@@ -23,7 +23,7 @@ TGTransformation* TCmdExecuter::NewMapping(int type, TGeoObj* D, TGeoObj* M)
 {
     if (type == MapLastMapping) {
         TGeoObj* last = LastMapping();
-        return last && last->IsA<TGTransformation>() ? static_cast<TGTransformation*>(last) : nullptr;
+        return AsTransformation(last);
     }
     if (type > LastPlainMapType && type != MapInversion) {
         DebugLog("Falscher Aufruf von \"MakeMappedObj\" mit affinem Map-Typ: %d !", type);

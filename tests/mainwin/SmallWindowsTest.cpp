@@ -16,6 +16,7 @@
 #include "primitives/GPoint.h"
 
 #include "../support_main/GoldenImage.h"
+#include "support_main/TestPaths.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -287,6 +288,44 @@ TEST_F(CoordSysDlg, OkayWritesGridAndLabelsIntoTheDrawingAndItsFile)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("cosys_type=\"5\"")) << bytes.left(600).toStdString();
     EXPECT_TRUE(bytes.contains("grid_marks=\"1\""));
+}
+
+// A drawing whose list starts with an origin but holds points where the axes stand: the dialog
+// asks each object whether it is an axis before it reads or writes an axis name, and leaves the
+// points as they are.
+TEST_F(CoordSysDlg, ObjectsInTheAxesPlacesThatAreNoAxesAreLeftAlone)
+{
+    StartWith({});
+    window->DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/origin-without-axes.geo"));
+    TGeoObjListe& drawing = *window->Drawing();
+    ASSERT_GE(drawing.Count(), 3);
+    ASSERT_TRUE(drawing.Items(0)->IsA<TGOrigin>());
+    const struct {
+        int index;
+        const char* name;
+        double x, y;
+    } points[] = {{1, "A", 1.0, 1.0}, {2, "B", 2.0, 1.0}};
+    for (const auto& p : points) {
+        ASSERT_TRUE(drawing.Items(p.index)->IsExactly<TGPoint>()) << p.name;
+        ASSERT_TRUE(drawing.Items(p.index)->ShowsAlways()) << p.name;
+    }
+    RunFromMenu<TCoordDlg>(CMD_COORD_SYSTEM, [](TCoordDlg& d) {
+        for (QLineEdit* edit : {d.Ed_xName, d.Ed_yName}) {
+            EXPECT_TRUE(edit->text().isEmpty());
+            EXPECT_FALSE(edit->isEnabled());
+        }
+        d.Ed_xName->setText(QStringLiteral("t"));
+        d.CB_CoordSysVisible->setChecked(false);
+        d.Okay->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    for (const auto& p : points) {
+        const TGeoObj* P = drawing.Items(p.index);
+        EXPECT_TRUE(P->ShowsAlways()) << p.name;
+        EXPECT_EQ(P->Name(), QString::fromLatin1(p.name));
+        EXPECT_DOUBLE_EQ(P->X, p.x) << p.name;
+        EXPECT_DOUBLE_EQ(P->Y, p.y) << p.name;
+    }
 }
 
 TEST_F(CoordSysDlg, AScaleThatIsNoNumberChangesNothing)

@@ -1,6 +1,7 @@
 // The drawing object base: status bits and visibility, links, marks, names, style and state.
 #include "ModelTestClasses.h"
 
+#include "model/ObjCast.h"
 #include "platform/Errors.h"
 
 #include <string>
@@ -193,6 +194,31 @@ TEST_F(GeoObjTest, ClassTestsByNameCompareWholeNames)
     for (const Case& c : cases) {
         EXPECT_EQ(M.IsKindOf(c.name.c_str()), c.kindOf) << c.name;
         EXPECT_EQ(M.IsExactlyNamed(c.name.c_str()), c.exactly) << c.name;
+    }
+}
+
+// The checked cast answers by the object's own class: the class or a descendant gives the object,
+// an ancestor or another branch gives null.
+TEST_F(GeoObjTest, CheckedCastFollowsTheObjectsOwnClass)
+{
+    TGMiddlePt M;
+    TGPoint P;
+    TGCircle k;
+    struct Case {
+        TGeoObj* obj;
+        const TGeoObj* asPoint;
+        const TGeoObj* asMiddle;
+        const TGeoObj* asLine;
+    };
+    const Case cases[] = {
+        {&M, &M, &M, nullptr}, {&P, &P, nullptr, nullptr}, {&k, nullptr, nullptr, &k}, {nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const TGeoObj* readOnly = c.obj;
+        EXPECT_EQ(AsA<TGPoint>(c.obj), c.asPoint);
+        EXPECT_EQ(AsA<TGMiddlePt>(readOnly), c.asMiddle);
+        EXPECT_EQ(AsA<TGLine>(c.obj), c.asLine);
+        EXPECT_EQ(AsA<TGeoObj>(c.obj), c.obj);
     }
 }
 
