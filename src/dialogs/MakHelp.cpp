@@ -69,6 +69,10 @@ TMakHelpDlg::TMakHelpDlg(QWidget* parent) : QDialog(parent)
 void TMakHelpDlg::showEvent(QShowEvent* event)
 {
     CentreOnOwner(*this);   // on the main form
+    // The proposed name is selected in the field that takes the focus: what the user types
+    // replaces it.
+    m_edit->setFocus();
+    m_edit->selectAll();
     QDialog::showEvent(event);
 }
 

@@ -664,8 +664,9 @@ void THauptfenster::FinishDragMode()
         m_mode.LastLVOIndex = 0;
         m_mode.Reset2DragMode();
     }
-    // The recorded traces were replaced unseen: only a cleared drawing loses them.
-    m_drawing->DrawFirstObjects(m_drawing->LastValidObjIndex, recorded);
+    // From scratch: the picture holds the objects already, and drawing them over it again would
+    // darken every antialiased edge; the recorded traces, replaced unseen, go with it.
+    m_drawing->Repaint();
 }
 
 void THauptfenster::FinishRubberBand(int x, int y)

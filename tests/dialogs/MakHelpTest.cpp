@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <vector>
@@ -83,6 +84,23 @@ TEST(MakHelpWindows, DescriptionDialogHandsBackNameAndTextOnOkayOnly)
             (okay ? dlg.Okay() : dlg.Abbrechen())->click();
         });
         EXPECT_EQ(dlg.exec(), okay ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+// The proposed name is selected in the field that has the focus: the name the user types
+// replaces it ("Makro Nr. 1Mitte" was the result before).
+TEST(MakHelpWindows, TypedNameReplacesTheProposedOne)
+{
+    TMakHelpDlg dlg;
+    for (const QString& typed : {QStringLiteral("Mitte"), QStringLiteral("Lot")}) {
+        dlg.Edit1()->setText(QStringLiteral("Makro Nr. 1"));
+        QTimer::singleShot(0, &dlg, [&dlg, typed] {
+            EXPECT_EQ(dlg.focusWidget(), dlg.Edit1());
+            QTest::keyClicks(dlg.Edit1(), typed);
+            dlg.Okay()->click();
+        });
+        EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+        EXPECT_EQ(dlg.Edit1()->text(), typed);
     }
 }
 

@@ -78,10 +78,12 @@ protected:
             Send(QEvent::MouseMove, Pixel(Along(from, to, i / 4.0)), Qt::NoButton, Qt::LeftButton);
         Send(QEvent::MouseButtonRelease, Pixel(to), Qt::LeftButton, Qt::NoButton);
     }
+    // Null for a command that has no tool button (a menu command).
     QToolButton* Button(int cmd) const
     {
         THauptfenster& w = *window;
-        return w.ToolPages().Button(w.SpBtnDataList().GetSpeedBtnFromCommand(cmd));
+        const TSpBtn btn = w.SpBtnDataList().GetSpeedBtnFromCommand(cmd);
+        return btn == TSpBtn::None ? nullptr : w.ToolPages().Button(btn);
     }
     // Presses the tool button of cmd on its page; the command waits for its inputs.
     void Tool(int cmd)
