@@ -372,9 +372,9 @@ void TCmdExecuter::MouseMoveProc(Qt::MouseButtons buttons, Qt::KeyboardModifiers
             D.Slide(x - FLastMousePos.x(), y - FLastMousePos.y());
             FHost.RepaintDrawing();
         } else if (FModus == CMD_DRAG_MODE) {
+            // The drag paints the drawing from scratch; drawing it over that again would darken
+            // every antialiased edge.
             D.DragObjects(x, y, shift.testFlag(Qt::ControlModifier));
-            if (!FHost.Closing())
-                D.DrawFirstObjects(D.LastValidObjIndex, false);
         }
     } else if (shift.testFlag(Qt::ShiftModifier)) {
         D.Slide(x - FLastMousePos.x(), y - FLastMousePos.y());

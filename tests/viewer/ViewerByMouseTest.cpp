@@ -158,6 +158,27 @@ TEST_F(ViewerByMouse, CircumcircleByMidpointsBisectorsAndTheirIntersection)
     ExpectMatchesGoldenImage(control->grab().toImage(), "viewer_by_mouse_circumcircle.png", 0.01);
 }
 
+// A drag shows what a repaint shows: the control draws each object once for each mouse move, so
+// no antialiased edge is drawn over itself and darkened.
+TEST_F(ViewerByMouse, DraggedTriangleShowsWhatARepaintShows)
+{
+    LoadTriangle();
+    control->DrawWin()->PaintNow();
+    const QImage before = control->DrawWin()->grab().toImage();
+    const QPoint from = At(C);
+    Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step)
+        Send(QEvent::MouseMove, from + QPoint(8 * step, 5 * step), Qt::NoButton, Qt::LeftButton);
+    ASSERT_GT(Dist(C, A), 0.0);
+    EXPECT_NE(At(C), from) << "the corner moved";
+    const QImage dragged = control->DrawWin()->grab().toImage();
+    EXPECT_NE(dragged, before);
+    control->DrawWin()->PaintNow();
+    EXPECT_TRUE(dragged == control->DrawWin()->grab().toImage()) << "the window shows what a repaint shows";
+    Send(QEvent::MouseButtonRelease, from + QPoint(24, 15), Qt::LeftButton, Qt::NoButton);
+}
+
 TEST_F(ViewerByMouse, PointMappedFromTheMappingSubMenu)
 {
     LoadTriangle();
