@@ -307,6 +307,19 @@ void TGCheckControl::AfterLoading(bool FromXML)
     CompileCondition(true);
 }
 
+void TGCheckControl::CollectNamedObjects(std::vector<TGeoObj*>& named)
+{
+    if (FVBBaum) {
+        FVBBaum->CollectTermParents(named);
+        return;
+    }
+    if (FVTermStr.trimmed().isEmpty() || ObjList == nullptr)
+        return;
+    const TBoolBaum held(&ObjList->Terms(), Deg, FVTermStr);
+    if (held.IsOkay())
+        held.CollectTermParents(named);
+}
+
 std::unique_ptr<TGeoObj> MakeExerciseCheck(TGeoObjListe& Drawing, const QString& Hint, const QString& VarTypes,
                                            const QString& Condition)
 {

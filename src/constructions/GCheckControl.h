@@ -6,6 +6,7 @@
 #include "math/BoolTerm.h"
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObj.h"
+#include "model/OwnedTerm.h"
 
 #include <array>
 #include <memory>
@@ -31,7 +32,7 @@ private:
     bool m_false = false;
 };
 
-class TGCheckControl : public TGeoObj, public ICheckControl {
+class TGCheckControl : public TGeoObj, public ICheckControl, public ITermOwner {
     PLANORA_CLASS(TGCheckControl, TGeoObj)
 
 public:
@@ -73,6 +74,12 @@ public:
     pugi::xml_node CreateObjNode(pugi::xml_node& ListNode) const override;
     void CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE) override;
     void AfterLoading(bool FromXML) override;
+
+    // The condition is no owned term; the readers' clean-up asks it what it names, from its text
+    // until AfterLoading compiles it.
+    int OwnedTermCount() const override { return 0; }
+    OwnedTerm* GetOwnedTerm(int) override { return nullptr; }
+    void CollectNamedObjects(std::vector<TGeoObj*>& named) override;
 
     // The "vars" attribute's one-line form and back (the old form without separators too).
     [[nodiscard]] static QString JoinVarLines(const QString& vars);

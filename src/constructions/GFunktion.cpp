@@ -215,6 +215,18 @@ void TGFunktion::AfterLoading(bool FromXML)
         BuildDerivative();
 }
 
+void TGFunktion::CollectNamedObjects(std::vector<TGeoObj*>& named)
+{
+    if (BufTermStr.isEmpty() || FTerm.IsCompiled() || ObjList == nullptr) {
+        ITermOwner::CollectNamedObjects(named);
+        return;
+    }
+    TTBaum held(&ObjList->Terms(), Rad);
+    held.BuildTree(BufTermStr);
+    if (held.is_okay())
+        held.CollectTermParents(named);
+}
+
 QString TGFunktion::GetDataStr() const
 {
     const QString t = const_cast<TGFunktion*>(this)->ReadTermString();

@@ -72,6 +72,8 @@ public:
 
     int OwnedTermCount() const override { return 1; }
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &FTerm : nullptr; }
+    // Just read, before AfterLoading compiles it, the held-back text answers.
+    void CollectNamedObjects(std::vector<TGeoObj*>& named) override;
 
     // How many abscissas the last update evaluated (start samples and refinement), which is more
     // than the samples kept once constant stretches are cut to their ends.

@@ -440,9 +440,11 @@ public:
     void KillInvalidObjects();
     void KillAllObjects();
     void DeleteCorrectnessCheck();
+    // Frees, in one sweep, every locus (valid or in the undo area, behind the coordinate system)
+    // equal to a valid locus that stands after it, so that the last of equal valid loci stays.
     void KillLocLineDoubles();
-    // Frees every placeholder of an unreadable element with its dependants: 0 none, 1 some
-    // without children, 2 at least one with children.
+    // Frees every placeholder of an unreadable element with its dependants, all in one sweep: 0
+    // none, 1 some on which nothing but placeholders hung, 2 some on which other objects hung.
     int KillUnknownObjects();
     QString CollectBuggyTermObjs() const;
     void KillBuggyTermObjs();
@@ -636,8 +638,19 @@ private:
     std::unordered_map<int, TKeptLabel> m_keptLabels;   // by the owner's number
     void KeepLabelOf(TGeoObj& label);
     void RemakeKeptLabel(TGeoObj& owner);
+    // Deleting GO's tree: the walk sorts its objects (TDeletedTree), the invalidated ones go behind
+    // the valid part together, and the kinds that cannot be restored are freed together.
+    struct TDeletedTree;
     void InvalidateTree(TGeoObj* GO);
+    void WalkDeletedTree(TGeoObj* GO, TDeletedTree& tree);
+    void SortDeleted(TGeoObj* obj, const TGeoObj* root, TDeletedTree& tree);
+    void MoveBehindValidPart(const std::vector<TGeoObj*>& invalidated);
+    void FreeUndeletable(const TDeletedTree& tree);
+    // Freeing: FreeTree adds GO and its dependants to doomed (and the ancestors that lose a link
+    // to orphans); FreeDoomed frees them all in one sweep.
     void FreeTree(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans);
+    void CollectDoomed(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans);
+    void FreeDoomed(const std::unordered_set<const TGeoObj*>& doomed, const std::vector<TGeoObj*>& orphans);
     void ReleaseAll() noexcept;
 
     // --- terms and simulation ---

@@ -8,6 +8,8 @@
 
 #include "platform/Errors.h"
 
+#include <map>
+#include <tuple>
 #include <unordered_set>
 
 namespace planora {
@@ -30,24 +32,39 @@ void TGeoObjListe::InvalidateObject(TGeoObj* GO)
     IsDirty = true;
 }
 
-void TGeoObjListe::InvalidateTree(TGeoObj* GO)
-{
-    // Children before their parent, from the last child to the first; an explicit stack keeps
-    // deep dependency chains off the call stack. The invalidated objects change places in one
-    // pass at the end, and the kinds that cannot be restored are freed together after that:
-    // moving or freeing each on its own would renumber or sweep the whole list every time.
-    struct Frame {
-        TGeoObj* obj;
-        int next;   // next child index to look at, counting down
-    };
-    std::vector<TGeoObj*> invalidated;
-    std::vector<TGeoObj*> undeletable;
+// What deleting a tree does to its objects, sorted by the walk: those that go into the undo area
+// (children before their parents), the kinds that cannot be restored, which are freed, and the
+// label flags of owners whose labels are freed with the tree.
+struct TGeoObjListe::TDeletedTree {
     struct LabelFlags {
         TGeoObj* owner;
         bool showName;
         bool showData;
     };
+    std::vector<TGeoObj*> invalidated;
+    std::vector<TGeoObj*> undeletable;
     std::vector<LabelFlags> ownerFlags;
+};
+
+void TGeoObjListe::InvalidateTree(TGeoObj* GO)
+{
+    // The invalidated objects change places in one pass at the end, and the kinds that cannot be
+    // restored are freed together after that: moving or freeing each on its own would renumber
+    // or sweep the whole list every time.
+    TDeletedTree tree;
+    WalkDeletedTree(GO, tree);
+    MoveBehindValidPart(tree.invalidated);
+    FreeUndeletable(tree);
+}
+
+void TGeoObjListe::WalkDeletedTree(TGeoObj* GO, TDeletedTree& tree)
+{
+    // Children before their parent, from the last child to the first; an explicit stack keeps
+    // deep dependency chains off the call stack.
+    struct Frame {
+        TGeoObj* obj;
+        int next;   // next child index to look at, counting down
+    };
     std::unordered_set<const TGeoObj*> done;
     std::vector<Frame> stack{{GO, GO->Children.Count() - 1}};
     while (!stack.empty()) {
@@ -59,56 +76,67 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
             TGeoObj* c = obj->Children[f.next--];
             if (c == nullptr || !IsValidMember(c) || done.contains(c))
                 continue;
-            if (c->IsExactlyNamed("TGPoint")) {
+            if (c->IsExactlyNamed("TGPoint"))
                 c->Stops2BeChildOf(obj);   // a plain point stays as a free point
-                continue;
-            }
-            stack.push_back(Frame{c, c->Children.Count() - 1});
+            else
+                stack.push_back(Frame{c, c->Children.Count() - 1});
             continue;
         }
         stack.pop_back();
         ++m_workTally.objectsVisited;
-        if (!IsValidMember(obj) || !done.insert(obj).second)
-            continue;
-        if (IsUndeletable(obj)) {
-            if (obj != GO && obj->IsKindOf("TGName") && !obj->Parent.IsEmpty() && obj->Parent[0]) {
-                // The owner goes into the undo area after its label and comes back named: it
-                // keeps the label flags that freeing the label clears.
-                TGeoObj* owner = obj->Parent[0];
-                ownerFlags.push_back({owner, owner->FShowNameInNameObj, owner->FShowDataInNameObj});
-                KeepLabelOf(*obj);
-            }
-            undeletable.push_back(obj);
-            continue;
-        }
+        if (IsValidMember(obj) && done.insert(obj).second)
+            SortDeleted(obj, GO, tree);
+    }
+}
+
+void TGeoObjListe::SortDeleted(TGeoObj* obj, const TGeoObj* root, TDeletedTree& tree)
+{
+    if (!IsUndeletable(obj)) {
         obj->Invalidate();
-        invalidated.push_back(obj);
+        tree.invalidated.push_back(obj);
+        return;
     }
-    // Behind the valid part in one pass: the last invalidated first, then the others back to the
-    // first, then the undo area as it was; the valid part keeps its order.
-    if (!invalidated.empty()) {
-        const int last = LastValidObjIndex;
-        int first = last;
-        for (const TGeoObj* o : invalidated)
-            first = std::min(first, o->m_listIndex);
-        const auto span = static_cast<size_t>(last - first + 1);
-        std::vector<char> leaving(span, 0);
-        for (const TGeoObj* o : invalidated)
-            leaving[static_cast<size_t>(o->m_listIndex - first)] = 1;
-        std::vector<std::unique_ptr<TGeoObj>> stretch;
-        stretch.reserve(span);
-        for (size_t k = 0; k < span; ++k)
-            if (!leaving[k])
-                stretch.push_back(std::move(m_items[static_cast<size_t>(first) + k]));
-        for (auto it = invalidated.rbegin(); it != invalidated.rend(); ++it)
-            stretch.push_back(std::move(m_items[static_cast<size_t>((*it)->m_listIndex)]));
-        std::move(stretch.begin(), stretch.end(), m_items.begin() + first);
-        LastValidObjIndex -= static_cast<int>(invalidated.size());
-        Reindex(first, last);
+    if (obj != root && obj->IsKindOf("TGName") && !obj->Parent.IsEmpty() && obj->Parent[0]) {
+        // The owner goes into the undo area after its label and comes back named: it keeps the
+        // label flags that freeing the label clears.
+        TGeoObj* owner = obj->Parent[0];
+        tree.ownerFlags.push_back({owner, owner->FShowNameInNameObj, owner->FShowDataInNameObj});
+        KeepLabelOf(*obj);
     }
-    if (!undeletable.empty())
-        FreeObjects(undeletable);
-    for (const LabelFlags& f : ownerFlags)
+    tree.undeletable.push_back(obj);
+}
+
+void TGeoObjListe::MoveBehindValidPart(const std::vector<TGeoObj*>& invalidated)
+{
+    // In one pass: the last invalidated first, then the others back to the first, then the undo
+    // area as it was; the valid part keeps its order.
+    if (invalidated.empty())
+        return;
+    const int last = LastValidObjIndex;
+    int first = last;
+    for (const TGeoObj* o : invalidated)
+        first = std::min(first, o->m_listIndex);
+    const auto span = static_cast<size_t>(last - first + 1);
+    std::vector<char> leaving(span, 0);
+    for (const TGeoObj* o : invalidated)
+        leaving[static_cast<size_t>(o->m_listIndex - first)] = 1;
+    std::vector<std::unique_ptr<TGeoObj>> stretch;
+    stretch.reserve(span);
+    for (size_t k = 0; k < span; ++k)
+        if (!leaving[k])
+            stretch.push_back(std::move(m_items[static_cast<size_t>(first) + k]));
+    for (auto it = invalidated.rbegin(); it != invalidated.rend(); ++it)
+        stretch.push_back(std::move(m_items[static_cast<size_t>((*it)->m_listIndex)]));
+    std::move(stretch.begin(), stretch.end(), m_items.begin() + first);
+    LastValidObjIndex -= static_cast<int>(invalidated.size());
+    Reindex(first, last);
+}
+
+void TGeoObjListe::FreeUndeletable(const TDeletedTree& tree)
+{
+    if (!tree.undeletable.empty())
+        FreeObjects(tree.undeletable);
+    for (const TDeletedTree::LabelFlags& f : tree.ownerFlags)
         if (IsMember(f.owner)) {
             f.owner->FShowNameInNameObj = f.showName;
             f.owner->FShowDataInNameObj = f.showData;
@@ -228,17 +256,26 @@ void TGeoObjListe::FreeObjects(const std::vector<TGeoObj*>& roots)
 {
     std::unordered_set<const TGeoObj*> doomed;
     std::vector<TGeoObj*> orphans;
-    for (TGeoObj* GO : roots) {
-        if (!IsMember(GO) || doomed.contains(GO))
-            continue;
-        const QString className = GO->ClassName();
-        const QString objName = GO->Name();
-        try {
-            FreeTree(GO, doomed, orphans);
-        } catch (const std::exception&) {
-            Log(QStringLiteral("Error in \"TGeoObjListe.FreeObject()\" while deleting %1 %2.").arg(className, objName));
-        }
+    for (TGeoObj* GO : roots)
+        CollectDoomed(GO, doomed, orphans);
+    FreeDoomed(doomed, orphans);
+}
+
+void TGeoObjListe::CollectDoomed(TGeoObj* GO, std::unordered_set<const TGeoObj*>& doomed, std::vector<TGeoObj*>& orphans)
+{
+    if (!IsMember(GO) || doomed.contains(GO))
+        return;
+    const QString className = GO->ClassName();
+    const QString objName = GO->Name();
+    try {
+        FreeTree(GO, doomed, orphans);
+    } catch (const std::exception&) {
+        Log(QStringLiteral("Error in \"TGeoObjListe.FreeObject()\" while deleting %1 %2.").arg(className, objName));
     }
+}
+
+void TGeoObjListe::FreeDoomed(const std::unordered_set<const TGeoObj*>& doomed, const std::vector<TGeoObj*>& orphans)
+{
     // Every list of every member, doomed ones included, loses the doomed objects, whether or not
     // they name it back: no destructor below then reaches a freed object. A survivor that loses
     // a parent has no construction any more.
@@ -337,35 +374,69 @@ void TGeoObjListe::DeleteCorrectnessCheck()
         }
 }
 
+namespace {
+// What a locus's equality needs to hold: its class and number of parents and, but for a graph
+// (equal by its term), its first and last parent. Loci of different keys are never equal.
+using TLocusKey = std::tuple<const ClassInfo*, int, const TGeoObj*, const TGeoObj*>;
+TLocusKey LocusKey(const TGeoObj* L)
+{
+    const bool byEnds = !L->Parent.IsEmpty() && !L->IsKindOf("TGFunktion");
+    return {&L->GetClassInfo(), L->Parent.Count(), byEnds ? L->Parent.First() : nullptr,
+            byEnds ? L->Parent.Last() : nullptr};
+}
+} // namespace
+
 void TGeoObjListe::KillLocLineDoubles()
 {
-    for (int i = LastValidObjIndex; i >= 0; --i) {
-        if (i >= Count())
-            continue;
+    // Each valid locus, from the last to the first, takes its doubles along: the loci it may equal
+    // (behind the coordinate system, in the undo area too) are those of its key, and each is
+    // compared until it falls or has been the locus compared with (equality is mutual). A locus
+    // falling with a double as its dependant takes no doubles along.
+    std::map<TLocusKey, std::vector<TGeoObj*>> alike;
+    for (int j = 5; j < Count(); ++j)
+        if (TGeoObj* L = Items(j); L->IsKindOf("TGLocLine"))
+            alike[LocusKey(L)].push_back(L);
+    std::unordered_set<const TGeoObj*> doomed;
+    std::vector<TGeoObj*> orphans;
+    for (int i = std::min(LastValidObjIndex, Count() - 1); i >= 0; --i) {
         TGeoObj* locus = Items(i);
-        if (!locus->IsKindOf("TGLocLine"))
+        if (!locus->IsKindOf("TGLocLine") || doomed.contains(locus))
             continue;
-        for (int j = Count() - 1; j >= 5; --j) {
-            if (j >= Count())
-                continue;
-            TGeoObj* other = Items(j);
-            if (other != locus && other->HasSameDataAs(locus))
-                FreeObject(other);
-        }
-        // Frees may have moved the locus; the walk goes on before its present place.
-        i = std::min(i, locus->m_listIndex);
+        const auto found = alike.find(LocusKey(locus));
+        if (found == alike.end())
+            continue;
+        std::erase_if(found->second, [&](TGeoObj* other) {
+            if (other == locus || doomed.contains(other))
+                return true;
+            ++m_workTally.mergeCandidates;
+            if (!other->HasSameDataAs(locus))
+                return false;
+            CollectDoomed(other, doomed, orphans);
+            return true;
+        });
     }
+    if (!doomed.empty())
+        FreeDoomed(doomed, orphans);
 }
 
 int TGeoObjListe::KillUnknownObjects()
 {
+    // All in one sweep; other objects hung on them when one has a child that is no placeholder.
+    std::vector<TGeoObj*> placeholders;
     int result = 0;
-    for (int i = Count() - 1; i >= 0; --i) {
-        if (i >= Count() || !Items(i)->IsKindOf("TGUnknown"))
+    for (const auto& item : m_items) {
+        TGeoObj* GO = item.get();
+        if (!GO->IsKindOf("TGUnknown"))
             continue;
-        result = std::max(result, Items(i)->Children.IsEmpty() ? 1 : 2);
-        FreeObject(Items(i));
+        placeholders.push_back(GO);
+        result = std::max(result, 1);
+        m_workTally.linksFollowed += GO->Children.Count();
+        for (int k = 0; k < GO->Children.Count(); ++k)
+            if (const TGeoObj* c = GO->Children[k]; c != nullptr && !c->IsKindOf("TGUnknown"))
+                result = 2;
     }
+    if (!placeholders.empty())
+        FreeObjects(placeholders);
     return result;
 }
 

@@ -139,6 +139,19 @@ bool OwnedTerm::IsBuggy()
     return m_term.status == tbEmpty || m_term.status == tbCompError;
 }
 
+void OwnedTerm::CollectNamedObjects(std::vector<TGeoObj*>& named)
+{
+    if (!m_term.source_str.isEmpty() && !IsBuggy())
+        m_term.CollectTermParents(named);
+}
+
+void ITermOwner::CollectNamedObjects(std::vector<TGeoObj*>& named)
+{
+    for (int t = 0; t < OwnedTermCount(); ++t)
+        if (OwnedTerm* term = GetOwnedTerm(t))
+            term->CollectNamedObjects(named);
+}
+
 // ===== output =====
 
 QString OwnedTerm::Source()

@@ -28,6 +28,8 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <vector>
+
 namespace planora {
 
 class TGeoObjListe;
@@ -90,6 +92,9 @@ public:
     [[nodiscard]] bool HasSameDataAs(const OwnedTerm& other) const { return m_term.HasSameDataAs(other.m_term); }
     // A term not yet compiled is compiled from its source first; true for an empty or failed term.
     bool IsBuggy();
+    // Adds the objects the term names to named, compiling a source not yet compiled first; an
+    // empty or faulty term names none.
+    void CollectNamedObjects(std::vector<TGeoObj*>& named);
 
     // --- output ---
     // The source form, reprinted from the tree (new names of objects appear).
@@ -121,12 +126,16 @@ private:
 };
 
 // Objects that own terms answer them here (the drawing's term view asks a term object whether its
-// value is estimated).
+// value is estimated; the readers' clean-up asks every owner what its terms name).
 class ITermOwner {
 public:
     virtual ~ITermOwner() = default;
     [[nodiscard]] virtual int OwnedTermCount() const = 0;
     [[nodiscard]] virtual OwnedTerm* GetOwnedTerm(int i) = 0;
+    // Adds the objects that the owner's terms name to named, also just after reading, before
+    // AfterLoading: by default those of its owned terms. An owner that holds a text read from a
+    // file back until AfterLoading, or whose term is of another kind, answers from that text.
+    virtual void CollectNamedObjects(std::vector<TGeoObj*>& named);
 };
 [[nodiscard]] inline ITermOwner* AsTermOwner(TGeoObj* GO) { return dynamic_cast<ITermOwner*>(GO); }
 

@@ -80,21 +80,40 @@ int PlaceOf(const TPlaces& place, const TGeoObj* o)
     return it == place.end() ? -1 : it->second;
 }
 
-// Calls fn(term, place) for each object of the drawing that a compiled term of GO names.
+// Calls fn(place) for each of the objects that stands in the drawing.
 template <typename Fn>
-void ForEachNamedObject(TGeoObj& GO, const TPlaces& place, Fn&& fn)
+void ForEachPlaceOf(const std::vector<TGeoObj*>& objects, const TPlaces& place, Fn&& fn)
+{
+    for (const TGeoObj* o : objects)
+        if (const int p = PlaceOf(place, o); p >= 0)
+            fn(p);
+}
+
+// Calls fn(place) for each object of the drawing that a term of GO names, whatever the kind of
+// term and whether or not it is compiled yet (the owner answers, ITermOwner::CollectNamedObjects).
+template <typename Fn>
+void ForEachNamedPlace(TGeoObj& GO, const TPlaces& place, std::vector<TGeoObj*>& scratch, Fn&& fn)
 {
     ITermOwner* owner = AsTermOwner(&GO);
-    std::vector<TGeoObj*> objects;
+    if (owner == nullptr)
+        return;
+    scratch.clear();
+    owner->CollectNamedObjects(scratch);
+    ForEachPlaceOf(scratch, place, fn);
+}
+
+// Calls fn(term, place) for each object of the drawing that an owned term of GO names.
+template <typename Fn>
+void ForEachOwnedTermNaming(TGeoObj& GO, const TPlaces& place, std::vector<TGeoObj*>& scratch, Fn&& fn)
+{
+    ITermOwner* owner = AsTermOwner(&GO);
     for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t) {
         OwnedTerm* term = owner->GetOwnedTerm(t);
-        if (term == nullptr || term->Term().source_str.isEmpty() || term->IsBuggy())
+        if (term == nullptr)
             continue;
-        objects.clear();
-        term->Term().CollectTermParents(objects);
-        for (const TGeoObj* o : objects)
-            if (const int p = PlaceOf(place, o); p >= 0)
-                fn(term, p);
+        scratch.clear();
+        term->CollectNamedObjects(scratch);
+        ForEachPlaceOf(scratch, place, [&](int p) { fn(term, p); });
     }
 }
 
@@ -115,15 +134,15 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
     const TPlaces place = PlacesOf(D);
     std::vector<std::vector<int>> edges(D.Count());
     std::vector<std::vector<std::pair<OwnedTerm*, int>>> named(D.Count());
+    std::vector<TGeoObj*> scratch;
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         for (int k = 0; k < GO->Parent.Count(); ++k)
             if (const int p = PlaceOf(place, GO->Parent[k]); p >= 0)
                 edges[i].push_back(p);
-        ForEachNamedObject(*GO, place, [&](OwnedTerm* term, int p) {
-            edges[i].push_back(p);
-            named[i].emplace_back(term, p);
-        });
+        // Every term's names link, those of terms that cannot be refused (a graph's) too.
+        ForEachNamedPlace(*GO, place, scratch, [&](int p) { edges[i].push_back(p); });
+        ForEachOwnedTermNaming(*GO, place, scratch, [&](OwnedTerm* term, int p) { named[i].emplace_back(term, p); });
     }
     const std::vector<int> component = StrongComponents(edges);
     int refused = 0;
@@ -146,13 +165,14 @@ std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D)
     std::vector<std::vector<int>> namedBy(D.Count());
     std::vector<char> falls(D.Count(), 0);
     std::vector<int> pending;
+    std::vector<TGeoObj*> scratch;
     for (int i = 0; i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
         if (GO->HasBuggyTerm()) {
             falls[i] = 1;
             pending.push_back(i);
         }
-        ForEachNamedObject(*GO, place, [&](OwnedTerm*, int p) { namedBy[p].push_back(i); });
+        ForEachNamedPlace(*GO, place, scratch, [&](int p) { namedBy[p].push_back(i); });
     }
     auto fall = [&](int w) {
         if (w >= 0 && !falls[w]) {

@@ -9,16 +9,18 @@ class TGeoObjListe;
 
 // Readers, before the buggy-term clean-up: every term that names its own object, or an object that
 // depends on it through parents or through the objects other terms name (not yet registered as
-// parents), becomes a faulty term with the message of a circular link, so that the clean-up drops
-// it like a term that does not compile. Function graphs may call themselves (recursion is an option
-// their own edit checks) and affinities judge their own terms (one naming a dependent leaves the
-// mapping invalid): both are left alone. Linear in the objects and their links; the number of terms
-// refused.
+// parents; a graph's or a check's text held back until AfterLoading included), becomes a faulty
+// term with the message of a circular link, so that the clean-up drops it like a term that does
+// not compile. Function graphs may call themselves (recursion is an option their own edit checks)
+// and affinities judge their own terms (one naming a dependent leaves the mapping invalid): both
+// are left alone. Linear in the objects and their links; the number of terms refused.
 int RefuseSelfDependentTerms(TGeoObjListe& D);
 
 // What the buggy-term clean-up drops, in list order: every object with a faulty term, and then
 // every object whose terms name one that falls or that hangs on one as a child (plain points stay,
-// as free points), until nothing more falls. Linear in the objects and their links.
+// as free points), until nothing more falls. Every term owner is asked what its terms name
+// (ITermOwner::CollectNamedObjects), also one that compiles its term only in AfterLoading, as a
+// function graph and an exercise check do. Linear in the objects and their links.
 [[nodiscard]] std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D);
 
 } // namespace planora

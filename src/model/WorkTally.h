@@ -21,7 +21,7 @@ struct TWorkTally {
     // Items moved aside or renumbered by an insertion, a removal or a move inside an object list
     // or the drawing.
     std::int64_t listItemsShifted = 0;
-    std::int64_t mergeCandidates = 0;      // members compared with a new object to find an equal one to merge it into
+    std::int64_t mergeCandidates = 0;      // members compared with an object to find an equal one (to merge a new object into, or a locus's doubles)
     std::int64_t macroStepsSearched = 0;   // macro steps looked at to find the next input to bind or a recorded number's step
     std::int64_t objectsDrawn = 0;         // objects a paint or an export drew
     std::int64_t paintsRefused = 0;        // paints, flushes and redraws asked for while a paint drew

@@ -9,6 +9,7 @@
 #include "math/TermTree.h"
 #include "figures/GMeasurement.h"
 #include "model/GTermObj.h"
+#include "model/OwnedTerm.h"
 #include "primitives/GPoint.h"
 #include "support/GlobVars.h"
 
@@ -111,6 +112,31 @@ TEST_F(DroppedOnReadingTest, WhatNamesADroppedTermFallsWithItAndIsCounted)
     EXPECT_EQ(D->Count(), 2) << ::testing::PrintToString(names);
     EXPECT_NE(Named("Q"), nullptr);
     EXPECT_NE(Named("T7"), nullptr);
+}
+
+// A function graph whose term names a dropped term object falls like every other term owner,
+// though it compiles its term only after the clean-up, and so does what hangs on it (the area
+// under it); a Riemann sum whose count names the term and an exercise check whose condition names
+// it fall too. Each is counted, and nothing that names the dropped term stays.
+TEST_F(DroppedOnReadingTest, AGraphNamingADroppedTermFallsWithWhatHangsOnIt)
+{
+    const TGeoReadResult r =
+        ReadGeoFileResult(planora::test::FixturesDir() + QStringLiteral("/graph-names-dropped-term.geo"), D, vt);
+    EXPECT_EQ(r.Code(), -5);
+    for (const char* dropped : {"T1", "f", "Int1", "Int2", "go1"})
+        EXPECT_EQ(Named(dropped), nullptr) << dropped;
+    for (const char* kept : {"A", "B", "g", "Int3", "Q", "T2"}) {
+        const TGeoObj* GO = Named(kept);
+        ASSERT_NE(GO, nullptr) << kept;
+        EXPECT_TRUE(GO->DataValid()) << kept;
+    }
+    EXPECT_EQ(D->Count(), 11);
+    for (int i = 0; i < D->Count(); ++i) {
+        ITermOwner* owner = AsTermOwner(D->Items(i));
+        for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t)
+            EXPECT_FALSE(owner->GetOwnedTerm(t)->Term().source_str.contains(QStringLiteral("T1")))
+                << D->Items(i)->Name().toStdString();
+    }
 }
 
 // Two mapped loci that are each other's parent are cut as every cycle is: each loses the parent

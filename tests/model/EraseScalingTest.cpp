@@ -1,6 +1,9 @@
 // Deleting an object with its dependants, bringing them back one by one and freeing many objects
 // at once do work in proportion to what they touch: the counts of objects looked at and of list
 // places renumbered grow with the size of the scene, not with its square.
+#include "constructions/Placeholder.h"
+#include "files/DrawingXml.h"
+#include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
@@ -8,9 +11,11 @@
 #include "primitives/GLongLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermPoint.h"
+#include "support/GlobVars.h"
 #include "support_main/WorkGrowth.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <functional>
 #include <memory>
@@ -162,6 +167,85 @@ TEST_F(FreeScaling, ManyFaultyTermsGoInOneSweep)
     const TWorkTally few = FaultyTermsFreed(kFew);
     const TWorkTally many = FaultyTermsFreed(kMany);
     ExpectLinearWork(few, kFew, many, kMany, "faulty term", {&TWorkTally::objectsVisited, &TWorkTally::listItemsShifted});
+}
+
+// A drawing with many placeholders of elements this version cannot read, each beside a point,
+// every other one with a point bound to it and every third with a placeholder hanging on it: they
+// all go in one sweep, whatever their number.
+TGeoObj* AppendPlaceholder(TGeoObjListe& list, int num)
+{
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("FutureThing");
+    element.append_attribute("id") = num;
+    auto U = std::make_unique<TGUnknown>();
+    U->CreateFromDomData(&list, element);
+    return list.AppendLoaded(std::move(U));
+}
+
+TEST_F(FreeScaling, ManyPlaceholdersGoInOneSweep)
+{
+    auto freed = [](int n) {
+        TGeoObjListe list(nullptr, nullptr, TRect{0, 0, 400, 300});
+        list.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        const int coordSys = list.Count();
+        std::vector<TGPoint*> points;
+        for (int i = 0; i < n; ++i) {
+            TGeoObj* U = AppendPlaceholder(list, 100000 + 2 * i);
+            points.push_back(AppendPoint(list, i % 11, i % 13));
+            if (i % 2 == 0)
+                points.back()->BecomesChildOf(U);
+            if (i % 3 == 0)
+                AppendPlaceholder(list, 100001 + 2 * i)->BecomesChildOf(U);
+        }
+        list.WorkTally().Reset();
+        EXPECT_EQ(list.KillUnknownObjects(), 2);
+        const TWorkTally work = list.WorkTally();
+        EXPECT_EQ(list.Count(), coordSys + n);
+        for (int i = 0; i < n; i += 97) {
+            EXPECT_EQ(list.IndexOf(points[static_cast<size_t>(i)]), coordSys + i);
+            EXPECT_TRUE(points[static_cast<size_t>(i)]->Parent.IsEmpty());
+        }
+        EXPECT_TRUE(list.CheckLinks().isEmpty());
+        return work;
+    };
+    const TWorkTally few = freed(kFew);
+    const TWorkTally many = freed(kMany);
+    ExpectLinearWork(few, kFew, many, kMany, "placeholder", {&TWorkTally::objectsVisited, &TWorkTally::listItemsShifted});
+}
+
+// A read drawing with many loci, each recorded twice: the doubles go together, and finding them
+// compares each locus with the few that could equal it, not with every object.
+TEST_F(FreeScaling, ManyDoubledLociGoInOneSweep)
+{
+    auto freed = [](int n) {
+        std::unique_ptr<TGeoObjListe> D = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
+        std::unique_ptr<TValTabData> vt;
+        const QByteArray doc = drawingxml::DrawingDoc(drawingxml::DriverAndThen([n](QByteArray& objs) {
+            for (int i = 0; i < n; ++i) {
+                const int id = 10 + 4 * i;
+                objs += drawingxml::PointXml(id, 0, 2 + 0.001 * i) +
+                        drawingxml::PointXml(id + 1, 0, 0, "9;" + QByteArray::number(id), "MidPoint");
+                objs += drawingxml::LocusXml(id + 2, id + 1) + drawingxml::LocusXml(id + 3, id + 1);
+            }
+        }));
+        EXPECT_TRUE(ReadGeoData(doc, D, vt).Succeeded());
+        const int before = D->Count();
+        D->WorkTally().Reset();
+        D->KillLocLineDoubles();
+        const TWorkTally work = D->WorkTally();
+        EXPECT_EQ(D->Count(), before - n);
+        for (int i = 0; i < D->Count(); ++i) {
+            if (D->Items(i)->IsKindOf("TGLocLine")) {
+                EXPECT_EQ(D->GetObj(D->Items(i)->GeoNum() - 2)->ClassName(), QStringLiteral("TGMiddlePt"));
+            }
+        }
+        EXPECT_TRUE(D->CheckLinks().isEmpty());
+        return work;
+    };
+    const TWorkTally few = freed(kFew);
+    const TWorkTally many = freed(kMany);
+    ExpectLinearWork(few, kFew, many, kMany, "locus",
+                     {&TWorkTally::objectsVisited, &TWorkTally::listItemsShifted, &TWorkTally::mergeCandidates});
 }
 
 } // namespace

@@ -178,5 +178,47 @@ TEST_F(GeoObjListeReleaseTest, FreeingAndReleasingWithOneSidedFriendLinks)
     }
 }
 
+// Freeing the placeholders of elements this version cannot read takes what hangs on them along
+// (a plain point stays, as a free point) and answers 0 when there were none, 1 when nothing but
+// placeholders hung on them and 2 when other objects did.
+TEST_F(GeoObjListeReleaseTest, KillUnknownObjectsFreesPlaceholdersWithWhatHangsOnThem)
+{
+    auto unknown = [](int id, const QByteArray& parents = {}) {
+        const QByteArray links = parents.isEmpty() ? QByteArray() : "<parents>" + parents + "</parents>";
+        return "<FutureThing id=\"" + QByteArray::number(id) + "\">" + links + "</FutureThing>";
+    };
+    const struct {
+        const char* name;
+        QByteArray objects;
+        int result;
+        std::vector<int> left;   // the numbers of the objects that stay
+    } cases[] = {
+        {"none", drawingxml::PointXml(1, 0, 0) + drawingxml::PointXml(2, 1, 1), 0, {1, 2}},
+        {"alone", drawingxml::PointXml(1, 0, 0) + unknown(2) + unknown(3), 1, {1}},
+        {"on placeholders only", drawingxml::PointXml(1, 0, 0) + unknown(2) + unknown(3, "2") + unknown(4, "2;3"), 1, {1}},
+        {"a plain point on one", unknown(1) + drawingxml::PointXml(2, 1, 1, "1") + unknown(3), 2, {2}},
+        {"a midpoint on one", drawingxml::PointXml(1, 0, 0) + unknown(2) +
+                                   drawingxml::PointXml(3, 0, 0, "1;2", "MidPoint") + drawingxml::PointXml(4, 1, 1),
+         2, {1, 4}},
+        {"on a placeholder on one", drawingxml::PointXml(1, 0, 0) + unknown(2) + unknown(3, "2") +
+                                         drawingxml::PointXml(4, 0, 0, "1;3", "MidPoint") + drawingxml::PointXml(5, 1, 1),
+         2, {1, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGeoReadResult r;
+        auto D = Read(Doc(c.objects), r);
+        ASSERT_TRUE(r.Succeeded());
+        EXPECT_EQ(D->KillUnknownObjects(), c.result);
+        std::vector<int> left;
+        for (int i = 0; i < D->Count(); ++i) {
+            left.push_back(D->Items(i)->GeoNum());
+            EXPECT_TRUE(D->Items(i)->Parent.IsEmpty()) << left.back();
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(D->CheckLinks().isEmpty());
+    }
+}
+
 } // namespace
 } // namespace releasetest
