@@ -135,56 +135,85 @@ QString TermPrinter::RefList(const TKnoten* packed, int count) const
 
 QString TermPrinter::Print(const TKnoten* n)
 {
+    QString out;
+    PrintInto(n, out);
+    return out;
+}
+
+// Appends to one text, left to right: joining the parts of every level would copy the text below
+// a node once for each level above it.
+void TermPrinter::PrintInto(const TKnoten* n, QString& out)
+{
     if (n == nullptr) {
         Fail(RS_UnknownOperator);
-        return QString();
+        return;
     }
     // The info form lays out operators and functions as the object-number form does.
     const bool geo = m_form == TermPrintForm::GeoNum || m_form == TermPrintForm::Info;
+    const auto binary = [&](QStringView op) {
+        PrintInto(n->left_ch, out);
+        out += op;
+        PrintInto(n->right_ch, out);
+    };
     switch (n->token) {
     case tkNumber:
-        return m_form == TermPrintForm::GeoNum ? FormatRoundTripNumber(n->value()) : FormatTermNumber(n->value());
-    case tkX: return QStringLiteral("x");
-    case tkPlus: return Print(n->left_ch) + QStringLiteral(" + ") + Print(n->right_ch);
-    case tkMinus: return Print(n->left_ch) + QStringLiteral(" - ") + Print(n->right_ch);
-    case tkTimes: return Print(n->left_ch) + (geo ? QStringLiteral(" * ") : QStringLiteral("*")) + Print(n->right_ch);
-    case tkDivide: return Print(n->left_ch) + (geo ? QStringLiteral(" / ") : QStringLiteral("/")) + Print(n->right_ch);
-    case tkPower: return Print(n->left_ch) + (geo ? QStringLiteral(" ^ ") : QStringLiteral("^")) + Print(n->right_ch);
+        out += m_form == TermPrintForm::GeoNum ? FormatRoundTripNumber(n->value()) : FormatTermNumber(n->value());
+        return;
+    case tkX: out += u'x'; return;
+    case tkPlus: binary(u" + "); return;
+    case tkMinus: binary(u" - "); return;
+    case tkTimes: binary(geo ? u" * " : u"*"); return;
+    case tkDivide: binary(geo ? u" / " : u"/"); return;
+    case tkPower: binary(geo ? u" ^ " : u"^"); return;
     case tkParen: {
         int c = ObjNumOf(n);
         if (c != 1 && c != 3 && c != 5)
             c = 1;
         const QStringView br(BracketChars);
-        return br[c - 1] + QStringLiteral(" ") + Print(n->right_ch) + u' ' + br[c];
+        out += br[c - 1];
+        out += u' ';
+        PrintInto(n->right_ch, out);
+        out += u' ';
+        out += br[c];
+        return;
     }
-    case tkChangeSign: return (geo ? QStringLiteral("- ") : QStringLiteral("-")) + Print(n->right_ch);
-    case tkDegree: return Print(n->left_ch) + QChar(0x00B0);
+    case tkChangeSign:
+        out += geo ? u"- " : u"-";
+        PrintInto(n->right_ch, out);
+        return;
+    case tkDegree:
+        PrintInto(n->left_ch, out);
+        out += QChar(0x00B0);
+        return;
     case tkDist:
-    case tkAngleWidth: return PrintMeasurement(*n);
+    case tkAngleWidth: out += PrintMeasurement(*n); return;
     case tkXCoord: case tkYCoord: case tkLen: case tkRadius: case tkArea: case tkVal: case tkSlope:
-        return PrintObjectFunction(*n);
+        out += PrintObjectFunction(*n);
+        return;
     case tkDivRatio: {
         if (n->right_ch == nullptr)
             break;
         if (m_form == TermPrintForm::Info)
-            return QStringLiteral("TV(") + QuestionMarks(n->right_ch, 3) + u')';
-        return (geo ? QStringLiteral("TV(") : QStringLiteral("tv(")) + RefList(n->right_ch, 3) + u')';
+            out += QStringLiteral("TV(") + QuestionMarks(n->right_ch, 3) + u')';
+        else
+            out += (geo ? QStringLiteral("TV(") : QStringLiteral("tv(")) + RefList(n->right_ch, 3) + u')';
+        return;
     }
-    case tkIf: return PrintIf(*n);
-    case tkUserFunc: return PrintUserFunction(*n);
+    case tkIf: out += PrintIf(*n); return;
+    case tkUserFunc: out += PrintUserFunction(*n); return;
     default:
         if ((n->token >= tkSin && n->token <= tkNormal) || n->token == tkArcsin || n->token == tkArccos
             || (n->token >= tkFloor && n->token <= tkRnd) || n->token == tkRandom) {
-            if (!geo)
-                return LowerName(n->token) + u'(' + Print(n->right_ch) + u')';
-            if (n->token <= tkArccos)
-                return UpperName(n->token) + QStringLiteral(" ( ") + Print(n->right_ch) + QStringLiteral(" )");
-            return UpperName(n->token) + u'(' + Print(n->right_ch) + u')';
+            const bool spaced = geo && n->token <= tkArccos;
+            out += geo ? UpperName(n->token) : LowerName(n->token);
+            out += spaced ? u" ( " : u"(";
+            PrintInto(n->right_ch, out);
+            out += spaced ? u" )" : u")";
+            return;
         }
         break;
     }
     Fail(RS_UnknownOperator);
-    return QString();
 }
 
 QString TermPrinter::PrintMeasurement(const TKnoten& n)

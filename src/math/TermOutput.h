@@ -27,6 +27,7 @@ public:
     [[nodiscard]] QString Print(const TKnoten* n);
 
 private:
+    void PrintInto(const TKnoten* n, QString& out);
     void Fail(int id);
     [[nodiscard]] QString ObjName(const TGeoObj* o) const;
     [[nodiscard]] QString RefList(const TKnoten* packed, int count) const;
