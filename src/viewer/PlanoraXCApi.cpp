@@ -1,5 +1,6 @@
-// The C entries of the viewer library over TPlanoraX. Every entry checks its handles against the
-// ones it handed out and turns every exception into a failure code: nothing unwinds into a C host.
+// The C entries of the viewer library over TPlanoraX. Every entry refuses a call from a thread other
+// than the GUI thread, checks its handles against the ones it handed out and turns every exception
+// into a failure code: nothing unwinds into a C host.
 #include "planorax3.h"
 
 #include "dialogs/QtUiService.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -169,10 +171,22 @@ void EnsureRuntime()
     done = true;
 }
 
+// The controls, their timers and the handle sets belong to the application's thread; before any
+// application exists, the first caller's thread becomes it.
+bool OnGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app == nullptr || app->thread() == QThread::currentThread();
+}
+
+// Runs an entry's body on the GUI thread only: from another thread nothing is looked at or changed,
+// not even the handle sets, which the GUI thread may be changing at that moment.
 template <typename F>
 PXHRESULT Guarded(F&& f) noexcept
 {
     try {
+        if (!OnGuiThread())
+            return PX_RPC_E_WRONG_THREAD;
         return f();
     } catch (...) {
         return PX_E_FAIL;
@@ -324,9 +338,12 @@ PXHRESULT DllUnregisterServer(void)
 
 PXHRESULT DllCanUnloadNow(void)
 {
-    const TLiveHandles& live = Live();
-    return live.controls.empty() && live.doomed.empty() && live.factories.empty() && live.pages.empty() ? PX_S_OK
-                                                                                                         : PX_S_FALSE;
+    return Guarded([] {
+        const TLiveHandles& live = Live();
+        return live.controls.empty() && live.doomed.empty() && live.factories.empty() && live.pages.empty()
+                   ? PX_S_OK
+                   : PX_S_FALSE;
+    });
 }
 
 PXHRESULT DllGetClassObject(const char* classId, PXFactory** factory)
@@ -351,10 +368,12 @@ PXHRESULT DllGetClassObject(const char* classId, PXFactory** factory)
 
 PXHRESULT PXFactoryRelease(PXFactory* factory)
 {
-    if (!factory || !Live().factories.erase(factory))
-        return PX_E_HANDLE;
-    delete factory;
-    return PX_S_OK;
+    return Guarded([&] {
+        if (!factory || !Live().factories.erase(factory))
+            return PX_E_HANDLE;
+        delete factory;
+        return PX_S_OK;
+    });
 }
 
 const char* PXControlClassId(void)
@@ -559,21 +578,25 @@ PXHRESULT PXInitNew(PXControl* control)
 
 PXHRESULT PXGetPropertyPages(PXControl* control, const char** pageClassId)
 {
-    if (!pageClassId)
-        return PX_E_POINTER;
-    if (!ControlOf(control))
-        return PX_E_HANDLE;
-    *pageClassId = PXPropPageClassId();
-    return PX_S_OK;
+    return Guarded([&] {
+        if (!pageClassId)
+            return PX_E_POINTER;
+        if (!ControlOf(control))
+            return PX_E_HANDLE;
+        *pageClassId = PXPropPageClassId();
+        return PX_S_OK;
+    });
 }
 
 PXHRESULT PXGetWidget(PXControl* control, void** widget)
 {
-    if (!widget)
-        return PX_E_POINTER;
-    TPlanoraX* x = ControlOf(control);
-    *widget = x;
-    return x ? PX_S_OK : PX_E_HANDLE;
+    return Guarded([&] {
+        if (!widget)
+            return PX_E_POINTER;
+        TPlanoraX* x = ControlOf(control);
+        *widget = x;
+        return x ? PX_S_OK : PX_E_HANDLE;
+    });
 }
 
 PXHRESULT PXFactoryCreatePropertyPage(PXFactory* factory, PXControl* control, void* parentWidget,

@@ -2,7 +2,10 @@
  * life (create on a parent widget or native window with a site, destroy), its members by name or
  * dispid (a small tagged value), its methods, its events (one callback per event), the property
  * bag, its property pages, its widget and the event pump. Every entry returns an HRESULT-style
- * code, checks its handles and lets no exception out. Everything runs on the GUI thread. */
+ * code, checks its handles and lets no exception out. Everything runs on the GUI thread, the thread
+ * of the process's Qt application (the one that made the first call when the library made it): a
+ * call from any other thread returns PX_RPC_E_WRONG_THREAD and does nothing, writing no output
+ * either. PXValueClear and the class identifiers may be called from any thread. */
 #ifndef PLANORAX3_H
 #define PLANORAX3_H
 
@@ -34,6 +37,8 @@ typedef int32_t PXHRESULT;
 #define PX_DISP_E_UNKNOWNNAME ((PXHRESULT)0x80020006u)
 #define PX_CLASS_E_CLASSNOTAVAILABLE ((PXHRESULT)0x80040111u)
 #define PX_SELFREG_E_CLASS ((PXHRESULT)0x80040201u)
+/* The call came from a thread other than the GUI thread. */
+#define PX_RPC_E_WRONG_THREAD ((PXHRESULT)0x8001010Eu)
 
 #define PX_SUCCEEDED(hr) (((PXHRESULT)(hr)) >= 0)
 

@@ -1,6 +1,7 @@
 // The control's automation surface in process: the member table against the control's Qt
 // properties, title and version, the deferred load of DataFile with the timer stepped, events
-// only with a sink, and what a destroyed control releases.
+// only with a sink, what a destroyed control releases, and calls from a thread other than the GUI
+// thread.
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
 #include "viewer/PlanoraX.h"
@@ -13,6 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
 
 using namespace planora;
 
@@ -266,5 +271,75 @@ TEST_F(PlanoraXSurface, PropertyPageFactoryEditsTheControlsDataFile)
     EXPECT_EQ(PXFactoryRelease(controls), PX_S_OK);
     EXPECT_EQ(DllCanUnloadNow(), PX_S_FALSE);
     EXPECT_EQ(PXFactoryRelease(pages), PX_S_OK);
+    EXPECT_EQ(DllCanUnloadNow(), PX_S_OK);
+}
+
+// A host calling from a second thread is refused by every entry, and nothing it asked for happens:
+// the property keeps its value, the control stays hidden and alive, no control is made, the factory
+// stays, and the GUI thread's next pump starts no load.
+TEST_F(PlanoraXSurface, CallsFromAnotherThreadAreRefusedAndChangeNothing)
+{
+    PXFactory* factory = nullptr;
+    ASSERT_EQ(DllGetClassObject(PXControlClassId(), &factory), PX_S_OK);
+    PXControl* control = nullptr;
+    ASSERT_EQ(PXFactoryCreateControl(factory, nullptr, 0, nullptr, &control), PX_S_OK);
+    ASSERT_EQ(PXInitNew(control), PX_S_OK);
+    char before[] = "vorher.geox";
+    const PXValue kept{PX_VT_BSTR, 0, before};
+    ASSERT_EQ(PXPutProperty(control, "DataFile", &kept), PX_S_OK);
+    void* widget = nullptr;
+    ASSERT_EQ(PXGetWidget(control, &widget), PX_S_OK);
+    auto* x = static_cast<TPlanoraX*>(widget);
+    ASSERT_FALSE(x->isVisible());
+
+    char other[] = "anders.geox";
+    const PXValue file{PX_VT_BSTR, 0, other};
+    const PXValue shown{PX_VT_BOOL, -1, nullptr};
+    PXFactory* secondFactory = nullptr;
+    PXControl* secondControl = nullptr;
+    PXValue read{};
+    void* readWidget = nullptr;
+    const std::vector<std::pair<const char*, std::function<PXHRESULT()>>> calls = {
+        {"get", [&] { return PXGetProperty(control, "Caption", &read); }},
+        {"get by dispid", [&] { return PXGetPropertyById(control, 15, &read); }},
+        {"put", [&] { return PXPutProperty(control, "DataFile", &file); }},
+        {"put by dispid", [&] { return PXPutPropertyById(control, 1, &shown); }},
+        {"bag", [&] {
+             const char* names[] = {"DataFile"};
+             const char* values[] = {other};
+             return PXLoadPropertyBag(control, 1, names, values);
+         }},
+        {"init", [&] { return PXInitNew(control); }},
+        {"advise", [&] { return PXAdvise(control, nullptr); }},
+        {"widget", [&] { return PXGetWidget(control, &readWidget); }},
+        {"pump", [] { return PXProcessEvents(); }},
+        {"class object", [&] { return DllGetClassObject(PXControlClassId(), &secondFactory); }},
+        {"create", [&] { return PXFactoryCreateControl(factory, nullptr, 0, nullptr, &secondControl); }},
+        {"destroy", [&] { return PXControlDestroy(control); }},
+        {"release", [&] { return PXFactoryRelease(factory); }},
+        {"can unload", [] { return DllCanUnloadNow(); }},
+    };
+    std::vector<PXHRESULT> results;
+    std::thread host([&] {
+        for (const auto& call : calls)
+            results.push_back(call.second());
+    });
+    host.join();
+    ASSERT_EQ(results.size(), calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(results[i], PX_RPC_E_WRONG_THREAD) << calls[i].first;
+    EXPECT_EQ(read.s, nullptr);
+    EXPECT_EQ(readWidget, nullptr);
+    EXPECT_EQ(secondFactory, nullptr);
+    EXPECT_EQ(secondControl, nullptr);
+
+    ASSERT_EQ(PXProcessEvents(), PX_S_OK);
+    PXValue back{};
+    ASSERT_EQ(PXGetProperty(control, "DataFile", &back), PX_S_OK);
+    EXPECT_STREQ(back.s, "vorher.geox");
+    PXValueClear(&back);
+    EXPECT_FALSE(x->isVisible());
+    EXPECT_EQ(PXControlDestroy(control), PX_S_OK);
+    EXPECT_EQ(PXFactoryRelease(factory), PX_S_OK);
     EXPECT_EQ(DllCanUnloadNow(), PX_S_OK);
 }
