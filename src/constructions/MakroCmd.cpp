@@ -117,7 +117,13 @@ int TMakroCmd::ExpType() const
 TGeoObj* TMakroCmd::Insert(TGeoObjListe& list, std::unique_ptr<TGeoObj> GO, bool visible, TMacroRunJournal& journal)
 {
     int err = 0;
+    const TGeoObj* made = GO.get();
+    const int num = made->GeoNum();
     TGeoObj* result = list.InsertObject(std::move(GO), err, -1);
+    // A step merged into an object of the drawing gives back the number its object took, when it
+    // was the last one handed out: a run that makes nothing new uses up no number.
+    if (result != made && num > 0 && list.NextGeoNum() == num + 1 && list.GetObj(num) == nullptr)
+        list.SetNextGeoNum(num);
     // A refused insertion leaves the step without object: the run has failed.
     GEO_ASSERT(result != nullptr, "Makro", "the drawing refused a macro step's object");
     if (err == ioRestored) {

@@ -315,6 +315,31 @@ TEST_F(MacroReplay, AMacroWithoutStepsToMakeMakesNothing)
     EXPECT_EQ(list->Count(), count + 1);
 }
 
+// A run whose every step merges into an object the drawing has keeps nothing of itself: no object,
+// and no object number used up, however often it runs; the next object made gets the number it
+// would have got without the runs.
+TEST_F(MacroReplay, ARunThatMakesNothingNewKeepsNothing)
+{
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    auto* M = Add<TGMiddlePt>(A, B, true);
+    auto* S = Add<TGShortLine>(A, M, true);
+    TMakro* macro = Record({A, B}, {S});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    for (const int runs : {1, 50}) {
+        const int count = list->Count();
+        const int next = list->NextGeoNum();
+        for (int i = 0; i < runs; ++i) {
+            Replay(macro, {A, B});
+            ASSERT_EQ(macro->MakroStatus, 0);
+            ASSERT_EQ(macro->GetNewObj(S->GeoNum()), S);
+        }
+        EXPECT_EQ(list->Count(), count) << runs;
+        EXPECT_EQ(list->NextGeoNum(), next) << runs;
+        EXPECT_EQ(Pt(1, 1)->GeoNum(), next) << runs;
+    }
+}
+
 // An auxiliary step that merges into an object the user shows leaves it shown; a target step
 // that merges into a hidden one shows it, and a run that fails afterwards hides it again.
 TEST_F(MacroReplay, MergedObjectsKeepTheirVisibilityAndARollBackRestoresIt)
