@@ -156,7 +156,9 @@ void ReadWindowData(TGeoObjListe& D, const pugi::xml_node& wd, std::unique_ptr<T
     if (const pugi::xml_node sf = wd.child("startfont")) {
         if (xml::HasAttr(sf, "fontname"))
             D.StartFont.Name = xml::Attr(sf, "fontname");
-        D.StartFont.Size = xml::AttrInt(sf, "fontsize", D.StartFont.Size);
+        // Held to the sizes the options dialog offers: a size of two thousand million points
+        // leaves no room for a single axis number.
+        D.StartFont.Size = OptionRanges.FontSize.Clamp(xml::AttrInt(sf, "fontsize", D.StartFont.Size));
         D.StartFont.Charset = xml::AttrInt(sf, "fontcharset", 1);
         D.StartFont.Style &= ~static_cast<unsigned>(fsBold);
         if (xml::IsTrueText(xml::Attr(sf, "attr_bold")))

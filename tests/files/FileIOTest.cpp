@@ -420,6 +420,25 @@ TEST_F(FileTest, WindowDataIsCheckedBeforeItBecomesTheScale)
     EXPECT_EQ(Settings().LengthDecimals, 5);
 }
 
+// The start font's size is held to the sizes the options dialog offers; one within them stays.
+TEST_F(FileTest, TheStartFontSizeIsHeldToTheSizesTheOptionsOffer)
+{
+    const struct {
+        const char* size;
+        int read;
+    } cases[] = {{"2000000000", OptionRanges.FontSize.High}, {"61", OptionRanges.FontSize.High},
+                 {"0", OptionRanges.FontSize.Low},           {"-12", OptionRanges.FontSize.Low},
+                 {"12", 12},                                 {"60", 60}};
+    for (const auto& c : cases) {
+        const QByteArray window = R"(<log_window xmin="-5" xmax="10" ymin="-5" ymax="5"/><scr_window width="600" )"
+                                  R"(height="400"/><startfont fontname="DejaVu Sans" fontsize=")" +
+                                  QByteArray(c.size) + R"("/>)";
+        std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
+        ASSERT_EQ(Read(Doc("", window), D).Code(), 0) << c.size;
+        EXPECT_EQ(D->StartFont.Size, c.read) << c.size;
+    }
+}
+
 TEST_F(FileTest, AnimationSourceOfAnotherFamilyIsIgnored)
 {
     std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
