@@ -24,9 +24,12 @@ namespace planora {
 namespace {
 TGeoObjListe::CoordSysFactory g_coordSysFactory = nullptr;
 
+// From Eps up to its reciprocal. Finer than that a pixel is below the smallest distance the
+// drawing tells apart, and far finer the window's squared radius underflows to zero, so that no
+// line and no point is found inside the window (a window 1e-300 wide drew neither axes nor grid).
 bool IsUsableScale(double s)
 {
-    return std::isfinite(s) && std::abs(s) > Eps;
+    return std::isfinite(s) && std::abs(s) > Eps && std::abs(s) < 1.0 / Eps;
 }
 
 // The device scale: the screen's pixels per centimetre, or 96 dpi when the screen is unknown.

@@ -1,6 +1,7 @@
 // The coordinate system in the drawing file: grid kind, grid marks, hidden numbers, axis captions
 // and the unit points survive a write and a read byte for byte; files without these attributes
 // get the defaults.
+#include "support_main/TestPaths.h"
 #include "files/FileIO.h"
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
@@ -10,6 +11,7 @@
 #include "support/GlobVars.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pugixml.hpp>
@@ -160,6 +162,45 @@ TEST_F(CoordSysFileTest, FileWithoutCoordinateSystemAttributesGetsTheDefaults)
     EXPECT_TRUE(Origin(*r).AxisNoNumbers());
     EXPECT_EQ(Axis(*r, 1).caption, QStringLiteral("x"));
     EXPECT_EQ(Axis(*r, 2).caption, QStringLiteral("y"));
+}
+
+// A view 1e-300 wide is held to a scale at which the drawing finds its lines in the window: both
+// axes are drawn across it, and a zoom that far in is refused the same way.
+TEST_F(CoordSysFileTest, AViewTooFineToDrawIsHeldToOneThatDrawsTheAxes)
+{
+    QFile file(planora::test::FixturesDir() + QStringLiteral("/repro/view-1e-300-grid.geo"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto d = Read(file.readAll());
+    ASSERT_GE(d->Count(), 3);
+    d->WriteOutputStatus(TOutputStatus::outScreen);
+    d->WriteIsDoubleBuffered(false);   // paint straight into the recording canvas
+    const auto axesDrawn = [&] {
+        canvas->Clear();
+        d->Repaint();
+        bool across = false;   // the x axis over the whole width
+        bool down = false;     // the y axis over the whole height
+        for (const TCanvasCall& c : canvas->CallsOf(TCanvasOp::LineTo)) {
+            const int x0 = std::min(c.From.x, c.Args[0]), x1 = std::max(c.From.x, c.Args[0]);
+            const int y0 = std::min(c.From.y, c.Args[1]), y1 = std::max(c.From.y, c.Args[1]);
+            across = across || (y0 == y1 && x0 <= 0 && x1 >= 399);
+            down = down || (x0 == x1 && y0 <= 0 && y1 >= 299);
+        }
+        return across && down;
+    };
+    EXPECT_LT(d->e1x(), 1e300);
+    EXPECT_TRUE(axesDrawn());
+    EXPECT_FALSE(d->RescaleDrawing(1e300 / d->e1x()));
+    EXPECT_TRUE(axesDrawn());
+}
+
+// A drawing that asks for a start font of two thousand million points gets the largest size the
+// options offer.
+TEST_F(CoordSysFileTest, AHugeStartFontIsHeldToTheLargestSizeOffered)
+{
+    QFile file(planora::test::FixturesDir() + QStringLiteral("/repro/startfont-huge.geo"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto d = Read(file.readAll());
+    EXPECT_EQ(d->StartFont.Size, OptionRanges.FontSize.High);
 }
 
 } // namespace
