@@ -205,8 +205,9 @@ TEST_F(IntergeoRoundTripTest, WithoutPrivateEntryPointsAndLinesComeBackWithTheir
                 EXPECT_NEAR(h.Z * s, g.Z, 1e-9);
             }
             ASSERT_EQ(B->Parent.Count(), GO->IsA<TGPoint>() || GO->Parent.Count() >= 2 ? GO->Parent.Count() : 0);
+            // In the same order: the constraint lists them so.
             for (int k = 0; k < B->Parent.Count(); ++k)
-                EXPECT_TRUE(B->Parent.Contains(const_cast<TGeoObj*>(counterpart(GO->Parent[k]))));
+                EXPECT_EQ(B->Parent[k], counterpart(GO->Parent[k])) << k;
         }
     }
     EXPECT_GT(compared, 10);
