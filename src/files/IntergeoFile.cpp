@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <unordered_map>
+#include <vector>
 
 namespace planora {
 
@@ -104,13 +105,26 @@ void MangleI2GIds(pugi::xml_document& doc)
     }
     if (allValid)
         return;
+    // A name that is an id already keeps it, wherever it stands: those are taken first, and only
+    // the names that had to change take a number, one that no other id holds.
     std::unordered_map<QString, QString> ids;   // name -> id
     QSet<QString> taken;
+    std::vector<pugi::xml_node> changed;
     for (pugi::xml_node el = construction.child("elements").first_child(); el; el = el.next_sibling()) {
         const QString name = QString::fromUtf8(el.attribute("id").value());
-        QString id = I2GIdOf(name);
+        if (I2GIdOf(name) == name && !taken.contains(name)) {
+            taken.insert(name);
+            ids[name] = name;
+        } else {
+            changed.push_back(el);
+        }
+    }
+    for (pugi::xml_node el : changed) {
+        const QString name = QString::fromUtf8(el.attribute("id").value());
+        const QString base = I2GIdOf(name);
+        QString id = base;
         for (int k = 2; taken.contains(id); ++k)
-            id = I2GIdOf(name) + QLatin1Char('_') + QString::number(k);
+            id = base + QLatin1Char('_') + QString::number(k);
         taken.insert(id);
         ids[name] = id;
         el.attribute("id").set_value(id.toUtf8().constData());

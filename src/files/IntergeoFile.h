@@ -31,7 +31,8 @@ bool BuildI2GArchive(TGeoObjListe& Drawing, const TValTabData* ValTabData, const
 
 // Turns the object names of an Intergeo document into ids that are XML names and unique: other
 // characters become "_", a name that does not start as an XML name gets a leading "_", and a
-// clash gets a number. References in the constraints follow.
+// changed name that meets another id gets a number. A name that needs no change keeps it.
+// References in the constraints follow.
 void MangleI2GIds(pugi::xml_document& doc);
 // The id MangleI2GIds gives to name when no other id clashes with it.
 [[nodiscard]] QString I2GIdOf(const QString& name);

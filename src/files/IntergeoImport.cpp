@@ -562,8 +562,10 @@ private:
         TGeoObj* a = pos(n);
         TGeoObj* b = pos(n + 1);
         TGeoObj* c = pos(n + 2);
+        // The intersection takes its second line as its first parent: handed over the other way
+        // round, its parents keep the file's order.
         if (cls == QLatin1String("TGLxLPt"))
-            return need(2) ? NewGeoObj<TGLxLPt>(&D, a, b, true) : nullptr;
+            return need(2) ? NewGeoObj<TGLxLPt>(&D, b, a, true) : nullptr;
         if (cls == QLatin1String("TGMiddlePt")) {
             if (inputs == 1)
                 return need(1) ? NewGeoObj<TGMiddlePt>(&D, a, nullptr, true) : nullptr;

@@ -167,7 +167,9 @@ void TGComment::UpdateParams()
         WriteDataValid(owner->DataValid());
     } else if (ObjList) {
         const TOutputStatus s = ObjList->OutputStatus();
-        if (s == TOutputStatus::outPreview || s == TOutputStatus::outPrinter || s == TOutputStatus::outFile)
+        // In every output the box keeps its place relative to the drawing, which the output
+        // may scale; only the screen keeps its screen place.
+        if (s != TOutputStatus::outScreen && s != TOutputStatus::outNone)
             ObjList->GetWinCoords(X, Y, scrx, scry);
         else
             ObjList->GetLogCoords(scrx, scry, X, Y);
@@ -321,20 +323,38 @@ void TGComment::DrawForOutput()
         return;
     PrepareDrawing(true);
     UpdateScreenCoords();
-    double f = 1.0;
-    switch (ObjList->OutputStatus()) {
-    case TOutputStatus::outPreview: f = ObjList->ScaleFactor(); break;
-    case TOutputStatus::outPrinter: f = Settings().PrinterScale; break;
-    default: f = ObjList->FontScaleFactor() > Eps ? ObjList->FontScaleFactor() : 1.0; break;
-    }
+    // Preview and printer pages are drawn at their scale (the printer's user scale is part of it,
+    // and the page's fonts are sized as on the screen); pictures at the boxes' common font scale.
+    const TOutputStatus status = ObjList->OutputStatus();
+    const double common = ObjList->FontScaleFactor();
+    const bool page = status == TOutputStatus::outPreview || status == TOutputStatus::outPrinter;
+    const double f = !page && common > Eps && std::isfinite(common) ? common : OutputScale();
     const int w = ClampedRound(OutRect.Width() * 1.04);
     const int h = ClampedRound(OutRect.Height() * 1.04);
     // The visible paragraphs without the marker.
-    const QStringList html = SplitAtBreaks(GetVisibleText(paraVisNum));
-    if (std::fabs(f - 1.0) <= 0.00001 || !std::isfinite(f) || f <= 0.0)
-        PaintForOutput(html, scrx, scry, w, h);
-    else
-        PaintForOutputAt(html, scrx, scry, w, h, f);
+    PaintForOutput(SplitAtBreaks(GetVisibleText(paraVisNum)), scrx, scry, w, h, f);
+}
+
+double TGComment::GetFontScale(TFontMetricsProvider* metrics) const
+{
+    const_cast<TGComment*>(this)->EnsureRendered();
+    return FitScale(SplitAtBreaks(GetVisibleText(paraVisNum)), BMPText->width(), metrics);
+}
+
+double SmallestBoxFontScale(const TGeoObjListe& list)
+{
+    double smallest = 0.0;
+    for (int i = 5; i <= list.LastValidObjIndex; ++i) {
+        const TGeoObj* GO = list.Items(i);
+        // Only the boxes the picture shows: hidden ones, labels and measurements are drawn at
+        // the picture's scale and have no say.
+        if (!GO->IsA<TGComment>() || !GO->IsVisible() || !GO->DataValid())
+            continue;
+        const double f = static_cast<const TGComment*>(GO)->GetFontScale();
+        if (f > 0.0 && std::isfinite(f))
+            smallest = smallest > 0.0 ? std::min(smallest, f) : f;
+    }
+    return smallest;
 }
 
 void TGComment::LoadContextMenuEntriesInto(TPopupMenu& Menu)

@@ -162,9 +162,9 @@ void TGName::DrawForOutput()
     const TGeoObj* owner = Owner();
     const QStringList html = OwnerShowsData() ? QStringList{FHTMLText + u' ' + owner->GetDataStr()}
                                               : SplitAtBreaks(FHTMLText);
-    const double f = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+    const double f = OutputScale();
     PaintForOutput(html, scrx, scry, ClampedRound(ExportRect.Width() * 1.04 * f),
-                   ClampedRound(ExportRect.Height() * 1.04 * f));
+                   ClampedRound(ExportRect.Height() * 1.04 * f), f);
 }
 
 void TGName::Invalidate()

@@ -313,23 +313,26 @@ void TGTextObj::PrepareDrawing(bool Own)
     }
 }
 
-void TGTextObj::PaintForOutput(const QStringList& html, int left, int top, int width, int height)
+double TGTextObj::OutputScale() const
 {
-    PaintForOutputAt(html, left, top, width, height, 0.0);
+    const double f = ObjList ? ObjList->ScaleFactor() : 1.0;
+    return f > 0.0 && std::isfinite(f) ? f : 1.0;
 }
 
-void TGTextObj::PaintForOutputAt(const QStringList& html, int left, int top, int width, int height, double f)
+void TGTextObj::PaintForOutput(const QStringList& html, int left, int top, int width, int height, double f)
 {
     TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
-    if (canvas == nullptr || width <= 0 || height <= 0)
+    if (canvas == nullptr || width <= 0 || height <= 0 || !(f > 0.0) || !std::isfinite(f))
         return;
     const TFormatFont base = TFormatFont::FromFont(&ObjList->StartFont);
     const TRect area(left, top, left + width, top + height);
     TFormatText text(html, area, &ScreenMetrics(), &base);
-    const bool fit = !(f > 0.0);
-    if (!fit)
-        text.SetDisplayFactor(f);
-    text.PaintTransparent(*canvas, area, FMyColour, fit);
+    // Not fitted to the rectangle: the screen's bitmap is cropped to the ink, which is smaller
+    // than the lines the text is laid out in, so fitting shrank every text. The rectangle wraps
+    // the text; its lines are drawn whole, also where they reach below or beside it.
+    text.SetDisplayFactor(f);
+    const TRect reach(left, top, left + std::max(width, text.GetWidth()), top + std::max(height, text.GetHeight()));
+    text.PaintTransparent(*canvas, reach, FMyColour, false);
 }
 
 void TGTextObj::DrawForOutput()
@@ -338,17 +341,38 @@ void TGTextObj::DrawForOutput()
         return;
     PrepareDrawing(true);
     UpdateScreenCoords();
-    const double f = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+    const double f = OutputScale();
     PaintForOutput(SplitAtBreaks(FHTMLText), OutRect.Left, OutRect.Top, ClampedRound(RenderWin.x * 1.04 * f),
-                   ClampedRound(RenderWin.y * 1.04 * f));
+                   ClampedRound(RenderWin.y * 1.04 * f), f);
 }
 
 double TGTextObj::GetFontScale(TFontMetricsProvider* metrics) const
 {
-    const_cast<TGTextObj*>(this)->EnsureRendered();   // OutRect's size comes from the bitmap
+    const_cast<TGTextObj*>(this)->EnsureRendered();   // the width on the screen is the bitmap's
+    return FitScale(SplitAtBreaks(FHTMLText), BMPText->width(), metrics);
+}
+
+double TGTextObj::FitScale(const QStringList& html, int screenWidth, TFontMetricsProvider* metrics) const
+{
+    if (screenWidth <= 0 || StripHTMLTags(html.join(u' ')).trimmed().isEmpty())
+        return 0.0;
+    const double s = OutputScale();
     const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
-    TFormatText text(SplitAtBreaks(FHTMLText), OutRect, metrics ? metrics : &ScreenMetrics(), &base);
-    return text.NewDisplayFactor();
+    // The room of the output drawing: the screen's width with its margin, wrapping the text as
+    // there, and the height the text takes at that width, both times the scale.
+    TFormatText text(html, TRect(0, 0, ClampedRound(screenWidth * 1.04), NoCanvasWrapWidth),
+                     metrics ? metrics : &ScreenMetrics(), &base);
+    const int screenHeight = text.GetHeight();
+    if (screenHeight <= 0 || text.GetWidth() <= 0)
+        return 0.0;
+    const TRect room(0, 0, ClampedRound(ClampedRound(screenWidth * s) * 1.04), ClampedRound(screenHeight * 1.04 * s));
+    text.SetClientRect(room);
+    const double fit = text.NewDisplayFactor();
+    // The search stops at its smallest factor also when nothing fits.
+    text.SetDisplayFactor(fit);
+    if (text.GetHeight() > room.Height() || text.GetWidth() > room.Width())
+        return 0.0;
+    return std::min(fit, s);
 }
 
 void TGTextObj::GetDataFrom(const QString& editHtml, TPoint editSize)

@@ -32,8 +32,9 @@ public:
     virtual void MoveToMouse();
     virtual void InitMoving(int xm, int ym);
     virtual void SetNewRelativPos();
-    // The display factor at which the text fits OutRect when laid out with metrics (null: the
-    // screen's).
+    // The display factor, up to the output's scale, at which the text laid out with metrics (null:
+    // the screen's) fits the room it takes on the screen, enlarged by that scale; less only when the
+    // text grows faster than the scale. 0 when the text shows nothing or fits no room at all.
     [[nodiscard]] virtual double GetFontScale(TFontMetricsProvider* metrics = nullptr) const;
     // Takes the text from a formatted-text edit: its HTML text and the size of its client area.
     virtual void GetDataFrom(const QString& editHtml, TPoint editSize);
@@ -123,11 +124,14 @@ protected:
     [[nodiscard]] TColor ShownColour() const;
     // Recolours the bitmap to ShownColour() when it shows another colour.
     void ShowColourInBitmap();
-    // Output drawing: html laid out anew in the rectangle at (left, top) of the given size, fitted
-    // to it, in the text's colour.
-    void PaintForOutput(const QStringList& html, int left, int top, int width, int height);
-    // The same at the display factor f, not fitted.
-    void PaintForOutputAt(const QStringList& html, int left, int top, int width, int height, double f);
+    // The scale from the screen's pixels to the output's (1 on the screen).
+    [[nodiscard]] double OutputScale() const;
+    // Output drawing: html laid out anew in the rectangle at (left, top) of the given size (which
+    // wraps it), at the display factor f, in the text's colour. At f = OutputScale() the text is
+    // the size the screen shows it at, scaled with the picture.
+    void PaintForOutput(const QStringList& html, int left, int top, int width, int height, double f);
+    // GetFontScale of html, which is screenWidth pixels wide on the screen.
+    [[nodiscard]] double FitScale(const QStringList& html, int screenWidth, TFontMetricsProvider* metrics) const;
     // The text split into entries at its line breaks.
     [[nodiscard]] static QStringList SplitAtBreaks(const QString& html);
 

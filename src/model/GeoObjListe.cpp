@@ -8,6 +8,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "platform/DebugLog.h"
+#include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 
 #include <QDateTime>
@@ -34,7 +35,8 @@ TGeoObjListe::TGeoObjListe(HostWindow* iHostWinHandle, TCanvas* iDrawCanvas, con
         CreationVers = set.ViewerVersion;
     } else {
         CreationProg = QStringLiteral("TARVIK Planora");
-        CreationVers = QStringLiteral(PLANORA_VERSION_STRING);
+        // The four-part version the save writes as the editing program's, not the build's text.
+        CreationVers = ProgramVersion().ToString();
     }
     CreationDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     LastEditProg = CreationProg;

@@ -613,12 +613,7 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
                   TRect{0, 0, std::abs(sx2 - sx1), std::abs(sy2 - sy1)});
         FScale = scale * aspect;
         UpdateAllObjects();
-        double fontScale = 0.0;
-        for (int i = 5; i <= LastValidObjIndex; ++i)
-            if (Items(i)->IsA<TGTextObj>())
-                if (const double f = static_cast<TGTextObj*>(Items(i))->GetFontScale(); f > 0.0 && std::isfinite(f))
-                    fontScale = fontScale > 0.0 ? std::min(fontScale, f) : f;
-        FFontScale = fontScale;
+        FFontScale = SmallestBoxFontScale(*this);
         DrawForOutput();
     } catch (...) {
         restore();

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <zlib.h>
 
 using namespace planora;
@@ -464,6 +465,24 @@ TEST_F(FileTest, VersionsCompareNumerically)
     EXPECT_TRUE(NeedsOldAngleNameUpdate(*D));
     D->CreationProg = QStringLiteral("Fremdprogramm");
     EXPECT_FALSE(NeedsOldAngleNameUpdate(*D));
+}
+
+// A new drawing records the program that made it as the save records the program that edited it:
+// the four-part version of the program file, the form of every stored drawing.
+TEST_F(FileTest, NewDrawingIsCreatedAndEditedByTheSameVersion)
+{
+    TGeoObjListe D(nullptr, nullptr, TRect(0, 0, 600, 400));
+    D.InitScale(40.0, 40.0, TPoint(300, 200), TRect(0, 0, 600, 400));
+    const QByteArray saved = Bytes(D, 0);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(saved.constData(), static_cast<size_t>(saved.size())));
+    const pugi::xml_node header = doc.document_element().child("header");
+    const QString created = QString::fromUtf8(header.child("created").attribute("prog_version").value());
+    const QString edited = QString::fromUtf8(header.child("edited").attribute("prog_version").value());
+    EXPECT_EQ(edited, ProgramVersion().ToString());
+    EXPECT_EQ(created, edited);
+    EXPECT_EQ(created.split(QLatin1Char('.')).size(), 4) << created.toStdString();
+    EXPECT_EQ(QString::fromUtf8(header.child("created").attribute("prog_name").value()), QStringLiteral("TARVIK Planora"));
 }
 
 TEST_F(FileTest, ResultCodesNeverTurnAFailureIntoSuccess)

@@ -7,6 +7,7 @@
 #include "constructions/GLocLine.h"
 #include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
+#include "files/IntergeoExport.h"
 #include "support/GlobVars.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
@@ -226,6 +227,77 @@ TEST_F(IntergeoImportTest, BoundPointSitsExactlyOnItsLineAndFollowsIt)
     // Still on the line A B that turned with B.
     EXPECT_NEAR((B->X - A->X) * (P->Y - A->Y) - (B->Y - A->Y) * (P->X - A->X), 0.0, 1e-9);
     EXPECT_GT(P->Y, 0.6);
+}
+
+// Each constraint's object takes its inputs as parents in the file's order, so a re-export writes
+// them as read and the object's description names them in that order.
+TEST_F(IntergeoImportTest, ParentsKeepTheOrderOfTheFile)
+{
+    // Two lines b (A E) and d (B C) crossing at (1, 1), built before each case's constraint.
+    const std::string elements = Pt("A", 0, 0) + Pt("B", 2, 0) + Pt("C", 0, 2) + Pt("E", 2, 2) +
+                                 R"(<line id="b"/><line id="d"/>)";
+    const std::string lines =
+        R"(<line_through_two_points><line out="true">b</line><point>A</point><point>E</point></line_through_two_points>)"
+        R"(<line_through_two_points><line out="true">d</line><point>B</point><point>C</point></line_through_two_points>)";
+    const struct {
+        const char* constraint;
+        const char* outTag;
+        std::vector<std::pair<const char*, const char*>> inputs;   // tag, id
+        bool exported;   // the object writes a constraint of its own
+    } cases[] = {
+        {"point_intersection_of_two_lines", "point", {{"line", "b"}, {"line", "d"}}, true},
+        {"point_intersection_of_two_lines", "point", {{"line", "d"}, {"line", "b"}}, true},
+        {"point_intersection_of_lines", "point", {{"line", "b"}, {"line", "d"}}, true},
+        {"line_through_two_points", "line", {{"point", "C"}, {"point", "A"}}, true},
+        {"line_parallel_to_line_through_point", "line", {{"point", "C"}, {"line", "b"}}, true},
+        {"line_perpendicular_to_line_through_point", "line", {{"point", "B"}, {"line", "d"}}, true},
+        {"line_angular_bisector_of_three_points", "line", {{"point", "B"}, {"point", "A"}, {"point", "E"}}, true},
+        {"line_segment_by_points", "line_segment", {{"point", "C"}, {"point", "B"}}, false},
+        {"ray_from_point_through_point", "ray", {{"point", "E"}, {"point", "C"}}, false},
+        {"midpoint_of_two_points", "point", {{"point", "E"}, {"point", "B"}}, false},
+        {"circle_by_center_and_point", "circle", {{"point", "C"}, {"point", "A"}}, false},
+        {"circle_by_three_points", "circle", {{"point", "E"}, {"point", "A"}, {"point", "B"}}, false},
+    };
+    for (const auto& c : cases) {
+        std::string constraint = std::string("<") + c.constraint + "><" + c.outTag + " out=\"true\">X</" + c.outTag + ">";
+        QStringList expected;
+        for (const auto& [tag, id] : c.inputs) {
+            constraint += std::string("<") + tag + ">" + id + "</" + tag + ">";
+            expected << QString::fromLatin1(id);
+        }
+        constraint += std::string("</") + c.constraint + ">";
+        SCOPED_TRACE(constraint);
+        TI2GImportReport report;
+        ASSERT_EQ(Read(Doc(elements, lines + constraint), &report), 0) << report.lines.join(QLatin1Char('\n')).toStdString();
+        const TGeoObj* X = Obj("X");
+        ASSERT_NE(X, nullptr);
+        EXPECT_TRUE(X->DataValid());
+        QStringList parents;
+        for (int k = 0; k < X->Parent.Count(); ++k)
+            parents << X->Parent[k]->Name();
+        EXPECT_EQ(parents.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        if (!c.exported)
+            continue;
+        pugi::xml_document doc;
+        QStringList leftOut;
+        CreateI2GDocument(*D, doc, leftOut);
+        EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char(',')).toStdString();
+        QStringList written;
+        bool found = false;
+        for (pugi::xml_node w : doc.child("construction").child("constraints").children()) {
+            if (QString::fromUtf8(w.first_child().child_value()) != QLatin1String("X"))
+                continue;
+            found = true;
+            for (pugi::xml_node a = w.first_child().next_sibling(); a; a = a.next_sibling())
+                written << QString::fromUtf8(a.child_value());
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    }
+    // The description of the intersection names its lines as the file gives them.
+    ASSERT_EQ(Read(Doc(elements, lines + R"(<point_intersection_of_two_lines><point out="true">S</point><line>d</line><line>b</line></point_intersection_of_two_lines>)")), 0);
+    ASSERT_NE(Obj("S"), nullptr);
+    EXPECT_TRUE(Obj("S")->GetInfo().contains(QStringLiteral("Linien d und b"))) << Obj("S")->GetInfo().toStdString();
 }
 
 namespace {

@@ -63,6 +63,24 @@ struct IntergeoRoundTripTest : filetest::EngineFileTest {
         EXPECT_EQ(zip.ExtractEntry(name, bytes), ZipReader::Extract::Ok) << name.toStdString();
         return bytes;
     }
+    // The archive of D, which leaves nothing out, and its construction document in doc.
+    static QByteArray Exported(TGeoObjListe& D, pugi::xml_document& doc)
+    {
+        QByteArray archive;
+        QStringList leftOut;
+        EXPECT_TRUE(BuildI2GArchive(D, nullptr, QByteArray(), leftOut, archive));
+        EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char(',')).toStdString();
+        const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
+        EXPECT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+        return archive;
+    }
+    static QStringList ElementIds(const pugi::xml_document& doc)
+    {
+        QStringList ids;
+        for (pugi::xml_node el : doc.child("construction").child("elements").children())
+            ids << QString::fromUtf8(el.attribute("id").value());
+        return ids;
+    }
 };
 
 // A name lookup of the drawing stops at a blank; these names hold blanks.
@@ -205,8 +223,9 @@ TEST_F(IntergeoRoundTripTest, WithoutPrivateEntryPointsAndLinesComeBackWithTheir
                 EXPECT_NEAR(h.Z * s, g.Z, 1e-9);
             }
             ASSERT_EQ(B->Parent.Count(), GO->IsA<TGPoint>() || GO->Parent.Count() >= 2 ? GO->Parent.Count() : 0);
+            // In the same order: the constraint lists them so.
             for (int k = 0; k < B->Parent.Count(); ++k)
-                EXPECT_TRUE(B->Parent.Contains(const_cast<TGeoObj*>(counterpart(GO->Parent[k]))));
+                EXPECT_EQ(B->Parent[k], counterpart(GO->Parent[k])) << k;
         }
     }
     EXPECT_GT(compared, 10);
@@ -229,17 +248,9 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     }
     TGeoObj* g = D->InsertObject(NewGeoObj<planora::TGLongLine>(D.get(), points[0], points[2], true));
     g->PatchName(QStringLiteral("g (A)"));
-    QByteArray archive;
-    QStringList leftOut;
-    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
-    EXPECT_TRUE(leftOut.isEmpty());
-
     pugi::xml_document doc;
-    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
-    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
-    QStringList ids;
-    for (pugi::xml_node el : doc.child("construction").child("elements").children())
-        ids << QString::fromUtf8(el.attribute("id").value());
+    const QByteArray archive = Exported(*D, doc);
+    const QStringList ids = ElementIds(doc);
     ASSERT_EQ(ids.size(), 6);
     const QRegularExpression xmlName(QStringLiteral("^[\\p{L}_][\\p{L}0-9._-]*$"));
     for (const QString& id : ids)
@@ -269,6 +280,44 @@ TEST_F(IntergeoRoundTripTest, IdsAreUniqueXmlNamesAndNamesComeBackFromThePrivate
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->Parent.Count(), 2);
     EXPECT_DOUBLE_EQ(line->Parent[1]->X, 1.5);
+}
+
+// A name that is an id already keeps it: only a name that had to change takes a number, and
+// never one that an unchanged name holds. Another program finds each object under its own name.
+TEST_F(IntergeoRoundTripTest, NamesThatAreIdsKeepThemAndOnlyChangedNamesTakeANumber)
+{
+    QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/i2g-id-collision.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoData(f.readAll(), D, vt).Code(), 0);
+    pugi::xml_document doc;
+    const QByteArray archive = Exported(*D, doc);
+    EXPECT_EQ(ElementIds(doc), (QStringList{QStringLiteral("A__2"), QStringLiteral("A_"), QStringLiteral("_1x_2"),
+                                QStringLiteral("_1x"), QStringLiteral("gerade_ä"), QStringLiteral("h"),
+                                QStringLiteral("Sx"), QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("l3"),
+                                QStringLiteral("S"), QStringLiteral("senk"), QStringLiteral("par"), QStringLiteral("G")}));
+    // The constraints refer to the same ids.
+    QStringList lineInputs;
+    for (pugi::xml_node c : doc.child("construction").child("constraints").children("line_through_two_points"))
+        for (pugi::xml_node a = c.first_child().next_sibling(); a; a = a.next_sibling())
+            lineInputs << QString::fromUtf8(a.child_value());
+    EXPECT_EQ(lineInputs, (QStringList{QStringLiteral("A__2"), QStringLiteral("A_"), QStringLiteral("_1x_2"),
+                                       QStringLiteral("_1x"), QStringLiteral("P"), QStringLiteral("Q")}));
+
+    std::unique_ptr<TGeoObjListe> other = filetest::NewTestDrawing();
+    ASSERT_EQ(LoadI2GData(WithoutPrivateEntry(archive), other, vt), 0);
+    const struct {
+        const char* name;
+        double x, y;
+    } kept[] = {{"A_", 4, 0}, {"_1x", 4, 2}, {"A__2", 0, 0}, {"_1x_2", 0, 2}};
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.name);
+        const TGeoObj* P = ExactlyNamed(*other, QString::fromUtf8(k.name));
+        ASSERT_NE(P, nullptr);
+        EXPECT_DOUBLE_EQ(P->X, k.x);
+        EXPECT_DOUBLE_EQ(P->Y, k.y);
+    }
 }
 
 // Letters outside ASCII are name characters of XML: an id keeps them, and another program (here
@@ -305,15 +354,9 @@ TEST_F(IntergeoRoundTripTest, IdsKeepTheLettersAnXmlNameAllows)
         D->InsertObject(std::move(P));
         ++i;
     }
-    QByteArray archive;
-    QStringList leftOut;
-    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
-    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
-    QStringList ids;
-    for (pugi::xml_node el : doc.child("construction").child("elements").children())
-        ids << QString::fromUtf8(el.attribute("id").value());
+    const QByteArray archive = Exported(*D, doc);
+    const QStringList ids = ElementIds(doc);
     QStringList expected;
     for (const auto& c : cases)
         expected << c.id;
@@ -355,13 +398,8 @@ TEST_F(IntergeoRoundTripTest, InvalidObjectsAreWrittenWithoutCoordinates)
     ASSERT_FALSE(S->DataValid());
     ASSERT_FALSE(l->DataValid());
 
-    QByteArray archive;
-    QStringList leftOut;
-    ASSERT_TRUE(BuildI2GArchive(*D, nullptr, QByteArray(), leftOut, archive));
-    EXPECT_TRUE(leftOut.isEmpty());
-    const QByteArray xml = Entry(archive, QStringLiteral("construction/intergeo.xml"));
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size())));
+    const QByteArray archive = Exported(*D, doc);
     const pugi::xml_node elements = doc.child("construction").child("elements");
     for (const char* id : {"S", "l"}) {
         SCOPED_TRACE(id);

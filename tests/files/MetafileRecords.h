@@ -18,6 +18,7 @@ struct TextRecord {
     int charset = 0;
     QString text;
     std::vector<int> dx;   // one per character
+    int height = 0;        // the selected font's height (negative: of its characters without leading)
 };
 
 namespace detail {
@@ -67,6 +68,7 @@ inline std::vector<TextRecord> WmfTextRecords(const QByteArray& wmf)
     struct Font {
         QString face;
         int charset = 0;
+        int height = 0;
     };
     std::vector<int> kinds;              // per slot: 0 free, 1 font, 2 other
     std::map<int, Font> fonts;
@@ -89,7 +91,7 @@ inline std::vector<TextRecord> WmfTextRecords(const QByteArray& wmf)
             if (fn == 0x02FB) {
                 QByteArray face = wmf.mid(p + 18, 32);
                 face.truncate(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0'));
-                fonts[int(slot)] = Font{QString::fromLatin1(face), int(std::uint8_t(wmf[p + 13]))};
+                fonts[int(slot)] = Font{QString::fromLatin1(face), int(std::uint8_t(wmf[p + 13])), I16(wmf, p)};
             }
         } else if (fn == 0x012D) {   // select
             const int slot = int(U16(wmf, p));
@@ -109,6 +111,7 @@ inline std::vector<TextRecord> WmfTextRecords(const QByteArray& wmf)
             qsizetype s = p + 8 + ((options & 0x0006) ? 8 : 0);
             r.face = selected.face;
             r.charset = selected.charset;
+            r.height = selected.height;
             r.text = Decode(wmf.mid(s, n), selected.face, selected.charset);
             qsizetype d = s + n + (n % 2);
             for (int i = 0; i < n && d + 2 <= at + size; ++i, d += 2)
@@ -124,8 +127,8 @@ inline std::vector<TextRecord> WmfTextRecords(const QByteArray& wmf)
 inline std::vector<TextRecord> EmfTextRecords(const QByteArray& emf)
 {
     using namespace detail;
-    std::map<unsigned, QString> faces;
-    QString face;
+    std::map<unsigned, std::pair<QString, int>> faces;   // face and height of each font
+    std::pair<QString, int> face;
     std::vector<TextRecord> out;
     for (qsizetype at = 0; at + 8 <= emf.size();) {
         const std::uint32_t type = U32(emf, at);
@@ -140,7 +143,7 @@ inline std::vector<TextRecord> EmfTextRecords(const QByteArray& emf)
                     break;
                 f += QChar(char16_t(c));
             }
-            faces[U32(emf, at + 8)] = f;
+            faces[U32(emf, at + 8)] = {f, I32(emf, at + 12)};
         } else if (type == 37) {   // EMR_SELECTOBJECT
             const auto it = faces.find(U32(emf, at + 8));
             if (it != faces.end())
@@ -153,7 +156,8 @@ inline std::vector<TextRecord> EmfTextRecords(const QByteArray& emf)
             const std::uint32_t n = U32(emf, t + 8);
             const std::uint32_t offString = U32(emf, t + 12);
             const std::uint32_t offDx = U32(emf, t + 16 + 4 + 16);
-            r.face = face;
+            r.face = face.first;
+            r.height = face.second;
             for (std::uint32_t i = 0; i < n; ++i) {
                 r.text += QChar(char16_t(U16(emf, at + offString + 2 * i)));
                 r.dx.push_back(I32(emf, at + offDx + 4 * i));
