@@ -218,6 +218,7 @@ void THauptfenster::CreateMenu()
 {
     m_menu = BuildMainMenu(*menuBar(), [this](int index) { MenuItemClick(index); });
     WatchHelpKey(*menuBar(), m_menu, [this] { ShowHelpOfCurrent(); });
+    WatchMenuBarEscape();
     SetUpMappingMenus();
 }
 

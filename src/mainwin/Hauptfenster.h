@@ -486,6 +486,8 @@ private:
     void CreateWidgets();
     void CreateStatusBar();
     void CreateMenu();
+    // Esc reaches the window also while the menu bar keeps the keyboard after a menu chosen by keys.
+    void WatchMenuBarEscape();
     void SetUpToolButtons();
     [[nodiscard]] bool ButtonAvailable(TSpBtn btn);
     void PlaceWindow();

@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QToolButton>
+
+#include <functional>
 
 namespace planora {
 
@@ -49,7 +52,35 @@ constexpr double AniSlower = 0.666;
     }
 }
 
+// A menu chosen by its keys leaves the menu bar with the keyboard, in its keyboard mode, where Esc
+// only ends that mode. Esc ends the command as well there; the bar still gets the key.
+class TMenuBarEscape : public QObject {
+public:
+    TMenuBarEscape(QObject* parent, std::function<void(const QKeyEvent&)> escape)
+        : QObject(parent), m_escape(std::move(escape)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape)
+                m_escape(*key);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QKeyEvent&)> m_escape;
+};
+
 } // namespace
+
+void THauptfenster::WatchMenuBarEscape()
+{
+    menuBar()->installEventFilter(new TMenuBarEscape(menuBar(), [this](const QKeyEvent& key) {
+        FormKeyDown(key.key(), ShiftStateOf(key.modifiers(), {}));
+    }));
+}
 
 void THauptfenster::keyPressEvent(QKeyEvent* event)
 {

@@ -2,6 +2,7 @@
 // dragging, moving the drawing, the selection rectangle, number stepping, text dragging, rubber
 // bands, the inputs of commands, the context menus and the flashback.
 #include "constructions/GDoubleIntersection.h"
+#include "dialogs/FunkTableWin.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/ConstructionCommands.h"
 #include "mainwin/Hauptfenster.h"
@@ -540,6 +541,9 @@ void THauptfenster::DragStep(int x, int y)
         m_drawing->DragObjects(x, y, !textDrag && (m_lastShiftState & CtrlBit) != 0);
         m_drawing->IsDirty = true;
         m_paintBox->update();
+        // An open value table shows the graphs as they are after this step, not as they were.
+        if (m_funkTabelle && m_funkTabelle->isVisible())
+            UpdateValueTable();
     } catch (const std::exception& error) {
         DebugLog("Dragging ended by an error: %s", QString::fromUtf8(error.what()));
         m_drawing->ResetDragList(true);

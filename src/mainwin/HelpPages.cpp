@@ -108,10 +108,12 @@ void CollectToolPages(TopicCollector& topics)
             topics.AddChild(pageContext, context);
         }
     }
-    // A button's variant (Alt click) is listed on the button's page.
+    // A button's variant (Alt click) is listed on the button's page and on its tool page.
     for (const TSpBtnData& entry : table.Entries())
-        if (entry.CmdId != entry.HelpId)
+        if (entry.CmdId != entry.HelpId) {
             topics.AddChild(entry.HelpId, entry.CmdId);
+            topics.AddChild(ToolPageHelpContext(entry.ToolPage), entry.CmdId);
+        }
 }
 
 void CollectCommands(TopicCollector& topics)
@@ -138,6 +140,11 @@ void CollectTexts(TopicCollector& topics)
         topic.What = QString::fromUtf16(text.What);
         topic.How = QString::fromUtf16(text.How);
     }
+    topics.Topic(HelpTermFunctionsContext, QString()).Body = TermFunctionsBody();
+    for (int context : TermDialogTopics()) {
+        topics.Topic(context, QString());
+        topics.AddChild(context, HelpTermFunctionsContext);
+    }
 }
 
 // A shortcut as a German keyboard labels it.
@@ -157,8 +164,12 @@ QString WhereToFind(int context, const TSpBtnDataList& buttons)
     if (const TMenuItemDef* item = MenuItemOfCommand(context)) {
         const auto menus = MainMenuDefs();
         const auto menu = std::find_if(menus.begin(), menus.end(), [&](const TMenuDef& m) { return m.Key == item->Menu; });
-        QString place = QStringLiteral("Menü „%1“ > „%2“").arg(menu != menus.end() ? PlainCaption(menu->Caption) : QString(),
-                                                               PlainCaption(item->Caption));
+        // A submenu is named with the menus it is opened from, as the user goes there.
+        QString path;
+        for (int i = menu != menus.end() ? int(menu - menus.begin()) : -1; i >= 0; i = menus[std::size_t(i)].Parent)
+            path = path.isEmpty() ? PlainCaption(menus[std::size_t(i)].Caption)
+                                  : PlainCaption(menus[std::size_t(i)].Caption) + QStringLiteral("“ > „") + path;
+        QString place = QStringLiteral("Menü „%1“ > „%2“").arg(path, PlainCaption(item->Caption));
         if (item->Shortcut && *item->Shortcut)
             place += QStringLiteral(" (%1)").arg(GermanKeys(item->Shortcut));
         places << place;
@@ -251,7 +262,7 @@ QString HelpTopicPage(const THelpTopic& topic, const std::vector<THelpTopic>& to
             Paragraph(topic.Where, "where");
     if (!topic.Prompt.isEmpty() && topic.Prompt.trimmed() != topic.Title)
         html += Paragraph(QStringLiteral("Die Statuszeile zeigt dabei: „%1“").arg(topic.Prompt.trimmed()), "prompt");
-    html += Paragraph(topic.How, "how");
+    html += Paragraph(topic.How, "how") + topic.Body;
     html += LinkList(topic.Children, topics);
     return html + PageFoot();
 }

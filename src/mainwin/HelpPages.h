@@ -12,6 +12,13 @@
 
 namespace planora {
 
+// The page of the functions, operators and names a term may use; every term dialog's page links to it.
+inline constexpr int HelpTermFunctionsContext = 1355;
+// That page's lists, made from the term language's name table.
+[[nodiscard]] QString TermFunctionsBody();
+// The topics of the dialogs where terms are typed.
+[[nodiscard]] std::span<const int> TermDialogTopics();
+
 // The help context of a tool page by its tab index; the contents for any other index.
 [[nodiscard]] int ToolPageHelpContext(int page);
 
@@ -34,6 +41,7 @@ struct THelpTopic {
     std::vector<int> Children;    // the topics listed on this topic's page
     QString What, How;
     QString Where;                // the menu item or tool button that starts it, empty for none
+    QString Body;                 // further HTML after How (the term functions' lists)
 };
 
 // Every topic, in the order of menus, tool pages and the command table; each context once.

@@ -46,9 +46,10 @@ constexpr THelpText helpTexts[] = {
                     u"Fensters, von Tastatur und Maus und die Hilfe zum aktuellen Befehl.",
      u"Wählen Sie einen Eintrag; F1 zeigt jederzeit die Seite zum Befehl, der gerade läuft, oder zur Schaltfläche "
      u"unter der Maus. Links in den Seiten führen zu den verwandten Themen."},
-    {1290, nullptr, u"Das Menü „Kegelschnitte“ konstruiert Ellipsen, Parabeln, Hyperbeln und allgemeine Kegelschnitte aus "
+    {1290, nullptr, u"Das Untermenü „Kegelschnitte“ im Menü „Kurven“ konstruiert Ellipsen, Parabeln, Hyperbeln und allgemeine Kegelschnitte aus "
                     u"Punkten, Brennpunkten, Leitgeraden und Asymptoten, dazu Pol und Polare.",
-     u"Wählen Sie die Art des Kegelschnitts und geben Sie die verlangten Punkte und Linien der Reihe nach an."},
+     u"Klicken Sie in der Menüleiste auf „Kurven“, dann auf „Kegelschnitte“, wählen Sie die Art des "
+     u"Kegelschnitts und geben Sie die verlangten Punkte und Linien der Reihe nach an."},
     // --- tool pages ---
     {1241, nullptr, u"Die Werkzeugseite „Hauptleiste“ bietet die häufigsten Befehle: Dateien, Drucken, Rücknahme, Zugmodus, "
                     u"Verbergen, Benennen, Löschen und die Ansicht der Zeichnung.",
@@ -72,8 +73,9 @@ constexpr THelpText helpTexts[] = {
      u"Legen Sie mit „Animations-Parameter“ fest, was sich bewegt; die Pfeil-Schaltflächen starten die Bewegung, "
      u"„Stop“ oder Esc hält sie an, die Sprung-Schaltflächen gehen an Anfang oder Ende."},
     {1247, nullptr, u"Die Werkzeugseite „Kurven“ enthält Funktions-Schaubilder, Tangenten und Normalen, Ortslinien, "
-                    u"Einhüllende, Kegelschnitte und Flächen unter Kurven.",
-     u"Klicken Sie eine Schaltfläche an und folgen Sie der Statuszeile."},
+                    u"Einhüllende, Kegelschnitte, Flächen unter Kurven und Riemann-Summen.",
+     u"Klicken Sie eine Schaltfläche an und folgen Sie der Statuszeile. Die Riemann-Summen beginnen mit einem Klick "
+     u"bei gedrückter Alt-Taste auf die Schaltfläche der Fläche unter einer Kurve."},
     // --- file ---
     {101, nullptr, u"Beginnt eine neue, leere Zeichnung mit dem Koordinatensystem, das die Startoptionen vorsehen.",
      u"Ist die bisherige Zeichnung geändert, fragt Planora zuerst, ob sie gespeichert werden soll: „Ja“ speichert "
@@ -216,7 +218,8 @@ constexpr THelpText helpTexts[] = {
     {131, nullptr, u"Zeichnet ein Vieleck (N-Eck) aus beliebig vielen Ecken.",
      u"Klicken Sie die Ecken der Reihe nach an und schließen Sie mit einem Klick auf die erste Ecke."},
     {33, nullptr, u"Zeichnet ein regelmäßiges N-Eck über einer Strecke; die Zahl der Ecken fragt ein Dialog ab.",
-     u"Klicken Sie die beiden Endpunkte der ersten Seite an und geben Sie die Eckenzahl ein."},
+     u"Geben Sie zuerst im Dialog, der sich beim Start des Befehls öffnet, die Eckenzahl ein und bestätigen Sie; "
+     u"klicken Sie dann die beiden Endpunkte der ersten Seite an."},
     {126, nullptr, u"Zeichnet eine Gerade, indem Sie sie mit der Maus aufziehen; ihre beiden Punkte entstehen dabei.",
      u"Drücken Sie die Maustaste am ersten Punkt, ziehen Sie und lassen Sie am zweiten los."},
     {127, nullptr, u"Zeichnet einen Kreis, indem Sie ihn vom Mittelpunkt aus aufziehen.",
@@ -263,10 +266,12 @@ constexpr THelpText helpTexts[] = {
      u"Klicken Sie das Objekt und dann die Spiegelachse an."},
     {49, nullptr, u"Spiegelt ein Objekt an einem Punkt (Punktspiegelung).", u"Klicken Sie das Objekt und das Zentrum an."},
     {51, nullptr, u"Verschiebt ein Objekt um einen Vektor.", u"Klicken Sie das Objekt und den Vektor an."},
-    {53, nullptr, u"Dreht ein Objekt um ein Zentrum um einen Winkel, den Sie angeben.",
-     u"Klicken Sie das Objekt und das Drehzentrum an und geben Sie den Drehwinkel an."},
-    {55, nullptr, u"Streckt ein Objekt von einem Zentrum aus mit einem Faktor, den Sie angeben.",
-     u"Klicken Sie das Objekt und das Streckzentrum an und geben Sie den Faktor an."},
+    {53, nullptr, u"Dreht ein Objekt um ein Zentrum um einen Winkel, den ein Objekt der Zeichnung angibt.",
+     u"Klicken Sie das Objekt und das Drehzentrum an, dann den Drehwinkel: einen markierten Winkel, ein "
+     u"Winkelmaß, einen Kreisbogen, ein Zahl- oder ein Termobjekt."},
+    {55, nullptr, u"Streckt ein Objekt von einem Zentrum aus mit einem Faktor, den ein Objekt der Zeichnung angibt.",
+     u"Klicken Sie das Objekt und das Streckzentrum an, dann den Faktor: ein Maß (etwa eine gemessene Länge), ein "
+     u"Zahl- oder ein Termobjekt."},
     {56, nullptr, u"Spiegelt einen Punkt, eine Gerade oder einen Kreis an einem Kreis (Inversion).",
      u"Klicken Sie das Objekt und dann den Kreis an."},
     {57, nullptr, u"Legt eine affine Abbildung fest, Schritt für Schritt mit dem Assistenten: aus Punkten und ihren Bildern "
@@ -292,11 +297,12 @@ constexpr THelpText helpTexts[] = {
     {159, nullptr, u"Misst den Flächeninhalt einer gefüllten Fläche oder eines Vielecks.", u"Klicken Sie die Fläche an."},
     {78, nullptr, u"Erzeugt ein Zahlobjekt: eine Zahl in der Zeichnung, die sich über einen Schieberegler oder die Tastatur "
                   u"ändern lässt und in Termen verwendet werden kann.",
-     u"Klicken Sie an die Stelle, an der die Zahl stehen soll, und legen Sie im Dialog Wert, Bereich und Schrittweite "
-     u"fest."},
+     u"Wählen Sie den Befehl: das Zahlobjekt erscheint sofort in der Zeichnung und lässt sich an seinen Platz "
+     u"ziehen. Den Bereich ändern Sie über „Bereich editieren...“ in seinem Kontextmenü."},
     {79, nullptr, u"Erzeugt ein Termobjekt, das den Wert eines Terms aus Zahlen und Messwerten der Zeichnung anzeigt.",
-     u"Klicken Sie an die Stelle der Anzeige und geben Sie den Term ein; ein Klick auf ein Zahl- oder Messobjekt fügt "
-     u"seinen Namen ein."},
+     u"Wählen Sie den Befehl: der Dialog öffnet sich sofort. Geben Sie den Term ein (ein Klick auf ein Zahl- oder "
+     u"Messobjekt fügt seinen Namen ein) und bestätigen Sie; das Termobjekt erscheint in der Zeichnung und lässt "
+     u"sich an seinen Platz ziehen."},
     {74, u"Term editieren", u"Ändert den Term eines Termobjekts, einer Koordinate, eines Radius oder eines Winkels.",
      u"Öffnen Sie das Kontextmenü des Objekts, wählen Sie „Term editieren“, geben Sie den neuen Term ein oder ändern "
      u"Sie den vorhandenen und bestätigen Sie mit OK."},
@@ -480,6 +486,12 @@ constexpr THelpText helpTexts[] = {
     {1218, u"Viewer-Befehle wählen", u"Der Dialog listet die Befehle, die das Viewer-Steuerelement in seiner Werkzeugleiste "
                                      u"zeigen kann.",
      u"Haken Sie die gewünschten Befehle an und bestätigen Sie mit OK."},
+    {HelpTermFunctionsContext, u"Funktionen und Operatoren in Termen",
+     u"Ein Term ist ein Rechenausdruck aus Zahlen, Rechenzeichen, Funktionen und den Namen von Objekten der "
+     u"Zeichnung; sein Wert ändert sich mit, wenn Sie die Zeichnung ziehen. Die Listen unten nennen alles, was ein "
+     u"Term enthalten darf.",
+     u"Tippen Sie den Term in das Eingabefeld eines Term-Dialogs; ein Klick auf ein Objekt der Zeichnung fügt "
+     u"seinen Namen ein. Die Hilfeseite jedes Term-Dialogs führt hierher."},
     {27004, u"Standardkurve", u"Eine Ortslinie, die eine Gerade, ein Kreis oder ein Kegelschnitt ist, kann als "
                              u"Standardkurve dargestellt werden: sie wird dann genau gezeichnet und lässt sich wie eine "
                              u"solche Linie weiterverwenden.",
@@ -496,7 +508,13 @@ constexpr THelpText helpTexts[] = {
      u"Bogenmaß."},
 };
 
+// The dialogs where terms are typed: the commands that ask for a value first, the context commands
+// that edit a term, the term overview, the matrix editor and the correctness check.
+constexpr int termDialogTopics[] = {36, 41, 42, 65, 66, 67, 68, 74, 76, 79, 96, 128, 129, 139, 157, 230, 280, 1351};
+
 } // namespace
+
+std::span<const int> TermDialogTopics() { return termDialogTopics; }
 
 const THelpText* HelpTextOf(int context)
 {

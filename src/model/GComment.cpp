@@ -23,6 +23,8 @@ namespace {
 const QString MarkerMore = QStringLiteral("[ <font face=\"Symbol\">\u00DF</font> ]");
 const QString MarkerLess = QStringLiteral("[ <font face=\"Symbol\">\u00DD</font> ]");
 constexpr int MarkerLength = 5;
+// Free pixels below the last line of a box the marker made taller (as the editor leaves them).
+constexpr int MarkerLineMargin = 3;
 // The commands of binding and releasing a text box (the command table's numbers).
 constexpr int CursorArrowId = -2;
 constexpr int CursorHandId = 1;
@@ -135,6 +137,12 @@ void TGComment::RenderToBitmaps()
         paraVisNum = shown;
     }
     RenderDivided();
+    // The editor sizes a box to the edited text, which has no marker line of its own: the area
+    // grows to hold every line it shows, so that the marker is seen and clicked whole.
+    if (FormatText && RenderWin.y > 0 && FormatText->GetHeight() > RenderWin.y) {
+        RenderWin.y = FormatText->GetHeight() + MarkerLineMargin;
+        RenderDivided();
+    }
 }
 
 void TGComment::RenderDivided()
@@ -184,6 +192,20 @@ int TGComment::GetLinkTagFromWinPos(TPoint wpos) const
     const TPoint at = FormatText->GetCharInPos(TPoint(wpos.x - scrx, wpos.y - scry));
     const TCharacter* c = FormatText->GetCharacter(at);
     return c ? c->Font().Tag : 0;
+}
+
+TRect TGComment::MarkerRect() const
+{
+    if (!FormatText || paraCount <= 0 || FormatText->Lines() == 0)
+        return {};
+    const int line = FormatText->Lines() - 1;
+    if (FormatText->CharactersInLine(line) == 0)
+        return {};
+    TRect r = FormatText->GetCharPosition(TPoint(0, line));
+    const TRect last = FormatText->GetCharPosition(TPoint(std::min(MarkerLength, FormatText->CharactersInLine(line)) - 1, line));
+    r.Right = last.Right;
+    r.Bottom = std::max(r.Bottom, last.Bottom);
+    return TRect(r.Left + scrx, r.Top + scry, r.Right + scrx, r.Bottom + scry);
 }
 
 QString TGComment::GetLinkAddressFromTag(int ltag) const

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] bool IsDynamic() const;
     [[nodiscard]] QString GetVisibleText(int count) const;
     [[nodiscard]] int GetLinkTagFromWinPos(TPoint wpos) const;
+    // Where the marker of a divided box stands in the window (empty for an undivided box).
+    [[nodiscard]] TRect MarkerRect() const;
     [[nodiscard]] QString GetLinkAddressFromTag(int ltag) const;
     void Expand();
     void Collapse();

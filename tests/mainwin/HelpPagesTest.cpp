@@ -9,6 +9,7 @@
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "mainwin/shared/ToolButtonTable.h"
+#include "math/TermNode.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,28 @@ TEST_F(HelpPagesTest, EveryLinkLeadsToAPageAndTheContentsReachesEveryPage)
     }
     for (int context : ProgramContexts())
         EXPECT_TRUE(reached.count(PageOf(context)) || ProgramCommandOnly(context)) << context;
+}
+
+// One page lists every function the term parser knows, with its arguments; the pages of the term
+// dialogs link to it. Submenus are named with the menu they open from, and a button's variant is
+// listed on its tool page.
+TEST_F(HelpPagesTest, TermFunctionsPageNamesEveryParserFunctionAndTermDialogsLinkToIt)
+{
+    const QString page = Read(PageOf(HelpTermFunctionsContext));
+    ASSERT_FALSE(page.isEmpty());
+    for (std::size_t i = FirstTermFunction; i < TermFunctionNames.size(); ++i) {
+        const QString name = QString::fromUtf16(TermFunctionNames[i].data(), qsizetype(TermFunctionNames[i].size()));
+        EXPECT_TRUE(page.contains(QStringLiteral("<code>") + name.toLower() + QLatin1Char('('))) << name.toStdString();
+    }
+    for (const char* op : {"^", "pi, e", "AND", "&lt;&gt;", "°"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(op))) << op;
+    const QString link = QStringLiteral("href=\"%1\"").arg(PageOf(HelpTermFunctionsContext));
+    for (int context : TermDialogTopics())
+        EXPECT_TRUE(Read(PageOf(context)).contains(link)) << context;
+
+    EXPECT_TRUE(Read(PageOf(222)).contains(QStringLiteral("Menü „Kurven“ &gt; „Kegelschnitte“ &gt; „")));
+    EXPECT_FALSE(Read(PageOf(1290)).contains(QStringLiteral("Das Menü „Kegelschnitte“")));
+    EXPECT_TRUE(Read(PageOf(1247)).contains(QStringLiteral("href=\"%1\"").arg(PageOf(234))));
 }
 
 TEST_F(HelpPagesTest, HelpWindowShowsTopicsContentsAndAMissingTopicWithoutAPath)

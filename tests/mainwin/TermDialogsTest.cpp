@@ -9,6 +9,7 @@
 #include "dialogs/LengthDlg.h"
 #include "dialogs/TermEditDlg.h"
 #include "dialogs/ValueDlg.h"
+#include "mainwin/HelpPages.h"
 #include "mainwin/TermDialogs.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
@@ -20,6 +21,7 @@
 #include "support/TextHelpers.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -121,6 +123,35 @@ TEST_F(TermDialogsTest, RayAtAnAngleAsksForItsAngleAsTheLineDoes)
     // A command without a value dialog is left to the menu.
     EXPECT_FALSE(Dialogs().StartCommand(CMD_SEGMENT));
     EXPECT_EQ(w.Mode().Modus(), CMD_ANGLE_RAY);
+}
+
+// F1 in every dialog a command opens for its term shows a page that leads to the list of what a
+// term may use.
+TEST_F(TermDialogsTest, HelpOfEachTermDialogLeadsToTheTermFunctions)
+{
+    THauptfenster& w = *window;
+    const std::vector<THelpTopic> topics = HelpTopics();
+    const QString link = QStringLiteral("href=\"%1.html\"").arg(HelpTermFunctionsContext);
+    for (int cmd : {CMD_ANGLE_RAY, CMD_INSERT_SEGMENT, CMD_COORD_POINT, CMD_RADIUS_CIRCLE, CMD_ANGLE_LINE,
+                    CMD_TERM_OBJECT, CMD_FUNCTION_GRAPH}) {
+        SCOPED_TRACE(cmd);
+        ASSERT_TRUE(Dialogs().StartCommand(cmd));
+        TTermForm* dialog = Dialogs().ActiveTermWin();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        const std::size_t before = ui.Calls().size();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &f1);
+        ASSERT_EQ(ui.Calls().size(), before + 1);
+        const auto& call = ui.Calls().back();
+        ASSERT_EQ(call.kind, ScriptedUiService::CallKind::Help);
+        const auto topic = std::find_if(topics.begin(), topics.end(),
+                                        [&](const THelpTopic& t) { return t.Context == call.helpContext; });
+        ASSERT_NE(topic, topics.end()) << call.helpContext;
+        EXPECT_TRUE(HelpTopicPage(*topic, topics).contains(link)) << call.helpContext;
+        w.EscapePressed();
+        EXPECT_FALSE(dialog->isVisible());
+    }
 }
 
 TEST_F(TermDialogsTest, ObjectClickGoesIntoTheWaitingDialogAndEscClosesIt)

@@ -157,6 +157,39 @@ TEST_F(TextWin, TheDynamicHelpWindowStartsWithItsTemplateAndTakesALink)
     EXPECT_TRUE(texts[0].contains(QStringLiteral("\"teil2.geo\""))) << texts[0].toStdString();
 }
 
+// The help box as the editor makes it is as high as the edited text; expanded, its last line is the
+// collapse marker, which it holds whole, and a click in the marker's middle collapses it again.
+TEST_F(TextWin, AnExpandedHelpBoxHoldsItsMarkerWholeAndAClickInItsMiddleCollapsesIt)
+{
+    script = [&](QDialog& dialog) { dialog.close(); };
+    const auto items = MainMenuItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].Id == 95)
+            window->MenuItemClick(int(i));
+    TGComment* box = Box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->paraCount, 2);
+    window->RepaintDrawing();
+    auto clickAt = [&](QPoint at) {
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    };
+    auto middle = [](const TRect& r) { return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); };
+    for (int visible : {1, 2}) {
+        SCOPED_TRACE(visible);
+        ASSERT_EQ(box->paraVisNum, visible);
+        const TRect marker = box->MarkerRect();
+        ASSERT_FALSE(marker.IsEmpty());
+        EXPECT_GE(marker.Top, box->OutRect.Top);
+        EXPECT_LE(marker.Bottom, box->OutRect.Bottom);
+        EXPECT_LE(marker.Bottom, box->OutRect.Top + box->TextBitmap().height());
+        clickAt(middle(marker));
+        EXPECT_EQ(box->paraVisNum, visible == 1 ? 2 : 1);
+    }
+    D().IsDirty = false;
+}
+
 TEST_F(TextWin, ItGrowsWithItsTextAndThenKeepsItsHeight)
 {
     int freeBelow = 0, lineHeight = 0;   // h: the pixel height of the typing font

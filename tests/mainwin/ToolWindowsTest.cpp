@@ -3,6 +3,7 @@
 // configured from its menu command and stored in the file; the construction text with its
 // hidden and invalid objects; the animation parameters of a slider and of a bound point.
 #include "ByMouseTestEnv.h"
+#include "support_main/TestPaths.h"
 
 #include "dialogs/AniParamsWin.h"
 #include "dialogs/ConfigOKCheckDlg.h"
@@ -283,6 +284,55 @@ TEST_F(FunkTable, ComesBackWithTheDrawingAndClosesWhenItsLastGraphGoes)
     QApplication::processEvents();
     EXPECT_EQ(window->FunkTabelle(), nullptr);
     (void)G;
+}
+
+// A drag changes the graphs step by step: the open table shows each step's values, not those of
+// the drawing before the drag (a graph through the hexagon's perimeter, one through P1's x).
+TEST_F(FunkTable, FollowsEveryStepOfADragAndKeepsTheLastAfterTheRelease)
+{
+    for (const char* term : {"", "x(P1)*x"}) {
+        SCOPED_TRACE(term);
+        window->DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/valtab-follows-drag.geo"));
+        TFunkTableWin* t = window->FunkTabelle();
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->isVisible());
+        TGFunktion* F = static_cast<TGFunktion*>(D().GetGeoObjByName(QStringLiteral("Fn1")));
+        ASSERT_NE(F, nullptr);
+        if (*term) {
+            F = Graph(QString::fromUtf8(term));
+            window->UpdateValueTable();
+            t->FunkLB->item(t->FunkLB->count() - 1)->setCheckState(Qt::Checked);
+        }
+        const int column = t->Model().columnCount() - 1;
+        ASSERT_EQ(t->Model().CellText(0, column), QStringLiteral(" ") + F->Name() + QStringLiteral("(x)"));
+        ASSERT_DOUBLE_EQ(t->Model().XOfRow(1), -12.0);
+        // The value the graph gives at x = -12 now, and the one the table shows for it.
+        auto graphValue = [&] {
+            double y = 0.0;
+            EXPECT_TRUE(F->GetFunctionValue(-12.0, y));
+            return y;
+        };
+        auto shown = [&] { return NumberIn(window->FunkTabelle()->Model().CellText(1, column)); };
+        const double before = graphValue();
+        EXPECT_NEAR(shown(), before, 1e-3);
+
+        const TGeoObj* P1 = D().GetGeoObjByName(QStringLiteral("P1"));
+        ASSERT_NE(P1, nullptr);
+        const World from = At(P1), to = {from.x - 3.0, from.y - 1.5};
+        Send(QEvent::MouseMove, Pixel(from), Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, Pixel(from), Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i) {
+            Send(QEvent::MouseMove, Pixel(Along(from, to, i / 4.0)), Qt::NoButton, Qt::LeftButton);
+            EXPECT_NEAR(shown(), graphValue(), 1e-3) << "step " << i;
+        }
+        Send(QEvent::MouseButtonRelease, Pixel(to), Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+        ASSERT_EQ(window->FunkTabelle(), t);
+        // The drag changed the graph: the table followed it.
+        EXPECT_GT(std::fabs(graphValue() - before), 1.0);
+        EXPECT_NEAR(shown(), graphValue(), 1e-3);
+        D().IsDirty = false;
+    }
 }
 
 TEST_F(FunkTable, ErasingTheOnlyCheckedGraphClosesTheTable)
