@@ -33,6 +33,13 @@ void TickNumberOut(TCanvas& c, int x, int y, const QString& s)
         c.TextOut(x, y, s);
 }
 
+// Item i when it is an axis (items 1 and 2 of a drawing). A file may lack the unit points behind
+// them: the ticks and the grid need the axes only.
+const TGeoObj* AxisAt(const TGeoObjListe& L, int i)
+{
+    return L.Count() > i && L.Items(i)->IsA<TGAxis>() ? L.Items(i) : nullptr;
+}
+
 QString InfoOf(const TGeoObj* GO, int index)
 {
     QString s = ObjInfoTexts(index);
@@ -94,7 +101,9 @@ void TGOrigin::Init(TGeoObjListe* iObjList, double iX, double iY, int iCSType, b
 
 bool TGOrigin::ShowAxis() const
 {
-    return ObjList && ObjList->Count() > 4 && ObjList->Items(1)->ShowsAlways() && ObjList->Items(2)->ShowsAlways();
+    const TGeoObj* x = ObjList ? AxisAt(*ObjList, 1) : nullptr;
+    const TGeoObj* y = ObjList ? AxisAt(*ObjList, 2) : nullptr;
+    return x && y && x->ShowsAlways() && y->ShowsAlways();
 }
 
 bool TGOrigin::HasSameDataAs(const TGeoObj* GO) const
@@ -139,7 +148,7 @@ void TGOrigin::PrepareDrawing(bool Own)
 void TGOrigin::DrawTicksAndGrid(TCanvas& c)
 {
     const TGeoObjListe& L = *ObjList;
-    const TColor col = L.Count() > 4 ? L.Items(1)->MyColour() : FMyColour;
+    const TColor col = AxisAt(L, 1) ? L.Items(1)->MyColour() : FMyColour;
     const int gridStyle = FGridType == 2 ? psDot : psSolid;
     c.SetPen(TPen{col, 1, psSolid});
     TFont f = c.Font();

@@ -165,8 +165,9 @@ TEST_F(CoordSysFileTest, FileWithoutCoordinateSystemAttributesGetsTheDefaults)
 }
 
 // A view 1e-300 wide is held to a scale at which the drawing finds its lines in the window: both
-// axes are drawn across it, and a zoom that far in is refused the same way.
-TEST_F(CoordSysFileTest, AViewTooFineToDrawIsHeldToOneThatDrawsTheAxes)
+// axes are drawn across it with the grid's lines (the file has no unit points, which the grid
+// needs not), and a zoom that far in is refused the same way.
+TEST_F(CoordSysFileTest, AViewTooFineToDrawIsHeldToOneThatDrawsAxesAndGrid)
 {
     QFile file(planora::test::FixturesDir() + QStringLiteral("/repro/view-1e-300-grid.geo"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -174,23 +175,26 @@ TEST_F(CoordSysFileTest, AViewTooFineToDrawIsHeldToOneThatDrawsTheAxes)
     ASSERT_GE(d->Count(), 3);
     d->WriteOutputStatus(TOutputStatus::outScreen);
     d->WriteIsDoubleBuffered(false);   // paint straight into the recording canvas
-    const auto axesDrawn = [&] {
+    // The lines over the whole width and over the whole height: an axis and the grid's rows, an
+    // axis and the grid's columns.
+    const auto linesDrawn = [&] {
         canvas->Clear();
         d->Repaint();
-        bool across = false;   // the x axis over the whole width
-        bool down = false;     // the y axis over the whole height
+        std::pair<int, int> lines{0, 0};
         for (const TCanvasCall& c : canvas->CallsOf(TCanvasOp::LineTo)) {
             const int x0 = std::min(c.From.x, c.Args[0]), x1 = std::max(c.From.x, c.Args[0]);
             const int y0 = std::min(c.From.y, c.Args[1]), y1 = std::max(c.From.y, c.Args[1]);
-            across = across || (y0 == y1 && x0 <= 0 && x1 >= 399);
-            down = down || (x0 == x1 && y0 <= 0 && y1 >= 299);
+            lines.first += y0 == y1 && x0 <= 0 && x1 >= 399 ? 1 : 0;
+            lines.second += x0 == x1 && y0 <= 0 && y1 >= 299 ? 1 : 0;
         }
-        return across && down;
+        return lines;
     };
     EXPECT_LT(d->e1x(), 1e300);
-    EXPECT_TRUE(axesDrawn());
+    const std::pair<int, int> lines = linesDrawn();
+    EXPECT_GE(lines.first, 3);
+    EXPECT_GE(lines.second, 3);
     EXPECT_FALSE(d->RescaleDrawing(1e300 / d->e1x()));
-    EXPECT_TRUE(axesDrawn());
+    EXPECT_EQ(linesDrawn(), lines);
 }
 
 // A drawing that asks for a start font of two thousand million points gets the largest size the
