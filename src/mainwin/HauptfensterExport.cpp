@@ -115,6 +115,8 @@ TRect THauptfenster::ExportOutputRect() const
 
 int THauptfenster::SaveAsPicture(const QString& fileName, const QString& lowerExt)
 {
+    if (const int bar = WriteBarCode(fileName))
+        return bar;
     const TRect out = ExportOutputRect();
     if (lowerExt == QStringLiteral(".bmp") || lowerExt == QStringLiteral(".png") || lowerExt == QStringLiteral(".jpg")) {
         RepaintDrawing();

@@ -114,6 +114,23 @@ TEST_F(FileCommands, SaveAsAsksWhenNameAndFilterDisagreeAndWritesWhatTheAnswerCh
     EXPECT_EQ(window->RecentFiles().value(0), Path(QStringLiteral("tausch.i2g")));
 }
 
+// A folder that takes no file is named as the reason, not the file (which is not even there).
+TEST_F(FileCommands, SaveIntoAFolderThatCannotBeWrittenSaysSo)
+{
+    const QString target = Path(QStringLiteral("fehlt/ordner/x.geo"));
+    ui.ExpectSaveFile(target, 1);
+    ui.ExpectMessage(ModalResult::OK);
+    window->Speichernunter1Click();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+    EXPECT_EQ(ui.Messages()[0].text,
+              QStringLiteral("Die Datei \"") + target + QStringLiteral("\"\r\nkonnte nicht korrekt geschrieben werden.") +
+                  QStringLiteral("\r\n\nIn den Ordner \"") + Path(QStringLiteral("fehlt/ordner")) +
+                  QStringLiteral("\" kann Planora nicht schreiben.\r\nSpeichern Sie Ihre Zeichnung in einem anderen "
+                                 "Verzeichnis, in dem Sie\r\nausreichende Schreibrechte haben."));
+    EXPECT_EQ(window->ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+}
+
 TEST_F(FileCommands, PicturesAndMetafilesKeepTheNameAndTheChangedFlag)
 {
     for (const char* name : {"a.png", "b.emf"}) {
