@@ -262,10 +262,9 @@ bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::AnyFile
                                                                                          : QFileDialog::ExistingFile);
-    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
-    if (!request.options.testFlag(FileDialogOption::OverwritePrompt))
-        options |= QFileDialog::DontConfirmOverwrite;
-    dialog.setOptions(options);
+    // The command asks before replacing a file (MayReplaceFile), on the name it writes: here the
+    // name may still lack the extension the command gives it.
+    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
     const QStringList filters = FileFilterToQtFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

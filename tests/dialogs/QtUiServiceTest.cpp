@@ -178,6 +178,35 @@ TEST_F(QtUiServiceTest, FileDialogsKeepFilterIndexAndName)
     EXPECT_EQ(open.fileName, before);
 }
 
+// The dialog never asks itself whether to replace a file: it sees the name before the command
+// gives it its extension, so the command asks, on the name it writes.
+TEST_F(QtUiServiceTest, SaveDialogLeavesTheReplaceQuestionToTheCommand)
+{
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("locus2.geo")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    FileDialogRequest save;
+    save.filter = QStringLiteral("Geo-Datei (*.geo)|*.geo");
+    save.initialDir = dir.path();
+    save.options = FileDialogOption::OverwritePrompt;
+    QStringList asked;
+    WithModal<QFileDialog>([&asked](QFileDialog* d) {
+        d->selectFile(QStringLiteral("locus2.geo"));
+        // A question of the dialog's own would open inside accept(): it is noted and answered.
+        QTimer::singleShot(0, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+            }
+        });
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(ui.SaveFileDialog(save));
+    EXPECT_EQ(save.fileName, dir.filePath(QStringLiteral("locus2.geo")));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+}
+
 // The program's own files show under their own type names, not as what the system guesses from
 // their content or extension (an XML drawing as an HTML document, a macro as a makefile).
 TEST_F(QtUiServiceTest, FileListNamesTheProgramsOwnFileTypes)
