@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/UiService.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace planora {
@@ -37,6 +38,16 @@ bool WritePage(THTMLDataForm& dialog, THtmlPageSettings& settings, bool hasViewe
     }
 }
 
+// The drawing file written beside the page replaces what stands there unless it is the drawing's own
+// file: asked before anything is written. (A page is replaced whole only after the dialog's own
+// question; otherwise the writer edits it.)
+bool MayWriteDrawingBesidePage(THtmlExportHost& host, const QString& geoPath)
+{
+    const QString target = QFileInfo(geoPath).canonicalFilePath();
+    const bool ownFile = !target.isEmpty() && target == QFileInfo(host.DrawingFileName()).canonicalFilePath();
+    return ownFile || MayReplaceFile(geoPath);
+}
+
 } // namespace
 
 bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
@@ -46,6 +57,8 @@ bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
     THtmlPageSettings settings = dialog.PageSettings();
     const QString page =
         dialog.Kind() == THtmlPageKind::Control ? settings.HTMLFilePath : dialog.EditTargetPath->text();
+    if (!MayWriteDrawingBesidePage(host, dialog.GEOFilePath))
+        return false;
     bool written = false;
     int saveFailure = 0;
     {

@@ -210,18 +210,44 @@ ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 
 namespace {
 
-// The file list's dates in German, whatever locale the system gives the process.
-class TGermanDatesModel : public QIdentityProxyModel {
+// The type names of the program's own files. The system's type database knows none of them and
+// names them by their content or by other programs' files of the same extension (an XML drawing
+// as an HTML document, a macro as a makefile).
+QString OwnFileTypeName(const QString& suffix)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"geo", "Geo-Datei"},
+        {"geox", "GEOX-Datei"},
+        {"i2g", "InterGeo-Datei"},
+        {"mak", "Makro-Datei"},
+    };
+    for (const auto& [ext, name] : names)
+        if (suffix.compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(name);
+    return {};
+}
+
+// The file list's dates in German, whatever locale the system gives the process, and the program's
+// own files under their own type names.
+class TFileListModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        constexpr int TypeColumn = 2;
         constexpr int DateColumn = 3;
-        if (role == Qt::DisplayRole && index.column() == DateColumn)
-            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
-                return QLocale(QLocale::German, QLocale::Germany)
-                    .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        if (index.column() == DateColumn)
+            return QLocale(QLocale::German, QLocale::Germany)
+                .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        if (index.column() == TypeColumn) {
+            const QFileInfo file = files->fileInfo(mapToSource(index));
+            if (const QString own = file.isDir() ? QString() : OwnFileTypeName(file.suffix()); !own.isEmpty())
+                return own;
+        }
         return QIdentityProxyModel::data(index, role);
     }
 };
@@ -232,14 +258,13 @@ bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new TGermanDatesModel(&dialog));
+    dialog.setProxyModel(new TFileListModel(&dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::AnyFile
                                                                                          : QFileDialog::ExistingFile);
-    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
-    if (!request.options.testFlag(FileDialogOption::OverwritePrompt))
-        options |= QFileDialog::DontConfirmOverwrite;
-    dialog.setOptions(options);
+    // The command asks before replacing a file (MayReplaceFile), on the name it writes: here the
+    // name may still lack the extension the command gives it.
+    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
     const QStringList filters = FileFilterToQtFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

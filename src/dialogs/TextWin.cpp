@@ -1,6 +1,7 @@
 #include "dialogs/TextWin.h"
 
 #include "dialogs/DialogFonts.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/EditLinkDlg.h"
 #include "dialogs/FormatControls.h"
 #include "dialogs/FormatEdit.h"
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -334,7 +336,8 @@ void TTextWin::FormShow()
     FormatEdit1->SetHTMLTextAsString(QString());
     if (m_drawing)
         FormatEdit1->WriteDefaultFont(m_drawing->StartFont);
-    const int minWidth = FExtFuncs ? MinWidthExtended : MinWidth;
+    // Sized to its text box after the title keeper widened it: the title sets the least width too.
+    const int minWidth = std::max(FExtFuncs ? MinWidthExtended : MinWidth, TitleBarWidth(*this, windowTitle()));
     TGComment* box = ActComment();
     const QPoint areaOrigin = m_drawingArea ? m_drawingArea->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     if (box || m_viewer) {

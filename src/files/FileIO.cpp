@@ -27,9 +27,6 @@
 
 namespace planora {
 
-// From support/FileHelpers.h, whose menu type clashes with the model's; declared here alone.
-bool CanWriteFile(const QString& path);
-
 namespace {
 
 constexpr int ST_NEWER_VERSION = 64988;
@@ -638,11 +635,21 @@ bool BuildGeoFileBytes(TGeoObjListe& Drawing, const TValTabData* ValTabData, boo
     }
 }
 
+int WriteBarCode(const QString& path)
+{
+    switch (WriteBarOf(path)) {
+    case WriteBar::None: return wgWritten;
+    case WriteBar::File: return wgNotWritable;
+    case WriteBar::Folder: return wgFolderNotWritable;
+    }
+    return wgNotWritable;
+}
+
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now)
 {
-    if (!CanWriteFile(FileName))
-        return wgNotWritable;
+    if (const int bar = WriteBarCode(FileName))
+        return bar;
     QByteArray bytes;
     try {
         if (!BuildBytes(Drawing, ValTabData, Check4JExp, OutputForm, bytes, now))

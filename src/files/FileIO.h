@@ -94,6 +94,10 @@ inline constexpr int wgNotWritable = 2;
 inline constexpr int wgNoMemory = 3;
 // The file could not be written (a full disk, a size limit): the code whose message says just that.
 inline constexpr int wgWriteFailed = wgBuildFailed;
+// The folder takes no file: missing, or not writable (4 is the save commands' unknown type).
+inline constexpr int wgFolderNotWritable = 5;
+// 0 when a writer may save at path; else wgNotWritable (the file there) or wgFolderNotWritable.
+[[nodiscard]] int WriteBarCode(const QString& path);
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now = QDateTime());
 // The bytes WriteGeoFile would write; false when the document could not be built or memory ran out.

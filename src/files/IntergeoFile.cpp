@@ -164,9 +164,8 @@ bool BuildI2GArchive(TGeoObjListe& Drawing, const TValTabData* ValTabData, const
 int SaveI2GFile(const QString& fileName, TGeoObjListe& Drawing, const TValTabData* ValTabData,
                 const QByteArray& previewPng, QStringList& leftOut)
 {
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isWritable())
-        return i2gNotWritable;
+    if (const int bar = WriteBarCode(fileName))
+        return bar;
     QByteArray bytes;
     try {
         if (!BuildI2GArchive(Drawing, ValTabData, previewPng, leftOut, bytes))

@@ -19,6 +19,9 @@
 #include "primitives/GSegment.h"
 #include "primitives/GTermPoint.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -48,6 +51,7 @@ constexpr int CodeFileNotWritten = 201;
 constexpr int CodeFileReadOnly = 202;
 constexpr int CodeFileNoMemory = 203;
 constexpr int CodeFileUnknownType = 204;
+constexpr int CodeFileFolderLocked = 205;
 
 
 using SingleCtor = std::function<std::unique_ptr<TGeoObj>(TCommandExecutor&, TGeoObjListe*)>;
@@ -282,6 +286,10 @@ void TCommandExecutor::ReportError(int code, const QString& fileName)
         break;
     case CodeFileNoMemory:
         Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveNoMemory), {fileName}));
+        break;
+    case CodeFileFolderLocked:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveFolderLocked),
+                              {fileName, QDir::toNativeSeparators(QFileInfo(fileName).absolutePath())}));
         break;
     case CodeFileUnknownType:
         Ui().ShowWarning(Format(MainWinText(MW_SaveUnknownType), {fileName}));

@@ -576,6 +576,8 @@ private:
     void HtmlPageExport(bool applet);
     // Save as of a picture or metafile (by the lower-case extension); 4 for an unknown type.
     int SaveAsPicture(const QString& fileName, const QString& lowerExt);
+    // Whether Save as writes a picture or metafile for this lower-case extension.
+    [[nodiscard]] static bool IsPictureType(const QString& lowerExt);
     // The coordinate-system command's check of a group ruling the system's visibility; false stops.
     [[nodiscard]] bool CoordSysGroupCheck();
     void CreateRecentList();

@@ -113,16 +113,26 @@ TRect THauptfenster::ExportOutputRect() const
     return TRect(0, 0, m_paintBox->width() - 1, m_paintBox->height() - 1);
 }
 
+bool THauptfenster::IsPictureType(const QString& lowerExt)
+{
+    for (const char* ext : {".bmp", ".png", ".jpg", ".wmf", ".emf"})
+        if (lowerExt == QLatin1String(ext))
+            return true;
+    return false;
+}
+
 int THauptfenster::SaveAsPicture(const QString& fileName, const QString& lowerExt)
 {
+    if (!IsPictureType(lowerExt))
+        return 4;
+    if (const int bar = WriteBarCode(fileName))
+        return bar;
     const TRect out = ExportOutputRect();
     if (lowerExt == QStringLiteral(".bmp") || lowerExt == QStringLiteral(".png") || lowerExt == QStringLiteral(".jpg")) {
         RepaintDrawing();
         return ExportBitmap(out, fileName, *m_drawing, Settings().ExportBitmapDpi);
     }
-    if (lowerExt == QStringLiteral(".wmf") || lowerExt == QStringLiteral(".emf"))
-        return ExportMetafile(out, fileName, *m_drawing);
-    return 4;
+    return ExportMetafile(out, fileName, *m_drawing);
 }
 
 void THauptfenster::CreateHtmlDialogs()

@@ -20,6 +20,7 @@
 #include "support/FileHelpers.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
@@ -85,6 +86,11 @@ void THauptfenster::Neu1Click()
         ForgetRememberedObjects();
         m_drawing.reset();
         m_actGeoFileName = MainWinText(MW_NoName) + QStringLiteral(".GEO");
+        // The first save proposes the new drawing's own name, in the folder of the last proposal:
+        // never the name of the drawing saved before, which a Return would replace.
+        const QString lastFolder =
+            m_saveGeoFile.fileName.isEmpty() ? QString() : QFileInfo(m_saveGeoFile.fileName).absolutePath();
+        m_saveGeoFile.fileName = lastFolder.isEmpty() ? m_actGeoFileName : QDir(lastFolder).filePath(m_actGeoFileName);
         UpdateCaption();
         set.DrawingProgVersion = QString::fromUtf16(CurrentFileHeader).mid(7, 3);
         m_drawing = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
@@ -195,6 +201,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 BindDrawing();
                 m_drawing->UpdateAllObjects();
                 m_actGeoFileName = fileName;
+                m_saveGeoFile.fileName = fileName;
                 // However it came (command line, recent list, a drop), the file dialogs start in
                 // the drawing's folder.
                 m_loadGeoFile.initialDir = m_saveGeoFile.initialDir = FolderOfActFile();
@@ -373,11 +380,18 @@ void THauptfenster::Speichernunter1Click(bool drawingOnly)
             const bool drawingFile = ext == QStringLiteral(".geo") || ext == QStringLiteral(".i2g");
             // A picture or metafile changes neither the file name nor the changed flag; saving the
             // drawing never writes one (a picture's name is a type it cannot write).
-            if (drawingFile)
+            const bool written = drawingFile || (!drawingOnly && IsPictureType(ext));
+            // Asked here, on the name as it is written: the dialog saw it without the extension.
+            const bool replace = written && MayReplaceFile(name);
+            if (!written)
+                code = 4;
+            else if (!replace)
+                go = false;
+            else if (drawingFile)
                 code = DoSaveGeoFile(name);
             else
-                code = drawingOnly ? 4 : SaveAsPicture(name, ext);
-            if (code == 0 && drawingFile) {
+                code = SaveAsPicture(name, ext);
+            if (go && code == 0 && drawingFile) {
                 m_drawing->IsDirty = false;
                 m_actGeoFileName = name;
                 AddRecentFile(name);

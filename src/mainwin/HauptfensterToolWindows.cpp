@@ -153,6 +153,9 @@ void THauptfenster::SB_AniOptionsClick()
         win.hide();
         RefreshAnimationButtons();
         RepaintDrawing();
+        // The choice is made: the prompt to choose the source gives way to the drag mode's, which
+        // the reset below leaves alone when the window is in drag mode already.
+        ShowMyHint(0);
     } else {
         Ui().ShowError(ToolWinText(TW_AniNotPossible));
     }

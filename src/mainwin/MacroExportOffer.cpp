@@ -33,6 +33,8 @@ bool ExportMacroWithDialog(int index, const MacroFileWriter& write)
     if (!Ui().SaveFileDialog(dialog))
         return false;
     const QString file = MacroFileName(dialog.fileName);
+    if (!MayReplaceFile(file))
+        return false;
     if (write && write(file, index))
         return true;
     Ui().ShowError(Format(MainWinText(MW_MacroWriteFailed), {file}));

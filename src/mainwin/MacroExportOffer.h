@@ -21,7 +21,8 @@ using MacroFileWriter = std::function<bool(const QString& fileName, int index)>;
 [[nodiscard]] QString MacroFileName(const QString& chosen);
 
 // The save dialog of a macro file; on confirmation macro index is written to the chosen name
-// (with ".mak") and a failure is reported. True when it was written.
+// (with ".mak"; a file of that name is replaced only after the question) and a failure is
+// reported. True when it was written.
 bool ExportMacroWithDialog(int index, const MacroFileWriter& write);
 
 // Asks for each macro whose NotYetSaved is set (through Ui()); on Yes and a confirmed save dialog

@@ -71,6 +71,8 @@ constexpr ResourceText mainWinTexts[] = {
     {MW_SaveNoMemory, u"\r\n\nEs ist nicht genügend Speicher verfügbar, um diese Datei zu erstellen.\r\nFalls "
                       u"Sie eine Bitmap-Datei mit hoher Auflösung speichern wollten,\r\nempfiehlt es sich, "
                       u"die gewünschte Auflösung zu reduzieren."},
+    {MW_SaveFolderLocked, u"\r\n\nIn den Ordner \"%s\" kann Planora nicht schreiben.\r\nSpeichern Sie Ihre "
+                          u"Zeichnung in einem anderen Verzeichnis, in dem Sie\r\nausreichende Schreibrechte haben."},
     {MW_SaveUnknownType, u"Der Typ der Datei \"%s\"\r\nist unbekannt.\r\n\nPlanora kann keine Dateien "
                          u"dieses Typs schreiben."},
     {MW_GeoxReadOnly, u"TARVIK Planora kann Dateien im veralteten GEOX-Format\r\nnur noch einlesen, aber "

@@ -53,6 +53,7 @@ enum TMainWinText : int {
     MW_RedoRenamed,
     MW_HelpFileMissing,
     MW_LoadDroppedOne,
+    MW_SaveFolderLocked,          // after MW_SaveFailed: the folder takes no file
 };
 
 void RegisterMainWinTexts();

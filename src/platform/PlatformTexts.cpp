@@ -11,6 +11,7 @@ constexpr ResourceText platformTexts[] = {
     {PT_INVALID_FORMAT, u"Format '%s' ungültig oder nicht kompatibel mit Argument."},
     {PT_HELP_MISSING, u"Die Hilfe zu diesem Thema wurde nicht gefunden."},
     {PT_UNEXPECTED_ERROR, u"Ein unerwarteter Fehler ist aufgetreten:\r\n%s"},
+    {PT_REPLACE_FILE, u"Die Datei \"%s\" existiert bereits.\r\nSoll sie überschrieben werden?"},
     {PT_CAPTION_WARNING, u"Warnung"},
     {PT_CAPTION_ERROR, u"Fehler"},
     {PT_CAPTION_INFORMATION, u"Information"},

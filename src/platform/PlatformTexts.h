@@ -11,6 +11,7 @@ enum PlatformTextId : int {
     PT_INVALID_FORMAT = 61002,     // "Format '%s' ungültig oder nicht kompatibel mit Argument."
     PT_HELP_MISSING = 61003,       // help page not found
     PT_UNEXPECTED_ERROR = 61004,   // an exception caught at an event handler
+    PT_REPLACE_FILE = 61005,       // the question before a file is replaced
     // message box captions by kind
     PT_CAPTION_WARNING = 61010,
     PT_CAPTION_ERROR = 61011,

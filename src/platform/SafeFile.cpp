@@ -2,6 +2,7 @@
 #include "platform/SafeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +34,25 @@ bool WriteAll(QSaveFile& f, const QByteArray& bytes)
 }
 
 } // namespace
+
+WriteBar WriteBarOf(const QString& path)
+{
+    if (path.isEmpty())
+        return WriteBar::File;
+    const QFileInfo target(path);
+    if (target.exists()) {
+        // Write bits as well: a superuser may write any file, but a read-only one is meant to stay.
+        constexpr auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if (!target.isFile() || !target.isWritable() || !(target.permissions() & writeBits))
+            return WriteBar::File;
+    }
+    // The new content goes to a file beside the target that then takes its name: the folder
+    // must take a new file, also when the target itself may be written.
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return WriteBar::Folder;
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? WriteBar::None : WriteBar::Folder;
+}
 
 void IgnoreFileSizeSignal() noexcept { std::signal(SIGXFSZ, SIG_IGN); }
 

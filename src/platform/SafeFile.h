@@ -16,6 +16,12 @@ namespace planora {
 // running out of memory included.
 [[nodiscard]] bool WriteFileSafely(const QString& path, const QByteArray& bytes);
 
+// What stands in the way of WriteFileSafely at path: the file there (not a regular file, or one
+// without write permission), or its folder, which must take the temporary file and the rename
+// (missing, not a folder, or not writable for this process). Asked before anything is built.
+enum class WriteBar { None, File, Folder };
+[[nodiscard]] WriteBar WriteBarOf(const QString& path);
+
 // A file size limit (ulimit -f) ends a process that writes beyond it unless the signal is ignored;
 // ignored, the write fails and the writer reports it. Both programs call this when they start.
 void IgnoreFileSizeSignal() noexcept;

@@ -1,5 +1,11 @@
 #include "platform/UiService.h"
 
+#include "platform/NumberText.h"
+#include "platform/PlatformTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace planora {
 
 // ---- file filters ----
@@ -63,6 +69,18 @@ void UiService::ShowError(const QString& text, int helpContext)
 bool UiService::Confirm(const QString& text, int helpContext)
 {
     return MessageDlg(text, MsgDlgType::Confirmation, MbYesNo, helpContext) == ModalResult::Yes;
+}
+
+bool MayReplaceFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    MessageBoxRequest ask;
+    ask.type = MsgDlgType::Confirmation;
+    ask.text = Format(PlatformText(PT_REPLACE_FILE), {QDir::toNativeSeparators(path)});
+    ask.buttons = MbYesNo;
+    ask.defaultButton = ModalResult::No;
+    return Ui().ShowMessage(ask) == ModalResult::Yes;
 }
 
 // ---- the process's service ----

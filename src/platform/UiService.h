@@ -59,6 +59,8 @@ struct MessageBoxRequest {
 };
 
 enum class FileDialogOption : unsigned {
+    // The command asks before it replaces a file (MayReplaceFile), on the name it writes: the
+    // dialog itself never asks, as that name may still get its extension after the dialog.
     OverwritePrompt = 0x01,
     HideReadOnly = 0x02,
     PathMustExist = 0x04,
@@ -140,6 +142,11 @@ public:
     // A confirmation with Yes and No; true for Yes.
     [[nodiscard]] bool Confirm(const QString& text, int helpContext = 0);
 };
+
+// Whether a file may be written at path: true when nothing is there, else the user's answer to
+// the question whether the existing file is to be replaced (Yes, No; No is the default). Every
+// save and export asks here, on the name it will write, before it writes anything.
+[[nodiscard]] bool MayReplaceFile(const QString& path);
 
 // The process's UiService. Until SetUi installs one, a strict ScriptedUiService answers (with no
 // queued answers, so any box fails loudly).

@@ -1,6 +1,7 @@
 #include "support/FileHelpers.h"
 
 #include "support/TextHelpers.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,21 +180,7 @@ QString LocalCopyOfNetworkFile(const QString& path)
     return copy.isEmpty() ? path : copy;
 }
 
-bool CanWriteFile(const QString& path)
-{
-    const QString p = ToNativePath(path);
-    const QFileInfo info(p);
-    if (info.exists()) {
-        constexpr auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        return info.isFile() && info.isWritable() && (info.permissions() & writeBits);
-    }
-    QFile probe(p);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    probe.close();
-    probe.remove();
-    return true;
-}
+bool CanWriteFile(const QString& path) { return WriteBarOf(ToNativePath(path)) == WriteBar::None; }
 
 TPopupMenuItem& AddPopupMenuItem(TPopupMenu& menu, const QString& caption, int tag, bool checked,
                                  std::function<void(int tag)> onClick)

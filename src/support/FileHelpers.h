@@ -45,8 +45,7 @@ namespace planora {
 // Copies file into folder under its own name, replacing what stands there (a link is replaced,
 // never followed); the copy's path, or empty on failure.
 [[nodiscard]] QString CopyFileIntoFolder(const QString& file, const QString& folder);
-// An existing file: it is a file with write permission; a missing one: a file of that name can be
-// created (tried, then removed at once).
+// Nothing stands in the way of saving at path (WriteBarOf): neither the file there nor its folder.
 [[nodiscard]] bool CanWriteFile(const QString& path);
 
 // Appends an entry with caption, tag, check mark and click handler; returns it.

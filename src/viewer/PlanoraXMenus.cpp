@@ -226,7 +226,12 @@ void TPlanoraX::Speichern1Click()
     request.options = FileDialogOption::OverwritePrompt | FileDialogOption::HideReadOnly | FileDialogOption::EnableSizing;
     if (Ui().SaveFileDialog(request)) {
         const QFileInfo chosen(request.fileName);
-        ExportFileName = chosen.path() + u'/' + chosen.completeBaseName() + QStringLiteral(".geo");
+        const QString name = chosen.path() + u'/' + chosen.completeBaseName() + QStringLiteral(".geo");
+        if (!MayReplaceFile(name)) {
+            CmdEx->Reset2DragMode();
+            return;
+        }
+        ExportFileName = name;
         if (WriteGeoFile(ExportFileName, *D, nullptr, false, Settings().XMLOutputFormat) != wgWritten)
             CmdEx->ShowMessageDlg(Format(ResStr(PX_SaveFailed), {ExportFileName}), MsgDlgType::Error, MbOK);
     }

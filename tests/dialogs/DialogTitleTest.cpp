@@ -13,6 +13,7 @@
 #include "dialogs/LengthDlg.h"
 #include "dialogs/SelectDlg.h"
 #include "dialogs/TermEditDlg.h"
+#include "dialogs/TextWin.h"
 #include "dialogs/ValueDlg.h"
 #include "platform/NumberText.h"
 
@@ -71,6 +72,11 @@ TEST_F(DialogTitleTest, EveryWindowOfTheProgramIsAsWideAsItsTitle)
     ExpectTitleFits(step, "point step");
     TRangeEditWin range(nullptr);
     ExpectTitleFits(range, "slider range");
+    // The text box editor sizes itself to its box when it is shown, after the keeper saw it.
+    TTextWin editor(nullptr);
+    ExpectTitleFits(editor, "text box editor");
+    TTextWin viewerEditor(nullptr, true);
+    ExpectTitleFits(viewerEditor, "viewer's text box editor");
     TOKBottomDlg plain(nullptr);
     plain.setWindowTitle(QStringLiteral("Ein Titel, der viel länger ist als das Fenster"));
     ExpectTitleFits(plain, "plain OK form");

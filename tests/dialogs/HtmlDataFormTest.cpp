@@ -225,6 +225,31 @@ TEST_F(HtmlDataFormTest, DialogAndWriterWriteThePageOfTheDialogsConstructionFile
     EXPECT_TRUE(bytes.contains("Zeile 1<br>\r\nZeile 2\r\n"));
 }
 
+// A page in another folder takes the drawing file beside it: another drawing of that name there is
+// replaced only after "Ja", and "Nein" writes neither the page nor the drawing.
+TEST_F(HtmlDataFormTest, ADrawingOfTheSameNameBesideThePageIsReplacedOnlyAfterYes)
+{
+    ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("web")));
+    const QString other = Path(QStringLiteral("web/zeichnung.geo"));
+    WriteFile(other, QStringLiteral("<eine andere Zeichnung/>"));
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        ui.Reset();
+        host.saved.clear();
+        QTimer::singleShot(0, dlg.get(), [this] {
+            dlg->EditTargetPath->setText(Path(QStringLiteral("web/seite.html")));
+            dlg->BtnSave->click();
+        });
+        ui.ExpectMessage(answer);
+        EXPECT_EQ(RunHtmlPageExport(host, *dlg), answer == ModalResult::Yes);
+        EXPECT_EQ(ui.PendingAnswers(), 0);
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_EQ(ui.Messages().back().text, QStringLiteral("Die Datei \"") + other +
+                                                 QStringLiteral("\" existiert bereits.\r\nSoll sie überschrieben werden?"));
+        EXPECT_EQ(host.saved, answer == ModalResult::Yes ? QStringList{other} : QStringList{});
+        EXPECT_EQ(QFileInfo::exists(Path(QStringLiteral("web/seite.html"))), answer == ModalResult::Yes);
+    }
+}
+
 TEST_F(HtmlDataFormTest, ADrawingThatCannotBeSavedBesideThePageIsReportedAndNotMadeCurrent)
 {
     host.saveCode = 3;

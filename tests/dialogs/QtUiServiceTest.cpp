@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -22,6 +23,8 @@
 #include <QTreeView>
 
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace planora;
 
@@ -173,6 +176,73 @@ TEST_F(QtUiServiceTest, FileDialogsKeepFilterIndexAndName)
     const QString before = open.fileName;
     EXPECT_FALSE(ui.OpenFileDialog(open));
     EXPECT_EQ(open.fileName, before);
+}
+
+// The dialog never asks itself whether to replace a file: it sees the name before the command
+// gives it its extension, so the command asks, on the name it writes.
+TEST_F(QtUiServiceTest, SaveDialogLeavesTheReplaceQuestionToTheCommand)
+{
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("locus2.geo")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    FileDialogRequest save;
+    save.filter = QStringLiteral("Geo-Datei (*.geo)|*.geo");
+    save.initialDir = dir.path();
+    save.options = FileDialogOption::OverwritePrompt;
+    QStringList asked;
+    WithModal<QFileDialog>([&asked](QFileDialog* d) {
+        d->selectFile(QStringLiteral("locus2.geo"));
+        // A question of the dialog's own would open inside accept(): it is noted and answered.
+        QTimer::singleShot(0, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+            }
+        });
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(ui.SaveFileDialog(save));
+    EXPECT_EQ(save.fileName, dir.filePath(QStringLiteral("locus2.geo")));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+}
+
+// The program's own files show under their own type names, not as what the system guesses from
+// their content or extension (an XML drawing as an HTML document, a macro as a makefile).
+TEST_F(QtUiServiceTest, FileListNamesTheProgramsOwnFileTypes)
+{
+    QTemporaryDir dir;
+    QFile drawing(planora::test::FixturesDir() + QStringLiteral("/graph-names-dropped-term.geo"));
+    ASSERT_TRUE(drawing.copy(dir.filePath(QStringLiteral("zeichnung.geo"))));
+    ASSERT_TRUE(drawing.copy(dir.filePath(QStringLiteral("alt.GEOX"))));
+    for (const char* name : {"tausch.i2g", "umkreis.mak"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04");
+    }
+    const std::map<std::string, std::string> expected = {
+        {"zeichnung.geo", "Geo-Datei"},
+        {"alt.GEOX", "GEOX-Datei"},
+        {"tausch.i2g", "InterGeo-Datei"},
+        {"umkreis.mak", "Makro-Datei"},
+    };
+    FileDialogRequest open;
+    open.filter = QStringLiteral("Alle Dateien (*)|*");
+    open.initialDir = dir.path();
+    WithModal<QFileDialog>([&expected](QFileDialog* d) {
+        auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        const QAbstractItemModel* shown = tree->model();
+        // The folder is read by a thread of the model (the limit only guards a hang).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown->rowCount(tree->rootIndex()) == int(expected.size()); }, 30000));
+        std::map<std::string, std::string> types;
+        for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row)
+            types[shown->index(row, 0, tree->rootIndex()).data().toString().toStdString()] =
+                shown->index(row, 2, tree->rootIndex()).data().toString().toStdString();
+        EXPECT_EQ(types, expected);
+        d->reject();
+    });
+    EXPECT_FALSE(ui.OpenFileDialog(open));
 }
 
 TEST_F(QtUiServiceTest, HourglassNests)

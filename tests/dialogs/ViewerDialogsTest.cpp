@@ -5,8 +5,11 @@
 // screen or the work area.
 #include "TermFormTestHost.h"
 
+#include <algorithm>
+
 #include "dialogs/CoordDlg.h"
 #include "dialogs/DialogTexts.h"
+#include "dialogs/DialogTitle.h"
 #include "dialogs/NumEdit.h"
 #include "dialogs/ObjNameDlg.h"
 #include "dialogs/RangeEditWin.h"
@@ -309,7 +312,9 @@ TEST_F(ViewerDialogs, TheTextEditorMakesABoxAtItsSpotAndHasNoExtraButtons)
     EXPECT_EQ(win->BtnLink, nullptr);
     EXPECT_EQ(win->BtnSpecial, nullptr);
     EXPECT_FALSE(win->ExtendedFuncs());
-    EXPECT_EQ(win->size(), QSize(TTextWin::DesignedWidth, TTextWin::DesignedHeight));
+    // Its designed size, widened to show its title whole.
+    EXPECT_EQ(win->size(), QSize(std::max(TTextWin::DesignedWidth, TitleBarWidth(*win, win->windowTitle())),
+                                 TTextWin::DesignedHeight));
     win->FormatEdit1->SetHTMLTextAsString(QStringLiteral("Notiz"));
     const QPoint textArea = paintBox.mapFromGlobal(win->FormatEdit1->viewport()->mapToGlobal(QPoint(0, 0)));
     win->close();

@@ -114,6 +114,99 @@ TEST_F(FileCommands, SaveAsAsksWhenNameAndFilterDisagreeAndWritesWhatTheAnswerCh
     EXPECT_EQ(window->RecentFiles().value(0), Path(QStringLiteral("tausch.i2g")));
 }
 
+// Save as asks before it replaces a file, on the name it writes: a typed name gets its extension
+// after the dialog, or the type question changes it. "Nein" leaves the old file byte for byte.
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingTheFileItWritesAndNoKeepsTheOldOne)
+{
+    struct Case {
+        const char* typed;
+        int filter;
+        std::vector<ModalResult> typeAnswer;   // the extension question, when it comes
+        const char* existing;                  // the file written
+    };
+    const Case cases[] = {
+        {"locus2", 1, {}, "locus2.geo"},
+        {"locus2.geo", 1, {}, "locus2.geo"},
+        {"bild", 3, {}, "bild.png"},
+        {"victim.txt", 1, {ModalResult::Yes}, "victim.geo"},
+    };
+    const QByteArray old("the drawing that stood here before");
+    for (const Case& c : cases)
+        for (const ModalResult replace : {ModalResult::No, ModalResult::Yes}) {
+            SCOPED_TRACE(std::string(c.typed) + (replace == ModalResult::Yes ? " Ja" : " Nein"));
+            ui.Reset();
+            const QString existing = Path(QString::fromLatin1(c.existing));
+            QFile f(existing);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(old);
+            f.close();
+            const QString nameBefore = window->ActGeoFileName();
+            ui.ExpectSaveFile(Path(QString::fromLatin1(c.typed)), c.filter);
+            for (ModalResult a : c.typeAnswer)
+                ui.ExpectMessage(a);
+            ui.ExpectMessage(replace);
+            window->Speichernunter1Click();
+            EXPECT_EQ(ui.PendingAnswers(), 0);
+            const auto messages = ui.Messages();
+            ASSERT_EQ(messages.size(), c.typeAnswer.size() + 1);
+            EXPECT_EQ(messages.back().type, MsgDlgType::Confirmation);
+            EXPECT_EQ(messages.back().text, QStringLiteral("Die Datei \"") + existing +
+                                                QStringLiteral("\" existiert bereits.\r\nSoll sie überschrieben werden?"));
+            if (replace == ModalResult::No) {
+                EXPECT_EQ(Bytes(existing), old);
+                EXPECT_EQ(window->ActGeoFileName(), nameBefore);
+            } else {
+                EXPECT_TRUE(LooksLike(Bytes(existing), QLatin1Char('.') + QFileInfo(existing).suffix()));
+            }
+            EXPECT_EQ(window->Mode().Modus(), 0);
+        }
+}
+
+// After New, the first save (Ctrl+S runs Save as for a drawing without a file) proposes the new
+// drawing's own name in the folder worked in, never the drawing saved before, which Return would
+// replace; after opening a drawing, its own name.
+TEST_F(FileCommands, TheSaveDialogProposesTheCurrentDrawingsOwnName)
+{
+    ui.ExpectSaveFile(Path(QStringLiteral("erste.geo")), 1);
+    window->Speichernunter1Click();
+    ASSERT_EQ(window->ActGeoFileName(), Path(QStringLiteral("erste.geo")));
+    ui.ExpectSaveFile(Path(QStringLiteral("zweite.geo")), 1);
+    window->Speichernunter1Click();
+    window->Neu1Click();
+    ui.ExpectFileDialogCancel();
+    window->Speichern1Click();
+    auto dialogs = ui.CallsOf(ScriptedUiService::CallKind::SaveFile);
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs.back().file.fileName, Path(QStringLiteral("KEINNAME.GEO")));
+
+    ui.ExpectOpenFile(Path(QStringLiteral("erste.geo")));
+    window->Laden1Click();
+    ASSERT_EQ(window->ActGeoFileName(), Path(QStringLiteral("erste.geo")));
+    ui.ExpectFileDialogCancel();
+    window->Speichernunter1Click();
+    dialogs = ui.CallsOf(ScriptedUiService::CallKind::SaveFile);
+    ASSERT_EQ(dialogs.size(), 4u);
+    EXPECT_EQ(dialogs.back().file.fileName, Path(QStringLiteral("erste.geo")));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A folder that takes no file is named as the reason, not the file (which is not even there).
+TEST_F(FileCommands, SaveIntoAFolderThatCannotBeWrittenSaysSo)
+{
+    const QString target = Path(QStringLiteral("fehlt/ordner/x.geo"));
+    ui.ExpectSaveFile(target, 1);
+    ui.ExpectMessage(ModalResult::OK);
+    window->Speichernunter1Click();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+    EXPECT_EQ(ui.Messages()[0].text,
+              QStringLiteral("Die Datei \"") + target + QStringLiteral("\"\r\nkonnte nicht korrekt geschrieben werden.") +
+                  QStringLiteral("\r\n\nIn den Ordner \"") + Path(QStringLiteral("fehlt/ordner")) +
+                  QStringLiteral("\" kann Planora nicht schreiben.\r\nSpeichern Sie Ihre Zeichnung in einem anderen "
+                                 "Verzeichnis, in dem Sie\r\nausreichende Schreibrechte haben."));
+    EXPECT_EQ(window->ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+}
+
 TEST_F(FileCommands, PicturesAndMetafilesKeepTheNameAndTheChangedFlag)
 {
     for (const char* name : {"a.png", "b.emf"}) {

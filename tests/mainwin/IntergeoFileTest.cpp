@@ -66,5 +66,7 @@ TEST_F(IntergeoFileTest, ArchiveHoldsBothEntries)
     ASSERT_EQ(Save(path, *large, QByteArray("png bytes")), i2gWritten);
     EXPECT_TRUE(ReadI2GEntry(path, "construction/intergeo.xml").contains("construction"));
     EXPECT_EQ(ReadI2GEntry(path, "construction/preview.png"), QByteArray("png bytes"));
-    EXPECT_EQ(Save(dir.filePath(QStringLiteral("fehlt/b.i2g")), *large, QByteArray()), i2gWriteFailed);
+    // A missing folder is told as such.
+    EXPECT_EQ(Save(dir.filePath(QStringLiteral("fehlt/b.i2g")), *large, QByteArray()), i2gFolderNotWritable);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("fehlt"))));
 }

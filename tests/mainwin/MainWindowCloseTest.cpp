@@ -14,6 +14,7 @@
 #include "mainwin/HelpPages.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +188,32 @@ TEST(MacroFileNameTest, ExtensionBecomesMak)
     };
     for (const Row& r : rows)
         EXPECT_EQ(MacroFileName(QString::fromLatin1(r.chosen)), QString::fromLatin1(r.result)) << r.chosen;
+}
+
+// The question comes on the name written, with ".mak" added after the dialog; "Nein" writes nothing.
+TEST_F(MainWinCloseTest, MacroExportAsksBeforeReplacingAMacroFile)
+{
+    const QString existing = Path(QStringLiteral("umkreis.mak"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old macro");
+    f.close();
+    QStringList written;
+    const MacroFileWriter write = [&written](const QString& file, int) {
+        written << file;
+        return true;
+    };
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        ui.Reset();
+        written.clear();
+        ui.ExpectSaveFile(Path(QStringLiteral("umkreis")));
+        ui.ExpectMessage(answer);
+        EXPECT_EQ(ExportMacroWithDialog(0, write), answer == ModalResult::Yes);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].text.startsWith(QStringLiteral("Die Datei \"") + existing +
+                                                     QStringLiteral("\" existiert bereits.")));
+        EXPECT_EQ(written, answer == ModalResult::Yes ? QStringList{existing} : QStringList{});
+    }
 }
 
 TEST_F(MainWinCloseTest, EndWithTheHelpOpenClosesEveryWindowAndTheProgramEnds)

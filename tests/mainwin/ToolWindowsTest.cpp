@@ -12,6 +12,7 @@
 #include "dialogs/FunkTableWin.h"
 #include "dialogs/NumEdit.h"
 #include "dialogs/TermForm.h"
+#include "mainwin/shared/CommandTable.h"
 #include "constructions/GCheckControl.h"
 #include "constructions/GFunktion.h"
 #include "model/GComment.h"
@@ -25,9 +26,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include <cmath>
@@ -682,6 +685,34 @@ TEST_F(AniParams, SliderKeepsItsValueAndBoundPointShowsItsRangeOnly)
         EXPECT_EQ(win.ComboBox1->currentIndex(), win.ComboBox1->findData(N->GeoNum()));
         win.CancelBtn->click();
     });
+}
+
+// While the window is open the status bar asks for the source; once it is closed, with Okay or
+// Cancel, the drag mode's prompt stands there again.
+TEST_F(AniParams, AfterTheWindowTheStatusBarShowsTheDragModesPrompt)
+{
+    auto number = std::make_unique<TGNumberObj>();
+    number->Init(&D(), 250, -3.0, 4.0, 5.0, true);
+    auto* N = static_cast<TGNumberObj*>(D().InsertObject(std::move(number)));
+    const auto statusText = [this] {
+        QStringList texts;
+        for (const QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    for (const bool okay : {true, false}) {
+        SCOPED_TRACE(okay ? "Okay" : "Abbrechen");
+        Run([&](TAniParamsWin& win) {
+            EXPECT_EQ(window->LastHintTextNum(), 74);
+            EXPECT_TRUE(statusText().contains(HintText(74, 1, 0))) << statusText().toStdString();
+            win.ComboBox1->setCurrentIndex(win.ComboBox1->findData(N->GeoNum()));
+            win.ComboBox1Select();
+            okay ? win.OkayBtnClick() : win.CancelBtn->click();
+        });
+        EXPECT_EQ(window->LastHintTextNum(), 0);
+        EXPECT_FALSE(statusText().contains(HintText(74, 1, 0))) << statusText().toStdString();
+        EXPECT_TRUE(statusText().contains(HintText(0, 1, 0))) << statusText().toStdString();
+    }
 }
 
 } // namespace mainwintest

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDevice>
+#include <QFileInfo>
 
 using namespace planora;
 using filefaults::SaveCase;
@@ -67,4 +68,31 @@ TEST(SafeFileTest, WritesWholeFilesAndRefusesWhatCannotBeAFile)
         EXPECT_EQ(filefaults::ReadAll(path), QByteArray("zwei"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.txt")});
+}
+
+// What stands in the way of a save is told apart: the file there, or the folder that must take the
+// temporary file and the rename.
+TEST(SafeFileTest, WriteBarNamesTheFileOrItsFolder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(WriteFileSafely(file, "eins"));
+    const QString readOnly = dir.filePath(QStringLiteral("nur-lesen.txt"));
+    ASSERT_TRUE(WriteFileSafely(readOnly, "zwei"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const struct {
+        QString path;
+        WriteBar bar;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("neu.txt")), WriteBar::None},
+        {file, WriteBar::None},
+        {readOnly, WriteBar::File},
+        {dir.path(), WriteBar::File},                              // a folder is no file
+        {QString(), WriteBar::File},
+        {dir.filePath(QStringLiteral("fehlt/b.txt")), WriteBar::Folder},
+        {file + QStringLiteral("/b.txt"), WriteBar::Folder},        // its "folder" is a file
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteBarOf(c.path), c.bar) << c.path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("neu.txt"))));   // the check writes nothing
 }

@@ -15,6 +15,12 @@ using namespace viewertest;
 
 namespace {
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class PlanoraXDisplay : public PlanoraXEnv {
 protected:
     // Screen pixel of a world point in the drawing area.
@@ -535,6 +541,29 @@ TEST_F(PlanoraXDisplay, SaveWritesAGeoFileAndReportsAFailure)
     const auto dialogs = ui.CallsOf(ScriptedUiService::CallKind::SaveFile);
     EXPECT_EQ(dialogs.back().file.fileName, dir.filePath(QStringLiteral("fehlt/ordner/x.geo")));
     EXPECT_EQ(dialogs.back().file.title, QStringLiteral("Zeichnung speichern unter..."));
+}
+
+// The name gets ".geo" after the dialog: the question whether to replace comes on that name, and
+// "Nein" leaves the file there as it was.
+TEST_F(PlanoraXDisplay, SaveAsksBeforeReplacingTheGeoFileOfTheTypedName)
+{
+    Load(WriteDrawing(QStringLiteral("s.geo"), 3, QStringLiteral("68")));   // 0x68 = 104, save as
+    const QString existing = WriteBytes(QStringLiteral("andere.geo"), QByteArray("another drawing"));
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        ui.Reset();
+        ui.ExpectSaveFile(dir.filePath(QStringLiteral("andere")));
+        ui.ExpectMessage(answer);
+        control->ToolButtons()[0]->click();   // the save button
+        EXPECT_EQ(ui.PendingAnswers(), 0);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].text.startsWith(QStringLiteral("Die Datei \"") + existing +
+                                                     QStringLiteral("\" existiert bereits.")));
+        if (answer == ModalResult::No)
+            EXPECT_EQ(ReadAll(existing), QByteArray("another drawing"));
+        else
+            EXPECT_TRUE(ReadAll(existing).startsWith("<?xml") || ReadAll(existing).startsWith("TARVIK"));
+        EXPECT_EQ(control->CommandExecuter()->Modus(), 0);
+    }
 }
 
 TEST_F(PlanoraXDisplay, LeftDragMovesAPointAndRepaints)
