@@ -82,11 +82,12 @@ TEST_F(LongWorkWindowTest, AStoppedLoadLeavesTheDrawingBeforeOpenAndSaysSo)
     };
     watching.ExpectStop(10);
     ui.ExpectMessage(ModalResult::OK);
+    const size_t runsBefore = watching.Runs().size();
     w.DoLoadGeoFile(big);
 
-    ASSERT_FALSE(watching.Runs().empty());
-    EXPECT_EQ(watching.Runs()[0].label, QStringLiteral("Zeichnung wird geladen ..."));
-    EXPECT_TRUE(watching.Runs()[0].stopped);
+    ASSERT_GT(watching.Runs().size(), runsBefore);
+    EXPECT_EQ(watching.Runs()[runsBefore].label, QStringLiteral("Zeichnung wird geladen ..."));
+    EXPECT_TRUE(watching.Runs()[runsBefore].stopped);
     EXPECT_GT(seen, 0);
     EXPECT_TRUE(kept);
     ASSERT_EQ(ui.Messages().size(), 1u);
