@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogTitle.h"
 #include "dialogs/HelpWindow.h"
+#include "dialogs/ProgressWin.h"
 #include "dialogs/SelectDlg.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ProgramFolders.h"
@@ -320,6 +321,58 @@ void QtUiService::EndBusy()
     if (--m_busyDepth == 0)
         QGuiApplication::restoreOverrideCursor();
 }
+
+void QtUiService::BeginProgress(const QString& label)
+{
+    EndProgress();
+    m_progressLabel = label;
+    m_progressClock.start();
+}
+
+bool QtUiService::ProgressStep(long long done, long long total)
+{
+    if (!m_progressClock.isValid())
+        return true;
+    const qint64 now = m_progressClock.elapsed();
+    if (!m_progressWin) {
+        if (now < ProgressWindowDelayMs)
+            return true;
+        // Modal to the whole program: no window takes input while the work runs, and what the
+        // user typed into them meanwhile is dropped, not replayed after the work.
+        m_progressWin = new TProgressWin(m_progressLabel, OwnerWindow());
+        m_progressWin->show();
+        m_progressWin->activateWindow();
+        m_progressWin->CancelBtn->setFocus();
+        // The hourglass of the work would stand over the button that stops it.
+        if (m_busyDepth > 0) {
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            m_progressCursor = true;
+        }
+        m_progressEventsAt = now - ProgressEventsEveryMs;
+    }
+    if (now - m_progressEventsAt >= ProgressEventsEveryMs) {
+        m_progressEventsAt = now;
+        m_progressWin->SetProgress(done, total);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ProgressEventsEveryMs / 2);
+    }
+    return m_progressWin && !m_progressWin->Stopped();
+}
+
+void QtUiService::EndProgress()
+{
+    m_progressClock.invalidate();
+    if (m_progressCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_progressCursor = false;
+    }
+    if (m_progressWin) {
+        m_progressWin->hide();
+        m_progressWin->deleteLater();
+        m_progressWin = nullptr;
+    }
+}
+
+TProgressWin* QtUiService::ProgressWindow() const { return m_progressWin; }
 
 QString QtUiService::HelpPagePath(int helpContext) const
 {

@@ -8,6 +8,7 @@
 #include "model/GeoObjListeXml.h"
 #include "model/TermCycles.h"
 #include "platform/Errors.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/SafeFile.h"
@@ -119,6 +120,10 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         // settings of the one it replaces and makes its own back buffer.
         TObjListReadInfo info;
         Drawing = CreateFromGeoDomData(doc.document_element(), Drawing.get(), ValTabData, &info);
+        if (LongWorkStopped()) {
+            r.status = TGeoReadResult::Status::Stopped;   // nothing of it is told: it is dropped
+            return;
+        }
         RefuseSelfDependentTerms(*Drawing);   // such terms are faulty like those that do not compile
         const QString buggy = Drawing->CollectBuggyTermObjs();
         if (!buggy.isEmpty()) {
@@ -263,6 +268,7 @@ int TGeoReadResult::Code() const
     case Status::Failed: return 4 | flags;
     case Status::SyntaxError: return 64 | flags;
     case Status::NotFound: return 8 | flags;
+    case Status::Stopped: return kReadStopped;
     case Status::Loaded: break;
     }
     return flags != 0 ? flags : -dropped;
@@ -366,6 +372,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
 {
     if (Drawing)
         Drawing->EndSimulation();
+    const TLongWorkScope work(LongWorkKind::Load);
     DecimalSeparatorGuard numbers(QLatin1Char('.'));
     GlobalSettings& set = Settings();
     const QString oldProgVersion = set.DrawingProgVersion;
@@ -418,12 +425,15 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     if (r.Succeeded() && Drawing) {
         try {
             r.dropped += AfterLoading(*Drawing, fromXml, mayHaveNameLabels);
-            FinishXmlDrawing(*Drawing);
+            if (!LongWorkStopped())
+                FinishXmlDrawing(*Drawing);
         } catch (const std::exception& e) {
             r.status = TGeoReadResult::Status::Failed;
             r.error = QString::fromUtf8(e.what());
         }
     }
+    if (LongWorkStopped())
+        r.status = TGeoReadResult::Status::Stopped;
     if (!r.Succeeded())
         set.DrawingProgVersion = oldProgVersion;
     return r;

@@ -31,7 +31,8 @@ inline constexpr long long kMaxDrawingInflateRatio = 200;
 // What a read came to. Kept apart until the caller asks for the integer code, so that a failure
 // and a count of dropped objects never add up to a success.
 struct TGeoReadResult {
-    enum class Status { Loaded, UnknownHead, Failed, SyntaxError, NotFound };
+    // Stopped: the user stopped the read (long work, platform/LongWork.h); nothing was loaded.
+    enum class Status { Loaded, UnknownHead, Failed, SyntaxError, NotFound, Stopped };
     // What the reader met when it could not read the file, for its own message; Repaired: an old
     // binary drawing read whole whose links had to be rebuilt (loaded all the same).
     enum class Fault { None, Folder, Empty, NotADrawing, Damaged, Repaired };
@@ -48,11 +49,14 @@ struct TGeoReadResult {
     QString error;          // parser or inflater message of a failed read
 
     // 0 loaded, -n loaded with n objects dropped; 1 unknown head, 4 a read
-    // or build failure, 8 no file to open, 64 an XML syntax error, 32 (plus other flags) no edit version. Every
-    // failure is 1 or above whatever was dropped.
+    // or build failure, 8 no file to open, 64 an XML syntax error, 32 (plus other flags) no edit version,
+    // kReadStopped stopped by the user. Every failure is 1 or above whatever was dropped.
     [[nodiscard]] int Code() const;
     [[nodiscard]] bool Succeeded() const { return Code() <= 0; }
 };
+
+// The code of a read the user stopped.
+inline constexpr int kReadStopped = 512;
 
 // Reads a construction file into a new drawing that replaces Drawing (which lends window, canvas
 // and host window). ValTabData gets the stored value-table state when the file has one.

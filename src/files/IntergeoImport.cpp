@@ -783,6 +783,8 @@ int PrivateEntryCode(const TGeoReadResult& r)
 {
     if (r.status == TGeoReadResult::Status::SyntaxError)
         return i2gXmlSyntax;
+    if (r.status == TGeoReadResult::Status::Stopped)
+        return kReadStopped;
     return r.fault == TGeoReadResult::Fault::Damaged ? i2gDamaged : i2gUnknownFormat;
 }
 

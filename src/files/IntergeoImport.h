@@ -32,8 +32,8 @@ struct TI2GImportReport {
 // of that code: 4 an archive without a construction of a known form, 8 no file to read, 16 no
 // archive (an empty file, other bytes, a pipe or a device), 64 XML that does not parse, 128 a
 // damaged archive (an entry that does not inflate, a file or an entry beyond its size cap, XML
-// nested deeper than any construction or drawing). On 0
-// or less Drawing is replaced; ValTabData is set only from the private entry.
+// nested deeper than any construction or drawing), kReadStopped the user stopped the read of the
+// private entry. On 0 or less Drawing is replaced; ValTabData is set only from the private entry.
 inline constexpr int i2gUnknownFormat = 4;
 inline constexpr int i2gNotFound = 8;
 inline constexpr int i2gNoArchive = 16;

@@ -3,6 +3,7 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
+#include "platform/LongWork.h"
 #include "platform/Metafile.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
@@ -82,10 +83,13 @@ int EncodeBitmap(const TRect& Rect, const QString& Extension, TGeoObjListe& Draw
     const GlobalSettings& set = Settings();
     const double ppcmX = ScreenPpcm(set.ScreenPixPerCmX), ppcmY = ScreenPpcm(set.ScreenPixPerCmY);
     const double s = Dpi > 0 ? Dpi / (ppcmX * 2.54) : 1.0;
+    const TLongWorkScope work(LongWorkKind::Export);
     try {
         QImage picture;
         if (const int code = RenderPicture(Rect, Drawing, s, picture); code != ExportOk)
             return code;
+        if (LongWorkStopped())
+            return ExportStopped;
         // Pixels per metre: the requested resolution, or the screen's at 0.
         picture.setDotsPerMeterX(Dpi > 0 ? ClampedRound(Dpi / 0.0254) : ClampedRound(ppcmX * 100.0));
         picture.setDotsPerMeterY(Dpi > 0 ? ClampedRound(Dpi / 0.0254) : ClampedRound(ppcmY * 100.0));
@@ -121,11 +125,14 @@ int BuildMetafile(const TRect& Rect, TGeoObjListe& Drawing, bool Enhanced, QByte
     if (w < 1 || h < 1)
         return ExportFailed;
     const GlobalSettings& set = Settings();
+    const TLongWorkScope work(LongWorkKind::Export);
     try {
         TMetafileCanvas canvas(ClampedRound(double(w)), ClampedRound(double(h)), TPoint{Rect.Left, Rect.Top},
                                ScreenPpcm(set.ScreenPixPerCmX), ScreenPpcm(set.ScreenPixPerCmY));
         canvas.SetFont(Drawing.StartFont);
         Drawing.Export_To(canvas, canvas.DeviceRect(), 1.0);
+        if (LongWorkStopped())
+            return ExportStopped;
         Out = Enhanced ? canvas.EnhancedBytes(QStringLiteral("TARVIK"), QString::fromUtf16(CurrentFileHeader))
                        : canvas.PlaceableBytes();
     } catch (...) {
@@ -138,8 +145,8 @@ int ExportMetafile(const TRect& Rect, const QString& FileName, TGeoObjListe& Dra
 {
     QByteArray bytes;
     const bool enhanced = ExtensionOf(FileName) == QLatin1String("emf");
-    if (BuildMetafile(Rect, Drawing, enhanced, bytes) != ExportOk)
-        return ExportFailed;
+    if (const int code = BuildMetafile(Rect, Drawing, enhanced, bytes); code != ExportOk)
+        return code;
     return WriteFileSafely(FileName, bytes) ? ExportOk : ExportFailed;
 }
 

@@ -63,9 +63,12 @@ QImage TDrawingArea::Picture()
 void TDrawingArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_canvas.Resize(width(), height());
-    if (OnResize)
-        OnResize(width(), height());
+    // A new size clears the canvas and repaints the drawing: not while long work runs.
+    m_canvas.ResizeWhenNoLongWork(*this, [this] {
+        m_canvas.Resize(width(), height());
+        if (OnResize)
+            OnResize(width(), height());
+    });
 }
 
 void TDrawingArea::mousePressEvent(QMouseEvent* event)

@@ -24,6 +24,7 @@
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/DebugLog.h"
@@ -172,7 +173,10 @@ void THauptfenster::CreateWidgets()
     setCentralWidget(central);
     m_paintBox->OnPaint = [this] {
         if (m_firstPaintPending)
-            QMetaObject::invokeMethod(this, [this] { FormPaint(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] {
+                if (!DeferWhileLongWork(this, [this] { FormPaint(); }))
+                    FormPaint();
+            }, Qt::QueuedConnection);
     };
     m_paintBox->OnResize = [this](int, int) { FormResize(); };
     ConnectMouse();
@@ -374,6 +378,9 @@ void THauptfenster::ScheduleIdle()
     m_idleScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_idleScheduled = false;
+        // Long work lets events run from its progress window: idle comes after it.
+        if (DeferWhileLongWork(this, [this] { ScheduleIdle(); }))
+            return;
         if (m_firstIdleDone)
             FormIdle();
         else

@@ -7,6 +7,7 @@
 #include "mainwin/ToolPages.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
+#include "platform/LongWork.h"
 #include "platform/Settings.h"
 
 #include <QToolButton>
@@ -68,7 +69,11 @@ void THauptfenster::SB_AnimateClick(int cmd)
 
 void THauptfenster::PostAnimationStep()
 {
-    QMetaObject::invokeMethod(this, [this] { AnimationStep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] {
+        // Long work lets events run from its progress window: the step waits for its end.
+        if (!DeferWhileLongWork(this, [this] { AnimationStep(); }))
+            AnimationStep();
+    }, Qt::QueuedConnection);
 }
 
 void THauptfenster::AnimationStep()

@@ -16,6 +16,7 @@
 #include "mainwin/DrawingArea.h"
 #include "mainwin/FileCommandTexts.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/shared/CommonTexts.h"
 #include "mainwin/ToolPages.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
@@ -128,11 +129,19 @@ int THauptfenster::SaveAsPicture(const QString& fileName, const QString& lowerEx
     if (const int bar = WriteBarCode(fileName))
         return bar;
     const TRect out = ExportOutputRect();
+    int code = 4;
     if (lowerExt == QStringLiteral(".bmp") || lowerExt == QStringLiteral(".png") || lowerExt == QStringLiteral(".jpg")) {
         RepaintDrawing();
-        return ExportBitmap(out, fileName, *m_drawing, Settings().ExportBitmapDpi);
+        code = ExportBitmap(out, fileName, *m_drawing, Settings().ExportBitmapDpi);
+    } else if (lowerExt == QStringLiteral(".wmf") || lowerExt == QStringLiteral(".emf")) {
+        code = ExportMetafile(out, fileName, *m_drawing);
     }
-    return ExportMetafile(out, fileName, *m_drawing);
+    if (code != ExportStopped)
+        return code;
+    // Stopped by the user: no failure to report, and no file written or replaced.
+    RepaintDrawing();
+    Ui().ShowInfo(CommonText(CT_ExportStopped));
+    return 0;
 }
 
 void THauptfenster::CreateHtmlDialogs()

@@ -8,6 +8,7 @@
 #include "files/IntergeoFile.h"
 #include "files/IntergeoImport.h"
 #include "mainwin/MainWinTexts.h"
+#include "mainwin/shared/CommonTexts.h"
 #include "mainwin/ToolPages.h"
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
@@ -165,6 +166,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     clock.start();
     QString message;
     QString pictureNote;   // pictures whose data could not be decoded, told after loading
+    QString stoppedNote;   // the user stopped the read
     const QString ext = UpperFileExt(fileName);
     {
         BusyCursor busy;
@@ -215,6 +217,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 else if (!readerMessage.isEmpty())
                     message = readerMessage;   // read whole after a repair
                 pictureNote = DamagedPicturesMessage(*m_drawing);
+            } else if (code == kReadStopped) {
+                stoppedNote = CommonText(CT_LoadStopped);   // the drawing before stays, untouched
             } else {
                 message = readerMessage.isEmpty() ? LoadMessage(code, fileName) : readerMessage;
             }
@@ -230,6 +234,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     }
     if (!message.isEmpty())
         Ui().ShowError(message);
+    if (!stoppedNote.isEmpty())
+        Ui().ShowInfo(stoppedNote);
     if (!pictureNote.isEmpty())
         Ui().ShowInfo(pictureNote);
     DebugLog("DoLoadGeoFile is ready after %s sec.", FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 6, 3));

@@ -2,18 +2,62 @@
 // object in one walk on an explicit stack (chains of any length stay off the call stack).
 #include "model/DerivedInterfaces.h"
 #include "model/GeoObjListe.h"
+#include "platform/LongWork.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace planora {
 
+namespace {
+
+// What a stopped recomputation did not reach, per drawing, until the next one: made not valid, so
+// that no object shows the values of before as if they were computed, and given its validity back
+// before the next recomputation, since not every kind computes its own (a picture keeps it).
+std::unordered_map<const TGeoObjListe*, std::vector<std::pair<int, TGeoObj*>>>& LeftByStop()
+{
+    static std::unordered_map<const TGeoObjListe*, std::vector<std::pair<int, TGeoObj*>>> left;
+    return left;
+}
+
+void LeaveFrom(TGeoObjListe& D, int first)
+{
+    std::vector<std::pair<int, TGeoObj*>>& left = LeftByStop()[&D];
+    for (int i = std::max(first, 0); i <= D.LastValidObjIndex; ++i)
+        if (TGeoObj* GO = D.Items(i); GO->DataValid()) {
+            GO->WriteDataValid(false);
+            left.emplace_back(GO->GeoNum(), GO);
+        }
+}
+
+void TakeBackLeft(TGeoObjListe& D)
+{
+    const auto it = LeftByStop().find(&D);
+    if (it == LeftByStop().end())
+        return;
+    // Through the number index: an object freed since is passed over.
+    for (const auto& [number, GO] : it->second)
+        if (D.GetObj(number) == GO)
+            GO->WriteDataValid(true);
+    LeftByStop().erase(it);
+}
+
+} // namespace
+
 void TGeoObjListe::UpdateAllObjects()
 {
     const RefreshScope refresh(*this);
-    for (int i = 0; i <= LastValidObjIndex; ++i)
+    const TLongWorkScope work(LongWorkKind::Update);
+    TakeBackLeft(*this);
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        if (!LongWorkStep(i, LastValidObjIndex + 1)) {
+            LeaveFrom(*this, i);
+            break;
+        }
         Items(i)->UpdateParams();
+    }
     if (GroupList)
         GroupList->UpdateConditions();
 }

@@ -7,6 +7,7 @@
 #include "model/GNumber.h"
 #include "model/GTextObj.h"
 #include "model/ModelTexts.h"
+#include "platform/LongWork.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
@@ -537,6 +538,7 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
         if (scaled) {
             set.PointRadius = savedRadius;
             InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);
+            const TLongWorkScope back(LongWorkKind::Update, TLongWorkScope::Start::Afresh);
             UpdateAllObjects();
         }
     };
@@ -585,7 +587,8 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1, FontScaleFactor 0
         // Still in the export's status: the text boxes placed from their world position for the
         // export take their screen position from it again. On the screen the screen position is
-        // the true one, and the export's would move them.
+        // the true one, and the export's would move them. A stopped export still comes back.
+        const TLongWorkScope back(LongWorkKind::Update, TLongWorkScope::Start::Afresh);
         UpdateAllObjects();
         FOutPutStatus = savedStatus;
     };
@@ -627,9 +630,10 @@ void TGeoObjListe::DrawForOutput()
     if (RefusedWhilePainting())
         return;
     const TPaintingScope painting(m_painting);
-    for (TGeoObj* GO : BuildPaintList(LastValidObjIndex)) {
+    const std::vector<TGeoObj*> list = BuildPaintList(LastValidObjIndex);
+    for (size_t i = 0; i < list.size() && LongWorkStep((long long)i, (long long)list.size()); ++i) {
         ++m_workTally.objectsDrawn;
-        GO->DrawForOutput();
+        list[i]->DrawForOutput();
     }
 }
 

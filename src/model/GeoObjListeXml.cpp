@@ -6,6 +6,7 @@
 #include "model/GeoGroup.h"
 #include "model/ParentNeeds.h"
 #include "platform/Errors.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
@@ -427,9 +428,12 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
     D.ReserveObjects(elements);
     TElementFactories factories;
     int maxNum = 0;
+    int read = 0;
     for (pugi::xml_node el = objlist.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
             continue;
+        if (!LongWorkStep(read++, elements))
+            break;   // the reader drops the drawing
         bool placeholder = false;
         bool damaged = false;
         bool nameLabel = false;
@@ -456,6 +460,8 @@ void ReadObjList(TGeoObjListe& D, const pugi::xml_node& objlist, TObjListReadInf
     }
     for (int i = 0; i < D.Count(); ++i)
         D.Items(i)->RebuildPointers();
+    if (LongWorkStopped())
+        return;
     // The largest number a file can hold leaves the counter at its top (the store then looks for
     // free numbers).
     D.SetNextGeoNum(maxNum < std::numeric_limits<int>::max() ? maxNum + 1 : maxNum);
@@ -723,6 +729,8 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
         }
     }
     for (int i = 0; i < D.Count(); ++i) {
+        if (!LongWorkStep(i, D.Count()))
+            return before - D.Count();   // stopped: the reader drops the drawing
         TGeoObj* GO = D.Items(i);
         try {
             GO->AfterLoading(FromXML);
@@ -735,6 +743,8 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
     // The objects recomputed as the file holds them: part of reading, not an update.
     const TGeoObjListe::RefreshScope refresh(D);
     for (int i = 0; i < D.Count(); ++i) {
+        if (!LongWorkStep(i, D.Count()))
+            return before - D.Count();
         TGeoObj* GO = D.Items(i);
         try {
             GO->UpdateParams();

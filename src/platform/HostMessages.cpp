@@ -1,4 +1,5 @@
 #include "platform/HostMessages.h"
+#include "platform/LongWork.h"
 
 #include "platform/Errors.h"
 #include "platform/PlatformTexts.h"
@@ -53,13 +54,18 @@ bool QtHostWindow::post(unsigned msg, MsgParam wParam, MsgParam lParam)
     return true;
 }
 
-bool QtHostWindow::event(QEvent* e)
+namespace {
+// Long work lets events run from its progress window: a message that acts on the drawing waits
+// for the work's end, in the order it came.
+void HandleWhenNoLongWork(QObject* window, HostMessageHandler& handler, unsigned msg, MsgParam wParam,
+                          MsgParam lParam)
 {
-    auto* message = dynamic_cast<HostMessageEvent*>(e);
-    if (!message)
-        return QObject::event(e);
+    if (DeferWhileLongWork(window, [window, &handler, msg, wParam, lParam] {
+            HandleWhenNoLongWork(window, handler, msg, wParam, lParam);
+        }))
+        return;
     try {
-        m_handler.HandleHostMessage(message->message(), message->wParam(), message->lParam());
+        handler.HandleHostMessage(msg, wParam, lParam);
     } catch (const PlanoraError& error) {
         ReportHandlerError(error.message());
     } catch (const UnexpectedUiCall&) {
@@ -68,6 +74,16 @@ bool QtHostWindow::event(QEvent* e)
         ReportHandlerError(PlatformText(PT_UNEXPECTED_ERROR).replace(QStringLiteral("%s"),
                                                                      QString::fromLocal8Bit(error.what())));
     }
+}
+} // namespace
+
+// A message that arrives while long work runs is handled after the work.
+bool QtHostWindow::event(QEvent* e)
+{
+    auto* message = dynamic_cast<HostMessageEvent*>(e);
+    if (!message)
+        return QObject::event(e);
+    HandleWhenNoLongWork(this, m_handler, message->message(), message->wParam(), message->lParam());
     return true;
 }
 

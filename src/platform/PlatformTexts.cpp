@@ -27,6 +27,9 @@ constexpr ResourceText platformTexts[] = {
     {PT_BUTTON_NO_TO_ALL, u"N&ein für alle"},
     {PT_BUTTON_YES_TO_ALL, u"Ja für a&lle"},
     {PT_BUTTON_HELP, u"&Hilfe"},
+    {PT_PROGRESS_LOAD, u"Zeichnung wird geladen ..."},
+    {PT_PROGRESS_UPDATE, u"Zeichnung wird berechnet ..."},
+    {PT_PROGRESS_EXPORT, u"Bild wird exportiert ..."},
 };
 } // namespace
 

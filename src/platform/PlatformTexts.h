@@ -29,6 +29,10 @@ enum PlatformTextId : int {
     PT_BUTTON_NO_TO_ALL = 61028,
     PT_BUTTON_YES_TO_ALL = 61029,
     PT_BUTTON_HELP = 61030,
+    // the progress window of long work, by its kind
+    PT_PROGRESS_LOAD = 61040,
+    PT_PROGRESS_UPDATE = 61041,
+    PT_PROGRESS_EXPORT = 61042,
 };
 
 // Registers the texts above (idempotent); called at start-up with the other subsystems' tables.

@@ -45,6 +45,8 @@ int TCmdExecuter::LoadGeoFile(const TRect& Rect)
     const int code = ReadGeoFile(LocalFileName, drawing, valTab);
     if (!self)
         return code >= 1 ? code : 8;
+    if (code == kReadStopped)
+        return code;   // stopped by the user: the drawing before stays, and so does the timer
     if (code < 1) {
         drawing->HostWinHandle = FWinHandle;
         TGeoObjListe screen(FWinHandle, FHost.DrawCanvas(), Rect);

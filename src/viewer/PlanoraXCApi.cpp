@@ -5,6 +5,7 @@
 
 #include "dialogs/QtUiService.h"
 #include "mainwin/shared/EngineStartup.h"
+#include "platform/LongWork.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 #include "viewer/PlanoraX.h"
@@ -467,6 +468,17 @@ PXHRESULT PXControlDestroy(PXControl* control)
         if (control->inCallback > 0) {
             control->doomed = true;
             Live().doomed.insert(control);
+            return PX_S_OK;
+        }
+        // Long work of the control (a load, say) lets the host's events run from its progress
+        // window: the control goes when the work is over.
+        if (LongWorkRunning()) {
+            control->doomed = true;
+            Live().doomed.insert(control);
+            WhenNoLongWork(QCoreApplication::instance(), [control] {
+                if (Live().doomed.count(control) > 0)
+                    DestroyNow(control);
+            });
             return PX_S_OK;
         }
         DestroyNow(control);

@@ -6,6 +6,7 @@
 #include "mainwin/shared/Messages.h"
 #include "mainwin/shared/ToolButtonTable.h"
 #include "model/GeoConstants.h"
+#include "platform/LongWork.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
@@ -65,8 +66,9 @@ void TViewerDrawWin::PaintNow()
 
 void TViewerDrawWin::paintEvent(QPaintEvent*)
 {
-    // An expose or an invalidation paints anew; a change of the canvas is only shown.
-    if (m_invalid)
+    // An expose or an invalidation paints anew; a change of the canvas is only shown. While long
+    // work runs the drawing is half computed: the last picture is shown, the new one follows.
+    if (m_invalid && !DeferWhileLongWork(this, [this] { update(); }))
         RunPaintHandler();
     QPainter painter(this);
     painter.drawImage(0, 0, m_canvas.Image());
@@ -74,8 +76,11 @@ void TViewerDrawWin::paintEvent(QPaintEvent*)
 
 void TViewerDrawWin::resizeEvent(QResizeEvent*)
 {
-    m_canvas.Resize(width(), height());
-    m_invalid = true;
+    // A new size clears the canvas: while long work runs it waits, and the last picture stays.
+    m_canvas.ResizeWhenNoLongWork(*this, [this] {
+        m_canvas.Resize(width(), height());
+        Invalidate();
+    });
 }
 
 void TViewerDrawWin::mousePressEvent(QMouseEvent* e)

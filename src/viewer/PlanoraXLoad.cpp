@@ -1,5 +1,6 @@
 #include "viewer/PlanoraXLoad.h"
 
+#include "files/FileIO.h"
 #include "mainwin/shared/CommonTexts.h"
 #include "platform/NumberText.h"
 #include "platform/DebugLog.h"
@@ -230,6 +231,11 @@ void TViewerDownload::Cancel() { Drop(); }
 
 // --- the control's load ------------------------------------------------------------------------
 
+namespace {
+// LoadLocalFile's answer when the user stopped the read.
+constexpr int FetchStopped = -5;
+} // namespace
+
 void TPlanoraX::LoadPropertyBag(const QList<std::pair<QString, QString>>& bag)
 {
     const auto entry = std::find_if(bag.begin(), bag.end(), [](const auto& p) {
@@ -290,6 +296,8 @@ void TPlanoraX::WMLoadDataFile()
 
 void TPlanoraX::AfterFetch(int R)
 {
+    if (R == FetchStopped)
+        return;   // said and shown already; no retry
     if (R < 0) {
         ErrorMsg = ResStr(PX_NoData);
         if (R == -3) {
@@ -427,6 +435,19 @@ int TPlanoraX::LoadLocalFile()
     // A name put while a box of the reader was open is loaded next.
     if (generation != FLoadGeneration)
         CmdEx->GeoTimer().InitLoading();
+    if (code == kReadStopped) {
+        // The user stopped it: the drawing before stays, or the area says that none was loaded.
+        CmdEx->LocalFileName.clear();
+        if (CmdEx->GeoListe()) {
+            ErrorMsg.clear();
+            Ui().ShowInfo(CommonText(CT_LoadStopped));
+        } else {
+            err_code = 2;   // not tried again by itself
+            ErrorMsg = Format(CommonText(CT_LoadStoppedEmpty), {DataFileName});
+        }
+        FDrawWin->Invalidate();
+        return FetchStopped;
+    }
     if (code < 0) {
         // Objects were dropped, the rest is a drawing like any other.
         WriteLogLine(QStringLiteral("%1: %2 objects dropped while reading").arg(DataFileName).arg(-code));

@@ -7,6 +7,7 @@
 #include "platform/FileFaults.h"
 #include "platform/Metafile.h"
 #include "platform/Settings.h"
+#include "platform/LongWork.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -168,6 +169,45 @@ TEST_F(PictureExportTest, AnUnwritableTargetGivesOneAndKeepsTheOldFile)
     for (const TRect& r : {TRect{10, 10, 12, 100}, TRect{200, 200, 100, 100}}) {
         EXPECT_EQ(ExportMetafile(r, Path("none.emf"), *list), 1);
         EXPECT_FALSE(QFile::exists(Path("none.emf")));
+    }
+}
+
+// A 300-dpi picture or a metafile stopped by the user, while the drawing is recomputed at the
+// export's scale or while its objects are drawn: no file is written, an existing one stays as it
+// was, and the drawing is back in the screen's view with every object valid.
+TEST_F(PictureExportTest, AStoppedExportWritesNoFileAndComesBackToTheScreen)
+{
+    ScriptedProgress progress;
+    const ProgressServiceGuard guard(progress);
+    const QByteArray old = "old content";
+    const int objects = list->LastValidObjIndex + 1;
+    std::vector<bool> valid;
+    for (int i = 0; i < objects; ++i)
+        valid.push_back(list->Items(i)->DataValid());
+    const std::pair<const char*, int> cases[] = {
+        {"stopped.png", 2}, {"stopped.png", objects + 3}, {"stopped.emf", 2}};
+    for (const auto& [name, stopAt] : cases) {
+        SCOPED_TRACE(std::string(name) + " at step " + std::to_string(stopAt));
+        const QString path = Path(name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        const double e1x = list->e1x();
+        progress = ScriptedProgress();
+        progress.ExpectStop(stopAt);
+        const bool picture = QByteArray(name).endsWith("png");
+        EXPECT_EQ(picture ? ExportBitmap(kArea, path, *list, 300) : ExportMetafile(kArea, path, *list),
+                  ExportStopped);
+        EXPECT_EQ(Read(path), old);
+        EXPECT_EQ(progress.PendingStops(), 0);
+        ASSERT_FALSE(progress.Runs().empty());
+        EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Bild wird exportiert ..."));
+        EXPECT_TRUE(progress.Runs()[0].stopped);
+        EXPECT_DOUBLE_EQ(list->e1x(), e1x);
+        for (int i = 0; i < objects; ++i)
+            EXPECT_EQ(list->Items(i)->DataValid(), valid[size_t(i)]) << list->Items(i)->ClassName().toStdString();
     }
 }
 

@@ -70,6 +70,15 @@ protected:
         };
         return *window;
     }
+    // The window started and shown at 640 x 480, its first events processed.
+    THauptfenster& StartShown()
+    {
+        THauptfenster& w = Start();
+        w.resize(640, 480);
+        w.show();
+        QApplication::processEvents();
+        return w;
+    }
     [[nodiscard]] QString Path(const QString& name) const { return m_tmp.path() + QLatin1Char('/') + name; }
     [[nodiscard]] QString UserIniPath() const { return m_places.UserDataDir + QStringLiteral("/wqx_user.ini"); }
 

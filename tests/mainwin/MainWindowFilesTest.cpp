@@ -24,14 +24,6 @@ namespace mainwintest {
 
 class MainWinFilesTest : public MainWinTest {
 protected:
-    THauptfenster& StartShown()
-    {
-        THauptfenster& w = Start();
-        w.resize(640, 480);
-        w.show();
-        QApplication::processEvents();
-        return w;
-    }
     TGPoint* AddPoint(double x, double y, const QString& name)
     {
         auto P = std::make_unique<TGPoint>();

@@ -1,6 +1,8 @@
 // Dependency updates: list order, the descendant walk and its once-only rule, deep chains.
 #include "ModelTestClasses.h"
 
+#include "platform/LongWork.h"
+
 namespace modeltest {
 
 class UpdateTest : public ModelTest {};
@@ -111,6 +113,32 @@ TEST_F(UpdateTest, AnInvalidParentMakesTheChildInvalid)
     P->UpdateParams();
     list->UpdateAllDescendentsOf(P);
     EXPECT_TRUE(g->DataValid());
+}
+
+} // namespace modeltest
+
+namespace modeltest {
+
+// A recomputation of everything stopped by the user: what it computed stands, what it did not
+// reach is not valid (never the values of before, as if computed), and the next one computes all.
+TEST_F(UpdateTest, AStoppedUpdateLeavesWhatItDidNotComputeNotValid)
+{
+    for (int i = 0; i < 20; ++i)
+        Add<TGPoint>(*list, {}, true, double(i), 0.0);
+    ScriptedProgress progress;
+    const ProgressServiceGuard guard(progress);
+    progress.ExpectStop(8);
+    TheJournal().Clear();
+    list->UpdateAllObjects();
+    EXPECT_EQ(TheJournal().updates.size(), 7u);
+    ASSERT_EQ(progress.Runs().size(), 1u);
+    EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Zeichnung wird berechnet ..."));
+    EXPECT_TRUE(progress.Runs()[0].stopped);
+    for (int i = 0; i <= list->LastValidObjIndex; ++i)
+        EXPECT_EQ(list->Items(i)->DataValid(), i < 7) << i;
+    list->UpdateAllObjects();
+    for (int i = 0; i <= list->LastValidObjIndex; ++i)
+        EXPECT_TRUE(list->Items(i)->DataValid()) << i;
 }
 
 } // namespace modeltest

@@ -5,6 +5,7 @@
 
 #include "constructions/GImage.h"
 #include "model/GTermObj.h"
+#include "platform/LongWork.h"
 #include "viewer/planorax3.h"
 #include "mainwin/shared/CommandTable.h"
 
@@ -518,3 +519,42 @@ TEST_F(PlanoraXLoad, CInterfaceCancelsTheHostsDownload)
         }
     }
 }
+
+namespace {
+
+// A load the user stops in the progress window: the drawing shown before stays and the user is
+// told; with none before, the area says that the file was not loaded, and no retry follows.
+TEST_F(PlanoraXLoad, AStoppedLoadKeepsTheDrawingBeforeOrSaysNoneWasLoaded)
+{
+    const QString small = WriteDrawing(QStringLiteral("klein.geo"), 3);
+    const QString big = WriteDrawing(QStringLiteral("gross.geo"), 60);
+    ScriptedProgress progress;
+    const ProgressServiceGuard guard(progress);
+    progress.ExpectStop(10);
+    Load(big);
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_EQ(control->ErrorMessage(), QStringLiteral("Das Laden der Datei \"") + big +
+                                           QStringLiteral("\"\r\nwurde abgebrochen."));
+    EXPECT_FALSE(control->RetryTimer().isActive());
+    Tick();
+    EXPECT_EQ(Drawing(), nullptr);   // not tried again by itself
+
+    Load(small);
+    ASSERT_NE(Drawing(), nullptr);
+    const int shown = Drawing()->Count();
+    progress.ExpectStop(10);
+    ui.ExpectMessage(ModalResult::OK);
+    Load(big);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(Drawing()->Count(), shown);
+    EXPECT_TRUE(control->ErrorMessage().isEmpty());
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back().text,
+              QStringLiteral("Das Laden wurde abgebrochen. Die bisherige Zeichnung bleibt geöffnet."));
+    const auto& runs = progress.Runs();
+    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const ScriptedProgress::Run& r) {
+        return r.label == QStringLiteral("Zeichnung wird geladen ...") && r.stopped;
+    }));
+}
+
+} // namespace

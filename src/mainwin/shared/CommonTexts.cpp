@@ -12,6 +12,9 @@ constexpr ResourceText commonTexts[] = {
                       u"dieser Zeichnung haben eventuell falsche Maße."},
     {CT_LoadNotFound, u"Die Datei \"%s\"\r\nkonnte nicht gefunden werden!"},
     {CT_LoadBadHeader, u"Die Datei \"%s\"\r\nenthält keine korrekten Planora-Daten (Header unlesbar)!"},
+    {CT_LoadStopped, u"Das Laden wurde abgebrochen. Die bisherige Zeichnung bleibt geöffnet."},
+    {CT_LoadStoppedEmpty, u"Das Laden der Datei \"%s\"\r\nwurde abgebrochen."},
+    {CT_ExportStopped, u"Der Export wurde abgebrochen. Es wurde keine Datei geschrieben."},
     {CT_CheckNotInitialised, u"Der Korrektheits-Test für die Konstruktion\r\nkonnte nicht initialisiert "
                              u"werden.\r\n\nMöglicherweise ist die Zeichnung beschädigt,\r\noder Sie haben falsche "
                              u"Zielobjekte angegeben."},

@@ -1,4 +1,5 @@
 #include "mainwin/shared/GeoTimer.h"
+#include "platform/LongWork.h"
 
 #include "mainwin/shared/Messages.h"
 #include "platform/Errors.h"
@@ -10,6 +11,10 @@ TGeoTimer::TGeoTimer(QObject* owner, TGeoTimerDrawing* drawing, HostWindow* winH
     : QTimer(owner), WinHandle(winHandle), GeoListe(drawing)
 {
     connect(this, &QTimer::timeout, this, [this] {
+        // Long work lets events run from its progress window; a tick acts on the drawing and
+        // waits for the next one after the work.
+        if (LongWorkRunning())
+            return;
         // No exception leaves a Qt event handler.
         try {
             TimerEventProc();

@@ -1,5 +1,7 @@
 #include "mainwin/shared/ScreenCanvas.h"
 
+#include "platform/LongWork.h"
+
 #include <algorithm>
 
 namespace planora {
@@ -11,6 +13,20 @@ TScreenCanvas::TScreenCanvas(int width, int height, std::function<void()> change
 }
 
 TScreenCanvas::~TScreenCanvas() = default;
+
+void TScreenCanvas::ResizeWhenNoLongWork(QObject& area, std::function<void()> resize)
+{
+    if (m_resizePending)
+        return;
+    auto take = [this, resize = std::move(resize)] {
+        m_resizePending = false;
+        resize();
+    };
+    // The area is the context: the canvas it holds lives as long.
+    m_resizePending = DeferWhileLongWork(&area, take);
+    if (!m_resizePending)
+        take();
+}
 
 void TScreenCanvas::Resize(int width, int height)
 {

@@ -6,6 +6,8 @@
 // and clip. Every drawing call reports that the picture changed, so the area repaints.
 #include "platform/Canvas.h"
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,10 @@ public:
 
     // New size; the picture is cleared to white.
     void Resize(int width, int height);
+    // A new size of the area that shows the canvas: resize (which resizes the canvas) runs at
+    // once, or, while long work runs (platform/LongWork.h), once it is over, the area keeping its
+    // last picture meanwhile; the resizes that come meanwhile are taken as one.
+    void ResizeWhenNoLongWork(QObject& area, std::function<void()> resize);
     [[nodiscard]] const QImage& Image() const noexcept { return m_image; }
 
     void SetPen(const TPen& pen) override;
@@ -56,6 +62,7 @@ private:
     QImage m_image;
     std::unique_ptr<TPainterCanvas> m_inner;
     std::function<void()> m_changed;
+    bool m_resizePending = false;
 };
 
 } // namespace planora

@@ -1,0 +1,138 @@
+// Long work in the main window: a load the user stops leaves the drawing before open and says so,
+// and while a load or its recomputation runs, the window keeps showing its last picture, also
+// when it is resized meanwhile, and takes its new size once the work is over.
+#include "MainWinTestEnv.h"
+
+#include "mainwin/DrawingArea.h"
+#include "model/GeoObjListe.h"
+#include "platform/LongWork.h"
+#include "primitives/GPoint.h"
+
+#include <QImage>
+
+#include <functional>
+
+namespace mainwintest {
+
+namespace {
+
+// The scripted progress, watching every step of long work (the progress window lets events run
+// from there).
+class WatchingProgress : public ScriptedProgress {
+public:
+    std::function<void(const Run&)> onStep;
+    bool ProgressStep(long long done, long long total) override
+    {
+        const bool go = ScriptedProgress::ProgressStep(done, total);
+        if (onStep)
+            onStep(Runs().back());
+        return go;
+    }
+};
+
+class LongWorkWindowTest : public MainWinTest {
+protected:
+    void AddPoint(double x, double y, const QString& name)
+    {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(window->Drawing(), x, y, true);
+        window->Drawing()->InsertObject(std::move(P))->PatchName(name);
+    }
+    // A drawing of count points saved under name; the window is left with an empty drawing.
+    QString SavedDrawing(const QString& name, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            AddPoint(-4.0 + 0.25 * i, 1.0 + 0.1 * i, QStringLiteral("P%1").arg(i));
+        const QString file = Path(name);
+        EXPECT_EQ(window->DoSaveGeoFile(file), 0);
+        window->Drawing()->IsDirty = false;
+        window->Neu1Click();
+        return file;
+    }
+    [[nodiscard]] QStringList PointNames() const
+    {
+        QStringList names;
+        for (int i = 0; i <= window->Drawing()->LastValidObjIndex; ++i)
+            if (TGeoObj* P = window->Drawing()->Items(i); P->IsExactly<TGPoint>())
+                names << P->Name();
+        return names;
+    }
+    // The drawing area as it paints itself now.
+    [[nodiscard]] QImage Shown() const { return window->PaintBox1().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    WatchingProgress watching;
+    ProgressServiceGuard watchingGuard{watching};
+};
+
+TEST_F(LongWorkWindowTest, AStoppedLoadLeavesTheDrawingBeforeOpenAndSaysSo)
+{
+    THauptfenster& w = StartShown();
+    const QString big = SavedDrawing(QStringLiteral("gross.geo"), 40);
+    const QString before = SavedDrawing(QStringLiteral("vorher.geo"), 2);
+    w.DoLoadGeoFile(before);
+    ASSERT_EQ(PointNames(), (QStringList{QStringLiteral("P0"), QStringLiteral("P1")}));
+    const QImage picture = Shown();
+
+    bool kept = true;
+    int seen = 0;
+    watching.onStep = [&](const ScriptedProgress::Run&) {
+        QApplication::processEvents();
+        kept = kept && Shown() == picture;
+        ++seen;
+    };
+    watching.ExpectStop(10);
+    ui.ExpectMessage(ModalResult::OK);
+    const size_t runsBefore = watching.Runs().size();
+    w.DoLoadGeoFile(big);
+
+    ASSERT_GT(watching.Runs().size(), runsBefore);
+    EXPECT_EQ(watching.Runs()[runsBefore].label, QStringLiteral("Zeichnung wird geladen ..."));
+    EXPECT_TRUE(watching.Runs()[runsBefore].stopped);
+    EXPECT_GT(seen, 0);
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text,
+              QStringLiteral("Das Laden wurde abgebrochen. Die bisherige Zeichnung bleibt geöffnet."));
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Information);
+    EXPECT_EQ(PointNames(), (QStringList{QStringLiteral("P0"), QStringLiteral("P1")}));
+    EXPECT_EQ(w.ActGeoFileName(), before);
+    EXPECT_EQ(w.RecentFiles().value(0), before);
+    EXPECT_EQ(watching.PendingStops(), 0);
+}
+
+// The loaded drawing is recomputed for the window once it is the window's: a resize that comes
+// meanwhile neither clears the area nor paints the half-computed drawing into it; the area takes
+// its size, and the drawing its picture, when the work is over.
+TEST_F(LongWorkWindowTest, TheWindowKeepsItsLastPictureWhileTheWorkRuns)
+{
+    THauptfenster& w = StartShown();
+    const QString big = SavedDrawing(QStringLiteral("gross.geo"), 40);
+    const QImage picture = Shown();
+    const QSize size = w.PaintBox1().size();
+
+    int resizedDuring = 0;
+    bool kept = true;
+    watching.onStep = [&](const ScriptedProgress::Run& run) {
+        if (run.label != QStringLiteral("Zeichnung wird berechnet ...") || run.steps != 20)
+            return;
+        w.resize(720, 540);
+        QApplication::processEvents();
+        ++resizedDuring;
+        const QImage shown = Shown();
+        kept = shown.copy(QRect(QPoint(0, 0), size)) == picture;
+    };
+    w.DoLoadGeoFile(big);
+    EXPECT_EQ(resizedDuring, 1);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(w.ActGeoFileName(), big);
+    QApplication::processEvents();
+    const QImage after = Shown();
+    EXPECT_EQ(after.size(), w.PaintBox1().size());
+    EXPECT_NE(w.PaintBox1().size(), size);
+    EXPECT_NE(after.copy(QRect(QPoint(0, 0), size)), picture);   // the new drawing's own picture
+    EXPECT_EQ(PointNames().size(), 40);
+}
+
+} // namespace
+
+} // namespace mainwintest
