@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Random.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
 
@@ -342,18 +343,6 @@ void TGeoObjListe::WriteOutputStatus(TOutputStatus S)
 
 namespace {
 
-// Marks the drawing as painting for a scope, also when the scope is left by an exception.
-class TPaintingScope {
-public:
-    explicit TPaintingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~TPaintingScope() { m_flag = false; }
-    TPaintingScope(const TPaintingScope&) = delete;
-    TPaintingScope& operator=(const TPaintingScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
 bool TGeoObjListe::RefusedWhilePainting() const noexcept
@@ -469,7 +458,7 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
     TCanvas* canvas = TargetCanvas();
     if (canvas == nullptr || RefusedWhilePainting())
         return;
-    const TPaintingScope painting(m_painting);
+    const TScopedSet painting(m_painting, true);
     const bool screen = TargetIsScreen();
     if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});
@@ -628,7 +617,7 @@ void TGeoObjListe::DrawForOutput()
 {
     if (RefusedWhilePainting())
         return;
-    const TPaintingScope painting(m_painting);
+    const TScopedSet painting(m_painting, true);
     for (TGeoObj* GO : BuildPaintList(LastValidObjIndex)) {
         ++m_workTally.objectsDrawn;
         GO->DrawForOutput();
