@@ -345,7 +345,7 @@ namespace {
 
 } // namespace
 
-bool TGeoObjListe::RefusedWhilePainting() const noexcept
+bool TGeoObjListe::CountRefusedPaint() const noexcept
 {
     if (!m_painting)
         return false;
@@ -356,7 +356,7 @@ bool TGeoObjListe::RefusedWhilePainting() const noexcept
 void TGeoObjListe::FlushBackBuffer()
 {
     // The paint under way ends with the copy.
-    if (RefusedWhilePainting())
+    if (CountRefusedPaint())
         return;
     if (m_screenStale)
         Repaint();   // ends with the copy
@@ -456,7 +456,7 @@ std::vector<TGeoObj*> TGeoObjListe::BuildPaintList(int Last2Draw)
 void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
 {
     TCanvas* canvas = TargetCanvas();
-    if (canvas == nullptr || RefusedWhilePainting())
+    if (canvas == nullptr || CountRefusedPaint())
         return;
     const TScopedSet painting(m_painting, true);
     const bool screen = TargetIsScreen();
@@ -615,7 +615,7 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
 
 void TGeoObjListe::DrawForOutput()
 {
-    if (RefusedWhilePainting())
+    if (CountRefusedPaint())
         return;
     const TScopedSet painting(m_painting, true);
     for (TGeoObj* GO : BuildPaintList(LastValidObjIndex)) {
