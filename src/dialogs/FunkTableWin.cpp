@@ -5,6 +5,7 @@
 #include "math/TermTree.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
@@ -330,11 +331,7 @@ bool TFunkTableWin::RefreshTable()
 {
     if (m_refreshing || !Drawing || Drawing != m_host.TableDrawing())
         return false;
-    m_refreshing = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_refreshing};
+    const TScopedSet refreshing(m_refreshing, true);
     double newMin = 0.0, newMax = 0.0, newDx = 0.0;
     if (!ReadRangeEdit(*Edit1, xmin, newMin) || !ReadRangeEdit(*Edit2, xmax, newMax) ||
         !ReadRangeEdit(*Edit3, dx, newDx))

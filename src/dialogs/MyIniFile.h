@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -163,6 +164,10 @@ public:
     [[nodiscard]] int LoadStandardMenuIndex();
     bool SaveStandardMenuIndex(int n);
 
+    // Menu-configuration keys compared with each other (sorting, finding a name or a free key)
+    // since the file was opened: tests count it to guard linear growth of the listing.
+    [[nodiscard]] std::uint64_t MenuKeysCompared() const noexcept { return m_menuKeysCompared; }
+
     [[nodiscard]] IniFile& GlobalIF() noexcept { return *m_global; }
     [[nodiscard]] IniFile* PrivatIF() noexcept { return m_privat.get(); }
     [[nodiscard]] const QString& UserIniPath() const noexcept { return m_userIniPath; }
@@ -197,6 +202,7 @@ private:
     bool FUp2date = true;
     std::unique_ptr<IniFile> m_global;   // GlobalIF
     std::unique_ptr<IniFile> m_privat;   // PrivatIF, null when the user file could not be placed
+    std::uint64_t m_menuKeysCompared = 0;   // MenuKeysCompared
     TMyIniPlaces m_places;
     TMyIniHooks m_hooks;
     QString m_userIniPath;

@@ -8,9 +8,9 @@
 #include "platform/Settings.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace planora {
 
@@ -109,36 +109,64 @@ bool IsDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Keys ascending by their number ("P9" before "P10"), equal numbers by text.
-void SortKeys(QStringList& keys)
+// Keys ascending by their number ("P9" before "P10"), equal numbers by text; each comparison of
+// two keys counts in compared.
+void SortKeys(QStringList& keys, std::uint64_t& compared)
 {
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+    std::sort(keys.begin(), keys.end(), [&compared](const QString& a, const QString& b) {
+        ++compared;
         const int na = ProfileNumFromKey(a);
         const int nb = ProfileNumFromKey(b);
         return na != nb ? na < nb : a < b;
     });
 }
 
+// A file's keys (in any letter case) with a value each, found by key. Each comparison of two keys
+// counts in compared: a look-up compares about one, a search through the keys all of them.
+class TKeyIndex {
+public:
+    explicit TKeyIndex(std::uint64_t& compared) : m_keys(0, Hash{}, Same{&compared}) {}
+    // False (nothing changed) when a key of the same letters is there.
+    bool Insert(const QString& key, const QString& value = {}) { return m_keys.emplace(key, value).second; }
+    [[nodiscard]] bool Contains(const QString& key) const { return m_keys.find(key) != m_keys.end(); }
+    [[nodiscard]] QString Value(const QString& key) const
+    {
+        const auto it = m_keys.find(key);
+        return it != m_keys.end() ? it->second : QString();
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(const QString& key) const { return qHash(key.toUpper()); }
+    };
+    struct Same {
+        std::uint64_t* compared;
+        bool operator()(const QString& a, const QString& b) const
+        {
+            ++*compared;
+            return a.toUpper() == b.toUpper();
+        }
+    };
+    std::unordered_map<QString, QString, Hash, Same> m_keys;
+};
+
 // The configurations of a file in one pass over its names: each key once (the first of keys
 // that differ only in letter case, as the file reads them) with its name.
 struct TNamedKeys {
-    QStringList keys;              // ascending by number
-    QHash<QString, QString> names; // upper-case key -> name
+    QStringList keys;   // ascending by number
+    TKeyIndex names;    // key -> name
 };
 
-TNamedKeys NamedKeys(const IniFile& file)
+TNamedKeys NamedKeys(const IniFile& file, std::uint64_t& compared)
 {
-    TNamedKeys out;
+    TNamedKeys out{{}, TKeyIndex(compared)};
     for (const QString& line : file.ReadSectionValues(kNames)) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = line.left(eq);
-        const QString upper = key.toUpper();
-        if (out.names.contains(upper))
-            continue;
-        out.names.insert(upper, line.mid(eq + 1));
-        out.keys << key;
+        if (out.names.Insert(key, line.mid(eq + 1)))
+            out.keys << key;
     }
-    SortKeys(out.keys);
+    SortKeys(out.keys, compared);
     return out;
 }
 
@@ -166,14 +194,14 @@ void KillIn(IniFile& file, const QString& key)
 
 // The first key from start (counted up) that file does not name; empty once past last (0: no
 // end). One pass over the names, then a look-up per key tried.
-QString FirstFreeKey(const IniFile& file, int start, int last)
+QString FirstFreeKey(const IniFile& file, int start, int last, std::uint64_t& compared)
 {
-    QSet<QString> taken;
+    TKeyIndex taken(compared);
     for (const QString& key : file.ReadSection(kNames))
-        taken.insert(key.toUpper());
+        taken.Insert(key);
     for (int n = start; last <= 0 || n <= last; ++n) {
         const QString key = ProfileKeyFromNum(n);
-        if (!taken.contains(key.toUpper()))
+        if (!taken.Contains(key))
             return key;
     }
     return {};
@@ -319,9 +347,9 @@ bool TMyIniFile::LoadMenuConfigNames(std::vector<TMenuCfgEntry>& list, int& sele
     auto addFrom = [&](const IniFile* file) {
         if (!file)
             return;
-        const TNamedKeys named = NamedKeys(*file);
+        const TNamedKeys named = NamedKeys(*file, m_menuKeysCompared);
         for (const QString& key : named.keys) {
-            const QString name = named.names.value(key.toUpper());
+            const QString name = named.names.Value(key);
             if (name.isEmpty())
                 continue;
             if (selected == 0 && key.compare(active, Qt::CaseInsensitive) == 0)
@@ -341,7 +369,7 @@ bool TMyIniFile::LoadMenuConfigKeys(bool privat, QStringList& keys)
     const IniFile* file = privat ? m_privat.get() : m_global.get();
     if (!file)
         return false;
-    keys = NamedKeys(*file).keys;
+    keys = NamedKeys(*file, m_menuKeysCompared).keys;
     return true;
 }
 
@@ -402,8 +430,8 @@ bool TMyIniFile::ShiftMenuConfig(const QString& key, bool toPrivat)
         return false;
     const QString data = LoadMenuConfigData(key);
     QString name = LoadMenuConfigName(key);
-    const QString newKey = toPrivat ? FirstFreeKey(*target, FirstPrivateMenuCfgNum, 0)
-                                    : FirstFreeKey(*target, 1, LastGlobalMenuCfgNum);
+    const QString newKey = toPrivat ? FirstFreeKey(*target, FirstPrivateMenuCfgNum, 0, m_menuKeysCompared)
+                                    : FirstFreeKey(*target, 1, LastGlobalMenuCfgNum, m_menuKeysCompared);
     if (data.isEmpty() || newKey.isEmpty())
         return false;
     if (name.isEmpty())
@@ -435,8 +463,8 @@ bool TMyIniFile::ShiftToPrivatMenuList(const QString& key)
 QString TMyIniFile::GetNewKeyStr(bool privat)
 {
     if (privat)
-        return m_privat ? FirstFreeKey(*m_privat, FirstPrivateMenuCfgNum, 0) : QString();
-    return FirstFreeKey(*m_global, 1, LastGlobalMenuCfgNum);
+        return m_privat ? FirstFreeKey(*m_privat, FirstPrivateMenuCfgNum, 0, m_menuKeysCompared) : QString();
+    return FirstFreeKey(*m_global, 1, LastGlobalMenuCfgNum, m_menuKeysCompared);
 }
 
 int TMyIniFile::LoadStandardMenuIndex()

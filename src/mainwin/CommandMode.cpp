@@ -3,6 +3,7 @@
 
 #include "model/GeoObjListe.h"
 #include "platform/ResourceStrings.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 
@@ -46,18 +47,6 @@ bool BlinksPickedInputs(int cmd, int expectedCount)
     return expectedCount >= 2 || cmd == CMD_POLYGON || cmd == CMD_RUN_MACRO || cmd == CMD_CONIC_5P ||
            cmd == CMD_PARABOLA_TANGENTS;
 }
-
-// Clears a flag for the lifetime of a scope, also when an exception leaves it.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -183,7 +172,7 @@ void TCommandMode::Reset2DragMode()
 {
     if (m_resetting)
         return;
-    FlagScope guard(m_resetting);
+    const TScopedSet resetting(m_resetting, true);
     GlobalSettings& set = Settings();
     m_host.ReleaseAllButtons();
     if (FModus == CMD_DRAG_MODE && set.LocusRecState == 0)

@@ -7,6 +7,7 @@
 #include "math/TermProgram.h"
 #include "math/TermTree.h"
 #include "platform/Random.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -48,17 +49,7 @@ void CalculateOperand(TTBaum& t, double x, double& y)
 
 // Holds a count of the drawing's call state up for one scope: a user-function call in depth, or a
 // term walked inside one in levels.
-class CallCharge {
-public:
-    CallCharge(int& counter, int amount) noexcept : m_counter(counter), m_amount(amount) { m_counter += amount; }
-    ~CallCharge() { m_counter -= m_amount; }
-    CallCharge(const CallCharge&) = delete;
-    CallCharge& operator=(const CallCharge&) = delete;
-
-private:
-    int& m_counter;
-    const int m_amount;
-};
+using CallCharge = TScopedAdd<int>;
 
 } // namespace
 

@@ -137,6 +137,7 @@ QString TermPrinter::Print(const TKnoten* n)
 {
     QString out;
     PrintInto(n, out);
+    m_charsPrinted += out.size();
     return out;
 }
 

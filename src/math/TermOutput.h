@@ -25,6 +25,9 @@ public:
     void SetNameList(std::vector<const TGeoObj*>* names) noexcept { m_names = names; }
     // The text of a subtree; a node that cannot be printed gives an empty part and sets the message.
     [[nodiscard]] QString Print(const TKnoten* n);
+    // The characters of every text Print gave back so far (also for the parts it printed for
+    // itself): the copying a print cost, which tests count to guard linear growth.
+    [[nodiscard]] long long CharsPrinted() const noexcept { return m_charsPrinted; }
 
 private:
     void PrintInto(const TKnoten* n, QString& out);
@@ -41,6 +44,7 @@ private:
     QString& m_err;
     bool m_values;
     std::vector<const TGeoObj*>* m_names = nullptr;
+    long long m_charsPrinted = 0;
     [[nodiscard]] QString QuestionMarks(const TKnoten* packed, int count);
 };
 

@@ -204,7 +204,7 @@ void TGeoObj::TakeOverChildrenOf(TGeoObj* Point)
 
 void TGeoObj::Redraw()
 {
-    if (ObjList == nullptr || ObjList->IsLoading() || ObjList->RefusedWhilePainting())
+    if (ObjList == nullptr || ObjList->IsLoading() || ObjList->CountRefusedPaint())
         return;
     PrepareDrawing(true);
     DrawIt();

@@ -470,8 +470,9 @@ public:
     // asked for meanwhile is refused (and counted): the paint under way draws every object once,
     // and a paint that started another one could run until the stack gives out.
     [[nodiscard]] bool IsPainting() const noexcept { return m_painting; }
-    // Counts a refused paint when one is under way; true then.
-    bool RefusedWhilePainting() const noexcept;
+    // While a paint is under way: counts the paint, flush or redraw asked for as refused and
+    // returns true, so that the caller gives it up; false (nothing counted) otherwise.
+    [[nodiscard]] bool CountRefusedPaint() const noexcept;
     void WriteIsLoading(bool Value);
     [[nodiscard]] int NewLocLineStatus() const noexcept { return FNewLLStatus; }
     void WriteNewLocLineStatus(int Value);

@@ -12,6 +12,7 @@
 #include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Random.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
 
@@ -346,21 +347,9 @@ void TGeoObjListe::WriteOutputStatus(TOutputStatus S)
 
 namespace {
 
-// Marks the drawing as painting for a scope, also when the scope is left by an exception.
-class TPaintingScope {
-public:
-    explicit TPaintingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~TPaintingScope() { m_flag = false; }
-    TPaintingScope(const TPaintingScope&) = delete;
-    TPaintingScope& operator=(const TPaintingScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
-bool TGeoObjListe::RefusedWhilePainting() const noexcept
+bool TGeoObjListe::CountRefusedPaint() const noexcept
 {
     if (!m_painting)
         return false;
@@ -371,7 +360,7 @@ bool TGeoObjListe::RefusedWhilePainting() const noexcept
 void TGeoObjListe::FlushBackBuffer()
 {
     // The paint under way ends with the copy.
-    if (RefusedWhilePainting())
+    if (CountRefusedPaint())
         return;
     if (m_screenStale)
         Repaint();   // ends with the copy
@@ -471,9 +460,9 @@ std::vector<TGeoObj*> TGeoObjListe::BuildPaintList(int Last2Draw)
 void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
 {
     TCanvas* canvas = TargetCanvas();
-    if (canvas == nullptr || RefusedWhilePainting())
+    if (canvas == nullptr || CountRefusedPaint())
         return;
-    const TPaintingScope painting(m_painting);
+    const TScopedSet painting(m_painting, true);
     const bool screen = TargetIsScreen();
     if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});
@@ -627,9 +616,9 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
 
 void TGeoObjListe::DrawForOutput()
 {
-    if (RefusedWhilePainting())
+    if (CountRefusedPaint())
         return;
-    const TPaintingScope painting(m_painting);
+    const TScopedSet painting(m_painting, true);
     const std::vector<TGeoObj*> list = BuildPaintList(LastValidObjIndex);
     for (size_t i = 0; i < list.size() && LongWorkStep((long long)i, (long long)list.size()); ++i) {
         ++m_workTally.objectsDrawn;

@@ -91,13 +91,23 @@ QString SymbolRunText(const QString& inner)
 
 // --- ASCII case-insensitive searching -------------------------------------------------------
 
+namespace {
+
+thread_local long long t_noCaseSearchSteps = 0;
+
+} // namespace
+
+long long NoCaseSearchSteps() noexcept { return t_noCaseSearchSteps; }
+
 int IndexOfNoCase(const QString& text, const QString& what, int from)
 {
     if (what.isEmpty())
         return -1;
-    for (int p = std::max(from, 0); p + what.size() <= text.size(); ++p)
+    for (int p = std::max(from, 0); p + what.size() <= text.size(); ++p) {
+        ++t_noCaseSearchSteps;
         if (MatchesNoCaseAt(text, p, what))
             return p;
+    }
     return -1;
 }
 

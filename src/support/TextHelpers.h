@@ -13,6 +13,10 @@ namespace planora {
 // --- ASCII case-insensitive searching ---
 [[nodiscard]] int IndexOfNoCase(const QString& text, const QString& what, int from = 0);
 [[nodiscard]] bool ContainsNoCase(const QString& text, const QString& what);
+// The places IndexOfNoCase tried in this thread so far (also through ContainsNoCase, FindLineWith
+// and GetAttrValueFromLines): the work of a caller's many searches, which tests count to guard
+// linear growth.
+[[nodiscard]] long long NoCaseSearchSteps() noexcept;
 [[nodiscard]] bool SameTextNoCase(const QString& a, const QString& b);
 
 // --- numbers ---

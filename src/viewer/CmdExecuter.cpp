@@ -12,12 +12,12 @@
 #include "model/GParentObj.h"
 #include "model/GTermObj.h"
 #include "model/GTextObj.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "primitives/GPoint.h"
 #include "primitives/GSegment.h"
 #include "support/TextHelpers.h"
-#include "viewer/CmdExecuterWait.h"
 #include "viewer/ViewerWindows.h"
 
 #include <QListWidget>
@@ -254,7 +254,7 @@ TGeoObj* TCmdExecuter::SelectFromList(int x, int y)
     }
     int chosen = -1;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         chosen = RunSelectWin ? RunSelectWin(names, FHost.DrawAreaToScreen(QPoint(x, y))) : -1;
     }
     // The window's loop may have erased the object or reloaded the drawing: ask its handle.
@@ -576,7 +576,7 @@ void TCmdExecuter::ExecuteCommand(int x, int y)
 
 ModalResult TCmdExecuter::ShowMessageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext)
 {
-    TWaitGuard wait(Wait);
+    const TScopedSet wait(Wait, true);
     return Ui().MessageDlg(text, type, buttons, helpContext);
 }
 

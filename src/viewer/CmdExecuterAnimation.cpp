@@ -2,7 +2,6 @@
 // event loop, ended by its source, an error, a new mode, a new drawing or the control going
 // away), the macro run with its start objects clicked one by one, and the exercise check.
 #include "viewer/CmdExecuter.h"
-#include "viewer/CmdExecuterWait.h"
 
 #include "constructions/Makro.h"
 #include "constructions/MakroCmd.h"
@@ -12,6 +11,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/DebugLog.h"
 #include "platform/ResourceStrings.h"
+#include "platform/ScopedChange.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -159,7 +159,7 @@ void TCmdExecuter::RunMakro()
     if (TMakro* macro = MacroOf(FGeoListe.get(), MakNum)) {
         macro->RunIt(MakNum);
         if (macro->MakroStatus != 0) {
-            TWaitGuard wait(Wait);
+            const TScopedSet wait(Wait, true);
             macro->ShowErrorMsg(CmdNum);
         }
     }
@@ -187,7 +187,7 @@ void TCmdExecuter::CheckExercise()
         const bool offered = !D.LinkForward.isEmpty();
         bool chosen = false;
         {
-            TWaitGuard wait(Wait);
+            const TScopedSet wait(Wait, true);
             chosen = RunResultWin(true, offered);
         }
         if (offered && chosen)
@@ -199,7 +199,7 @@ void TCmdExecuter::CheckExercise()
         const bool offered = !D.LinkBack.isEmpty();
         bool chosen = false;
         {
-            TWaitGuard wait(Wait);
+            const TScopedSet wait(Wait, true);
             chosen = RunResultWin(false, offered);
         }
         // The window's loop may have replaced the drawing.

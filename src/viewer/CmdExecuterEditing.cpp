@@ -3,7 +3,6 @@
 // object, function graph and text box made through a dialog. Every dialog runs modally through
 // a runner while mouse input waits.
 #include "viewer/CmdExecuter.h"
-#include "viewer/CmdExecuterWait.h"
 
 #include "constructions/GFunktion.h"
 #include "constructions/GLocLine.h"
@@ -21,6 +20,7 @@
 #include "model/GName.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
+#include "platform/ScopedChange.h"
 #include "primitives/GLine.h"
 #include "primitives/GPoint.h"
 #include "primitives/GTermLine.h"
@@ -155,7 +155,7 @@ bool TCmdExecuter::ReadCirclesRadius()
 {
     TTermDialogAnswer answer;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         answer = RunValueDialog(CMD_RADIUS_CIRCLE, nullptr, CentredDialogPos());
     }
     if (answer.Ok)
@@ -167,7 +167,7 @@ bool TCmdExecuter::ReadLinesAngle()
 {
     TTermDialogAnswer answer;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         answer = RunValueDialog(CMD_ANGLE_LINE, nullptr, CentredDialogPos());
     }
     if (answer.Ok)
@@ -179,7 +179,7 @@ int TCmdExecuter::MakeTermObject()
 {
     TTermDialogAnswer answer;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         answer = RunValueDialog(CMD_TERM_OBJECT, nullptr, CentredDialogPos());
     }
     int code = 0;
@@ -193,7 +193,7 @@ int TCmdExecuter::MakeTermObject()
 int TCmdExecuter::EditTerm()
 {
     if (TGeoObj* GO = Selected()) {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         RunTermEditDialog(GO, CentredDialogPos());
     }
     Reset2DragMode();
@@ -205,7 +205,7 @@ int TCmdExecuter::EditNumberRange()
     FPopupObj = FSelected;
     const TObjHandle number = FSelected;
     if (TGeoObj* GO = Resolve(number)) {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         RunRangeDialog(GO);
     }
     // The dialog's loop may have replaced the drawing.
@@ -238,7 +238,7 @@ int TCmdExecuter::EditObjectTerm(int x, int y)
     const TObjHandle edited = FPopupObj;
     TTermDialogAnswer answer;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         answer = RunValueDialog(mode, GO, ScreenOf(at.x + DialogOffset, at.y + DialogOffset));
     }
     GO = Resolve(edited);
@@ -261,7 +261,7 @@ int TCmdExecuter::MakeFunctionGraph()
 {
     TTermDialogAnswer answer;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         answer = RunValueDialog(CMD_FUNCTION_GRAPH, Selected(),
                                 ScreenOf(FunctionDialogX + DialogOffset, FunctionDialogY + DialogOffset));
     }
@@ -278,7 +278,7 @@ int TCmdExecuter::MakeFunctionGraph()
 int TCmdExecuter::MakeComment()
 {
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         RunTextWin(nullptr, ScreenOf(FLastMousePos.x(), FLastMousePos.y()));
     }
     FHost.RepaintDrawing();
@@ -295,7 +295,7 @@ void TCmdExecuter::EditTextObject(TGeoObj* T)
     const TPoint at = box->WinPos();
     TGComment* left = nullptr;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         left = RunTextWin(box, ScreenOf(at.x, at.y));
     }
     if (TGeoObj* still = Resolve(handle)) {
@@ -319,7 +319,7 @@ void TCmdExecuter::EditObjectName(TGeoObj* O)
     if (!GO)
         return;
     {
-        TWaitGuard wait(Wait);
+        const TScopedSet wait(Wait, true);
         RunNameDialog(GO, ScreenOf(FLastMousePos.x(), FLastMousePos.y()));
     }
     // A label the dialog made ("Name anzeigen") is drawn now, as the editor draws it.

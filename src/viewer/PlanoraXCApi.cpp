@@ -6,6 +6,7 @@
 #include "dialogs/QtUiService.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/LongWork.h"
+#include "platform/ScopedChange.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 #include "viewer/PlanoraX.h"
@@ -53,19 +54,17 @@ namespace {
 void DestroyLater(PXControl* control);
 
 // Brackets a call into the host on behalf of a control.
-class TInCallback {
-public:
-    explicit TInCallback(PXControl& c) noexcept : m_c(c) { ++m_c.inCallback; }
-    ~TInCallback()
+struct TLastCallbackOut {
+    PXControl* c;
+    void operator()(int calls) const
     {
-        if (--m_c.inCallback == 0 && m_c.doomed && !m_c.dying)
-            DestroyLater(&m_c);
+        if (calls == 0 && c->doomed && !c->dying)
+            DestroyLater(c);
     }
-    TInCallback(const TInCallback&) = delete;
-    TInCallback& operator=(const TInCallback&) = delete;
-
-private:
-    PXControl& m_c;
+};
+class TInCallback : public TScopedAdd<int, TLastCallbackOut> {
+public:
+    explicit TInCallback(PXControl& c) noexcept : TScopedAdd(c.inCallback, 1, TLastCallbackOut{&c}) {}
 };
 
 // Forwards the control's signals to the callbacks of a C sink; a destroyed control calls nothing.

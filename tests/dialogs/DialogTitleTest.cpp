@@ -10,6 +10,7 @@
 #include "dialogs/RangeEditWin.h"
 #include "dialogs/DialogTexts.h"
 #include "dialogs/DialogTitle.h"
+#include "dialogs/QtUiService.h"
 #include "dialogs/LengthDlg.h"
 #include "dialogs/SelectDlg.h"
 #include "dialogs/TermEditDlg.h"
@@ -60,10 +61,11 @@ TEST_F(DialogTitleTest, EveryDialogIsAsWideAsItsTitle)
 }
 
 // The windows that do not see to their titles themselves are widened by the program's own keeper,
-// which the program's UiService installs once for every window.
+// which the program's UiService installs once for every window: the test has the program's
+// UiService and no keeper of its own.
 TEST_F(DialogTitleTest, EveryWindowOfTheProgramIsAsWideAsItsTitle)
 {
-    const auto keeper = KeepEveryTitleVisible();
+    const QtUiService programUi;
     TAniParamsWin animation(nullptr);
     ExpectTitleFits(animation, "animation parameters");
     TConstrTextWin text(nullptr);

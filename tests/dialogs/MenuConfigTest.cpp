@@ -315,9 +315,16 @@ TEST_F(MenuConfig, DataOfMoreThanNinetyNineLinesIsNeverWritten)
 }
 
 // Listing the configurations and finding a free key look at each entry of the file a bounded
-// number of times: the entries visited per configuration stay put at ten times as many.
+// number of times, and compare each key with a bounded number of others (a search through all
+// keys per key would compare them all, as would a look-up per key in the file): the entries
+// visited and the keys compared per configuration stay put at ten times as many (sorting adds
+// its logarithm).
 TEST_F(MenuConfig, ListingAndFreeKeysAreLinearInTheConfigurations)
 {
+    struct TWork {
+        double entries;
+        double keys;
+    };
     const auto workPerConfig = [&](int n) {
         ResetSettings();
         QDir(m_places.UserDataDir).removeRecursively();
@@ -336,6 +343,7 @@ TEST_F(MenuConfig, ListingAndFreeKeysAreLinearInTheConfigurations)
         auto ini = Open();
         const auto visited = [&] { return ini->GlobalIF().EntriesVisited() + ini->PrivatIF()->EntriesVisited(); };
         const std::uint64_t start = visited();
+        const std::uint64_t compared = ini->MenuKeysCompared();
         std::vector<TMenuCfgEntry> list;
         int selected = 0;
         int globalCount = 0;
@@ -343,11 +351,16 @@ TEST_F(MenuConfig, ListingAndFreeKeysAreLinearInTheConfigurations)
         EXPECT_EQ(list.size(), std::size_t(1 + 4 + n));
         EXPECT_EQ(ini->GetNewKeyStr(true), ProfileKeyFromNum(FirstPrivateMenuCfgNum + n));
         EXPECT_EQ(ini->GetNewKeyStr(false), QStringLiteral("P05"));
-        return double(visited() - start) / n;
+        return TWork{double(visited() - start) / n, double(ini->MenuKeysCompared() - compared) / n};
     };
-    const double few = workPerConfig(1000);
-    const double many = workPerConfig(10000);
-    EXPECT_LE(many, 1.5 * few) << few << " entries visited per configuration at 1000, " << many << " at 10000";
+    const TWork few = workPerConfig(1000);
+    const TWork many = workPerConfig(10000);
+    EXPECT_GT(few.entries, 0);
+    EXPECT_GT(few.keys, 0);
+    EXPECT_LE(many.entries, 1.5 * few.entries)
+        << few.entries << " entries visited per configuration at 1000, " << many.entries << " at 10000";
+    EXPECT_LE(many.keys, 1.5 * few.keys)
+        << few.keys << " keys compared per configuration at 1000, " << many.keys << " at 10000";
 }
 
 } // namespace

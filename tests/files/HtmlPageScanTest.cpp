@@ -2,6 +2,7 @@
 #include "files/HtmlPageScan.h"
 
 #include "support/GlobVars.h"
+#include "support/TextHelpers.h"
 #include "support_main/CasePrinters.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,9 @@ TEST(HtmlPageScan, ButtonsFitBelowTheLogo)
 
 // Pages of the reports, made at two sizes: viewer tags without width and height (each searched to
 // the end of the page for its size), object tags without a class identifier, and "<object" lines
-// that are never closed. The characters looked at per line stay put at ten times the page.
+// that are never closed. The characters the scan looked at per line, and the places its searches
+// of lines for a text or an attribute tried (where a search to the page's end from each tag
+// spends its work), stay put at ten times the page.
 TEST(HtmlPageScan, ScanIsLinearInThePage)
 {
     const QString tagWithoutSize =
@@ -158,6 +161,10 @@ TEST(HtmlPageScan, ScanIsLinearInThePage)
     for (const Case& c : {Case{"TagsWithoutSize", tagWithoutSize, 1}, Case{"TagsWithoutClassId", foreignTag, 0},
                           Case{"UnclosedObjects", unclosed, 0}}) {
         SCOPED_TRACE(c.name);
+        struct TWork {
+            double chars;
+            double searchSteps;
+        };
         const auto perLine = [&](int copies) {
             QString page = QStringLiteral("<html>\n<body>\n");
             for (int i = 0; i < copies; ++i)
@@ -165,12 +172,19 @@ TEST(HtmlPageScan, ScanIsLinearInThePage)
             page += QStringLiteral("</body>\n</html>");
             const QStringList lines = Lines(page);
             TPageScanWork work;
+            const long long searchStart = NoCaseSearchSteps();
             EXPECT_EQ(ScanViewerTags(THtmlPageKind::Control, lines, 25, &work).size(), c.tagsPerCopy * copies);
-            return double(work.charsScanned) / double(lines.size());
+            const double n = double(lines.size());
+            return TWork{double(work.charsScanned) / n, double(NoCaseSearchSteps() - searchStart) / n};
         };
-        const double few = perLine(1000);
-        const double many = perLine(10000);
-        EXPECT_LE(many, 1.5 * few) << few << " characters per line at 1000 copies, " << many << " at 10000";
+        const TWork few = perLine(1000);
+        const TWork many = perLine(10000);
+        EXPECT_GT(few.chars, 0);
+        EXPECT_GT(few.searchSteps, 0);
+        EXPECT_LE(many.chars, 1.5 * few.chars) << few.chars << " characters per line at 1000 copies, " << many.chars
+                                               << " at 10000";
+        EXPECT_LE(many.searchSteps, 1.5 * few.searchSteps)
+            << few.searchSteps << " search steps per line at 1000 copies, " << many.searchSteps << " at 10000";
     }
 }
 

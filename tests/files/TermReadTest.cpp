@@ -13,6 +13,7 @@
 #include "primitives/GPoint.h"
 #include "support/GlobVars.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace planora;
@@ -171,17 +172,36 @@ TEST_F(TermReadTest, SelfCallingGraphsEvaluateWithinTheirBoundsAndDrawWhereTheyC
 }
 
 // A term object calling a graph that calls itself without end is invalid with the fault, and the
-// objects after it are computed.
+// objects after it are computed and drawn: a term, and a graph that has values.
 TEST_F(TermReadTest, ATermCallingASelfCallingGraphIsInvalid)
 {
+    QFile file(planora::test::FixturesDir() + QStringLiteral("/repro/term-calls-recursive-graph.geo"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray doc = file.readAll();
+    const QByteArray after = TermXml(3, "T2", "2*3") +
+                             "<Graph id=\"4\" name=\"g\" trace_status=\"3\" term=\"x/2\">"
+                             "<appearance color=\"$000000FF\"/></Graph>";
+    ASSERT_GT(doc.indexOf("</objlist>"), 0);
+    doc.insert(doc.indexOf("</objlist>"), after);
     std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
     std::unique_ptr<TValTabData> vt;
-    ASSERT_EQ(ReadGeoFileResult(planora::test::FixturesDir() + QStringLiteral("/repro/term-calls-recursive-graph.geo"), D, vt)
-                  .Code(),
-              0);
+    ASSERT_EQ(ReadGeoData(doc, D, vt).Code(), 0);
     auto* T1 = dynamic_cast<TGTermObj*>(D->GetGeoObjByName(QStringLiteral("T1")));
-    ASSERT_NE(T1, nullptr);
+    auto* T2 = dynamic_cast<TGTermObj*>(D->GetGeoObjByName(QStringLiteral("T2")));
+    auto* f = dynamic_cast<TGFunktion*>(D->GetGeoObjByName(QStringLiteral("f")));
+    auto* g = dynamic_cast<TGFunktion*>(D->GetGeoObjByName(QStringLiteral("g")));
+    ASSERT_TRUE(T1 && T2 && f && g);
     D->UpdateAllObjects();
     EXPECT_FALSE(T1->DataValid());
+    EXPECT_TRUE(T2->DataValid());
+    EXPECT_DOUBLE_EQ(T2->Value(), 6.0);
+    D->WorkTally().Reset();
     D->Repaint();
+    EXPECT_FALSE(D->IsPainting());
+    EXPECT_GT(D->WorkTally().objectsDrawn, 0);
+    EXPECT_FALSE(f->ReadIsVisible());
+    EXPECT_TRUE(g->ReadIsVisible());
+    double y = 0;
+    EXPECT_TRUE(g->GetFunctionValue(3, y));
+    EXPECT_DOUBLE_EQ(y, 1.5);
 }

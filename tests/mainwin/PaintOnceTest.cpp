@@ -30,8 +30,17 @@ TEST_F(PaintOnce, DrawingWithAnEnvelopeAndAnAreaOpensUpdatesAndPaints)
     EXPECT_TRUE(envelope && area);
     EXPECT_TRUE(ui.Messages().empty());
     w.Drawing()->UpdateAllObjects();
+    w.Drawing()->WorkTally().Reset();
     w.RepaintDrawing();
     QApplication::processEvents();
+    // One paint drew the objects once each; none asked for another paint meanwhile.
+    const TWorkTally& work = w.Drawing()->WorkTally();
+    EXPECT_FALSE(w.Drawing()->IsPainting());
+    EXPECT_GT(work.objectsDrawn, 0);
+    EXPECT_LE(work.objectsDrawn, w.Drawing()->Count());
+    EXPECT_EQ(work.paintsRefused, 0);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(w.isVisible());
 }
 
 } // namespace mainwintest

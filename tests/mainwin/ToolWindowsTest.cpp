@@ -231,9 +231,10 @@ TEST_F(FunkTable, StoredStateOfTooManyValuesIsRefusedOnLoading)
     EXPECT_TRUE(MessageTexts().last().startsWith(
         QStringLiteral("Mit diesem x-Bereich und dieser Schrittweite hätte die Tabelle mehr als ")))
         << MessageTexts().last().toStdString();
-    if (TFunkTableWin* t = window->FunkTabelle()) {
-        EXPECT_LE(std::int64_t(t->Model().rowCount()) * t->Model().columnCount(), MaxValueTableCells + MaxValueTableRows);
-    }
+    const TFunkTableWin* t = window->FunkTabelle();
+    ASSERT_NE(t, nullptr);
+    EXPECT_GT(t->Model().rowCount(), 0);
+    EXPECT_LE(std::int64_t(t->Model().rowCount()) * t->Model().columnCount(), MaxValueTableCells + MaxValueTableRows);
     int loaded = 0;
     for (int i = 0; i < D().Count(); ++i)
         loaded += dynamic_cast<TGFunktion*>(D().Items(i)) != nullptr;

@@ -1,3 +1,4 @@
+#include "math/TermOutput.h"
 #include "platform/ResourceStrings.h"
 #include "TermFakeDrawing.h"
 #include "TermTestUtil.h"
@@ -169,6 +170,41 @@ TEST(TermDerivativeTest, Integration)
     ss = -1;
     broken->Integrate(0, 1, ss);
     EXPECT_EQ(ss, 0.0);
+}
+
+// The printer appends every part to one text: the characters of the texts it builds, per
+// character of the printed term, stay put at eight times the term, for a long product and for its
+// derivative (joining the parts at every level would copy the text below each node once per level
+// above it).
+TEST(TermDerivativeTest, PrintIsLinearInTheText)
+{
+    const auto product = [](int factors) {
+        QString s = QStringLiteral("x");
+        for (int i = 1; i < factors; ++i)
+            s += QStringLiteral("*x");
+        return s;
+    };
+    // The derivative of a product is higher than the product: fewer factors keep it below the bound.
+    for (const auto& [derive, factors] : {std::pair{false, 50}, std::pair{true, 20}}) {
+        SCOPED_TRACE(derive ? "derivative" : "product");
+        const auto perChar = [&](int factors) {
+            const auto t = Compile(product(factors));
+            const std::unique_ptr<TTBaum> d = derive ? Derive(*t) : nullptr;
+            const TTBaum& printed = derive ? *d : *t;
+            EXPECT_EQ(printed.status, tbOkay);
+            QString err;
+            TermPrinter p(nullptr, TermPrintForm::Source, err);
+            const QString text = p.Print(printed.baum);
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+            EXPECT_GE(text.size(), 2 * factors - 1);
+            return double(p.CharsPrinted()) / double(std::max<qsizetype>(text.size(), 1));
+        };
+        const double few = perChar(factors);
+        const double many = perChar(8 * factors);
+        EXPECT_GT(few, 0);
+        EXPECT_LE(many, 1.5 * few) << few << " characters built per character at " << factors << " factors, " << many
+                                   << " at " << 8 * factors;
+    }
 }
 
 } // namespace

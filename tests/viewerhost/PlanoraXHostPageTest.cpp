@@ -74,6 +74,50 @@ std::optional<TOtherUser> OtherUser(const char* name)
     return TOtherUser{pw->pw_uid, pw->pw_gid};
 }
 
+// The first folder on the way to path (path itself excluded) that user may not pass through; empty
+// when every one lets the user in.
+QString FolderClosedTo(const TOtherUser& user, const QString& path)
+{
+    for (QDir d = QFileInfo(path).absoluteDir();; ) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(d.absolutePath());
+        if (stat(name.constData(), &st) != 0)
+            return d.absolutePath();
+        const mode_t pass = st.st_uid == user.uid ? S_IXUSR : st.st_gid == user.gid ? S_IXGRP : S_IXOTH;
+        if ((st.st_mode & pass) == 0)
+            return d.absolutePath();
+        if (d.isRoot() || !d.cdUp())
+            return {};
+    }
+}
+
+// A copy of the host program with the viewer folder beside it, in folder, readable by everyone: the
+// build's own may lie in a folder that another user cannot enter. The host needs no library of the
+// build (it loads the viewer from beside itself). Empty when a copy fails.
+QString HostCopyIn(const QString& folder)
+{
+    const QFileInfo host(planora::test::HostProgram());
+    const QString viewer = folder + QStringLiteral("/Viewer");
+    if (!QDir().mkpath(viewer))
+        return {};
+    const QString copy = folder + QLatin1Char('/') + host.fileName();
+    if (!QFile::copy(host.absoluteFilePath(), copy))
+        return {};
+    const QDir built(host.absolutePath() + QStringLiteral("/Viewer"));
+    for (const QString& file : built.entryList(QDir::Files))
+        if (!QFile::copy(built.filePath(file), viewer + QLatin1Char('/') + file))
+            return {};
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther;
+    const auto run = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    for (const QString& entry : built.entryList(QDir::Files))
+        QFile::setPermissions(viewer + QLatin1Char('/') + entry, open);
+    if (!QFile::setPermissions(folder, open | run) || !QFile::setPermissions(viewer, open | run) ||
+        !QFile::setPermissions(copy, open | run))
+        return {};
+    return copy;
+}
+
 // Answers the control's and the host's questions while it lives (with Yes, or with the role given)
 // and keeps their texts (each asks in a modal box of its own, inside the event that leads to it).
 struct TAnswerQuestions {
@@ -739,8 +783,8 @@ TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
 
 // Started by an ordinary user with the sandbox on, the host says nothing of root and shows the page:
 // its web engine asks for the page's picture, which the test sees opened. As root the host runs
-// as the user nobody (its build folder must be open to that user); as any other user it runs as
-// that user.
+// as the user nobody, from a copy in the test's folder (the build may lie where that user cannot
+// enter); as any other user it runs as that user, from the build.
 TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
 {
     std::optional<TOtherUser> user;
@@ -765,6 +809,15 @@ TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
             ASSERT_EQ(chown(QFile::encodeName(path).constData(), user->uid, user->gid), 0) << path.toStdString();
     }
     ASSERT_EQ(chmod(QFile::encodeName(home).constData(), 0700), 0);
+    QString program = planora::test::HostProgram();
+    if (user) {
+        if (const QString closed = FolderClosedTo(*user, dir.path()); !closed.isEmpty())
+            GTEST_SKIP() << "the user nobody cannot enter " << closed.toStdString()
+                         << ", on the way to the temporary folder; set TMPDIR to a folder open to every user";
+        program = HostCopyIn(dir.filePath(QStringLiteral("programm")));
+        ASSERT_FALSE(program.isEmpty()) << "the host could not be copied into " << dir.path().toStdString();
+        ASSERT_TRUE(FolderClosedTo(*user, program).isEmpty());
+    }
 
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
@@ -787,8 +840,8 @@ TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
         if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
             _exit(126);
     });
-    host.start(planora::test::HostProgram(), {page.fileName()});
-    ASSERT_TRUE(host.waitForStarted(planora::test::kHangLimitMs));
+    host.start(program, {page.fileName()});
+    ASSERT_TRUE(host.waitForStarted(planora::test::kHangLimitMs)) << program.toStdString();
     const auto killGroup = [&] {
         if (host.processId() > 0)
             kill(-static_cast<pid_t>(host.processId()), SIGKILL);
