@@ -194,6 +194,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                                      m_paintBox->ClientRect());
                 BindDrawing();
                 m_drawing->UpdateAllObjects();
+                (void)m_drawing->Terms().TakeCutObjectNames();   // the reader told them
                 m_actGeoFileName = fileName;
                 // However it came (command line, recent list, a drop), the file dialogs start in
                 // the drawing's folder.

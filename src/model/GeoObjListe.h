@@ -253,6 +253,9 @@ public:
     // ===== updates =====
     // Every object recomputed in list order: a refresh of the same construction (see IsRefreshing).
     void UpdateAllObjects();
+    // One object recomputed inside an update (TermWorkScope): named among the cut objects when
+    // the update's work budget refused any of its evaluations.
+    void UpdateWithinBudget(TGeoObj* GO);
     // True while every object is recomputed for the construction as it stands (after reading, for
     // a new view, around an output): such a pass repeats what the last updates gave, so no object
     // counts it as one more update of its own.

@@ -12,8 +12,9 @@ namespace planora {
 void TGeoObjListe::UpdateAllObjects()
 {
     const RefreshScope refresh(*this);
+    const TermWorkScope update(&Terms());
     for (int i = 0; i <= LastValidObjIndex; ++i)
-        Items(i)->UpdateParams();
+        UpdateWithinBudget(Items(i));
     if (GroupList)
         GroupList->UpdateConditions();
 }
@@ -25,7 +26,7 @@ namespace {
 // to come. Each object is touched once, recomputed and asked for its children in one go. False
 // (some recomputed, the flags cleared) when a child link points to an earlier place, which only a
 // temporary or damaged link makes; the caller then goes the depth-first way.
-bool UpdateDescendantsInListOrder(TGeoObj* GO)
+bool UpdateDescendantsInListOrder(TGeoObjListe& D, TGeoObj* GO)
 {
     using Item = std::pair<int, TGeoObj*>;
     std::vector<Item> heap;   // the lowest list place on top
@@ -48,7 +49,7 @@ bool UpdateDescendantsInListOrder(TGeoObj* GO)
         std::pop_heap(heap.begin(), heap.end(), later);
         TGeoObj* C = heap.back().second;
         heap.pop_back();
-        C->UpdateParams();
+        D.UpdateWithinBudget(C);
         C->SetStatusBits(gsFlagged, false);
         discover(C);
     }
@@ -61,7 +62,7 @@ bool UpdateDescendantsInListOrder(TGeoObj* GO)
 // The same in any order of the list: one depth-first walk over the child links, the flag marking
 // what it has reached; the reverse of the finishing order puts every descendant after each of
 // its parents that descends from GO.
-void UpdateDescendantsDepthFirst(TGeoObj* GO)
+void UpdateDescendantsDepthFirst(TGeoObjListe& D, TGeoObj* GO)
 {
     struct Frame {
         TGeoObj* obj;
@@ -85,7 +86,7 @@ void UpdateDescendantsDepthFirst(TGeoObj* GO)
     GO->SetStatusBits(gsFlagged, false);
     finished.pop_back();   // GO itself
     for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
-        (*it)->UpdateParams();
+        D.UpdateWithinBudget(*it);
         (*it)->SetStatusBits(gsFlagged, false);
     }
 }
@@ -94,20 +95,24 @@ void UpdateDescendantsDepthFirst(TGeoObj* GO)
 
 void TGeoObjListe::UpdateAllDescendentsOf(TGeoObj* GO)
 {
-    if (GO != nullptr && !UpdateDescendantsInListOrder(GO))
-        UpdateDescendantsDepthFirst(GO);
+    if (GO == nullptr)
+        return;
+    const TermWorkScope update(&Terms());
+    if (!UpdateDescendantsInListOrder(*this, GO))
+        UpdateDescendantsDepthFirst(*this, GO);
 }
 
 void TGeoObjListe::UpdateAllLongLines()
 {
     // Deleted lines too, so that an undone line knows its orientation.
+    const TermWorkScope update(&Terms());
     for (const auto& item : m_items) {
         ILongLine* line = AsLongLine(item.get());
         if (line == nullptr)
             continue;
         double dx0 = 0.0, dy0 = 0.0, dx1 = 0.0, dy1 = 0.0;
         line->GetDirection(dx0, dy0);
-        item->UpdateParams();
+        UpdateWithinBudget(item.get());
         line->GetDirection(dx1, dy1);
         line->SetReversed27(dx0 * dx1 + dy0 * dy1 < 0);
     }
@@ -115,6 +120,7 @@ void TGeoObjListe::UpdateAllLongLines()
 
 void TGeoObjListe::AutoUpdateLocLines(bool paint)
 {
+    const TermWorkScope update(&Terms());
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         ILocusLine* locus = GO->IsKindOf("TGLocLine") ? AsLocusLine(GO) : nullptr;
@@ -124,7 +130,10 @@ void TGeoObjListe::AutoUpdateLocLines(bool paint)
         if (shown)
             GO->EraseIt();
         SetUpdatingLocLine(GO);
-        locus->AutoUpdate();
+        {
+            const TermWorkScope one(&Terms(), GO);
+            locus->AutoUpdate();
+        }
         TGeoObj* label = nullptr;
         if (GO->HasNameObj(label) && label) {
             locus->SetNameRefPtCoords();
