@@ -14,11 +14,6 @@
 
 namespace planora {
 
-namespace {
-// An extreme-value search evaluates at most this many points; a finer step is widened to it.
-constexpr double MaxExtremeSteps = 1e6;
-} // namespace
-
 void TGFunktion::Init(TGeoObjListe* iObjList, const QString& iFunkTerm)
 {
     TGLocLine::Init(iObjList, nullptr);
@@ -62,6 +57,8 @@ QString TGFunktion::ReadTermString()
 
 void TGFunktion::WriteTermString(const QString& text)
 {
+    // A typed term is one update: the sample count's probes and the samples share its budget.
+    const TermWorkScope work(ObjList != nullptr ? &ObjList->Terms() : nullptr, this);
     const QString old = FTerm.Source();
     FTerm.UnregisterParents();
     TTBaum& T = FTerm.Term();
@@ -92,8 +89,10 @@ void TGFunktion::WriteTermString(const QString& text)
 void TGFunktion::ResetStepCount()
 {
     FStepCount = MinGraphSteps;
-    if (ObjList != nullptr && FTerm.IsCompiled())
+    if (ObjList != nullptr && FTerm.IsCompiled()) {
+        const TermWorkScope work(&ObjList->Terms(), this);
         EstimateGraphSampleCount(FTerm.Term(), FStepCount, ObjList->xMin(), ObjList->xMax());
+    }
 }
 
 bool TGFunktion::IsTrigWithBigVariation() const
@@ -139,7 +138,7 @@ bool TGFunktion::GetDerivationValue(double x, int n, double& y) const
     return true;
 }
 
-bool TGFunktion::ExtremeValueIn(double xmin, double xmax, bool larger, double& result) const
+bool TGFunktion::ExtremeValueIn(double xmin, double xmax, bool larger, double& result, double maxSteps) const
 {
     if (ObjList == nullptr || !std::isfinite(xmin) || !std::isfinite(xmax))
         return false;
@@ -147,8 +146,9 @@ bool TGFunktion::ExtremeValueIn(double xmin, double xmax, bool larger, double& r
     const double ppu = std::abs(ObjList->e1x());
     double h = ppu > 0 ? 0.1 / ppu : (hi - lo);
     // A step below the spacing of doubles at the interval would never leave its end.
-    if (!(h > 0) || (hi - lo) / h > MaxExtremeSteps)
-        h = (hi - lo) / MaxExtremeSteps;
+    maxSteps = std::max(1.0, maxSteps);
+    if (!(h > 0) || (hi - lo) / h > maxSteps)
+        h = (hi - lo) / maxSteps;
     const long long steps = h > 0 ? static_cast<long long>(std::floor((hi - lo) / h)) : 0;
     double best = 0;
     for (long long k = 0; k <= steps; ++k) {
@@ -163,14 +163,14 @@ bool TGFunktion::ExtremeValueIn(double xmin, double xmax, bool larger, double& r
     return true;
 }
 
-bool TGFunktion::GetMaxValueIn(double xmin, double xmax, double& ymax) const
+bool TGFunktion::GetMaxValueIn(double xmin, double xmax, double& ymax, double maxSteps) const
 {
-    return ExtremeValueIn(xmin, xmax, true, ymax);
+    return ExtremeValueIn(xmin, xmax, true, ymax, maxSteps);
 }
 
-bool TGFunktion::GetMinValueIn(double xmin, double xmax, double& ymin) const
+bool TGFunktion::GetMinValueIn(double xmin, double xmax, double& ymin, double maxSteps) const
 {
-    return ExtremeValueIn(xmin, xmax, false, ymin);
+    return ExtremeValueIn(xmin, xmax, false, ymin, maxSteps);
 }
 
 // ===================================================================== object protocol
@@ -196,6 +196,7 @@ bool TGFunktion::IsCompatibleWith(int ClassGroupId) const
 
 void TGFunktion::Rescale()
 {
+    const TermWorkScope work(ObjList != nullptr ? &ObjList->Terms() : nullptr, this);
     ResetStepCount();
     UpdateParams();
 }

@@ -4,6 +4,7 @@
 // breaks or jumps, measured as the steps look on the screen. Constant stretches keep only their
 // ends; a term with random values is drawn as dots. The objects the term names are the parents.
 #include "constructions/GLocLine.h"
+#include "math/TermLimits.h"
 #include "model/OwnedTerm.h"
 
 #include <memory>
@@ -40,8 +41,10 @@ public:
     // --- values ---
     bool GetFunctionValue(double x, double& y) const override;
     bool GetDerivationValue(double x, int n, double& y) const override;
-    bool GetMaxValueIn(double xmin, double xmax, double& ymax) const;
-    bool GetMinValueIn(double xmin, double xmax, double& ymin) const;
+    // The largest and smallest value on steps of a tenth of a pixel, at most maxSteps of them (a
+    // finer step is widened), both ends included.
+    bool GetMaxValueIn(double xmin, double xmax, double& ymax, double maxSteps = MaxSumSteps) const;
+    bool GetMinValueIn(double xmin, double xmax, double& ymin, double maxSteps = MaxSumSteps) const;
 
     // --- object protocol ---
     QString GetDefaultName() override;
@@ -110,7 +113,7 @@ private:
     void RemoveGapMarkers();
     void CutConstantStretches();
     // The extreme value over [lo, hi] sampled every tenth of a pixel; larger keeps the maximum.
-    bool ExtremeValueIn(double xmin, double xmax, bool larger, double& result) const;
+    bool ExtremeValueIn(double xmin, double xmax, bool larger, double& result, double maxSteps) const;
 
     QString BufTermStr;
     mutable OwnedTerm FTerm{*this};

@@ -54,6 +54,7 @@ void TGFunktion::UpdateParams()
     // only a term without a tree keeps the graph from sampling again.
     if (ObjList == nullptr || ObjList->IsLoading() || !FTerm.IsCompiled())
         return;
+    const TermWorkScope work(&ObjList->Terms(), this);
     WriteDataValid(true);
     m_samplesTaken = 0;
     const double xmin = ObjList->xMin(), xmax = ObjList->xMax();

@@ -90,6 +90,7 @@ void TGIntArea::UpdateParams()
     TGFunktion* G1 = F1();
     if (ObjList == nullptr || Parent.Count() < 3 || G1 == nullptr || Parent[0] == nullptr || Parent[1] == nullptr)
         return;
+    const TermWorkScope work(&ObjList->Terms(), this);
     FxA = Parent[0]->X;
     FxB = Parent[1]->X;
     double i1 = 0, i2 = 0;

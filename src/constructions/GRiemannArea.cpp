@@ -79,6 +79,7 @@ void TGRiemannArea::UpdateParams()
     WriteDataValid(true);
     double v = 0;
     TGFunktion* G = F1();
+    const TermWorkScope work(ObjList != nullptr ? &ObjList->Terms() : nullptr, this);
     if (ObjList == nullptr || G == nullptr || Parent[0] == nullptr || Parent[1] == nullptr ||
         !FIntCTerm.Calculate(0, v) || !SetIntCountFrom(v) || (FRType != LowerSum && FRType != UpperSum)) {
         WriteDataValid(false);
@@ -88,11 +89,13 @@ void TGRiemannArea::UpdateParams()
     FxB = Parent[1]->X;
     const int n = FIntCount;
     const double h = (FxB - FxA) / n;
+    const double steps = MaxSumSteps / n;   // the bound holds for the whole sum
     double s = 0;
     for (int i = 0; i < n; ++i) {
         const double x = FxA + i * h;
         double e = 0;
-        const bool ok = FRType == LowerSum ? G->GetMinValueIn(x, x + h, e) : G->GetMaxValueIn(x, x + h, e);
+        const bool ok =
+            FRType == LowerSum ? G->GetMinValueIn(x, x + h, e, steps) : G->GetMaxValueIn(x, x + h, e, steps);
         if (!ok) {
             WriteDataValid(false);
             return;

@@ -354,6 +354,8 @@ bool TFunkTableWin::RefreshTable()
     QStringList headers;
     std::vector<std::vector<double>> values;
     const int valueRows = gridRows - 1;
+    // The table's values are one update: past its work they stay empty, and the graph is named.
+    const TermWorkScope refresh(&Drawing->Terms());
     for (int row = 0; row < FunkLB->count(); ++row) {
         if (FunkLB->item(row)->checkState() != Qt::Checked)
             continue;
@@ -361,6 +363,7 @@ bool TFunkTableWin::RefreshTable()
         headers << QStringLiteral(" ") + FunkLB->item(row)->text() + QStringLiteral("(x)");
         std::vector<double>& column = values.emplace_back(std::size_t(valueRows),
                                                           std::numeric_limits<double>::quiet_NaN());
+        const TermWorkScope graph(&Drawing->Terms(), F);
         for (int i = 0; F && i < valueRows; ++i) {
             double y = 0.0;
             if (F->GetFunctionValue(xmin + i * dx, y))
@@ -369,6 +372,7 @@ bool TFunkTableWin::RefreshTable()
     }
     m_model->SetTable(xmin, dx, gridRows, std::move(headers), std::move(values));
     FormResize();
+    m_host.TellCutObjects();
     return true;
 }
 

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] virtual TGeoObjListe* TableDrawing() = 0;
     // Posts MSG_GEO_COMMAND with CMD_CLOSE_VALUE_TABLE (278) to the window.
     virtual void PostCloseValueTable() = 0;
+    // After a refresh: names the graphs whose values the work budget cut (the window's status).
+    virtual void TellCutObjects() {}
 };
 
 // Whether a range can be tabulated for this many graphs: the step must be finite and positive and

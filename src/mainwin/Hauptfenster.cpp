@@ -507,7 +507,12 @@ void THauptfenster::InvalidateDrawing()
     ScheduleIdle();
 }
 
-void THauptfenster::RepaintDrawing() { PaintBox1Paint(); }
+void THauptfenster::RepaintDrawing()
+{
+    PaintBox1Paint();
+    // A change repaints after its update: what that update's work budget cut is named now.
+    TellCutObjects();
+}
 
 void THauptfenster::InvalidateStatusBar()
 {

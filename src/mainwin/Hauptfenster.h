@@ -588,6 +588,8 @@ private:
     void StatusBar1Resize();
     // Panel 1 shows text (with the two leading blanks of every prompt).
     void ShowStatusText(const QString& text);
+    // The objects that the last updates' work budget cut, named once in the status line.
+    void TellCutObjects();
     void ShowGroupName(int groupIndex);
     void HideGroupName(int groupIndex);
     // The value table is released (a new or loaded drawing), or made from a file's saved state.

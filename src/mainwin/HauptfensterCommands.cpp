@@ -15,6 +15,7 @@
 #include "model/GeoGroup.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
+#include "model/ModelTexts.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "support/DrawPrimitives.h"
@@ -626,6 +627,14 @@ void THauptfenster::ShowStatusText(const QString& text)
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_panelHint->setText(QStringLiteral("  ") + line);
+}
+
+void THauptfenster::TellCutObjects()
+{
+    if (!m_drawing)
+        return;
+    if (const QString note = WorkCutNotice(m_drawing->Terms().TakeCutObjectNames(), true); !note.isEmpty())
+        ShowStatusText(note);
 }
 
 void THauptfenster::ShowMousePos(int x, int y)

@@ -202,6 +202,7 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                                      m_paintBox->ClientRect());
                 BindDrawing();
                 m_drawing->UpdateAllObjects();
+                (void)m_drawing->Terms().TakeCutObjectNames();   // the reader told them
                 m_actGeoFileName = fileName;
                 m_saveGeoFile.fileName = fileName;
                 // However it came (command line, recent list, a drop), the file dialogs start in

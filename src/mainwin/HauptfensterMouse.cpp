@@ -539,6 +539,7 @@ void THauptfenster::DragStep(int x, int y)
         // The drag step paints what changed itself (the whole picture when double-buffered):
         // painting the drawing again here would double the frame's cost.
         m_drawing->DragObjects(x, y, !textDrag && (m_lastShiftState & CtrlBit) != 0);
+        TellCutObjects();
         m_drawing->IsDirty = true;
         m_paintBox->update();
         // An open value table shows the graphs as they are after this step, not as they were.

@@ -26,16 +26,18 @@ constexpr int HintAniParams = 74;
 // The table reaches the window through this.
 class TWindowTableHost : public TFunkTableHost {
 public:
-    TWindowTableHost(std::function<TGeoObjListe*()> drawing, HostWindow* host)
-        : m_drawing(std::move(drawing)), m_host(host)
+    TWindowTableHost(std::function<TGeoObjListe*()> drawing, HostWindow* host, std::function<void()> tell)
+        : m_drawing(std::move(drawing)), m_host(host), m_tell(std::move(tell))
     {
     }
     TGeoObjListe* TableDrawing() override { return m_drawing(); }
     void PostCloseValueTable() override { PostHostMessage(m_host, MSG_GEO_COMMAND, CMD_CLOSE_VALUE_TABLE, 0); }
+    void TellCutObjects() override { m_tell(); }
 
 private:
     std::function<TGeoObjListe*()> m_drawing;
     HostWindow* m_host;
+    std::function<void()> m_tell;
 };
 
 } // namespace
@@ -47,7 +49,8 @@ void THauptfenster::ValueTableCommand(TGeoObj& GO)
     auto* F = dynamic_cast<TGFunktion*>(&GO);
     if (F) {
         if (!m_funkTableHost)
-            m_funkTableHost = std::make_unique<TWindowTableHost>([this] { return m_drawing.get(); }, m_host.get());
+            m_funkTableHost = std::make_unique<TWindowTableHost>([this] { return m_drawing.get(); }, m_host.get(),
+                                                                 [this] { TellCutObjects(); });
         if (m_funkTabelle)
             m_funkTabelle->InitWD(*F);
         else
@@ -87,7 +90,8 @@ void THauptfenster::RestoreValueTable(const TValTabData* data)
     if (!data || !m_drawing)
         return;
     if (!m_funkTableHost)
-        m_funkTableHost = std::make_unique<TWindowTableHost>([this] { return m_drawing.get(); }, m_host.get());
+        m_funkTableHost = std::make_unique<TWindowTableHost>([this] { return m_drawing.get(); }, m_host.get(),
+                                                                 [this] { TellCutObjects(); });
     m_funkTabelle = TFunkTableWin::CreateWXMLD(this, *m_funkTableHost, *m_drawing, *data);
     if (data->vis)
         m_funkTabelle->show();

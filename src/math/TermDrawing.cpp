@@ -27,4 +27,46 @@ double TermDrawing::ValidObjectValue(int num, std::uint32_t kinds, TermValueSel 
     return ReadObjectValue(num, kinds, true, sel, v) ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
+bool TermDrawing::OverBudget(std::int64_t /*units*/) noexcept
+{
+    ++m_work.refused;
+    return false;
+}
+
+QStringList TermDrawing::TakeCutObjectNames()
+{
+    QStringList names;
+    for (const int num : m_work.cut)
+        if (const TGeoObj* o = GetValidObj(num); o != nullptr)
+            if (const QString name = ReadName(o); !name.isEmpty())
+                names << name;
+    m_work.cut.clear();
+    return names;
+}
+
+TermWorkScope::TermWorkScope(TermDrawing* drawing, const TGeoObj* owner) noexcept
+    : m_drawing(drawing), m_owner(owner)
+{
+    if (m_drawing == nullptr)
+        return;
+    TermWorkBudget& w = m_drawing->m_work;
+    if (w.open++ == 0)
+        w.spent = 0;
+    m_refusedBefore = w.refused;
+}
+
+TermWorkScope::~TermWorkScope()
+{
+    if (m_drawing == nullptr)
+        return;
+    TermWorkBudget& w = m_drawing->m_work;
+    --w.open;
+    if (m_owner != nullptr && w.refused != m_refusedBefore) {
+        try {
+            w.cut.insert(m_drawing->ObjNum(m_owner));
+        } catch (...) {   // a record that cannot grow loses a name, never the update
+        }
+    }
+}
+
 } // namespace planora

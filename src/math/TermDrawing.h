@@ -3,8 +3,12 @@
 // the drawing for names, kinds and values; this interface is the one seam between the two, so the
 // term engine never includes the drawing model. The drawing (TGeoObjListe) implements it; tests use
 // a small fake. Objects are opaque here: the engine only hands them back to these calls.
+#include "math/TermLimits.h"
+
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <set>
 
 namespace planora {
 
@@ -50,6 +54,19 @@ struct TermCallState {
     int levels = 0;
     int calls = 0;
     bool exceeded = false;
+};
+
+// The evaluation work of the update under way in a drawing (TermLimits.h, MaxUpdateWork): every
+// term evaluation charges it while an update is open (TermWorkScope), one unit per 64 nodes of its
+// term begun, user-function calls included, since each evaluates the called graph's term. Past the
+// bound every further evaluation of the update is refused, as a value beyond the bound per value
+// is; the objects whose updates met a refusal are kept, by number, until the user is told.
+struct TermWorkBudget {
+    std::int64_t spent = 0;       // units charged since the outermost open update began (kept after it ends)
+    std::int64_t evaluated = 0;   // evaluations that ran, ever, in updates or not (the tests' tally)
+    std::int64_t refused = 0;     // evaluations refused, ever
+    int open = 0;               // updates open, nested ones counted
+    std::set<int> cut;          // numbers of the objects the budget cut, until taken
 };
 
 // Value selectors of GetValue (the drawing's gv* numbers).
@@ -119,8 +136,47 @@ public:
     // --- the evaluator's count of user-function calls ---
     [[nodiscard]] TermCallState& CallState() noexcept { return m_callState; }
 
+    // --- the work of one update ---
+    [[nodiscard]] const TermWorkBudget& WorkBudget() const noexcept { return m_work; }
+    // Charges one evaluation of weight units to the open update; false (the evaluation refused)
+    // once the update has spent its bound. Outside an update only the bounds per value hold.
+    [[nodiscard]] bool ChargeWork(std::int64_t units) noexcept
+    {
+        if (m_work.open != 0) {
+            if (m_work.spent + units > MaxUpdateWork) [[unlikely]]
+                return OverBudget(units);
+            m_work.spent += units;
+        }
+        ++m_work.evaluated;
+        return true;
+    }
+    // The names of the objects cut since they were last taken (in object-number order, those
+    // deleted since left out), and the record emptied.
+    [[nodiscard]] QStringList TakeCutObjectNames();
+
 private:
+    friend class TermWorkScope;
+    // An evaluation past the open update's bound: refused and counted.
+    [[nodiscard]] bool OverBudget(std::int64_t units) noexcept;
     TermCallState m_callState;
+    TermWorkBudget m_work;
+};
+
+// One update of the drawing for as long as it lives: the outermost one starts the budget afresh,
+// inner ones share it. With an owner (the object that an update loop recomputes, or an object
+// recomputing itself), an owner whose evaluations the budget refused inside the scope is noted
+// among the cut objects. A null drawing makes no update.
+class TermWorkScope {
+public:
+    explicit TermWorkScope(TermDrawing* drawing, const TGeoObj* owner = nullptr) noexcept;
+    ~TermWorkScope();
+    TermWorkScope(const TermWorkScope&) = delete;
+    TermWorkScope& operator=(const TermWorkScope&) = delete;
+
+private:
+    TermDrawing* m_drawing;
+    const TGeoObj* m_owner;
+    std::int64_t m_refusedBefore = 0;
 };
 
 } // namespace planora

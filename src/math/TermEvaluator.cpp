@@ -47,6 +47,14 @@ void CalculateOperand(TTBaum& t, double x, double& y)
     t.Calculate(x, y);
 }
 
+// The arithmetic fault that ends an evaluation: its message at the term's start.
+void MarkRangeOverflow(TTBaum& t)
+{
+    t.error_spot = 1;
+    t.error_str = TermMessage(RS_RangeOverflow);
+    t.status = tbCalcError;
+}
+
 // Holds a count of the drawing's call state up for one scope: a user-function call in depth, or a
 // term walked inside one in levels.
 using CallCharge = TScopedAdd<int>;
@@ -436,9 +444,7 @@ bool TTBaum::Evaluate(double x, double& y)
         fault = ev.Fault();
     }
     if (fault) {
-        error_spot = 1;
-        error_str = TermMessage(RS_RangeOverflow);
-        status = tbCalcError;
+        MarkRangeOverflow(*this);
         return false;
     }
     y = v;
@@ -473,6 +479,11 @@ void TTBaum::Calculate(double x, double& y)
         return;
     if (m_program == nullptr || !m_program->Matches(*this)) [[unlikely]]
         m_program = std::make_unique<TermProgram>(*this);
+    // Beyond the update's work the value is a fault, as beyond a bound of one evaluation.
+    if (Drawing != nullptr && !Drawing->ChargeWork(m_program->WorkUnits())) [[unlikely]] {
+        MarkRangeOverflow(*this);
+        return;
+    }
     if (m_program->Run(x, y)) [[likely]]
         return;
     // No result of the compiled form: the tree walk computes it and writes the message.

@@ -66,6 +66,22 @@ TKnoten::~TKnoten()
     }
 }
 
+namespace {
+// The nodes a walk steps on below n: the nested terms' trees in place of the if-node's condition
+// and of a holder's terms.
+void NodesBelow(const TKnoten* n, const TKnoten* (&below)[2]) noexcept
+{
+    below[0] = n->left_ch;
+    below[1] = n->right_ch;
+    if (n->token == tkIf) {
+        below[0] = n->condition() != nullptr ? n->condition()->Tree() : nullptr;
+    } else if (n->HoldsTerms()) {
+        below[0] = n->leftTerm() != nullptr ? n->leftTerm()->baum : nullptr;
+        below[1] = n->rightTerm() != nullptr ? n->rightTerm()->baum : nullptr;
+    }
+}
+} // namespace
+
 int TermTreeHeight(const TKnoten* node, int limit)
 {
     int highest = 0;
@@ -76,18 +92,32 @@ int TermTreeHeight(const TKnoten* node, int limit)
         const auto [n, level] = pending.back();
         pending.pop_back();
         highest = std::max(highest, level);
-        const TKnoten* below[2] = {n->left_ch, n->right_ch};
-        if (n->token == tkIf) {
-            below[0] = n->condition() != nullptr ? n->condition()->Tree() : nullptr;
-        } else if (n->HoldsTerms()) {
-            below[0] = n->leftTerm() != nullptr ? n->leftTerm()->baum : nullptr;
-            below[1] = n->rightTerm() != nullptr ? n->rightTerm()->baum : nullptr;
-        }
+        const TKnoten* below[2];
+        NodesBelow(n, below);
         for (const TKnoten* child : below)
             if (child != nullptr)
                 pending.emplace_back(child, level + 1);
     }
     return std::min(highest, limit + 1);
+}
+
+std::int64_t TermNodeCount(const TKnoten* node)
+{
+    std::int64_t count = 0;
+    std::vector<const TKnoten*> pending;
+    if (node != nullptr)
+        pending.push_back(node);
+    while (!pending.empty()) {
+        const TKnoten* n = pending.back();
+        pending.pop_back();
+        ++count;
+        const TKnoten* below[2];
+        NodesBelow(n, below);
+        for (const TKnoten* child : below)
+            if (child != nullptr)
+                pending.push_back(child);
+    }
+    return std::max<std::int64_t>(count, 1);
 }
 
 void FreeNodes(TKnoten* node)

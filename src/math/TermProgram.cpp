@@ -539,6 +539,7 @@ TermProgram::TermProgram(const TTBaum& term)
         m_conditions.clear();
     }
     NoteTreeWalk();
+    m_workUnits = 1 + (TermNodeCount(m_root) - 1) / NodesPerWorkUnit;
 }
 
 int TermProgram::TreeHeight()

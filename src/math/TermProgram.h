@@ -110,6 +110,9 @@ public:
     [[nodiscard]] std::size_t OpCount() const noexcept { return m_ops.size(); }
     // Levels of the tree (nested terms counted along), found on the first question.
     [[nodiscard]] int TreeHeight();
+    // What one evaluation of the term charges to the update's work (TermLimits.h): a unit per
+    // NodesPerWorkUnit nodes begun, nested terms counted along.
+    [[nodiscard]] std::int64_t WorkUnits() const noexcept { return m_workUnits; }
 
 private:
     friend class TermProgramBuilder;
@@ -121,6 +124,7 @@ private:
     const TKnoten* m_root = nullptr;
     std::uint8_t m_mode = 0;
     int m_height = -1;
+    std::int64_t m_workUnits = 1;
     bool m_usable = false;
     bool m_nestedClean = true;
 };

@@ -676,8 +676,9 @@ void TGNumberObj::WriteAniValue(double V)
     if (ObjList == nullptr)
         return;
     // The animation moves the number itself; its descendants follow in drag-list order.
+    const TermWorkScope step(&ObjList->Terms());
     for (int i = 1; i < ObjList->DragList.Count(); ++i)
-        ObjList->DragList[i]->UpdateParams();
+        ObjList->UpdateWithinBudget(ObjList->DragList[i]);
 }
 
 bool TGNumberObj::IsLineBound(TGeoObj*& TL) const

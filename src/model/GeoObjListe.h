@@ -253,6 +253,14 @@ public:
     // ===== updates =====
     // Every object recomputed in list order: a refresh of the same construction (see IsRefreshing).
     void UpdateAllObjects();
+    // One object recomputed inside an update (TermWorkScope): named among the cut objects when
+    // the update's work budget refused any of its evaluations.
+    void UpdateWithinBudget(TGeoObj* GO);
+    // A stopped recomputation: the objects from list place first on are made not valid, so that
+    // none shows the values of before as if computed; the next recomputation gives back their
+    // validity first (not every kind computes its own: a picture keeps it).
+    void LeaveUncomputedFrom(int first);
+    void TakeBackUncomputed();
     // True while every object is recomputed for the construction as it stands (after reading, for
     // a new view, around an output): such a pass repeats what the last updates gave, so no object
     // counts it as one more update of its own.
@@ -550,6 +558,9 @@ private:
     QHash<QString, int> m_names;
     bool m_namesBuilt = false;
     mutable TWorkTally m_workTally;   // counting changes nothing the drawing shows
+    // What a stopped recomputation did not reach (number and object), made not valid until the
+    // next recomputation gives it back its validity.
+    std::vector<std::pair<int, TGeoObj*>> m_leftByStop;
     // Per name prefix, a number below which every name of that prefix is taken, so that handing
     // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
     // index (a name that goes lowers it; building the index clears it).

@@ -173,9 +173,10 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
             carrier->Redraw(true);
     }
     const bool buffered = EnsureBackBuffer();
+    const TermWorkScope step(&Terms());
     for (int i = 0; i < DragList.Count(); ++i)
         if (TGeoObj* GO = DragList[i]; buffered || IsValidMember(GO))
-            GO->UpdateParams();
+            UpdateWithinBudget(GO);
     if (GroupList)
         GroupList->UpdateConditions();
     if (!buffered)

@@ -139,6 +139,7 @@ void TGeoObjListe::SimDrag(bool ShowSim, int SimMode)
     for (int k = 1; k <= steps; ++k) {
         const double t = static_cast<double>(k) / steps;
         row = 0;
+        const TermWorkScope step(&Terms());
         for (int i = 5; i <= LastValidObjIndex; ++i) {
             TGeoObj* GO = Items(i);
             const bool hasRow = IsSimulated(GO) && row < QFA.size();

@@ -5,58 +5,41 @@
 #include "platform/LongWork.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace planora {
 
-namespace {
-
-// What a stopped recomputation did not reach, per drawing, until the next one: made not valid, so
-// that no object shows the values of before as if they were computed, and given its validity back
-// before the next recomputation, since not every kind computes its own (a picture keeps it).
-std::unordered_map<const TGeoObjListe*, std::vector<std::pair<int, TGeoObj*>>>& LeftByStop()
+void TGeoObjListe::LeaveUncomputedFrom(int first)
 {
-    static std::unordered_map<const TGeoObjListe*, std::vector<std::pair<int, TGeoObj*>>> left;
-    return left;
-}
-
-void LeaveFrom(TGeoObjListe& D, int first)
-{
-    std::vector<std::pair<int, TGeoObj*>>& left = LeftByStop()[&D];
-    for (int i = std::max(first, 0); i <= D.LastValidObjIndex; ++i)
-        if (TGeoObj* GO = D.Items(i); GO->DataValid()) {
+    for (int i = std::max(first, 0); i <= LastValidObjIndex; ++i)
+        if (TGeoObj* GO = Items(i); GO->DataValid()) {
             GO->WriteDataValid(false);
-            left.emplace_back(GO->GeoNum(), GO);
+            m_leftByStop.emplace_back(GO->GeoNum(), GO);
         }
 }
 
-void TakeBackLeft(TGeoObjListe& D)
+void TGeoObjListe::TakeBackUncomputed()
 {
-    const auto it = LeftByStop().find(&D);
-    if (it == LeftByStop().end())
-        return;
     // Through the number index: an object freed since is passed over.
-    for (const auto& [number, GO] : it->second)
-        if (D.GetObj(number) == GO)
+    for (const auto& [number, GO] : m_leftByStop)
+        if (GetObj(number) == GO)
             GO->WriteDataValid(true);
-    LeftByStop().erase(it);
+    m_leftByStop.clear();
 }
-
-} // namespace
 
 void TGeoObjListe::UpdateAllObjects()
 {
     const RefreshScope refresh(*this);
     const TLongWorkScope work(LongWorkKind::Update);
-    TakeBackLeft(*this);
+    const TermWorkScope update(&Terms());
+    TakeBackUncomputed();
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         if (!LongWorkStep(i, LastValidObjIndex + 1)) {
-            LeaveFrom(*this, i);
+            LeaveUncomputedFrom(i);
             break;
         }
-        Items(i)->UpdateParams();
+        UpdateWithinBudget(Items(i));
     }
     if (GroupList)
         GroupList->UpdateConditions();
@@ -69,7 +52,7 @@ namespace {
 // to come. Each object is touched once, recomputed and asked for its children in one go. False
 // (some recomputed, the flags cleared) when a child link points to an earlier place, which only a
 // temporary or damaged link makes; the caller then goes the depth-first way.
-bool UpdateDescendantsInListOrder(TGeoObj* GO)
+bool UpdateDescendantsInListOrder(TGeoObjListe& D, TGeoObj* GO)
 {
     using Item = std::pair<int, TGeoObj*>;
     std::vector<Item> heap;   // the lowest list place on top
@@ -92,7 +75,7 @@ bool UpdateDescendantsInListOrder(TGeoObj* GO)
         std::pop_heap(heap.begin(), heap.end(), later);
         TGeoObj* C = heap.back().second;
         heap.pop_back();
-        C->UpdateParams();
+        D.UpdateWithinBudget(C);
         C->SetStatusBits(gsFlagged, false);
         discover(C);
     }
@@ -105,7 +88,7 @@ bool UpdateDescendantsInListOrder(TGeoObj* GO)
 // The same in any order of the list: one depth-first walk over the child links, the flag marking
 // what it has reached; the reverse of the finishing order puts every descendant after each of
 // its parents that descends from GO.
-void UpdateDescendantsDepthFirst(TGeoObj* GO)
+void UpdateDescendantsDepthFirst(TGeoObjListe& D, TGeoObj* GO)
 {
     struct Frame {
         TGeoObj* obj;
@@ -129,7 +112,7 @@ void UpdateDescendantsDepthFirst(TGeoObj* GO)
     GO->SetStatusBits(gsFlagged, false);
     finished.pop_back();   // GO itself
     for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
-        (*it)->UpdateParams();
+        D.UpdateWithinBudget(*it);
         (*it)->SetStatusBits(gsFlagged, false);
     }
 }
@@ -138,20 +121,24 @@ void UpdateDescendantsDepthFirst(TGeoObj* GO)
 
 void TGeoObjListe::UpdateAllDescendentsOf(TGeoObj* GO)
 {
-    if (GO != nullptr && !UpdateDescendantsInListOrder(GO))
-        UpdateDescendantsDepthFirst(GO);
+    if (GO == nullptr)
+        return;
+    const TermWorkScope update(&Terms());
+    if (!UpdateDescendantsInListOrder(*this, GO))
+        UpdateDescendantsDepthFirst(*this, GO);
 }
 
 void TGeoObjListe::UpdateAllLongLines()
 {
     // Deleted lines too, so that an undone line knows its orientation.
+    const TermWorkScope update(&Terms());
     for (const auto& item : m_items) {
         ILongLine* line = AsLongLine(item.get());
         if (line == nullptr)
             continue;
         double dx0 = 0.0, dy0 = 0.0, dx1 = 0.0, dy1 = 0.0;
         line->GetDirection(dx0, dy0);
-        item->UpdateParams();
+        UpdateWithinBudget(item.get());
         line->GetDirection(dx1, dy1);
         line->SetReversed27(dx0 * dx1 + dy0 * dy1 < 0);
     }
@@ -159,6 +146,7 @@ void TGeoObjListe::UpdateAllLongLines()
 
 void TGeoObjListe::AutoUpdateLocLines(bool paint)
 {
+    const TermWorkScope update(&Terms());
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         ILocusLine* locus = GO->IsKindOf("TGLocLine") ? AsLocusLine(GO) : nullptr;
@@ -168,7 +156,10 @@ void TGeoObjListe::AutoUpdateLocLines(bool paint)
         if (shown)
             GO->EraseIt();
         SetUpdatingLocLine(GO);
-        locus->AutoUpdate();
+        {
+            const TermWorkScope one(&Terms(), GO);
+            locus->AutoUpdate();
+        }
         TGeoObj* label = nullptr;
         if (GO->HasNameObj(label) && label) {
             locus->SetNameRefPtCoords();

@@ -224,12 +224,13 @@ bool TGeoObjListe::RescaleCoordSys(double ppcmX, double ppcmY)
     Settings().PixPerCmX = std::abs(Fe1x);
     Settings().PixPerCmY = std::abs(Fe2y);
     const RefreshScope refresh(*this);
+    const TermWorkScope update(&Terms());
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         if (GO->IsKindOf("TGNumber") || GO->IsKindOf("TGSetsquare"))
             GO->Rescale();
         else
-            GO->UpdateParams();
+            UpdateWithinBudget(GO);
     }
     return true;
 }
@@ -245,6 +246,7 @@ bool TGeoObjListe::RescaleDrawing(double k)
     InitScale(k * Fe1x, k * Fe2y, ori, FWindowRect);
     Settings().PixPerCmX = std::abs(Fe1x);
     Settings().PixPerCmY = std::abs(Fe2y);
+    const TermWorkScope update(&Terms());
     if (std::abs(k - 1.0) > Eps)
         for (const auto& item : m_items)
             item->Rescale();
@@ -463,6 +465,7 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
     if (canvas == nullptr || CountRefusedPaint())
         return;
     const TScopedSet painting(m_painting, true);
+    const TermWorkScope work(&Terms());   // whatever a paint evaluates shares one bound
     const bool screen = TargetIsScreen();
     if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});

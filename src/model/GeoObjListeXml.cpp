@@ -4,6 +4,7 @@
 #include "math/MathBasics.h"
 #include "model/GParentObj.h"
 #include "model/GeoGroup.h"
+#include "model/ModelTexts.h"
 #include "model/ParentNeeds.h"
 #include "platform/Errors.h"
 #include "platform/LongWork.h"
@@ -710,6 +711,7 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
 {
     const int before = D.Count();
     bool damaged = false;
+    const TermWorkScope reading(&D.Terms());   // the first update, with all that reading evaluates
     // Only name labels are moved to the front of a child list or mark their owner.
     for (int i = 0; mayHaveNameLabels && i < D.Count(); ++i) {
         TGeoObj* GO = D.Items(i);
@@ -747,7 +749,7 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
             return before - D.Count();
         TGeoObj* GO = D.Items(i);
         try {
-            GO->UpdateParams();
+            D.UpdateWithinBudget(GO);
         } catch (const std::exception&) {
             GO->WriteDataValid(false);
             D.FreeObject(GO);
@@ -757,8 +759,14 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
     }
     // The angle class converts its old label data itself when NeedsOldAngleNameUpdate holds.
     const int lost = before - D.Count();
-    if (damaged && lost > 0)
-        Ui().ShowWarning(Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(D.Count()), QString::number(before)}));
+    // Objects that the first update's work budget cut are partly invalid too: told once, here.
+    const QString cut = WorkCutNotice(D.Terms().TakeCutObjectNames(), false);
+    if (damaged && lost > 0) {
+        QString text = Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(D.Count()), QString::number(before)});
+        Ui().ShowWarning(cut.isEmpty() ? text : text + QStringLiteral("\r\n\n") + cut);
+    } else if (!cut.isEmpty()) {
+        Ui().ShowWarning(cut);
+    }
     return lost;
 }
 

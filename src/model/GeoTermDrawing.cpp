@@ -354,4 +354,10 @@ TermDrawing& TGeoObjListe::Terms()
     return *m_termDrawing;
 }
 
+void TGeoObjListe::UpdateWithinBudget(TGeoObj* GO)
+{
+    const TermWorkScope one(&Terms(), GO);
+    GO->UpdateParams();
+}
+
 } // namespace planora

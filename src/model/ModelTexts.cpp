@@ -1,5 +1,6 @@
 #include "model/ModelTexts.h"
 
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 
 namespace planora {
@@ -11,7 +12,15 @@ const ResourceText ModelTexts[] = {
     {RS_NameLabelInfoPrefix, u"Namens-Anzeige für  ?"},
     {RS_UnexpectedObjectFlag, u"Unexpected object flag found !"},
     {RS_MapInfoMarker, u"ist eine "},
+    {RS_WorkCutAfterReading,
+     u"Diese Zeichnung verlangt mehr Rechenarbeit, als Planora für eine Aktualisierung aufwendet.\r\n\n"
+     u"Darum wurden diese Objekte nur teilweise berechnet: %s.\r\nWo ihnen Werte fehlen, sind sie ungültig "
+     u"und werden nicht gezeichnet."},
+    {RS_WorkCutStatus, u"Rechenarbeit begrenzt: %s nur teilweise berechnet."},
+    {RS_WorkCutMore, u"%s und %d weitere"},
 };
+
+constexpr int NamesShown = 10;
 bool g_registered = false;
 } // namespace
 
@@ -21,6 +30,17 @@ void RegisterModelTexts()
         return;
     g_registered = true;
     ResourceStrings::RegisterDefaults(ModelTexts);
+}
+
+QString WorkCutNotice(const QStringList& names, bool statusLine)
+{
+    if (names.isEmpty())
+        return {};
+    RegisterModelTexts();
+    QString list = names.mid(0, NamesShown).join(QStringLiteral(", "));
+    if (names.size() > NamesShown)
+        list = Format(ResStr(RS_WorkCutMore), {list, int(names.size() - NamesShown)});
+    return Format(ResStr(statusLine ? RS_WorkCutStatus : RS_WorkCutAfterReading), {list});
 }
 
 } // namespace planora

@@ -1,5 +1,7 @@
 #pragma once
 // Resource-string ids of the drawing model's texts (registered by RegisterModelTexts).
+#include <QString>
+#include <QStringList>
 
 namespace planora {
 
@@ -9,5 +11,14 @@ inline constexpr int RS_NameLabelInfoPrefix = 3003;
 inline constexpr int RS_UnexpectedObjectFlag = 3004;
 // What a mapping's description says before its noun phrase (the mapped objects' descriptions cut there).
 inline constexpr int RS_MapInfoMarker = 3010;
+// What the user is told of objects that an update's work budget cut: after reading a file (a
+// warning) and after a drag or a change (the status line).
+inline constexpr int RS_WorkCutAfterReading = 3011;
+inline constexpr int RS_WorkCutStatus = 3012;
+inline constexpr int RS_WorkCutMore = 3013;
+
+// The notice of the cut objects named (empty for none): the warning after reading, or the status
+// line's short form. A long list names the first ten and counts the others.
+[[nodiscard]] QString WorkCutNotice(const QStringList& names, bool statusLine);
 
 } // namespace planora

@@ -10,6 +10,9 @@
 #include "dialogs/NumEdit.h"
 #include "dialogs/ValidationResultWin.h"
 #include "constructions/GFunktion.h"
+#include "files/FileIO.h"
+#include "math/TermLimits.h"
+#include "support_main/TestPaths.h"
 #include "model/GNumber.h"
 #include "model/GTextObj.h"
 #include "primitives/GTermPoint.h"
@@ -126,8 +129,10 @@ class TableHost : public TFunkTableHost {
 public:
     TGeoObjListe* TableDrawing() override { return drawing; }
     void PostCloseValueTable() override { ++closeRequests; }
+    void TellCutObjects() override { told << drawing->Terms().TakeCutObjectNames(); }
     TGeoObjListe* drawing = nullptr;
     int closeRequests = 0;
+    QStringList told;   // the graphs the refreshes' work budget cut, as the window was asked to name them
 };
 
 class FunkTableWindow : public TermFormTest {
@@ -207,6 +212,64 @@ TEST_F(FunkTableWindow, Screenshot)
     table->RefreshTable();
     table->show();
     ExpectMatchesGoldenImage(table->grab().toImage(), "value_table.png", ShotTolerance);
+}
+
+// A table of a graph that calls a self-calling graph at every value, at two sizes within the
+// table's bound of cells (1,000 and 100,000 rows): a refresh evaluates within one update's budget,
+// the rows past it show no value, and the window is asked to name the graph. A teacher's table of a
+// few thousand rows (a parabola and a sequence to 100) is whole and names nothing.
+TEST_F(FunkTableWindow, ARefreshEvaluatesWithinTheUpdateBudget)
+{
+    const QString file = planora::test::FixturesDir() + QStringLiteral("/repro/valtab-100k-rows-self-calling-graph.geo");
+    for (const char* xmax : {"999", "99999"}) {
+        SCOPED_TRACE(xmax);
+        std::unique_ptr<TValTabData> state;
+        ui.ExpectMessage(ModalResult::OK);   // reading names the graph its first update cut
+        ASSERT_EQ(ReadGeoFileResult(file, list, state).Code(), 0);
+        ASSERT_NE(state, nullptr);
+        state->xmax = QLatin1String(xmax);
+        host.drawing = tableHost.drawing = list.get();
+        tableHost.told.clear();
+        (void)list->Terms().TakeCutObjectNames();
+        const std::int64_t before = list->Terms().WorkBudget().evaluated;
+        table.reset(TFunkTableWin::CreateWXMLD(nullptr, tableHost, *list, *state));
+        const std::int64_t evaluations = list->Terms().WorkBudget().evaluated - before;
+        EXPECT_GT(evaluations, 0);
+        EXPECT_LE(evaluations, MaxUpdateWork + 3);   // the range's three terms are read before the update
+        const TFunkTableModel& m = table->Model();
+        ASSERT_EQ(m.rowCount(), QString::fromLatin1(xmax).toInt() + 2);
+        EXPECT_NE(m.CellText(1, 1), QString::fromUtf16(TFunkTableModel::NoValue));
+        EXPECT_EQ(m.CellText(m.rowCount() - 1, 1), QString::fromUtf16(TFunkTableModel::NoValue));
+        EXPECT_EQ(tableHost.told, QStringList{QStringLiteral("g")});
+        table.reset();
+    }
+    const QByteArray doc =
+        "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
+        "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
+        "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
+        "height=\"300\"/><ValTabData visible=\"true\" xmin=\"0\" xmax=\"100\" dx=\"0.025\" marked=\"6 7\"/></windowdata><objlist>"
+        "<Point id=\"1\"><position x=\"0\" y=\"0\"/></Point><Point id=\"2\"><position x=\"0\" y=\"0\"/></Point>"
+        "<Point id=\"3\"><position x=\"0\" y=\"0\"/></Point><Point id=\"4\"><position x=\"0\" y=\"0\"/></Point>"
+        "<Point id=\"5\"><position x=\"0\" y=\"0\"/></Point>"
+        "<Graph id=\"6\" name=\"p\" trace_status=\"3\" term=\"x^2\"><appearance/></Graph>"
+        "<Graph id=\"7\" name=\"a\" trace_status=\"3\" term=\"if(x&lt;1;3;a(x-1)+2)\"><appearance/></Graph>"
+        "</objlist></qv:drawing>";
+    std::unique_ptr<TValTabData> state;
+    const std::size_t messages = ui.Messages().size();
+    ASSERT_EQ(ReadGeoData(doc, list, state).Code(), 0);
+    ASSERT_NE(state, nullptr);
+    host.drawing = tableHost.drawing = list.get();
+    tableHost.told.clear();
+    table.reset(TFunkTableWin::CreateWXMLD(nullptr, tableHost, *list, *state));
+    const TFunkTableModel& m = table->Model();
+    ASSERT_EQ(m.rowCount(), 4002);
+    ASSERT_EQ(m.columnCount(), 3);
+    for (int row = 1; row < m.rowCount(); ++row)
+        for (int col = 1; col <= 2; ++col)
+            ASSERT_NE(m.CellText(row, col), QString::fromUtf16(TFunkTableModel::NoValue)) << row << " " << col;
+    EXPECT_EQ(m.CellText(m.rowCount() - 1, 2), QStringLiteral(" 203"));
+    EXPECT_TRUE(tableHost.told.isEmpty());
+    EXPECT_EQ(ui.Messages().size(), messages);
 }
 
 // ===================================================================== correctness check
