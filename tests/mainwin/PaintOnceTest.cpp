@@ -30,15 +30,20 @@ TEST_F(PaintOnce, DrawingWithAnEnvelopeAndAnAreaOpensUpdatesAndPaints)
     EXPECT_TRUE(envelope && area);
     EXPECT_TRUE(ui.Messages().empty());
     w.Drawing()->UpdateAllObjects();
+    // What the load and the update posted (on a slow machine a load that showed its progress
+    // window repaints once it ends) runs before the paint is counted.
+    QApplication::processEvents();
     w.Drawing()->WorkTally().Reset();
     w.RepaintDrawing();
-    QApplication::processEvents();
-    // One paint drew the objects once each; none asked for another paint meanwhile.
-    const TWorkTally& work = w.Drawing()->WorkTally();
+    // The paint, which is synchronous, drew the objects once each.
+    const std::int64_t drawn = w.Drawing()->WorkTally().objectsDrawn;
     EXPECT_FALSE(w.Drawing()->IsPainting());
-    EXPECT_GT(work.objectsDrawn, 0);
-    EXPECT_LE(work.objectsDrawn, w.Drawing()->Count());
-    EXPECT_EQ(work.paintsRefused, 0);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, w.Drawing()->Count());
+    // None asked for another paint meanwhile, nor after it.
+    QApplication::processEvents();
+    EXPECT_EQ(w.Drawing()->WorkTally().paintsRefused, 0);
+    EXPECT_EQ(w.Drawing()->WorkTally().objectsDrawn, drawn);
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_TRUE(w.isVisible());
 }
