@@ -41,6 +41,14 @@ protected:
         Button(CMD_TEXTBOX)->click();
         EXPECT_EQ(w.Mode().Modus(), 0);
     }
+    // The menu item that makes a help box (a divided box) through the editor.
+    void NewHelpBoxFromTheMenu()
+    {
+        const auto items = MainMenuItems();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].Id == 95)
+                window->MenuItemClick(int(i));
+    }
 };
 
 TEST_F(TextWin, ABoxIsMadeWhereTheMovedEditorStoodEditedInPlaceAndGoneWhenEmptied)
@@ -144,10 +152,7 @@ TEST_F(TextWin, TheDynamicHelpWindowStartsWithItsTemplateAndTakesALink)
         Win().BtnLinkClick();
         dialog.close();
     };
-    const auto items = MainMenuItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].Id == 95)
-            window->MenuItemClick(int(i));
+    NewHelpBoxFromTheMenu();
     TGComment* box = Box();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->IsDynamic());
@@ -162,10 +167,7 @@ TEST_F(TextWin, TheDynamicHelpWindowStartsWithItsTemplateAndTakesALink)
 TEST_F(TextWin, AnExpandedHelpBoxHoldsItsMarkerWholeAndAClickInItsMiddleCollapsesIt)
 {
     script = [&](QDialog& dialog) { dialog.close(); };
-    const auto items = MainMenuItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].Id == 95)
-            window->MenuItemClick(int(i));
+    NewHelpBoxFromTheMenu();
     TGComment* box = Box();
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->paraCount, 2);
