@@ -166,7 +166,8 @@ void FinishXmlDrawing(TGeoObjListe& D)
     if (!D.OldValidationCondition.isEmpty() && gExerciseCheckFactory) {
         if (std::unique_ptr<TGeoObj> check =
                 gExerciseCheckFactory(D, D.OldValidationHint, D.OldValidationVars, D.OldValidationCondition)) {
-            D.InsertObject(std::move(check));
+            if (TGeoObj* inserted = D.InsertObject(std::move(check)))
+                D.UpdateWithinBudget(inserted);   // the drawing's update is over: computed here
             D.OldValidationCondition.clear();
             D.OldValidationHint.clear();
             D.OldValidationVars.clear();

@@ -8,6 +8,7 @@
 #include "math/MathBasics.h"
 #include "model/GeoObjListeI2G.h"
 #include "platform/DebugLog.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/SafeFile.h"
 #include "platform/ZipArchive.h"
@@ -285,15 +286,29 @@ struct Argument {
     IdEntry* entry = nullptr;   // found once for the constraint
 };
 
+// The elements in a part of the construction: the length of its pass for the progress window.
+long long ElementCount(const pugi::xml_node& part)
+{
+    long long n = 0;
+    for (pugi::xml_node c = part.first_child(); c; c = c.next_sibling())
+        n += c.type() == pugi::node_element ? 1 : 0;
+    return n;
+}
+
 class TI2GBuilder {
 public:
     TI2GBuilder(TGeoObjListe& D, TI2GImportReport& report) : D(D), report(report) {}
 
+    // Left off when the user stops the read.
     void ReadElements(const pugi::xml_node& elements)
     {
+        const long long total = ElementCount(elements);
+        long long done = 0;
         for (pugi::xml_node el = elements.first_child(); el; el = el.next_sibling()) {
             if (el.type() != pugi::node_element)
                 continue;
+            if (!LongWorkStep(done++, total))
+                return;
             TObjSketch s = ReadSketch(el);
             if (!s.Valid()) {
                 Log(QStringLiteral("Element \"%1\" (%2) has no usable coordinates!")
@@ -744,22 +759,34 @@ struct DeferredNames {
 int BuildI2GDrawing(const pugi::xml_node& construction, std::unique_ptr<TGeoObjListe>& Drawing,
                     TI2GImportReport& report)
 {
+    // Reading and the first update are one piece of work; stopped, Drawing stays as it was.
+    const TLongWorkScope work(LongWorkKind::Load);
     std::unique_ptr<TGeoObjListe> D = CreateFromI2GData(Drawing.get());
     const int before = D->Count();
     TI2GBuilder builder(*D, report);
     DeferredNames deferred(*D);
     // A missing part reads as an empty one.
     builder.ReadElements(construction.child("elements"));
+    if (LongWorkStopped())
+        return kReadStopped;
     // About one object per element, and intersection helpers besides.
     D->ReserveObjects(static_cast<int>(std::min<std::size_t>(builder.SketchCount() * 2, 1u << 20)));
-    for (pugi::xml_node c = construction.child("constraints").first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
+    const pugi::xml_node constraints = construction.child("constraints");
+    const long long total = ElementCount(constraints);
+    long long done = 0;
+    for (pugi::xml_node c = constraints.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) {
+            if (!LongWorkStep(done++, total))
+                return kReadStopped;
             builder.ProcessConstraint(c);
+        }
     builder.MakeUnbuilt();
     builder.CopyNames();
     if (D->Count() <= before)
         return 1;
     D->UpdateAllObjects();
+    if (LongWorkStopped())
+        return kReadStopped;
     D->IsDirty = false;
     Drawing = std::move(D);
     return -report.failures;

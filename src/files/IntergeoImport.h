@@ -32,8 +32,8 @@ struct TI2GImportReport {
 // of that code: 4 an archive without a construction of a known form, 8 no file to read, 16 no
 // archive (an empty file, other bytes, a pipe or a device), 64 XML that does not parse, 128 a
 // damaged archive (an entry that does not inflate, a file or an entry beyond its size cap, XML
-// nested deeper than any construction or drawing), kReadStopped the user stopped the read of the
-// private entry. On 0 or less Drawing is replaced; ValTabData is set only from the private entry.
+// nested deeper than any construction or drawing), kReadStopped the user stopped the read. On 0 or
+// less Drawing is replaced; ValTabData is set only from the private entry.
 inline constexpr int i2gUnknownFormat = 4;
 inline constexpr int i2gNotFound = 8;
 inline constexpr int i2gNoArchive = 16;
@@ -44,7 +44,8 @@ int LoadI2GFile(const QString& FileName, std::unique_ptr<TGeoObjListe>& Drawing,
 // The same for archive bytes held in memory.
 int LoadI2GData(const QByteArray& archive, std::unique_ptr<TGeoObjListe>& Drawing,
                 std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report = nullptr);
-// The construction document alone (the XML of "construction/*.xml"): 0, -n, 1, 4, 64 or 128 as above.
+// The construction document alone (the XML of "construction/*.xml"): 0, -n, 1, 4, 64, 128 or
+// kReadStopped as above.
 int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Drawing,
                         TI2GImportReport* report = nullptr);
 

@@ -13,6 +13,7 @@
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/Errors.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/DebugLog.h"
@@ -172,6 +173,9 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
         BusyCursor busy;
         ShowStatusText(Format(MainWinText(MW_Loading), {fileName}));
         try {
+            // Reading and any recomputation for the window are one piece of work: stopped, the
+            // drawing before stays.
+            const TLongWorkScope work(LongWorkKind::Load);
             // The reader builds a fresh drawing; the window takes it only when the read succeeded,
             // so a failed load keeps the old drawing together with its file name.
             int code = 4;
@@ -193,16 +197,20 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
                 loaded->BackgroundColor = m_drawing->BackgroundColor;
                 code = LoadI2GFile(fileName, loaded, valTab);
             }
+            // The reader computed the drawing for the window as it was; only a window that
+            // changed size meanwhile asks for it anew.
+            if (code <= 0 && loaded && loaded->ShowInWindow(m_paintBox->ClientRect())) {
+                loaded->UpdateAllObjects();
+                (void)loaded->Terms().TakeCutObjectNames();   // the reader told them
+            }
+            if (code <= 0 && LongWorkStopped())
+                code = kReadStopped;
             if (code <= 0 && loaded) {
                 DropValueTable();
                 m_paintBox->SetDrawing(nullptr);
                 ForgetRememberedObjects();
                 m_drawing = std::move(loaded);
-                m_drawing->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(),
-                                     m_paintBox->ClientRect());
                 BindDrawing();
-                m_drawing->UpdateAllObjects();
-                (void)m_drawing->Terms().TakeCutObjectNames();   // the reader told them
                 m_actGeoFileName = fileName;
                 m_saveGeoFile.fileName = fileName;
                 // However it came (command line, recent list, a drop), the file dialogs start in

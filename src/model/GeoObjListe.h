@@ -335,6 +335,9 @@ public:
     // A zero or non-finite scale is refused: the view then keeps its present scale (or the
     // device scale when it has none yet). Returns whether the given scale was taken.
     bool InitScale(double new_ppcmx, double new_ppcmy, TPoint newOri, const TRect& newRect);
+    // Scale and origin kept, the drawing shown in the window R. True when that changed the view:
+    // only then must what was computed for the view before (on reading, say) be computed anew.
+    bool ShowInWindow(const TRect& R);
     // The window's corners, and the scale taken as a drawing file gives it back (see
     // ScaleOfWrittenCorners), so that a saved drawing reads back to the same view and every value
     // computed from it (a graph's samples, a text box's size) is written again as it was.

@@ -20,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace planora {
 
@@ -148,6 +149,14 @@ bool TGeoObjListe::InitScale(double new_ppcmx, double new_ppcmy, TPoint newOri, 
     FWindowRect = newRect;
     UpdateWindowData();
     return usable;
+}
+
+bool TGeoObjListe::ShowInWindow(const TRect& R)
+{
+    const auto view = [this] { return std::tuple(Fe1x, Fe2y, FWindowOrigin, FWindowRect, FxMin, FxMax, FyMin, FyMax); };
+    const auto before = view();
+    InitScale(Fe1x, Fe2y, FWindowOrigin, R);
+    return view() != before;
 }
 
 void TGeoObjListe::UpdateWindowData()

@@ -757,6 +757,8 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
             i = -1;   // freeing can take dependants with it: start again from the front
         }
     }
+    if (D.GroupList)
+        D.GroupList->UpdateConditions();   // groups shown by a condition, as the values now are
     // The angle class converts its old label data itself when NeedsOldAngleNameUpdate holds.
     const int lost = before - D.Count();
     // Objects that the first update's work budget cut are partly invalid too: told once, here.

@@ -70,12 +70,14 @@ void TCmdExecuter::RealizeNewFile(const TRect& Rect)
         return;
     TGeoObjListe& D = *FGeoListe;
     D.WriteIsDoubleBuffered(UseDoubleBuffer);
-    D.InitScale(D.e1x(), -D.e2y(), D.WindowOrigin(), Rect);
+    // The reader computed the drawing for this window; only another size asks for it anew.
+    const bool viewChanged = D.ShowInWindow(Rect);
     TGeoObj* setSquare = nullptr;
     // The viewer offers no set square.
     if (D.HasSetsquare(setSquare) && setSquare)
         D.FreeObject(setSquare);
-    D.UpdateAllObjects();
+    if (viewChanged)
+        D.UpdateAllObjects();
 }
 
 } // namespace planora

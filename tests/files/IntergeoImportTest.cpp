@@ -7,9 +7,11 @@
 #include "constructions/GLocLine.h"
 #include "files/EngineFileTest.h"
 #include "files/FileTestClasses.h"
+#include "files/FileIO.h"
 #include "files/IntergeoExport.h"
 #include "support/GlobVars.h"
 #include "mainwin/shared/EngineStartup.h"
+#include "platform/LongWork.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "platform/ZipArchive.h"
@@ -202,6 +204,40 @@ TEST_F(IntergeoImportTest, OtherIntersectionAndTakenIdsFindTheirOwnObjects)
         EXPECT_NE(line->Parent[0]->Name(), QStringLiteral("O"));
         EXPECT_EQ(line->Parent[1], Obj("K"));
     }
+}
+
+// A read the user stops, among the elements, among the constraints or in the first update, is
+// one piece of work: the drawing before stays as it was, and the stop is told as such.
+TEST_F(IntergeoImportTest, AStoppedReadLeavesTheDrawingAsItWas)
+{
+    std::string elements, constraints;
+    for (int i = 0; i < 30; ++i) {
+        const std::string id = "P" + std::to_string(i);
+        elements += Pt(id.c_str(), i, 1);
+        constraints += Free(id.c_str());
+    }
+    const QByteArray xml = QByteArray::fromStdString(Doc(elements, constraints));
+    for (const int stopAt : {5, 40, 70}) {   // 30 elements, 30 constraints, then the update
+        SCOPED_TRACE(stopAt);
+        D = filetest::NewTestDrawing();
+        const TGeoObjListe* before = D.get();
+        const int count = D->Count();
+        ScriptedProgress progress;
+        const ProgressServiceGuard guard(progress);
+        progress.ExpectStop(stopAt);
+        EXPECT_EQ(ReadI2GConstruction(xml, D), kReadStopped);
+        EXPECT_EQ(D.get(), before);
+        EXPECT_EQ(D->Count(), count);
+        ASSERT_EQ(progress.Runs().size(), 1u);
+        EXPECT_TRUE(progress.Runs()[0].stopped);
+        EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Zeichnung wird geladen ..."));
+    }
+    ScriptedProgress progress;
+    const ProgressServiceGuard guard(progress);
+    ASSERT_EQ(ReadI2GConstruction(xml, D), 0);
+    EXPECT_NE(Obj("P29"), nullptr);
+    ASSERT_EQ(progress.Runs().size(), 1u);
+    EXPECT_GT(progress.Runs()[0].steps, 70);
 }
 
 // A point on a line keeps its exact coordinates (not the nearest pixel) and follows its line.

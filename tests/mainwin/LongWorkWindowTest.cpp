@@ -4,12 +4,15 @@
 #include "MainWinTestEnv.h"
 
 #include "mainwin/DrawingArea.h"
+#include "files/FileIO.h"
+#include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
 #include "primitives/GPoint.h"
 
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 
 namespace mainwintest {
@@ -100,9 +103,35 @@ TEST_F(LongWorkWindowTest, AStoppedLoadLeavesTheDrawingBeforeOpenAndSaysSo)
     EXPECT_EQ(watching.PendingStops(), 0);
 }
 
-// The loaded drawing is recomputed for the window once it is the window's: a resize that comes
-// meanwhile neither clears the area nor paints the half-computed drawing into it; the area takes
-// its size, and the drawing its picture, when the work is over.
+// Opening a drawing computes it once: the reader's first update is the window's, and the whole
+// load is one piece of work with one progress window.
+TEST_F(LongWorkWindowTest, OpeningADrawingComputesItOnce)
+{
+    THauptfenster& w = StartShown();
+    for (int i = 0; i < 6; ++i)
+        window->Drawing()->InsertObject(
+            NewGeoObj<TGTermObj>(window->Drawing(), QStringLiteral("sin(%1)+%1^2").arg(i), QString(), true, true));
+    const QString file = SavedDrawing(QStringLiteral("terme.geo"), 3);
+    std::unique_ptr<TGeoObjListe> alone =
+        std::make_unique<TGeoObjListe>(nullptr, &w.PaintBox1().Canvas(), w.PaintBox1().ClientRect());
+    std::unique_ptr<TValTabData> valTab;
+    ASSERT_EQ(ReadGeoFile(file, alone, valTab), 0);
+    const std::int64_t reading = alone->Terms().WorkBudget().evaluated;   // a new drawing counts from 0
+    ASSERT_GT(reading, 0);
+
+    const size_t runsBefore = watching.Runs().size();
+    w.DoLoadGeoFile(file);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(w.ActGeoFileName(), file);
+    EXPECT_EQ(w.Drawing()->Terms().WorkBudget().evaluated, reading);
+    ASSERT_EQ(watching.Runs().size(), runsBefore + 1);
+    EXPECT_EQ(watching.Runs().back().label, QStringLiteral("Zeichnung wird geladen ..."));
+}
+
+// A window that changes size while its drawing loads: the resize neither clears the area nor
+// paints the half-read drawing into it; the load computes the drawing for the new size as part of
+// its work, and the area takes its size, and the drawing its picture, when the work is over.
 TEST_F(LongWorkWindowTest, TheWindowKeepsItsLastPictureWhileTheWorkRuns)
 {
     THauptfenster& w = StartShown();
@@ -113,7 +142,7 @@ TEST_F(LongWorkWindowTest, TheWindowKeepsItsLastPictureWhileTheWorkRuns)
     int resizedDuring = 0;
     bool kept = true;
     watching.onStep = [&](const ScriptedProgress::Run& run) {
-        if (run.label != QStringLiteral("Zeichnung wird berechnet ...") || run.steps != 20)
+        if (run.label != QStringLiteral("Zeichnung wird geladen ...") || run.steps != 20)
             return;
         w.resize(720, 540);
         QApplication::processEvents();
@@ -129,6 +158,7 @@ TEST_F(LongWorkWindowTest, TheWindowKeepsItsLastPictureWhileTheWorkRuns)
     const QImage after = Shown();
     EXPECT_EQ(after.size(), w.PaintBox1().size());
     EXPECT_NE(w.PaintBox1().size(), size);
+    EXPECT_EQ(w.Drawing()->WindowRect(), w.PaintBox1().ClientRect());
     EXPECT_NE(after.copy(QRect(QPoint(0, 0), size)), picture);   // the new drawing's own picture
     EXPECT_EQ(PointNames().size(), 40);
 }

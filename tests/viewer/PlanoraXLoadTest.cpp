@@ -296,6 +296,23 @@ TEST_F(PlanoraXLoad, ADrawingWithDroppedObjectsIsStillALoad)
     EXPECT_EQ(ButtonTags(), std::vector<int>{121});
 }
 
+// The reader's first update is the one for the window: a loaded drawing is computed once.
+TEST_F(PlanoraXLoad, ALoadedDrawingIsComputedOnce)
+{
+    const QString path = WriteDrawing(QStringLiteral("terme.geo"), 2, QString(), [](TGeoObjListe& D) {
+        for (int i = 0; i < 6; ++i)
+            D.InsertObject(NewGeoObj<TGTermObj>(&D, QStringLiteral("sin(%1)+%1^2").arg(i), QString(), true, true));
+    });
+    std::unique_ptr<TGeoObjListe> probe = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoFile(path, probe, vt), 0);
+    const std::int64_t reading = probe->Terms().WorkBudget().evaluated;   // a new drawing counts from 0
+    ASSERT_GT(reading, 0);
+    Load(path);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(Drawing()->Terms().WorkBudget().evaluated, reading);
+}
+
 TEST_F(PlanoraXLoad, OversizedAndNonHexToolStrings)
 {
     // Beyond the size limit nothing is read and nothing retried.
