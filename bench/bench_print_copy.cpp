@@ -97,12 +97,14 @@ void BM_PrintPdfPage(benchmark::State& state)
     const QString file = s.printer.outputFileName();
     QFile::remove(file);
     if (!Premise(state,
-                 PrintDrawing(*s.drawing, s.printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter) &&
+                 PrintDrawing(*s.drawing, s.printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter) ==
+                         TPrintResult::Printed &&
                      QFileInfo(file).size() > 10000,
                  "the PDF page is written"))
         return;
     for (auto _ : state)
-        if (!PrintDrawing(*s.drawing, s.printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter))
+        if (PrintDrawing(*s.drawing, s.printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter) !=
+            TPrintResult::Printed)
             state.SkipWithError("the print job did not begin");
 }
 BENCHMARK(BM_PrintPdfPage)->Unit(benchmark::kMillisecond);

@@ -2,9 +2,11 @@
 
 #include "math/MathBasics.h"
 #include "platform/Canvas.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -46,6 +48,8 @@ TPrintOutputGuard::~TPrintOutputGuard()
     m_drawing.WriteOutputStatus(m_status);
     // The status alone would switch the back buffer on for the screen, fresh and unpainted.
     m_drawing.WriteIsDoubleBuffered(m_buffered);
+    // Back to the screen's view also after the user stopped the print.
+    const TLongWorkScope back(LongWorkKind::Update, TLongWorkScope::Start::Afresh);
     m_drawing.UpdateAllObjects();
 }
 
@@ -80,15 +84,23 @@ TPrintPage PrinterPageGeometry(const QPrinter& printer, double borderPercent, in
                              Settings().ScreenPixPerCmX);
 }
 
-bool PrintDrawing(TGeoObjListe& drawing, QPrinter& printer, double borderPercent, int printFormat,
-                  double userScale, TOutputStatus status)
+TPrintResult PrintDrawing(TGeoObjListe& drawing, QPrinter& printer, double borderPercent, int printFormat,
+                          double userScale, TOutputStatus status)
 {
     const TPrintPage page = PrinterPageGeometry(printer, borderPercent, printFormat, userScale);
+    const TLongWorkScope work(LongWorkKind::Print);
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return TPrintResult::NotBegun;
     PaintPrintPage(drawing, painter, page, status);
-    return painter.end();
+    if (!LongWorkStopped())
+        return painter.end() ? TPrintResult::Printed : TPrintResult::NotBegun;
+    // The file engine cannot abort; its empty page is not left behind as if printed.
+    const bool aborted = printer.abort();
+    painter.end();
+    if (!aborted && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
+    return TPrintResult::Stopped;
 }
 
 } // namespace planora

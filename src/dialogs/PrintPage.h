@@ -51,9 +51,12 @@ void PaintPrintPage(TGeoObjListe& drawing, QPainter& painter, const TPrintPage& 
 [[nodiscard]] TPrintPage PrinterPageGeometry(const QPrinter& printer, double borderPercent, int printFormat,
                                              double userScale);
 
-// Paints the drawing on the printer's page (status outPrinter or outPreview); false when the
-// printer could not be opened.
-bool PrintDrawing(TGeoObjListe& drawing, QPrinter& printer, double borderPercent, int printFormat,
-                  double userScale, TOutputStatus status);
+enum class TPrintResult { Printed, NotBegun, Stopped };
+
+// Paints the drawing on the printer's page (status outPrinter or outPreview). NotBegun when the
+// printer could not be opened; Stopped when the user stopped the page's recomputation: a job
+// cannot be taken back once begun, so the page is left empty, and a PDF file is removed again.
+[[nodiscard]] TPrintResult PrintDrawing(TGeoObjListe& drawing, QPrinter& printer, double borderPercent,
+                                        int printFormat, double userScale, TOutputStatus status);
 
 } // namespace planora

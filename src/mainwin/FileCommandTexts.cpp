@@ -10,6 +10,8 @@ constexpr ResourceText fileCommandTexts[] = {
     {FC_PrintNotBegun, u"Der Druckauftrag konnte nicht begonnen werden.\r\n"
                        u"Bitte prüfen Sie den gewählten Drucker und die Druckausgabe."},
     {FC_PrintedToPdf, u"Kein Drucker eingerichtet: Die Zeichnung wurde in die PDF-Datei \"%s\" geschrieben."},
+    {FC_PrintStopped, u"Das Drucken wurde abgebrochen."},
+    {FC_CopyStopped, u"Das Kopieren wurde abgebrochen. Die Zwischenablage bleibt unverändert."},
     {FC_CoSysGroupShown,
      u"Das Koordinatensystem ist in einer Gruppe enthalten, die seine Sichtbarkeit\r\nregelt. Daher ist im "
      u"folgenden Dialog das entsprechende Feld zur Einstellung\r\nder Sichtbarkeit deaktiviert. Es wird erst "

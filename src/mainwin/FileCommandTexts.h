@@ -10,6 +10,8 @@ enum TFileCommandText : int {
     FC_CoSysGroupShown,
     FC_CoSysGroupHidden,
     FC_PrintedToPdf,
+    FC_PrintStopped,
+    FC_CopyStopped,
 };
 
 void RegisterFileCommandTexts();

@@ -22,6 +22,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/DebugLog.h"
 #include "platform/Errors.h"
+#include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 
@@ -194,7 +195,7 @@ void THauptfenster::SB_FilePrintClick()
     if (!m_mode.MayLeaveActCommand(CMD_FILE_PRINT))
         return;
     m_mode.EnterPlainMode(CMD_FILE_PRINT);
-    bool begun = true;
+    TPrintResult result = TPrintResult::Printed;
     QString failure;
     {
         BusyCursor busy;
@@ -202,13 +203,19 @@ void THauptfenster::SB_FilePrintClick()
         try {
             m_windows.PrinterCfgDlg->PrepareOutput();
             // The page routine gives the drawing its screen state back on every path.
-            begun = PrintDrawing(*m_drawing, m_windows.PrinterCfgDlg->Printer(), set.PrinterBorderWidth,
-                                 set.PrintFormat, set.PrinterScale, TOutputStatus::outPrinter);
+            result = PrintDrawing(*m_drawing, m_windows.PrinterCfgDlg->Printer(), set.PrinterBorderWidth,
+                                  set.PrintFormat, set.PrinterScale, TOutputStatus::outPrinter);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
     }
     RepaintDrawing();
+    const bool begun = result != TPrintResult::NotBegun;
+    if (result == TPrintResult::Stopped) {
+        Ui().ShowInfo(FileCommandText(FC_PrintStopped));
+        m_mode.Reset2DragMode();
+        return;
+    }
     if (!begun) {
         const QString why = m_windows.PrinterCfgDlg->WhyNotBegun();
         DebugLog("Print job not begun: %s", why);
@@ -229,21 +236,26 @@ void THauptfenster::Kopieren1Click()
         return;
     std::unique_ptr<QMimeData> data;
     QString failure;
+    bool stopped = false;
     {
         const TCopyStateGuard guard(m_mode);
         const TCopyArea area =
             CopyAreaOf(m_mode.FSelStatus == 3, m_selRect, m_paintBox->width(), m_paintBox->height());
+        const TLongWorkScope work(LongWorkKind::Export);
         try {
             data = BuildCopyData(*m_drawing, area, windowTitle() + QStringLiteral(" / ") + m_actGeoFileName);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
+        stopped = LongWorkStopped();
     }
-    if (data)
+    if (data && !stopped)   // a stopped copy leaves the clipboard as it was
         QGuiApplication::clipboard()->setMimeData(data.release());
     m_selShown = false;
     RepaintDrawing();
-    if (!failure.isEmpty())
+    if (stopped)
+        Ui().ShowInfo(FileCommandText(FC_CopyStopped));
+    else if (!failure.isEmpty())
         Ui().ShowError(failure);
 }
 

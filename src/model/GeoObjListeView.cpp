@@ -559,7 +559,9 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
             FScale = ScaleF;
             UpdateAllObjects();
         }
-        DrawForOutput();
+        // Stopped by the user, what was left uncomputed would be missing: nothing is drawn.
+        if (!LongWorkStopped())
+            DrawForOutput();
     } catch (...) {
         restore();
         throw;
@@ -618,7 +620,8 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         FScale = scale * aspect;
         UpdateAllObjects();
         FFontScale = SmallestBoxFontScale(*this);
-        DrawForOutput();
+        if (!LongWorkStopped())   // as in Export_To
+            DrawForOutput();
     } catch (...) {
         restore();
         throw;

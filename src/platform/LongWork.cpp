@@ -92,6 +92,7 @@ QString LongWorkLabel(LongWorkKind kind)
     case LongWorkKind::Load: return PlatformText(PT_PROGRESS_LOAD);
     case LongWorkKind::Update: return PlatformText(PT_PROGRESS_UPDATE);
     case LongWorkKind::Export: return PlatformText(PT_PROGRESS_EXPORT);
+    case LongWorkKind::Print: return PlatformText(PT_PROGRESS_PRINT);
     }
     return {};
 }

@@ -70,7 +70,7 @@ private:
     int m_stopAt = 0;   // of the running work; 0: never
 };
 
-enum class LongWorkKind { Load, Update, Export };
+enum class LongWorkKind { Load, Update, Export, Print };
 
 // The progress window's German text for the kind of work.
 [[nodiscard]] QString LongWorkLabel(LongWorkKind kind);

@@ -30,6 +30,7 @@ constexpr ResourceText platformTexts[] = {
     {PT_PROGRESS_LOAD, u"Zeichnung wird geladen ..."},
     {PT_PROGRESS_UPDATE, u"Zeichnung wird berechnet ..."},
     {PT_PROGRESS_EXPORT, u"Bild wird exportiert ..."},
+    {PT_PROGRESS_PRINT, u"Zeichnung wird gedruckt ..."},
 };
 } // namespace
 

@@ -33,6 +33,7 @@ enum PlatformTextId : int {
     PT_PROGRESS_LOAD = 61040,
     PT_PROGRESS_UPDATE = 61041,
     PT_PROGRESS_EXPORT = 61042,
+    PT_PROGRESS_PRINT = 61043,
 };
 
 // Registers the texts above (idempotent); called at start-up with the other subsystems' tables.

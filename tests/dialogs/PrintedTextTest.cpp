@@ -36,7 +36,7 @@ TEST_F(PrintedText, PdftotextReadsTheLabelAndTheTextBoxAsTheyRead)
     printer.setPageSize(QPageSize(QPageSize::A4));
     const QString pdf = Path("druck.pdf");
     printer.setOutputFileName(pdf);
-    ASSERT_TRUE(PrintDrawing(*list, printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter));
+    ASSERT_EQ(PrintDrawing(*list, printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter), TPrintResult::Printed);
     const QStringList lines = PdfText(pdf).split(QRegularExpression(QStringLiteral("\\s*\\n\\s*")), Qt::SkipEmptyParts);
     for (const QString& text : {exporttest::kBoxText, exporttest::kBoxSecondLine, QStringLiteral("Wq"), QStringLiteral("α")})
         EXPECT_TRUE(lines.contains(text)) << text.toStdString() << " in " << lines.join(u'|').toStdString();

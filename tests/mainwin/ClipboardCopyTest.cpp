@@ -5,6 +5,7 @@
 
 #include "ThrowingPoint.h"
 #include "mainwin/ClipboardCopy.h"
+#include "platform/LongWork.h"
 
 #include "../support_main/SvgReaders.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QtEndian>
 #include <QMimeData>
+
+#include <vector>
 
 namespace mainwintest {
 
@@ -172,6 +175,31 @@ TEST_F(ClipboardCopy, AFailingExportGivesTheFlagsAndTheSelectionBackAndSaysSo)
     EXPECT_EQ(Copied(), QGuiApplication::clipboard()->mimeData());
     EXPECT_TRUE(!Copied() || !Copied()->hasFormat(QString::fromLatin1(EmfMimeType)));
     EXPECT_EQ(D().OutputStatus(), TOutputStatus::outScreen);
+}
+
+// A copy the user stops while the picture is computed leaves the clipboard as it was, says so, and
+// gives the screen its drawing whole.
+TEST_F(ClipboardCopy, AStoppedCopyLeavesTheClipboardAsItWas)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    std::vector<bool> valid;
+    for (int i = 0; i <= D().LastValidObjIndex; ++i)
+        valid.push_back(D().Items(i)->DataValid());
+    ScriptedProgress progress;
+    const ProgressServiceGuard guard(progress);
+    progress.ExpectStop(2);
+    ui.ExpectMessage(ModalResult::OK);
+    window->RunMenuCommand(201);
+    ASSERT_FALSE(progress.Runs().empty());
+    EXPECT_TRUE(progress.Runs()[0].stopped);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    EXPECT_FALSE(Copied() && Copied()->hasFormat(QString::fromLatin1(EmfMimeType)));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text,
+              QStringLiteral("Das Kopieren wurde abgebrochen. Die Zwischenablage bleibt unverändert."));
+    EXPECT_EQ(D().OutputStatus(), TOutputStatus::outScreen);
+    for (int i = 0; i <= D().LastValidObjIndex; ++i)
+        EXPECT_EQ(D().Items(i)->DataValid(), valid.at(i)) << i;
 }
 
 } // namespace mainwintest

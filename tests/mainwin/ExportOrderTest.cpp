@@ -159,7 +159,7 @@ protected:
         printer.setPageSize(QPageSize(QPageSize::A4));
         const QString pdf = Path("order.pdf");
         printer.setOutputFileName(pdf);
-        EXPECT_TRUE(PrintDrawing(*list, printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter));
+        EXPECT_EQ(PrintDrawing(*list, printer, 10.0, PrintPortrait, 1.0, TOutputStatus::outPrinter), TPrintResult::Printed);
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         EXPECT_FALSE(exe.isEmpty()) << "pdftotext is missing (./dev setup installs poppler-utils)";
         QProcess p;

@@ -10,6 +10,7 @@
 #include "mainwin/DrawingArea.h"
 #include "mainwin/FileCommandTexts.h"
 #include "model/GeoObjListe.h"
+#include "platform/LongWork.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QLineEdit>
+
+#include <vector>
 
 namespace mainwintest {
 
@@ -41,6 +44,15 @@ QImage PdfPage(const QString& pdf, const QString& prefix)
     EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// Which of the drawing's objects are valid, in list order.
+std::vector<bool> Validity(const TGeoObjListe& D)
+{
+    std::vector<bool> valid;
+    for (int i = 0; i <= D.LastValidObjIndex; ++i)
+        valid.push_back(D.Items(i)->DataValid());
+    return valid;
 }
 
 // The box of the pixels that are not white.
@@ -247,6 +259,36 @@ TEST_F(PrintCommand, AnExceptionWhilePrintingLeavesTheWindowUsable)
     EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
     EXPECT_EQ(window->Mode().Modus(), 0);
     window->RepaintDrawing();   // painting works again
+}
+
+// A print the user stops while its page is computed sends nothing: no PDF file is left, the user
+// is told, the screen's drawing is whole again, and the next print goes out.
+TEST_F(PrintCommand, AStoppedPrintLeavesNoFileAndTheScreenWhole)
+{
+    const QString pdf = Path(QStringLiteral("abgebrochen.pdf"));
+    StartPrinting(pdf);
+    const TRect rect = window->Drawing()->WindowRect();
+    const std::vector<bool> valid = Validity(*window->Drawing());
+    ScriptedProgress progress;
+    const ProgressServiceGuard guard(progress);
+    progress.ExpectStop(2);
+    ui.ExpectMessage(ModalResult::OK);
+    window->SB_FilePrintClick();
+    ASSERT_FALSE(progress.Runs().empty());
+    EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Zeichnung wird gedruckt ..."));
+    EXPECT_TRUE(progress.Runs()[0].stopped);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Das Drucken wurde abgebrochen."));
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Information);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(window->Drawing()->WindowRect(), rect);
+    EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
+    EXPECT_EQ(Validity(*window->Drawing()), valid);
+    EXPECT_EQ(window->Mode().Modus(), 0);
+
+    window->SB_FilePrintClick();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
 
 } // namespace mainwintest

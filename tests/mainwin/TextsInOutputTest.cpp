@@ -188,7 +188,7 @@ TEST_P(TextsInOutput, APrintedPdfShowsTheTextsAtTheScreensSize)
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString pdf = Path("druck.pdf");
     printer.setOutputFileName(pdf);
-    ASSERT_TRUE(PrintDrawing(*list, printer, 5.0, PrintPortrait, 1.0, TOutputStatus::outPrinter));
+    ASSERT_EQ(PrintDrawing(*list, printer, 5.0, PrintPortrait, 1.0, TOutputStatus::outPrinter), TPrintResult::Printed);
     auto run = [](const char* tool, const QStringList& args) {
         const QString exe = QStandardPaths::findExecutable(QLatin1String(tool));
         EXPECT_FALSE(exe.isEmpty()) << tool << " is missing (./dev setup installs poppler-utils)";
