@@ -219,6 +219,10 @@ public:
     [[nodiscard]] QByteArray DrawingPreviewPng() const;
     // Window objects beyond what this screen can show are reported (and moved inside).
     void FitObjectsIntoWindow();
+    // A drawing file read into a fresh drawing for the window: the reader's code, kReadStopped
+    // when the user stopped it.
+    int ReadForWindow(const QString& fileName, const QString& ext, std::unique_ptr<TGeoObjListe>& loaded,
+                      std::unique_ptr<TValTabData>& valTab, QString& readerMessage);
     void ShowMyHint(int hintId) override;
     void ShowMousePos(int x, int y);
     void ShowToolPageOf(int cmd);

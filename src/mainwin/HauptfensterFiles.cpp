@@ -173,38 +173,12 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
         BusyCursor busy;
         ShowStatusText(Format(MainWinText(MW_Loading), {fileName}));
         try {
-            // Reading and any recomputation for the window are one piece of work: stopped, the
-            // drawing before stays.
-            const TLongWorkScope work(LongWorkKind::Load);
             // The reader builds a fresh drawing; the window takes it only when the read succeeded,
             // so a failed load keeps the old drawing together with its file name.
-            int code = 4;
             QString readerMessage;   // the reader's own word on a file it could not read
             std::unique_ptr<TGeoObjListe> loaded;
             std::unique_ptr<TValTabData> valTab;
-            if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") || QFileInfo(fileName).isDir()) {
-                loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
-                const TGeoReadResult result = ReadGeoFileResult(fileName, loaded, valTab);
-                code = result.Code();
-                readerMessage = ReadFaultMessage(result, fileName);
-            } else if (ext == QStringLiteral(".I2G") || ext == QStringLiteral(".ZIP")) {
-                std::unique_ptr<TValTabData> valTab;
-                loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
-                // Another program's construction carries no view: it is shown in the view, font and
-                // colour of the drawing it replaces (a fresh drawing's origin is the window's corner).
-                loaded->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(), m_paintBox->ClientRect());
-                loaded->StartFont = m_drawing->StartFont;
-                loaded->BackgroundColor = m_drawing->BackgroundColor;
-                code = LoadI2GFile(fileName, loaded, valTab);
-            }
-            // The reader computed the drawing for the window as it was; only a window that
-            // changed size meanwhile asks for it anew.
-            if (code <= 0 && loaded && loaded->ShowInWindow(m_paintBox->ClientRect())) {
-                loaded->UpdateAllObjects();
-                (void)loaded->Terms().TakeCutObjectNames();   // the reader told them
-            }
-            if (code <= 0 && LongWorkStopped())
-                code = kReadStopped;
+            const int code = ReadForWindow(fileName, ext, loaded, valTab, readerMessage);
             if (code <= 0 && loaded) {
                 DropValueTable();
                 m_paintBox->SetDrawing(nullptr);
@@ -250,6 +224,36 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     DebugLog("DoLoadGeoFile is ready after %s sec.", FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 6, 3));
     if (m_drawing && m_drawing->OldAngleTermCount > 0)
         Ui().ShowInfo(MainWinText(MW_OldAngleTerms));
+}
+
+// Reading and any recomputation for the window are one piece of work: stopped, the drawing before
+// stays (kReadStopped).
+int THauptfenster::ReadForWindow(const QString& fileName, const QString& ext, std::unique_ptr<TGeoObjListe>& loaded,
+                                 std::unique_ptr<TValTabData>& valTab, QString& readerMessage)
+{
+    const TLongWorkScope work(LongWorkKind::Load);
+    int code = 4;
+    if (ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") || QFileInfo(fileName).isDir()) {
+        loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+        const TGeoReadResult result = ReadGeoFileResult(fileName, loaded, valTab);
+        code = result.Code();
+        readerMessage = ReadFaultMessage(result, fileName);
+    } else if (ext == QStringLiteral(".I2G") || ext == QStringLiteral(".ZIP")) {
+        loaded = std::make_unique<TGeoObjListe>(m_host.get(), &m_paintBox->Canvas(), m_paintBox->ClientRect());
+        // Another program's construction carries no view: it is shown in the view, font and
+        // colour of the drawing it replaces (a fresh drawing's origin is the window's corner).
+        loaded->InitScale(m_drawing->e1x(), m_drawing->e2y(), m_drawing->WindowOrigin(), m_paintBox->ClientRect());
+        loaded->StartFont = m_drawing->StartFont;
+        loaded->BackgroundColor = m_drawing->BackgroundColor;
+        code = LoadI2GFile(fileName, loaded, valTab);
+    }
+    // The reader computed the drawing for the window as it was; only a window that changed size
+    // meanwhile asks for it anew.
+    if (code <= 0 && loaded && loaded->ShowInWindow(m_paintBox->ClientRect())) {
+        loaded->UpdateAllObjects();
+        (void)loaded->Terms().TakeCutObjectNames();   // the reader told them
+    }
+    return code <= 0 && LongWorkStopped() ? kReadStopped : code;
 }
 
 // Number objects and text boxes are placed by window pixels: a file made on a larger screen may

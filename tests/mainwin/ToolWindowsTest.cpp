@@ -12,6 +12,8 @@
 #include "dialogs/FunkTableWin.h"
 #include "dialogs/NumEdit.h"
 #include "dialogs/TermForm.h"
+#include "files/FileIO.h"
+#include "files/IntergeoFile.h"
 #include "mainwin/shared/CommandTable.h"
 #include "constructions/GCheckControl.h"
 #include "constructions/GFunktion.h"
@@ -288,6 +290,36 @@ TEST_F(FunkTable, ComesBackWithTheDrawingAndClosesWhenItsLastGraphGoes)
     QApplication::processEvents();
     EXPECT_EQ(window->FunkTabelle(), nullptr);
     (void)G;
+}
+
+// An Intergeo archive keeps the drawing file in its private entry, value table included: opening
+// the archive brings the table back as opening the drawing file does.
+TEST_F(FunkTable, ComesBackFromTheDrawingInAnIntergeoArchive)
+{
+    TGFunktion* F = Graph(QStringLiteral("x^2"));
+    TFunkTableWin& t = OpenFromMenu(F, {1.0, 1.0});
+    SetRange(t, QStringLiteral("-2"), QStringLiteral("2"), QStringLiteral("1"));
+    const QString geo = Path(QStringLiteral("tabelle.geo"));
+    ASSERT_EQ(window->DoSaveGeoFile(geo), 0);
+    std::unique_ptr<TGeoObjListe> read = std::make_unique<TGeoObjListe>(nullptr, nullptr, D().WindowRect());
+    std::unique_ptr<TValTabData> table;
+    ASSERT_EQ(ReadGeoFile(geo, read, table), 0);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->vis);
+    const QString archive = Path(QStringLiteral("tabelle.i2g"));
+    QStringList leftOut;
+    ASSERT_EQ(SaveI2GFile(archive, *read, table.get(), QByteArray(), leftOut), i2gWritten);
+
+    D().IsDirty = false;
+    window->Neu1Click();
+    QApplication::processEvents();
+    ASSERT_EQ(window->FunkTabelle(), nullptr);
+    window->DoLoadGeoFile(archive);
+    TFunkTableWin* back = window->FunkTabelle();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(back->Edit1->text(), QStringLiteral("-2"));
+    EXPECT_EQ(back->Model().rowCount(), 5 + 1);
 }
 
 // A drag changes the graphs step by step: the open table shows each step's values, not those of
