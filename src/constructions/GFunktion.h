@@ -77,6 +77,8 @@ public:
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &FTerm : nullptr; }
     // Just read, before AfterLoading compiles it, the held-back text answers.
     void CollectNamedObjects(std::vector<TGeoObj*>& named) override;
+    // A term that does not compile (too deep, unknown names): the reader drops the graph and says so.
+    bool HasBuggyTerm() const override;
 
     // How many abscissas the last update evaluated (start samples and refinement), which is more
     // than the samples kept once constant stretches are cut to their ends.
@@ -85,6 +87,9 @@ public:
 private:
     // Builds the derivative of the present term; FDerivable says whether it compiled.
     void BuildDerivative();
+    // The tree of the text held back from reading until AfterLoading compiles it; null when there
+    // is none.
+    [[nodiscard]] std::unique_ptr<TTBaum> HeldTerm() const;
     // Whether the term names an object that depends on this graph.
     [[nodiscard]] bool NamesDescendant() const;
     [[nodiscard]] TVector3 GraphSample(double x) const;
