@@ -54,6 +54,9 @@ public:
     void AutoUpdate() override { UpdateParams(); }
     void Rescale() override;
     void ComputeDynamicLocus() override {}
+    // The samples of the screen's view kept through an output, which samples at its own view.
+    void KeepScreenView() override;
+    [[nodiscard]] bool TakeBackScreenView() override;
     void AfterLoading(bool FromXML) override;
     void RebuildTermStrings() override;
     QString GetDataStr() const override;
@@ -128,6 +131,15 @@ private:
     double FCurLen = 0.0;
     double m_scale = 1.0;   // horizontal over vertical pixels per world unit of the last update
     mutable int m_samplesTaken = 0;
+    // What an update computed for the screen's view, while an output samples at its own.
+    struct ScreenView {
+        TVector3List points;
+        TPointArrays lines;
+        double x = 0.0, y = 0.0, curLen = 0.0, scale = 1.0;
+        int samplesTaken = 0;
+        bool valid = false, canShow = false;
+    };
+    std::unique_ptr<ScreenView> m_screenView;
 };
 
 } // namespace planora

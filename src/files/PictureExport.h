@@ -24,7 +24,7 @@ class TGeoObjListe;
 // disk is full; 7 the folder lets only another user replace the file (the drawing writer's codes).
 //
 // An export is long work (platform/LongWork.h): drawn anew, it reports each object drawn, and the
-// user may stop it.
+// user may stop it. What its work budget cut the drawing names (TakeOutputCutNames).
 enum : int {
     ExportOk = 0,
     ExportFailed = 1,

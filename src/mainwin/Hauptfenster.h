@@ -594,6 +594,8 @@ private:
     void ShowStatusText(const QString& text);
     // The objects that the last updates' work budget cut, named once in the status line.
     void TellCutObjects();
+    // After a picture, a copy or a print: the objects its budget cut, in a warning.
+    void TellOutputCut();
     void ShowGroupName(int groupIndex);
     void HideGroupName(int groupIndex);
     // The value table is released (a new or loaded drawing), or made from a file's saved state.
