@@ -9,6 +9,7 @@
 #include "mainwin/DrawingArea.h"
 #include "mainwin/ToolPages.h"
 #include "math/TermLimits.h"
+#include "constructions/GIntArea.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace mainwintest {
 
@@ -33,6 +35,11 @@ namespace {
 constexpr int Graphs = 13;
 constexpr int Length = 2048;
 constexpr int OutputDpi = 600;
+// Sums and integral areas over one such graph that spend more than half an update's budget, and a
+// resolution at which an output of them still fits into one.
+constexpr int Sums = 8;
+constexpr int Integrals = 1;
+constexpr int AreasDpi = 150;
 
 // The opening of a notice of cut objects, before the names.
 QString Opening(int text) { return ResStr(text).section(QLatin1Char(':'), 0, 0); }
@@ -80,6 +87,36 @@ protected:
             valid.push_back(D().Items(i)->DataValid());
         return valid;
     }
+    struct TOutput {
+        const char* what;
+        std::function<void()> run;   // the command, with the answer to a warning queued if one is told
+    };
+    // A picture, a copy and a print, as the user asks for them.
+    std::vector<TOutput> Outputs(bool warned)
+    {
+        auto answer = [this, warned] {
+            if (warned)
+                ui.ExpectMessage(ModalResult::OK);
+        };
+        return {
+            {"picture",
+             [this, answer] {
+                 ui.ExpectSaveFile(Path(QStringLiteral("bild.png")), 3);
+                 answer();
+                 window->Speichernunter1Click();
+             }},
+            {"copy",
+             [this, answer] {
+                 answer();
+                 window->RunMenuCommand(201);
+             }},
+            {"print",
+             [this, answer] {
+                 answer();
+                 window->SB_FilePrintClick();
+             }},
+        };
+    }
     // One budget at most (to one evaluation's rounding).
     void ExpectOneBudget(std::int64_t units) const { EXPECT_LE(units, MaxUpdateWork + unitsPerEvaluation); }
 
@@ -100,28 +137,7 @@ TEST_F(CutOutput, APictureACopyAndAPrintNameWhatTheyLackInOneBudget)
     const QImage shown = window->PaintBox1().grab().toImage();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
 
-    const struct {
-        const char* what;
-        std::function<void()> run;   // the command, the warning's answer queued
-    } outputs[] = {
-        {"picture",
-         [this] {
-             ui.ExpectSaveFile(Path(QStringLiteral("bild.png")), 3);
-             ui.ExpectMessage(ModalResult::OK);
-             window->Speichernunter1Click();
-         }},
-        {"copy",
-         [this] {
-             ui.ExpectMessage(ModalResult::OK);
-             window->RunMenuCommand(201);
-         }},
-        {"print",
-         [this] {
-             ui.ExpectMessage(ModalResult::OK);
-             window->SB_FilePrintClick();
-         }},
-    };
-    for (const auto& output : outputs) {
+    for (const auto& output : Outputs(true)) {
         SCOPED_TRACE(output.what);
         ui.Reset();
         ExpectOneBudget(UnitsOf(output.run));
@@ -146,6 +162,54 @@ TEST_F(CutOutput, APictureACopyAndAPrintNameWhatTheyLackInOneBudget)
     ui.ExpectSaveFile(Path(QStringLiteral("bild.emf")), 5);
     window->Speichernunter1Click();
     EXPECT_EQ(MessageTexts(), QStringList{});
+}
+
+// The way back from an output takes back what the integral areas and the sums computed for the
+// screen: an output of a drawing whose areas spend most of an update's budget spends one budget in
+// all, and the areas are as they were.
+TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
+{
+    StartPrintingTo(Path(QStringLiteral("druck.pdf")));
+    window->Windows().PrinterCfgDlg->Printer().setResolution(AreasDpi);
+    Settings().ExportBitmapDpi = AreasDpi;
+    Settings().ClipboardScaleX = 1.5;
+    const QByteArray ends =
+        "<Point id=\"3\" name=\"B\"><position x=\"-3\" y=\"0\"/></Point>"
+        "<Point id=\"4\" name=\"C\"><position x=\"3\" y=\"0\"/></Point>";
+    QByteArray after;
+    for (int i = 0; i < Sums; ++i)
+        after += QStringLiteral("<RiemannArea id=\"%1\" name=\"R%2\" type=\"uppersum\" intervals=\"256\"><appearance/>"
+                                "<parents>3;4;10</parents></RiemannArea>")
+                     .arg(20 + i)
+                     .arg(i + 1)
+                     .toUtf8();
+    for (int i = 0; i < Integrals; ++i)
+        after += QStringLiteral("<IntArea id=\"%1\" name=\"Int%2\"><appearance/><parents>3;4;10</parents></IntArea>")
+                     .arg(30 + i)
+                     .arg(i + 1)
+                     .toUtf8();
+    Open(planora::test::SlowGraphsDrawing(1, Length, QString(), ends, after), false);
+    // The premise: the areas spend more than half the budget, so that computing them twice would
+    // not fit into one.
+    ASSERT_GT(screenUnits, MaxUpdateWork / 2);
+    auto values = [this] {
+        std::vector<double> v;
+        for (int i = 0; i <= D().LastValidObjIndex; ++i)
+            if (const auto* A = dynamic_cast<const TGIntArea*>(D().Items(i)))
+                v.insert(v.end(), {A->Integral(), A->X, A->Y, double(A->DataValid())});
+        return v;
+    };
+    const std::vector<double> before = values();
+    ASSERT_EQ(before.size(), 4u * (Sums + Integrals));
+    const QImage shown = window->PaintBox1().grab().toImage();
+    for (const auto& output : Outputs(false)) {
+        SCOPED_TRACE(output.what);
+        ui.Reset();
+        ExpectOneBudget(UnitsOf(output.run));
+        EXPECT_EQ(MessageTexts(), QStringList{});
+        EXPECT_EQ(values(), before);
+        EXPECT_EQ(window->PaintBox1().grab().toImage(), shown);
+    }
 }
 
 // Each animation step names the objects its budget cut in the status line, as a drag step does,

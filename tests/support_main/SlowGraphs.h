@@ -18,8 +18,10 @@ inline QString SumOfX(int n)
 
 // A drawing of a 400 x 300 window over [-5, 5] x [-5, 5]: the elements before (given numbers 1 to
 // 9), then graphs g1, g2, ... (numbered from 10), each sin(20 x) in a term of about 2 * length
-// nodes, raised by its number times 0.1 and by the term raise ("" for none, else such as "+Z1").
-inline QByteArray SlowGraphsDrawing(int graphs, int length, const QString& raise, const QByteArray& before = {})
+// nodes, raised by its number times 0.1 and by the term raise ("" for none, else such as "+Z1"),
+// then the elements after.
+inline QByteArray SlowGraphsDrawing(int graphs, int length, const QString& raise, const QByteArray& before = {},
+                                    const QByteArray& after = {})
 {
     QByteArray objects = before;
     const QString mean = QStringLiteral("sin(20*x)+%1/%2-x").arg(SumOfX(length)).arg(length);
@@ -31,6 +33,7 @@ inline QByteArray SlowGraphsDrawing(int graphs, int length, const QString& raise
                        .arg(0.1 * i - 4)
                        .arg(raise)
                        .toUtf8();
+    objects += after;
     return "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"https://planora.example.org/xml/qv12\"><header>"
            "<created prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\" date=\"2026-01-02T03:04:05\"/>"
            "<edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\" date=\"2026-01-02T03:04:05\"/></header>"
