@@ -485,6 +485,7 @@ protected:
 
 private:
     friend class TEditDialogs;
+    void TakeActivation();   // the back buffer as the window's activation asks, painted when active
     // creation steps
     void CreateOptionsDialog();
     void CreateWidgets();
@@ -672,6 +673,7 @@ private:
     void OfferMacroExportsOnClose();
     bool WriteMakroToFile(const QString& fileName, int index);
     bool m_firstPaintPending = true;
+    bool m_activationPending = false;   // an activation change waits for running work to end
     bool m_terminateRequested = false;
     bool m_firstIdleDone = false;
     bool m_idleScheduled = false;

@@ -63,6 +63,26 @@ struct TKind {
     std::function<void()> undo = {};   // after the work ran to its end: the drawing of before again
 };
 
+// A progress that, at its first step, lets another window take the focus, as the progress window
+// does when it shows: the main window gives its back buffer up while the work goes on.
+class FocusTakingProgress : public ScriptedProgress {
+public:
+    explicit FocusTakingProgress(QWidget& other) : m_other(other) {}
+    bool ProgressStep(long long done, long long total) override
+    {
+        if (!m_taken) {
+            m_taken = true;
+            m_other.show();
+            QApplication::setActiveWindow(&m_other);
+        }
+        return ScriptedProgress::ProgressStep(done, total);
+    }
+
+private:
+    QWidget& m_other;
+    bool m_taken = false;
+};
+
 } // namespace
 
 class StoppedWork : public PrintToPdfTest {
@@ -194,6 +214,59 @@ TEST_F(StoppedWork, AtEveryStepLeavesTheDrawingAsItWas)
         }
     }
     EXPECT_EQ(window->ActGeoFileName(), Fixture());
+}
+
+// An output during which the window goes into the background (the progress window takes the
+// focus) writes what it writes without and leaves the screen as it was, painted again.
+TEST_F(StoppedWork, AnOutputWhileTheWindowIsInTheBackgroundLeavesTheScreenWhole)
+{
+    const TDrawingState before = Now();
+    QWidget other;
+    // What the output wrote: the picture's pixels, the file's bytes (a PDF holds its time of
+    // making, so only that one is there) or the copied picture's pixels.
+    const auto written = [this](const TKind& kind) -> QByteArray {
+        const bool print = kind.name == std::string("print");
+        const QString file = print ? Path(QStringLiteral("druck.pdf")) : kind.saveAs;
+        QImage picture = file.isEmpty() ? QGuiApplication::clipboard()->image() : QImage();
+        if (kind.name == std::string("png"))
+            picture = QImage(file);
+        if (!picture.isNull()) {
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+            return QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()) +
+                   QByteArray::number(picture.width());
+        }
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return print ? QByteArrayLiteral("pdf") : f.readAll();
+    };
+    for (const TKind& kind : Kinds()) {
+        if (!kind.untouched || kind.undo)
+            continue;   // the outputs
+        SCOPED_TRACE(kind.name);
+        ui.Reset();
+        for (const char* name : {"bild.png", "bild.emf", "druck.pdf"})
+            QFile::remove(Path(QString::fromLatin1(name)));
+        QGuiApplication::clipboard()->clear();
+        Run(kind, false);
+        const QByteArray alone = written(kind);
+        ASSERT_FALSE(alone.isEmpty());
+        for (const char* name : {"bild.png", "bild.emf", "druck.pdf"})
+            QFile::remove(Path(QString::fromLatin1(name)));
+        QGuiApplication::clipboard()->clear();
+        {
+            FocusTakingProgress progress(other);
+            const ProgressServiceGuard guard(progress);
+            Run(kind, false);
+        }
+        other.hide();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.Messages().empty()) << MessageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(written(kind) == alone) << "not the same output";
+        const QString changed = Differences(Now(), before);
+        EXPECT_TRUE(changed.isEmpty()) << changed.toStdString();
+    }
 }
 
 } // namespace mainwintest
