@@ -82,6 +82,8 @@ public:
     // Whether the bitmap is still owed: the text is rendered when it is first drawn or its
     // rectangle is first asked for.
     [[nodiscard]] bool RenderingPutOff() const noexcept { return m_renderOwed; }
+    // The text as the screen lays it out for the bitmap (null before the first rendering).
+    [[nodiscard]] const TFormatText* ScreenLayout() const noexcept { return FormatText.get(); }
     // How often the text was really laid out and painted (the rest came from the cache).
     [[nodiscard]] int RenderCount() const noexcept { return m_renders; }
 
