@@ -619,7 +619,6 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
                   TRect{0, 0, std::abs(sx2 - sx1), std::abs(sy2 - sy1)});
         FScale = scale * aspect;
         UpdateAllObjects();
-        FFontScale = SmallestBoxFontScale(*this);
         if (!LongWorkStopped())   // as in Export_To
             DrawForOutput();
     } catch (...) {
