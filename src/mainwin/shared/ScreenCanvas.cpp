@@ -18,14 +18,25 @@ void TScreenCanvas::ResizeWhenNoLongWork(QObject& area, std::function<void()> re
 {
     if (m_resizePending)
         return;
-    auto take = [this, resize = std::move(resize)] {
+    if (!LongWorkRunning()) {
+        resize();
+        return;
+    }
+    m_resizePending = true;
+    TakeResizeLater(area, std::move(resize));
+}
+
+void TScreenCanvas::TakeResizeLater(QObject& area, std::function<void()> resize)
+{
+    // The area is the context: the canvas it holds lives as long.
+    WhenNoLongWork(&area, [this, &area, resize = std::move(resize)]() mutable {
+        if (LongWorkRunning()) {   // work that began after the post: after it, then
+            TakeResizeLater(area, std::move(resize));
+            return;
+        }
         m_resizePending = false;
         resize();
-    };
-    // The area is the context: the canvas it holds lives as long.
-    m_resizePending = DeferWhileLongWork(&area, take);
-    if (!m_resizePending)
-        take();
+    });
 }
 
 void TScreenCanvas::Resize(int width, int height)

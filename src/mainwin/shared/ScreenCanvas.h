@@ -21,8 +21,9 @@ public:
     // New size; the picture is cleared to white.
     void Resize(int width, int height);
     // A new size of the area that shows the canvas: resize (which resizes the canvas) runs at
-    // once, or, while long work runs (platform/LongWork.h), once it is over, the area keeping its
-    // last picture meanwhile; the resizes that come meanwhile are taken as one.
+    // once, or, while long work runs (platform/LongWork.h), once it is over and no other has
+    // begun, the area keeping its last picture meanwhile; the resizes that come meanwhile are
+    // taken as one.
     void ResizeWhenNoLongWork(QObject& area, std::function<void()> resize);
     [[nodiscard]] const QImage& Image() const noexcept { return m_image; }
 
@@ -58,6 +59,7 @@ public:
 private:
     void Rebuild();
     void Changed();
+    void TakeResizeLater(QObject& area, std::function<void()> resize);
 
     QImage m_image;
     std::unique_ptr<TPainterCanvas> m_inner;
