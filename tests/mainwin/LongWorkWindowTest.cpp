@@ -184,8 +184,9 @@ public:
 
 // The window resized over a drawing whose recomputation shows the real progress window, and resized
 // again while that window shows and after it went: the recomputation never runs inside a resize
-// (a resize inside it would change the window's layout under its feet), the window lives, and once
-// the work is over the area and the drawing have the last size.
+// (a resize inside it would change the window's layout under its feet), the window lives and keeps
+// its last picture while the work runs, and once the work is over the area and the drawing have
+// the last size.
 TEST_F(LongWorkWindowTest, ResizesDuringTheRecomputationOfAResizeTakeTheLastSize)
 {
     THauptfenster& w = StartShown();
@@ -195,13 +196,19 @@ TEST_F(LongWorkWindowTest, ResizesDuringTheRecomputationOfAResizeTakeTheLastSize
         w.Drawing()->InsertObject(std::move(P));
     }
     const TScopedSet slow(TSlowPoint::armed, true);
+    w.Drawing()->UpdateAllObjects();
+    w.RepaintDrawing();
+    const QImage picture = Shown();
+    const QRect before(QPoint(0, 0), w.PaintBox1().size());
     QtUiService progress(&w);
     ProgressServiceGuard real(progress);
     int resizedWhileShown = 0;
+    bool kept = true;
     QTimer poke;
     poke.setInterval(20);
     QObject::connect(&poke, &QTimer::timeout, [&] {
         if (progress.ProgressWindow() != nullptr && resizedWhileShown < 3) {
+            kept = kept && Shown().copy(before) == picture;
             ++resizedWhileShown;
             w.resize(900 + 20 * resizedWhileShown, 640);
         }
@@ -218,6 +225,7 @@ TEST_F(LongWorkWindowTest, ResizesDuringTheRecomputationOfAResizeTakeTheLastSize
     w.resize(910, 640);
     settled();
     EXPECT_GT(resizedWhileShown, 0);
+    EXPECT_TRUE(kept);   // the last picture, while the work for the new size runs
     for (const QSize size : {QSize(800, 600), QSize(960, 700), QSize(910, 640)}) {
         w.resize(size);
         settled();

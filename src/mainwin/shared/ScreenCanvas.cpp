@@ -2,6 +2,8 @@
 
 #include "platform/LongWork.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace planora {
@@ -46,8 +48,12 @@ void TScreenCanvas::Resize(int width, int height)
     if (m_inner && m_image.width() == width && m_image.height() == height)
         return;
     m_inner.reset();   // the painter ends before its image is replaced
-    m_image = QImage(width, height, QImage::Format_RGB32);
-    m_image.fill(Qt::white);
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    // The last picture stays until the drawing paints at the new size: the recomputation for that
+    // size may run long, and the area is painted meanwhile.
+    QPainter(&resized).drawImage(0, 0, m_image);
+    m_image = std::move(resized);
     Rebuild();
     Changed();
 }

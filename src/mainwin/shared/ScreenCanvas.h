@@ -18,7 +18,8 @@ public:
     TScreenCanvas(int width, int height, std::function<void()> changed);
     ~TScreenCanvas() override;
 
-    // New size; the picture is cleared to white.
+    // New size; the picture stays in the top-left corner, white beyond it, until the drawing
+    // paints anew.
     void Resize(int width, int height);
     // A new size of the area that shows the canvas: resize (which resizes the canvas) runs at
     // once, or, while long work runs (platform/LongWork.h), once it is over and no other has
