@@ -2,6 +2,7 @@
 // parameter, which names are fetched, read or refused, the cache file's end, bounded retries,
 // another origin, a put or a destruction during a download, the reader's results.
 #include "PlanoraXTestEnv.h"
+#include "support_main/TestPaths.h"
 
 #include "constructions/GImage.h"
 #include "model/GTermObj.h"
@@ -311,6 +312,27 @@ TEST_F(PlanoraXLoad, ALoadedDrawingIsComputedOnce)
     Load(path);
     ASSERT_NE(Drawing(), nullptr);
     EXPECT_EQ(Drawing()->Terms().WorkBudget().evaluated, reading);
+}
+
+// Drawings whose term or graphs name a distance or an angle without the measurement the file would
+// hold load as the editor reads them: no fault, the term valid.
+TEST_F(PlanoraXLoad, TermsWithoutTheirMeasurementsLoadValid)
+{
+    const struct {
+        const char* name;
+        const char* owner;
+    } cases[] = {{"term-distance-without-its-measurement.geo", "T1"},
+                 {"graph-distance-without-its-measurement.geo", "g2"},
+                 {"graph-angle-without-its-measurement.geo", "g1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(c.name));
+        ASSERT_NE(Drawing(), nullptr);
+        EXPECT_EQ(control->ErrCode(), 0);
+        const TGeoObj* owner = Drawing()->GetGeoObjByName(QLatin1String(c.owner));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(owner->DataValid());
+    }
 }
 
 TEST_F(PlanoraXLoad, OversizedAndNonHexToolStrings)

@@ -660,6 +660,35 @@ TEST_F(PlanoraXHostPage, AGraphCallingItselfWithoutEndPaintsAndTheHostGoesOn)
     EXPECT_TRUE(w->isVisible());
 }
 
+// A page whose control shows a term naming a distance without the measurement its file would hold,
+// and the same drawing without a page: the control reads it, paints its points and term, and the
+// host goes on.
+TEST_F(PlanoraXHostPage, ATermWithoutItsMeasurementIsShownOnAPageAndAlone)
+{
+    const QString page = QStringLiteral("page-term-without-its-measurement.html");
+    const QString drawing = QStringLiteral("page-term-without-its-measurement.geo");
+    for (const QString& name : {page, drawing})
+        ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/repro/") + name, Path(name)));
+    auto painted = [](QWidget& control) {
+        const QImage image = control.grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark > 20;
+    };
+    auto w = NewWindow();
+    w->resize(700, 600);
+    ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(Path(page))));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    QWidget& shown = *w->Controls().front()->Widget();
+    EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
+    EXPECT_TRUE(WaitFor([&] { return painted(shown); }));
+    ASSERT_TRUE(w->OpenDataFile(Path(drawing)));
+    EXPECT_TRUE(WaitFor([&] { return painted(*w->Controls().front()->Widget()); }));
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
 {
     auto w = NewWindow();
