@@ -8,6 +8,7 @@
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 #include "primitives/GPoint.h"
 
 #include <QImage>
