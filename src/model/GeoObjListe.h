@@ -12,10 +12,10 @@
 #include "math/TermDrawing.h"
 #include "model/GeoObj.h"
 #include "model/MacroAccess.h"
-#include "model/WorkTally.h"
 #include "platform/Canvas.h"
 #include "platform/HostMessages.h"
 #include "platform/Rect.h"
+#include "platform/WorkTally.h"
 
 #include <QHash>
 #include <QImage>

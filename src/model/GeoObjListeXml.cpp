@@ -674,9 +674,10 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
     D->IsBlinkOn = false;
     D->WriteOutputStatus(TOutputStatus::outScreen);
     auto groups = std::make_unique<TGeoGroupList>();
-    if (old)
-        if (const auto* og = dynamic_cast<const TGeoGroupList*>(old->GroupList.get()))
-            groups->Initialize(og->WinHandle(), og->OnClick(), og->ItemSpace(), og->ConditionDrawing());
+    // The window's settings come from the drawing replaced; the conditions name objects of this one.
+    const auto* og = old ? dynamic_cast<const TGeoGroupList*>(old->GroupList.get()) : nullptr;
+    groups->Initialize(og ? og->WinHandle() : nullptr, og ? og->OnClick() : std::function<void(int)>(),
+                       og ? og->ItemSpace() : 0, &D->Terms());
     D->GroupList = std::move(groups);
     D->CreationProg.clear();
     D->CreationVers.clear();

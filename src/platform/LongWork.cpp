@@ -5,8 +5,6 @@
 
 #include <QPointer>
 
-#include <algorithm>
-
 #include <utility>
 #include <vector>
 
@@ -54,37 +52,6 @@ ProgressServiceGuard::ProgressServiceGuard(TProgressService& service) : m_previo
 }
 
 ProgressServiceGuard::~ProgressServiceGuard() { InstalledService() = m_previous; }
-
-void ScriptedProgress::ExpectStop(int afterSteps) { m_stops.push_back(std::max(afterSteps, 1)); }
-
-void ScriptedProgress::BeginProgress(const QString& label)
-{
-    Run run;
-    run.label = label;
-    m_runs.push_back(run);
-    m_stopAt = 0;
-    if (!m_stops.empty()) {
-        m_stopAt = m_stops.front();
-        m_stops.pop_front();
-    }
-}
-
-bool ScriptedProgress::ProgressStep(long long, long long)
-{
-    if (m_runs.empty())
-        return true;
-    Run& run = m_runs.back();
-    ++run.steps;
-    if (m_stopAt > 0 && run.steps >= m_stopAt)
-        run.stopped = true;
-    return !run.stopped;
-}
-
-void ScriptedProgress::EndProgress()
-{
-    if (!m_runs.empty())
-        m_runs.back().ended = true;
-}
 
 QString LongWorkLabel(LongWorkKind kind)
 {

@@ -13,9 +13,7 @@
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <functional>
-#include <vector>
 
 namespace planora {
 
@@ -43,31 +41,6 @@ public:
 
 private:
     TProgressService* m_previous;
-};
-
-// Test double: records each long work begun, in order, and stops one at a step given in advance.
-class ScriptedProgress : public TProgressService {
-public:
-    struct Run {
-        QString label;
-        long long steps = 0;     // steps asked
-        bool stopped = false;    // stopped by a queued ExpectStop
-        bool ended = false;      // EndProgress came
-    };
-    // The next long work is stopped at its step number afterSteps (1 for the first): that step
-    // and every later one answer false. Without it every step goes on.
-    void ExpectStop(int afterSteps);
-    [[nodiscard]] const std::vector<Run>& Runs() const noexcept { return m_runs; }
-    [[nodiscard]] int PendingStops() const noexcept { return int(m_stops.size()); }
-
-    void BeginProgress(const QString& label) override;
-    [[nodiscard]] bool ProgressStep(long long done, long long total) override;
-    void EndProgress() override;
-
-private:
-    std::deque<int> m_stops;
-    std::vector<Run> m_runs;
-    int m_stopAt = 0;   // of the running work; 0: never
 };
 
 enum class LongWorkKind { Load, Update, Export, Print };

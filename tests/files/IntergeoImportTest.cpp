@@ -12,6 +12,7 @@
 #include "support/GlobVars.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "platform/ZipArchive.h"

@@ -11,6 +11,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
 #include "platform/ScopedChange.h"
+#include "support_main/ScriptedProgress.h"
 #include "primitives/GPoint.h"
 
 #include <QElapsedTimer>

@@ -194,10 +194,12 @@ TEST(TermDerivativeTest, PrintIsLinearInTheText)
             EXPECT_EQ(printed.status, tbOkay);
             QString err;
             TermPrinter p(nullptr, TermPrintForm::Source, err);
+            TWorkTally work;
+            p.CountWorkIn(&work);
             const QString text = p.Print(printed.baum);
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
             EXPECT_GE(text.size(), 2 * factors - 1);
-            return double(p.CharsPrinted()) / double(std::max<qsizetype>(text.size(), 1));
+            return double(work.charsPrinted) / double(std::max<qsizetype>(text.size(), 1));
         };
         const double few = perChar(factors);
         const double many = perChar(8 * factors);

@@ -7,6 +7,7 @@
 #include "constructions/GImage.h"
 #include "model/GTermObj.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 #include "viewer/planorax3.h"
 #include "mainwin/shared/CommandTable.h"
 
