@@ -37,32 +37,36 @@ inline constexpr int MaxUserFunctionCalls = 10000;
 // self-calling graph may cost a thousand bounded evaluations of its own, so the bounds per value
 // alone leave an update of a small file minutes long. So every update (a file's first one, a drag
 // step, a changed setting or term, a value table's refresh, an export's, with the paint that
-// shows it) charges each term evaluation what it costs, in units of about a nanosecond of an
-// ordinary machine: WorkPerEvaluation for the evaluation itself and the loop that asks for it,
-// and per node of its term (nested terms counted along) by its kind, NodeWork. A node that the
-// compiled program runs costs: a number, x or a bracket nothing, an addition, a product or a
-// comparison WorkOfArithmetic, a quotient, a root or an if( ) WorkOfDivision, a function or a power
-// WorkOfFunction; a call of a graph WorkOfGraphCall besides the called graph's own evaluation, a
-// value of a drawing object WorkOfObjectValue; a term the tree walk evaluates (objects, random( ),
-// and any value the program leaves to it) WorkOfWalkedNode more per node, and its branch terms of
-// if( ) count on their own. The weights follow measured times (bench_update_budget gives the
-// seconds of an update at the bound for each kind of term), so an update's evaluations end within
-// about half a second, and the update with its samples, areas and paint within about a second. A
-// teacher's drawing stays far below: a graph takes at most 16,000 samples, an integral area a few
-// thousand evaluations, a sum of 256 intervals ten per pixel it spans, a value table one per row,
-// and a graph of a sequence to 100 or a factorial over [0, 100] about 200,000,000 units. Beyond
-// the bound every further evaluation of the update is an arithmetic fault, as beyond a bound per
-// value: the object draws where it has values, and the user is told which objects were cut (after
-// reading a file in a warning, after a drag or a change in the status line).
-inline constexpr std::int64_t MaxUpdateWork = 600000000;
-inline constexpr int WorkPerEvaluation = 40;
+// shows it) charges each term evaluation what it costs, in units of about three quarters of a
+// nanosecond of this machine: WorkPerEvaluation for the evaluation itself and the loop that asks
+// for it, and per node of its term (nested terms counted along) by its kind, NodeWork. A node that
+// the compiled program runs costs: a number, x or a bracket nothing, an if( ) or a comparison
+// WorkOfCondition, an addition or a product WorkOfArithmetic, a quotient or a root WorkOfDivision,
+// a function WorkOfFunction, a power (and tan, normal) WorkOfPower; a call of a graph
+// WorkOfGraphCall besides the called graph's own evaluation, a value of a drawing object
+// WorkOfObjectValue; a term the tree walk evaluates (objects, random( ), and any value the
+// program leaves to it) WorkOfWalkedNode more per node, and its branch terms of if( ) count on
+// their own. The weights follow measured times: bench_update_budget gives the time of an update
+// at the bound for each kind of term (sums and products, nested functions, powers, graph calls,
+// conditions, object values, a self-calling graph), each between a quarter and two thirds of a
+// second on this machine while it was busy, so the update with its samples, areas and paint ends
+// within about a second. A teacher's drawing stays far below: a graph takes at most 16,000
+// samples, an integral area a few thousand evaluations, a sum of 256 intervals ten per pixel it
+// spans, a value table one per row, and a graph of a sequence to 100 or a factorial over [0, 100]
+// about 160,000,000 units. Beyond the bound every further evaluation of the update is an
+// arithmetic fault, as beyond a bound per value: the object draws where it has values, and the
+// user is told which objects were cut (after reading a file in a warning, after a drag or a
+// change in the status line).
+inline constexpr std::int64_t MaxUpdateWork = 800000000;
+inline constexpr int WorkPerEvaluation = 12;
+inline constexpr int WorkOfCondition = 1;
 inline constexpr int WorkOfArithmetic = 2;
 inline constexpr int WorkOfDivision = 4;
-inline constexpr int WorkOfFunction = 20;
-inline constexpr int WorkOfPower = 30;
-inline constexpr int WorkOfGraphCall = 250;
-inline constexpr int WorkOfObjectValue = 40;
-inline constexpr int WorkOfWalkedNode = 10;
+inline constexpr int WorkOfFunction = 36;
+inline constexpr int WorkOfPower = 40;
+inline constexpr int WorkOfGraphCall = 140;
+inline constexpr int WorkOfObjectValue = 12;
+inline constexpr int WorkOfWalkedNode = 3;
 
 // A derivative (a graph keeps its own for f'( ) and tangents) holds at most this many copied
 // nodes per node of its term and DerivativeNodesFree more (about two megabytes); the rules copy an

@@ -140,7 +140,8 @@ int NodeWork(std::uint8_t token, bool compiled) noexcept
     case tkOr: case tkXor: case tkEquiv: case tkAntivalence: case tkDegree:
         w = WorkOfArithmetic;
         break;
-    case tkDivide: case tkSqrt: case tkIf: case tkCompare: w = WorkOfDivision; break;
+    case tkIf: case tkCompare: w = WorkOfCondition; break;
+    case tkDivide: case tkSqrt: w = WorkOfDivision; break;
     case tkSin: case tkCos: case tkLn: case tkExp: case tkLog: case tkArctan: case tkArcsin: case tkArccos:
     case tkRandom:
         w = WorkOfFunction;
