@@ -1,4 +1,4 @@
-// One update at the bound of its work, for each kind of term: a graph of the kind under sixteen
+// One update at the bound of its work, for each kind of term: a graph of the kind under 32
 // upper sums far wider than the window, so that the update evaluates until the budget refuses.
 // Each update is timed next to the bare work of the same evaluations: the same functions, as
 // often, at the same abscissas, in a plain C++ loop. The figures are the update's time over the
@@ -24,7 +24,7 @@ using namespace planora;
 
 namespace {
 
-constexpr int kSums = 16;
+constexpr int kSums = 32;
 constexpr double kFrom = 0.1;
 constexpr double kTo = 1e7;
 
