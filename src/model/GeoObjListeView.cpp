@@ -474,7 +474,8 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
     if (canvas == nullptr || CountRefusedPaint())
         return;
     const TScopedSet painting(m_painting, true);
-    const TermWorkScope work(&Terms());   // whatever a paint evaluates shares one bound
+    // Whatever a paint evaluates shares the bound of the update it shows.
+    const TermWorkScope work(&Terms(), nullptr, TermWorkKind::Paint);
     const bool screen = TargetIsScreen();
     if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});

@@ -16,6 +16,7 @@ struct TWorkState {
     int depth = 0;
     bool stopped = false;
     TProgressService* ui = nullptr;   // the service the running work reports to, or none
+    long long done = 0, total = 0;    // the last step's
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterwards;
 };
 
@@ -106,12 +107,16 @@ bool LongWorkStep(long long done, long long total)
         return true;
     if (s.stopped)
         return false;
+    s.done = done;
+    s.total = total;
     if (!s.ui || s.ui->ProgressStep(done, total))
         return true;
     s.stopped = true;
     s.ui->EndProgress();
     return false;
 }
+
+bool LongWorkPoll() { return LongWorkStep(State().done, State().total); }
 
 bool LongWorkStopped() { return State().depth > 0 && State().stopped; }
 

@@ -68,6 +68,9 @@ private:
 // One step of the running work: done of total items of the current pass. False once the user
 // stopped the work; true when no work runs.
 [[nodiscard]] bool LongWorkStep(long long done, long long total);
+// A step inside the item the last step reported (a long curve's pieces as it paints): the progress
+// stays where it is. False once the user stopped the work; true when no work runs.
+[[nodiscard]] bool LongWorkPoll();
 // Whether the running work was stopped (false when none runs).
 [[nodiscard]] bool LongWorkStopped();
 // Whether work runs.
