@@ -673,12 +673,7 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
     D->WriteIsLoading(true);
     D->IsBlinkOn = false;
     D->WriteOutputStatus(TOutputStatus::outScreen);
-    auto groups = std::make_unique<TGeoGroupList>();
-    // The window's settings come from the drawing replaced; the conditions name objects of this one.
-    const auto* og = old ? dynamic_cast<const TGeoGroupList*>(old->GroupList.get()) : nullptr;
-    groups->Initialize(og ? og->WinHandle() : nullptr, og ? og->OnClick() : std::function<void(int)>(),
-                       og ? og->ItemSpace() : 0, &D->Terms());
-    D->GroupList = std::move(groups);
+    D->GroupList = GroupListReplacing(old, *D);
     D->CreationProg.clear();
     D->CreationVers.clear();
     D->CreationDate.clear();
