@@ -42,6 +42,9 @@ int LegacyMakro(const std::uint8_t* data, std::size_t size);
 int LegacyDrawing(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as a numeric term and as a condition: compiled and, when it compiles, walked.
 int TermText(const std::uint8_t* data, std::size_t size);
+// Arbitrary text as a recipe of a drawing (fuzz_term_drawing.cpp): objects of every kind that holds
+// a term, with their term texts, written as a drawing file and read, recomputed, saved and read again.
+int TermsInDrawings(const std::uint8_t* data, std::size_t size);
 // Arbitrary text as a drawing's path (first line) and a link address in it (the rest), classified.
 int ClassifyLink(const std::uint8_t* data, std::size_t size);
 

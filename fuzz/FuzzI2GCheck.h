@@ -1,6 +1,6 @@
 #pragma once
-// What the Intergeo targets check after a read: sound links, a drawing that can be recomputed,
-// written back and freed.
+// What the Intergeo targets and the term-drawing target check after a read: sound links, a drawing
+// that can be recomputed, written back and freed.
 #include "files/FileIO.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"

@@ -4,6 +4,7 @@
 
 #include "constructions/GLocLineTexts.h"
 #include "math/CurveFit.h"
+#include "platform/LongWork.h"
 #include "math/LineCircle.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
@@ -447,11 +448,29 @@ void TGLocLine::PaintShapes()
         pts.reserve(line.size());
         for (const QPoint& p : line)
             pts.push_back(TPoint{p.x(), p.y()});
-        if (ReadIsDynamic())
-            C.Polyline(pts);
-        else if (pts.size() >= 4)
-            C.PolyBezier(pts);
+        if (!ReadIsDynamic()) {
+            if (pts.size() >= 4)
+                C.PolyBezier(pts);
+        } else if (!PaintPolylineInSteps(C, pts)) {
+            return;
+        }
     }
+}
+
+bool TGLocLine::PaintPolylineInSteps(TCanvas& C, const std::vector<TPoint>& pts)
+{
+    // A curve of many points paints for a while at print resolutions: its pieces are steps of the
+    // work running (an export's), which may stop between them. Each piece begins where the one
+    // before it ended.
+    std::vector<TPoint> piece;
+    for (std::size_t from = 0; from + 1 < pts.size(); from += PointsPerPaintStep) {
+        const std::size_t to = std::min(from + PointsPerPaintStep, pts.size() - 1);
+        piece.assign(pts.begin() + std::ptrdiff_t(from), pts.begin() + std::ptrdiff_t(to) + 1);
+        C.Polyline(piece);
+        if (!LongWorkPoll())
+            return false;
+    }
+    return true;
 }
 
 void TGLocLine::DrawIt()

@@ -42,6 +42,9 @@ inline constexpr int MaxLocusSamples = 4000;
 // The most samples a file may hold for one locus (recorded traces may be long).
 inline constexpr int MaxLocusFileSamples = 1000000;
 
+// The points of a curve painted between two steps of long work (an export stops within a graph).
+inline constexpr std::size_t PointsPerPaintStep = 2048;
+
 class TGLocLine : public TGCurve, public ILocusLine {
     PLANORA_CLASS(TGLocLine, TGCurve)
 
@@ -169,6 +172,9 @@ private:
     void SetCompanion(int bit, bool on);
     std::unique_ptr<TGeoObj> MakeCompanion(int bit);
     void PaintShapes();
+    // A dynamic curve's run of screen points, PointsPerPaintStep at a time, each piece a step of
+    // the work running; false once that work was stopped.
+    static bool PaintPolylineInSteps(TCanvas& C, const std::vector<TPoint>& pts);
 
     // The parents the records were made for, compared by identity only (never dereferenced).
     std::vector<const TGeoObj*> m_initOwners;

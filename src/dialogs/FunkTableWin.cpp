@@ -1,5 +1,6 @@
 #include "dialogs/FunkTableWin.h"
 
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/ToolWindowTexts.h"
 #include "constructions/GFunktion.h"
 #include "math/TermTree.h"
@@ -233,14 +234,27 @@ TFunkTableWin* TFunkTableWin::CreateWXMLD(QWidget* owner, TFunkTableHost& host, 
     win->Edit1->setText(VTD.xmin);
     win->Edit2->setText(VTD.xmax);
     win->Edit3->setText(VTD.dx);
-    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    win->setGeometry(FitIntoWorkArea(VTD.rect, work, win->minimumSize()));
+    win->PlaceAsSaved(VTD.rect);
     const std::vector<int> numbers = ParseMarkedNumbers(VTD.marked);
     const std::set<int> marked(numbers.begin(), numbers.end());
     win->ListGraphs([&marked](const TGFunktion& F) { return marked.count(F.GeoNum()) != 0; });
     win->RefreshTable();
     return win;
+}
+
+void TFunkTableWin::PlaceAsSaved(const TRect& saved)
+{
+    if (saved.Right <= saved.Left || saved.Bottom <= saved.Top) {
+        CentreOnOwner(*this);   // the file gives no place
+        return;
+    }
+    const QWidget* owner = parentWidget();
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect client = FitIntoWorkArea(saved, work, minimumSize());
+    resize(client.size());
+    // The saved place is the client area's (SavedState): the frame goes around it, on the screen.
+    PlaceOnScreen(*this, client.topLeft() - ClientOffsetOf(*this));
 }
 
 void TFunkTableWin::InitWD(TGFunktion& iFunktion)

@@ -128,6 +128,9 @@ private:
     TFunkTableWin(QWidget* owner, TFunkTableHost& host);
     void CreateWidgets();
     void FormResize();
+    // The saved bounds of the client area kept inside the work area, with the frame on the screen;
+    // without saved bounds (a file gives none) over the owner.
+    void PlaceAsSaved(const TRect& saved);
     // Appends every graph of the drawing (positions 5 on) not yet listed; checked by checkedOf.
     template <class CheckedOf>
     void ListGraphs(CheckedOf checkedOf);

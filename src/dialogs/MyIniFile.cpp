@@ -516,6 +516,14 @@ void TMyIniFile::OpenUserFile(const QString& globalIniPath)
     }
 }
 
+void TMyIniFile::CountWorkIn(TWorkTally* tally) noexcept
+{
+    m_tally = tally;
+    for (IniFile* file : {m_global.get(), m_privat.get()})
+        if (file)
+            file->CountWorkIn(tally);
+}
+
 bool TMyIniFile::Flush(IniFile& file)
 {
     return file.UpdateFile();

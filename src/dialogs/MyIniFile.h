@@ -164,9 +164,9 @@ public:
     [[nodiscard]] int LoadStandardMenuIndex();
     bool SaveStandardMenuIndex(int n);
 
-    // Menu-configuration keys compared with each other (sorting, finding a name or a free key)
-    // since the file was opened: tests count it to guard linear growth of the listing.
-    [[nodiscard]] std::uint64_t MenuKeysCompared() const noexcept { return m_menuKeysCompared; }
+    // Counts the menu-configuration keys compared with each other, and the entries the two files
+    // open now look at, in tally (WorkTally.h); none (the start) counts nothing.
+    void CountWorkIn(TWorkTally* tally) noexcept;
 
     [[nodiscard]] IniFile& GlobalIF() noexcept { return *m_global; }
     [[nodiscard]] IniFile* PrivatIF() noexcept { return m_privat.get(); }
@@ -202,7 +202,7 @@ private:
     bool FUp2date = true;
     std::unique_ptr<IniFile> m_global;   // GlobalIF
     std::unique_ptr<IniFile> m_privat;   // PrivatIF, null when the user file could not be placed
-    std::uint64_t m_menuKeysCompared = 0;   // MenuKeysCompared
+    TWorkTally* m_tally = nullptr;   // CountWorkIn
     TMyIniPlaces m_places;
     TMyIniHooks m_hooks;
     QString m_userIniPath;

@@ -110,11 +110,11 @@ bool IsDigit(QChar c)
 }
 
 // Keys ascending by their number ("P9" before "P10"), equal numbers by text; each comparison of
-// two keys counts in compared.
-void SortKeys(QStringList& keys, std::uint64_t& compared)
+// two keys counts in tally.
+void SortKeys(QStringList& keys, TWorkTally* tally)
 {
-    std::sort(keys.begin(), keys.end(), [&compared](const QString& a, const QString& b) {
-        ++compared;
+    std::sort(keys.begin(), keys.end(), [tally](const QString& a, const QString& b) {
+        CountWork(tally, &TWorkTally::menuKeysCompared, 1);
         const int na = ProfileNumFromKey(a);
         const int nb = ProfileNumFromKey(b);
         return na != nb ? na < nb : a < b;
@@ -122,10 +122,10 @@ void SortKeys(QStringList& keys, std::uint64_t& compared)
 }
 
 // A file's keys (in any letter case) with a value each, found by key. Each comparison of two keys
-// counts in compared: a look-up compares about one, a search through the keys all of them.
+// counts in tally: a look-up compares about one, a search through the keys all of them.
 class TKeyIndex {
 public:
-    explicit TKeyIndex(std::uint64_t& compared) : m_keys(0, Hash{}, Same{&compared}) {}
+    explicit TKeyIndex(TWorkTally* tally) : m_keys(0, Hash{}, Same{tally}) {}
     // False (nothing changed) when a key of the same letters is there.
     bool Insert(const QString& key, const QString& value = {}) { return m_keys.emplace(key, value).second; }
     [[nodiscard]] bool Contains(const QString& key) const { return m_keys.find(key) != m_keys.end(); }
@@ -140,10 +140,10 @@ private:
         std::size_t operator()(const QString& key) const { return qHash(key.toUpper()); }
     };
     struct Same {
-        std::uint64_t* compared;
+        TWorkTally* tally;
         bool operator()(const QString& a, const QString& b) const
         {
-            ++*compared;
+            CountWork(tally, &TWorkTally::menuKeysCompared, 1);
             return a.toUpper() == b.toUpper();
         }
     };
@@ -157,16 +157,16 @@ struct TNamedKeys {
     TKeyIndex names;    // key -> name
 };
 
-TNamedKeys NamedKeys(const IniFile& file, std::uint64_t& compared)
+TNamedKeys NamedKeys(const IniFile& file, TWorkTally* tally)
 {
-    TNamedKeys out{{}, TKeyIndex(compared)};
+    TNamedKeys out{{}, TKeyIndex(tally)};
     for (const QString& line : file.ReadSectionValues(kNames)) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = line.left(eq);
         if (out.names.Insert(key, line.mid(eq + 1)))
             out.keys << key;
     }
-    SortKeys(out.keys, compared);
+    SortKeys(out.keys, tally);
     return out;
 }
 
@@ -194,9 +194,9 @@ void KillIn(IniFile& file, const QString& key)
 
 // The first key from start (counted up) that file does not name; empty once past last (0: no
 // end). One pass over the names, then a look-up per key tried.
-QString FirstFreeKey(const IniFile& file, int start, int last, std::uint64_t& compared)
+QString FirstFreeKey(const IniFile& file, int start, int last, TWorkTally* tally)
 {
-    TKeyIndex taken(compared);
+    TKeyIndex taken(tally);
     for (const QString& key : file.ReadSection(kNames))
         taken.Insert(key);
     for (int n = start; last <= 0 || n <= last; ++n) {
@@ -347,7 +347,7 @@ bool TMyIniFile::LoadMenuConfigNames(std::vector<TMenuCfgEntry>& list, int& sele
     auto addFrom = [&](const IniFile* file) {
         if (!file)
             return;
-        const TNamedKeys named = NamedKeys(*file, m_menuKeysCompared);
+        const TNamedKeys named = NamedKeys(*file, m_tally);
         for (const QString& key : named.keys) {
             const QString name = named.names.Value(key);
             if (name.isEmpty())
@@ -369,7 +369,7 @@ bool TMyIniFile::LoadMenuConfigKeys(bool privat, QStringList& keys)
     const IniFile* file = privat ? m_privat.get() : m_global.get();
     if (!file)
         return false;
-    keys = NamedKeys(*file, m_menuKeysCompared).keys;
+    keys = NamedKeys(*file, m_tally).keys;
     return true;
 }
 
@@ -430,8 +430,8 @@ bool TMyIniFile::ShiftMenuConfig(const QString& key, bool toPrivat)
         return false;
     const QString data = LoadMenuConfigData(key);
     QString name = LoadMenuConfigName(key);
-    const QString newKey = toPrivat ? FirstFreeKey(*target, FirstPrivateMenuCfgNum, 0, m_menuKeysCompared)
-                                    : FirstFreeKey(*target, 1, LastGlobalMenuCfgNum, m_menuKeysCompared);
+    const QString newKey = toPrivat ? FirstFreeKey(*target, FirstPrivateMenuCfgNum, 0, m_tally)
+                                    : FirstFreeKey(*target, 1, LastGlobalMenuCfgNum, m_tally);
     if (data.isEmpty() || newKey.isEmpty())
         return false;
     if (name.isEmpty())
@@ -463,8 +463,8 @@ bool TMyIniFile::ShiftToPrivatMenuList(const QString& key)
 QString TMyIniFile::GetNewKeyStr(bool privat)
 {
     if (privat)
-        return m_privat ? FirstFreeKey(*m_privat, FirstPrivateMenuCfgNum, 0, m_menuKeysCompared) : QString();
-    return FirstFreeKey(*m_global, 1, LastGlobalMenuCfgNum, m_menuKeysCompared);
+        return m_privat ? FirstFreeKey(*m_privat, FirstPrivateMenuCfgNum, 0, m_tally) : QString();
+    return FirstFreeKey(*m_global, 1, LastGlobalMenuCfgNum, m_tally);
 }
 
 int TMyIniFile::LoadStandardMenuIndex()

@@ -45,6 +45,15 @@ QSize FrameSizeOf(const QWidget& window)
     return window.size() + (owner->frameGeometry().size() - owner->size());
 }
 
+QPoint ClientOffsetOf(const QWidget& window)
+{
+    const QPoint offset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (window.frameGeometry().size() != window.size() || !owner)
+        return offset;
+    return owner->geometry().topLeft() - owner->frameGeometry().topLeft();
+}
+
 void PlaceOnScreen(QWidget& window, QPoint topLeft)
 {
     const QSize frame = FrameSizeOf(window);

@@ -20,6 +20,9 @@ namespace planora {
 // The size of window's frame: its own once the window system has framed the window, else its
 // size with the frame its owner's window has (the title bar a window manager adds).
 [[nodiscard]] QSize FrameSizeOf(const QWidget& window);
+// Where window's client area lies within its frame: its own once the window system has framed
+// the window, else where its owner's lies in the owner's frame (the title bar and border).
+[[nodiscard]] QPoint ClientOffsetOf(const QWidget& window);
 // Moves window's frame to topLeft, moved in so far that the frame lies within the available
 // geometry (the screen less panels) of the screen it opens on; every window the program places
 // goes through here.

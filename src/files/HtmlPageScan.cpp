@@ -65,7 +65,7 @@ namespace {
 
 // The lines as a browser sees them: comments taken out, "<!--" to the next "-->", or to the end
 // of the page when none follows ("<!-->" and "<!--->" end at once).
-QStringList WithoutComments(const QStringList& lines, TPageScanWork& work)
+QStringList WithoutComments(const QStringList& lines, TWorkTally* tally)
 {
     static const QString open = QStringLiteral("<!--");
     static const QString close = QStringLiteral("-->");
@@ -73,7 +73,7 @@ QStringList WithoutComments(const QStringList& lines, TPageScanWork& work)
     out.reserve(lines.size());
     bool inComment = false;
     for (const QString& line : lines) {
-        work.charsScanned += line.size() + 1;
+        CountWork(tally, &TWorkTally::charsScanned, line.size() + 1);
         QString visible;
         qsizetype at = 0;
         while (at < line.size()) {
@@ -107,25 +107,25 @@ QStringList WithoutComments(const QStringList& lines, TPageScanWork& work)
 }
 
 // For each line, the first line from it on that contains text (-1: none); one pass from the end.
-std::vector<int> NextLineWith(const QStringList& lines, const QString& text, TPageScanWork& work)
+std::vector<int> NextLineWith(const QStringList& lines, const QString& text, TWorkTally* tally)
 {
     std::vector<int> next(std::size_t(lines.size()) + 1, -1);
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        work.charsScanned += lines[i].size() + 1;
-        next[std::size_t(i)] = ContainsNoCase(lines[i], text) ? int(i) : next[std::size_t(i) + 1];
+        CountWork(tally, &TWorkTally::charsScanned, lines[i].size() + 1);
+        next[std::size_t(i)] = ContainsNoCase(lines[i], text, tally) ? int(i) : next[std::size_t(i) + 1];
     }
     return next;
 }
 
 // For each line, the value of the first non-empty name="value" attribute from it on (the first
 // occurrence of the name on a line counts, as GetAttrValueFromLines takes it); one pass.
-std::vector<QString> NextAttrValue(const QStringList& lines, const QString& name, TPageScanWork& work)
+std::vector<QString> NextAttrValue(const QStringList& lines, const QString& name, TWorkTally* tally)
 {
     std::vector<QString> next(std::size_t(lines.size()) + 1);
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        work.charsScanned += lines[i].size() + 1;
+        CountWork(tally, &TWorkTally::charsScanned, lines[i].size() + 1);
         QString value;
-        GetAttrValueFromLines(name, lines.mid(i, 1), 0, value);
+        GetAttrValueFromLines(name, lines.mid(i, 1), 0, value, tally);
         next[std::size_t(i)] = value.isEmpty() ? next[std::size_t(i) + 1] : value;
     }
     return next;
@@ -140,19 +140,17 @@ int IntOrZero(const QString& text)
 } // namespace
 
 std::vector<TTagData> ScanViewerTags(THtmlPageKind kind, const QStringList& page, int widthAddition,
-                                     TPageScanWork* work)
+                                     TWorkTally* tally)
 {
-    TPageScanWork own;
-    TPageScanWork& count = work ? *work : own;
-    const QStringList lines = WithoutComments(page, count);
-    const std::vector<int> nextOpen = NextLineWith(lines, OpenText(kind), count);
-    const std::vector<int> nextClose = NextLineWith(lines, CloseText(kind), count);
-    const std::vector<int> nextId = NextLineWith(lines, ViewerTagIdentifier(kind), count);
-    const std::vector<QString> width = NextAttrValue(lines, QStringLiteral("width"), count);
-    const std::vector<QString> height = NextAttrValue(lines, QStringLiteral("height"), count);
+    const QStringList lines = WithoutComments(page, tally);
+    const std::vector<int> nextOpen = NextLineWith(lines, OpenText(kind), tally);
+    const std::vector<int> nextClose = NextLineWith(lines, CloseText(kind), tally);
+    const std::vector<int> nextId = NextLineWith(lines, ViewerTagIdentifier(kind), tally);
+    const std::vector<QString> width = NextAttrValue(lines, QStringLiteral("width"), tally);
+    const std::vector<QString> height = NextAttrValue(lines, QStringLiteral("height"), tally);
     std::vector<QString> archive;
     if (kind == THtmlPageKind::Applet)
-        archive = NextAttrValue(lines, QStringLiteral("archive"), count);
+        archive = NextAttrValue(lines, QStringLiteral("archive"), tally);
 
     std::vector<TTagData> tags;
     for (int i = 0; i < lines.size();) {
@@ -171,7 +169,7 @@ std::vector<TTagData> ScanViewerTags(THtmlPageKind kind, const QStringList& page
         tag.height = IntOrZero(height[std::size_t(open)]);
         // The tags taken do not overlap: their lines are looked at once.
         for (int k = open; k <= e2; ++k)
-            count.charsScanned += lines[k].size() + 1;
+            CountWork(tally, &TWorkTally::charsScanned, lines[k].size() + 1);
         tag.filename = ParamValue(FileParamName(kind), lines, open, e2);
         if (kind == THtmlPageKind::Applet)
             tag.archive = UnescapeXMLText(archive[std::size_t(open)]);

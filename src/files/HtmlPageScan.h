@@ -3,6 +3,7 @@
 // tag goes before, the text block above a tag and the author. Pure functions over the page's lines
 // (any text, also a damaged page: none of them throws).
 #include "files/HtmlPage.h"
+#include "platform/WorkTally.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,17 +22,13 @@ struct TTagData {
 // The identifier searched for inside a tag: the control's class identifier, the applet's class.
 [[nodiscard]] QString ViewerTagIdentifier(THtmlPageKind kind);
 
-// The characters ScanViewerTags looked at, for tests of its growth.
-struct TPageScanWork {
-    long long charsScanned = 0;
-};
-
 // The viewer tags of the page; widthAddition is what the writer added to the width
 // (ViewerCommandsWidth). Text inside comments (also a comment left open to the end) holds no tag.
 // Linear in the page: each line is looked at a fixed number of times, however many tags lack
-// their end, their identifier or their size.
+// their end, their identifier or their size. With a tally, the characters looked at and the
+// places the searches tried count in it (WorkTally.h).
 [[nodiscard]] std::vector<TTagData> ScanViewerTags(THtmlPageKind kind, const QStringList& lines, int widthAddition,
-                                                   TPageScanWork* work = nullptr);
+                                                   TWorkTally* tally = nullptr);
 
 // The first line containing "</body>", else "</html>"; -1 without either.
 [[nodiscard]] int FindNewTagLine(const QStringList& lines);

@@ -63,12 +63,23 @@ QImage TDrawingArea::Picture()
 void TDrawingArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // A new size clears the canvas and repaints the drawing: not while long work runs.
-    m_canvas.ResizeWhenNoLongWork(*this, [this] {
-        m_canvas.Resize(width(), height());
-        if (OnResize)
-            OnResize(width(), height());
-    });
+    // A new size clears the canvas and recomputes the drawing, which may run long and show the
+    // progress window: never inside the resize event, whose layout that window's events would
+    // resize again while it is still at work, and not while long work runs.
+    if (m_resizePosted)
+        return;
+    m_resizePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_resizePosted = false;
+            m_canvas.ResizeWhenNoLongWork(*this, [this] {
+                m_canvas.Resize(width(), height());
+                if (OnResize)
+                    OnResize(width(), height());
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void TDrawingArea::mousePressEvent(QMouseEvent* event)

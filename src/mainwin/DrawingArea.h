@@ -60,6 +60,7 @@ private:
     const TGeoObjListe* m_drawing = nullptr;
     QString m_groupName;
     QRect m_groupNameRect;
+    bool m_resizePosted = false;   // a new size waits for the event loop
 };
 
 } // namespace planora

@@ -226,6 +226,26 @@ QString LinkList(const std::vector<int>& contexts, const std::vector<THelpTopic>
     return html.isEmpty() ? html : QStringLiteral("<ul>\n") + html + QStringLiteral("</ul>\n");
 }
 
+// The entries of menu index as the contents lists them, each noted in listed: a submenu with a
+// page of its own with its entries beneath it.
+QString MenuContents(std::size_t index, const std::vector<THelpTopic>& topics, std::set<int>& listed)
+{
+    const auto menus = MainMenuDefs();
+    QString html;
+    for (int entry : MenuEntries(index)) {
+        const THelpTopic* t = FindTopic(topics, entry);
+        if (t == nullptr)
+            continue;
+        listed.insert(entry);
+        QString submenu;
+        for (std::size_t sub = 0; sub < menus.size(); ++sub)
+            if (menus[sub].Parent == int(index) && menus[sub].HelpContext == entry)
+                submenu = MenuContents(sub, topics, listed);
+        html += QStringLiteral("<li>%1%2</li>\n").arg(LinkTo(*t), submenu);
+    }
+    return html.isEmpty() ? html : QStringLiteral("<ul>\n") + html + QStringLiteral("</ul>\n");
+}
+
 QString ContentsTitle()
 {
     const TMenuItemDef* item = MenuItemOfCommand(HelpContentsContext);
@@ -276,10 +296,6 @@ QString HelpContentsPage(const std::vector<THelpTopic>& topics)
                 Paragraph(self->Where, "where") + Paragraph(self->How, "how");
     // The menus of the menu bar and the tool pages head the contents, each with its entries.
     std::set<int> listed{HelpContentsContext};
-    auto list = [&](const std::vector<int>& entries) {
-        listed.insert(entries.begin(), entries.end());
-        return LinkList(entries, topics);
-    };
     const auto menus = MainMenuDefs();
     for (std::size_t i = 0; i < menus.size(); ++i) {
         if (menus[i].Parent >= 0)
@@ -287,16 +303,16 @@ QString HelpContentsPage(const std::vector<THelpTopic>& topics)
         const THelpTopic* head = FindTopic(topics, menus[i].HelpContext);
         const QString heading = head ? LinkTo(*head) : PlainCaption(menus[i].Caption).toHtmlEscaped();
         listed.insert(menus[i].HelpContext);
-        html += QStringLiteral("<h2>%1</h2>\n").arg(heading) + list(MenuEntries(i));
+        html += QStringLiteral("<h2>%1</h2>\n").arg(heading) + MenuContents(i, topics, listed);
     }
     for (int page = 0; page < ToolPageCount; ++page)
         if (const THelpTopic* head = FindTopic(topics, ToolPageHelpContext(page))) {
             listed.insert(head->Context);
-            html += QStringLiteral("<h2>%1</h2>\n").arg(LinkTo(*head)) + list(head->Children);
+            listed.insert(head->Children.begin(), head->Children.end());
+            html += QStringLiteral("<h2>%1</h2>\n").arg(LinkTo(*head)) + LinkList(head->Children, topics);
         }
-    // The topics no menu and no tool page lists: dialogs, messages, context-menu commands.
-    for (const THelpTopic& t : topics)
-        listed.insert(t.Children.begin(), t.Children.end());
+    // Every other page is listed too: the functions of terms, dialogs, messages, context-menu
+    // commands, whichever page links to them as well.
     std::vector<int> others;
     for (const THelpTopic& t : topics)
         if (!listed.count(t.Context))

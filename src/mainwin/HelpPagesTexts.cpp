@@ -410,13 +410,19 @@ constexpr THelpText helpTexts[] = {
      u"Seite „Animation“ die Bewegung."},
     {1350, nullptr, u"Prüft die Lösung einer Übungsaufgabe, wie es die Korrektheits-Prüfung der Zeichnung vorsieht.",
      u"Bearbeiten Sie die Aufgabe, klicken Sie dann auf die Schaltfläche „Korrektheit prüfen“ der Werkzeugseite "
-     u"„Hauptleiste“ und, wenn die Statuszeile darum bittet, auf die Zielobjekte."},
+     u"„Hauptleiste“ und, wenn die Statuszeile darum bittet, auf die Zielobjekte: das erste steht in der Bedingung "
+     u"für „@1“, das zweite für „@2“ und so fort."},
     {30, nullptr, u"Prüft, ob die Lösung einer Übungsaufgabe richtig ist, und meldet das Ergebnis; danach kann die nächste "
                   u"Aufgabe folgen.",
-     u"Klicken Sie die Zielobjekte an, nach denen die Statuszeile fragt."},
+     u"Klicken Sie die Zielobjekte an, nach denen die Statuszeile fragt: das erste steht in der Bedingung für „@1“, "
+     u"das zweite für „@2“ und so fort."},
     {1351, nullptr, u"Richtet die Korrektheits-Prüfung einer Übungsaufgabe ein: Hinweistext, Variablen, die Bedingung und "
                     u"die Dateien, die nach richtiger oder falscher Lösung geöffnet werden.",
-     u"Füllen Sie die Felder des Dialogs aus und bestätigen Sie mit OK; eine leere Bedingung entfernt die Prüfung."},
+     u"Füllen Sie die Felder des Dialogs aus und bestätigen Sie mit OK; eine leere Bedingung entfernt die Prüfung. In "
+     u"der Bedingung steht „@1“ für das erste Zielobjekt, das der Lernende anklickt, „@2“ für das zweite und so fort "
+     u"bis „@9“; die Variablen nennen zu jedem die Art des Objekts, etwa „@1=Gerade“. Eine Variable steht in jeder "
+     u"Funktion, wo ein Objekt stehen kann, etwa „abs(d(P1; @1) - d(P2; @1)) < 0.01“ für eine Gerade @1, von der "
+     u"P1 und P2 gleich weit entfernt sind."},
     {1352, nullptr, u"Wählt die Befehle, die das Viewer-Steuerelement auf einer HTML-Seite in seiner Werkzeugleiste anbietet.",
      u"Haken Sie die gewünschten Befehle an und bestätigen Sie; werden es mehr, prüfen Sie die Größe des Fensters in "
      u"der HTML-Seite."},

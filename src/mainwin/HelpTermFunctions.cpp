@@ -84,6 +84,8 @@ constexpr TSyntaxHelp conditionHelp[] = {
     {u"=  <  >  <=  >=  <>", u"vergleichen zwei Terme"},
     {u"AND  OR  XOR  NOT", u"verknüpfen Bedingungen: und, oder, entweder-oder, nicht"},
     {u"TRUE  FALSE", u"die immer erfüllte und die nie erfüllte Bedingung"},
+    {u"@1, @2, … @9", u"in der Korrektheits-Prüfung: das erste, zweite, … neunte Zielobjekt, das der Lernende "
+                      u"anklickt; eine Variable steht überall, wo ein Objekt stehen kann, etwa d(P; @1)"},
 };
 
 QString Row(const char16_t* written, const char16_t* meaning)

@@ -74,16 +74,19 @@ TKnoten* Fn(std::uint8_t token, TKnoten* arg)
     return new TKnoten(token, 1.0, nullptr, arg);
 }
 
-TKnoten* C(const TKnoten* n)
-{
-    return CopyNodes(n);
-}
-
 } // namespace
 
 class TermDeriver {
 public:
-    explicit TermDeriver(const TTBaum& source) : m_src(source) {}
+    explicit TermDeriver(const TTBaum& source)
+        : m_src(source), m_copyLimit(DerivativeNodesPerNode * TermNodeCount(source.baum) + DerivativeNodesFree)
+    {
+    }
+
+    // Whether the derivative would have held more copied nodes than its bound: the rules of a
+    // chain of functions copy each inner term once per level, so a derivative may grow with the
+    // square of its term's height.
+    [[nodiscard]] bool TooLarge() const noexcept { return m_copied > m_copyLimit; }
 
     // The derivative of a subtree, nil when it cannot be derived.
     TKnoten* Derive(const TKnoten* n)
@@ -103,38 +106,38 @@ public:
         case tkDivide: return Quotient(*n);
         case tkPower: return Power(*n);
         case tkParen: return Unary(Derive(u), [](TKnoten* d) { return Bracket(d); });
-        case tkSin: return Unary(Derive(u), [u](TKnoten* d) { return Op(tkTimes, d, Fn(tkCos, C(u))); });
+        case tkSin: return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkTimes, d, Fn(tkCos, Copy(u))); });
         case tkCos:
-            return Unary(Derive(u), [u](TKnoten* d) { return Op(tkTimes, d, Neg(Fn(tkSin, C(u)))); });
+            return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkTimes, d, Neg(Fn(tkSin, Copy(u)))); });
         case tkTan:
-            return Unary(Derive(u), [u](TKnoten* d) { return Op(tkDivide, d, Fn(tkSqr, Fn(tkCos, C(u)))); });
+            return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkDivide, d, Fn(tkSqr, Fn(tkCos, Copy(u)))); });
         case tkSqrt:
             return Unary(Derive(u),
-                         [u](TKnoten* d) { return Op(tkDivide, d, Op(tkTimes, Num(2.0), Fn(tkSqrt, C(u)))); });
-        case tkLn: return Unary(Derive(u), [u](TKnoten* d) { return Op(tkDivide, d, C(u)); });
-        case tkExp: return Unary(Derive(u), [u](TKnoten* d) { return Op(tkTimes, d, Fn(tkExp, C(u))); });
+                         [this, u](TKnoten* d) { return Op(tkDivide, d, Op(tkTimes, Num(2.0), Fn(tkSqrt, Copy(u)))); });
+        case tkLn: return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkDivide, d, Copy(u)); });
+        case tkExp: return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkTimes, d, Fn(tkExp, Copy(u))); });
         case tkLog:
-            return Unary(Derive(u), [u](TKnoten* d) {
-                return Op(tkTimes, Num(1.0 / std::numbers::ln10), Op(tkDivide, d, C(u)));
+            return Unary(Derive(u), [this, u](TKnoten* d) {
+                return Op(tkTimes, Num(1.0 / std::numbers::ln10), Op(tkDivide, d, Copy(u)));
             });
         case tkArctan:
-            return Unary(Derive(u), [u](TKnoten* d) {
-                return Op(tkDivide, d, Op(tkPlus, Num(1.0), Fn(tkSqr, C(u))));
+            return Unary(Derive(u), [this, u](TKnoten* d) {
+                return Op(tkDivide, d, Op(tkPlus, Num(1.0), Fn(tkSqr, Copy(u))));
             });
         case tkChangeSign: return Unary(Derive(u), [](TKnoten* d) { return Neg(d); });
-        case tkAbs: return Unary(Derive(u), [u](TKnoten* d) { return Op(tkTimes, d, Fn(tkSgn, C(u))); });
+        case tkAbs: return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkTimes, d, Fn(tkSgn, Copy(u))); });
         case tkSqr:
-            return Unary(Derive(u), [u](TKnoten* d) { return Op(tkTimes, Num(2.0), Op(tkTimes, d, C(u))); });
+            return Unary(Derive(u), [this, u](TKnoten* d) { return Op(tkTimes, Num(2.0), Op(tkTimes, d, Copy(u))); });
         case tkFrac: return Derive(u);
         case tkNormal:
-            return Unary(Derive(u), [u](TKnoten* d) {
-                return Op(tkTimes, Fn(tkNormal, C(u)), Op(tkTimes, Num(-1.0), Op(tkTimes, d, C(u))));
+            return Unary(Derive(u), [this, u](TKnoten* d) {
+                return Op(tkTimes, Fn(tkNormal, Copy(u)), Op(tkTimes, Num(-1.0), Op(tkTimes, d, Copy(u))));
             });
         case tkArcsin:
         case tkArccos: {
             const bool neg = n->token == tkArccos;
-            return Unary(Derive(u), [u, neg](TKnoten* d) {
-                TKnoten* q = Op(tkDivide, d, Fn(tkSqrt, Op(tkMinus, Num(1.0), Fn(tkSqr, C(u)))));
+            return Unary(Derive(u), [this, u, neg](TKnoten* d) {
+                TKnoten* q = Op(tkDivide, d, Fn(tkSqrt, Op(tkMinus, Num(1.0), Fn(tkSqr, Copy(u)))));
                 return neg ? Neg(q) : q;
             });
         }
@@ -150,6 +153,15 @@ public:
     }
 
 private:
+    // A copy of a subtree for the derivative, or a zero in its place once the bound is passed
+    // (the derivative is then not made, so the zeros never show).
+    TKnoten* Copy(const TKnoten* n)
+    {
+        if (!TooLarge())
+            m_copied += TermNodeCount(n);
+        return TooLarge() ? Num(0.0) : CopyNodes(n);
+    }
+
     template <class F>
     static TKnoten* Unary(TKnoten* d, F&& build)
     {
@@ -171,9 +183,9 @@ private:
         const TKnoten* u = n.left_ch;
         const TKnoten* v = n.right_ch;
         if (IsNum(u))
-            return Unary(Derive(v), [u](TKnoten* d) { return Op(tkTimes, C(u), d); });
+            return Unary(Derive(v), [this, u](TKnoten* d) { return Op(tkTimes, Copy(u), d); });
         if (IsNum(v))
-            return Unary(Derive(u), [v](TKnoten* d) { return Op(tkTimes, C(v), d); });
+            return Unary(Derive(u), [this, v](TKnoten* d) { return Op(tkTimes, Copy(v), d); });
         TKnoten* du = Derive(u);
         TKnoten* dv = Derive(v);
         if (du == nullptr || dv == nullptr) {
@@ -181,7 +193,7 @@ private:
             FreeNodes(dv);
             return nullptr;
         }
-        return Op(tkPlus, Op(tkTimes, du, C(v)), Op(tkTimes, dv, C(u)));
+        return Op(tkPlus, Op(tkTimes, du, Copy(v)), Op(tkTimes, dv, Copy(u)));
     }
 
     TKnoten* Quotient(const TKnoten& n)
@@ -189,7 +201,7 @@ private:
         const TKnoten* u = n.left_ch;
         const TKnoten* v = n.right_ch;
         if (IsNum(v))
-            return Unary(Derive(u), [v](TKnoten* d) { return Op(tkDivide, d, C(v)); });
+            return Unary(Derive(u), [this, v](TKnoten* d) { return Op(tkDivide, d, Copy(v)); });
         TKnoten* du = Derive(u);
         TKnoten* dv = Derive(v);
         if (du == nullptr || dv == nullptr) {
@@ -197,8 +209,8 @@ private:
             FreeNodes(dv);
             return nullptr;
         }
-        TKnoten* num = Bracket(Op(tkMinus, Op(tkTimes, du, C(v)), Op(tkTimes, dv, C(u))));
-        return Op(tkDivide, num, Fn(tkSqr, C(v)));
+        TKnoten* num = Bracket(Op(tkMinus, Op(tkTimes, du, Copy(v)), Op(tkTimes, dv, Copy(u))));
+        return Op(tkDivide, num, Fn(tkSqr, Copy(v)));
     }
 
     TKnoten* Power(const TKnoten& n)
@@ -208,7 +220,7 @@ private:
         if (u == nullptr || v == nullptr)
             return nullptr;
         if (IsNum(u))
-            return Unary(Derive(v), [&](TKnoten* d) { return Op(tkTimes, C(&n), Op(tkTimes, d, Fn(tkLn, C(u)))); });
+            return Unary(Derive(v), [&](TKnoten* d) { return Op(tkTimes, Copy(&n), Op(tkTimes, d, Fn(tkLn, Copy(u)))); });
         const bool baseIsX = u->token == tkX;
         if (IsNum(v)) {
             const double r = v->value();
@@ -216,8 +228,8 @@ private:
                 if (std::abs(r - 1.0) < Eps)
                     return Num(1.0);
                 if (std::abs(r - 2.0) < Eps)
-                    return Op(tkTimes, Num(r), C(u));
-                return Op(tkTimes, Num(r), Op(tkPower, C(u), Num(r - 1.0)));
+                    return Op(tkTimes, Num(r), Copy(u));
+                return Op(tkTimes, Num(r), Op(tkPower, Copy(u), Num(r - 1.0)));
             }
             TKnoten* du = Derive(u);
             if (du == nullptr)
@@ -225,21 +237,21 @@ private:
             if (std::abs(r - 1.0) < Eps)
                 return du;
             if (std::abs(r - 2.0) < Eps)
-                return Op(tkTimes, Num(r), Op(tkTimes, C(u), du));
-            return Op(tkTimes, Num(r), Op(tkTimes, Op(tkPower, C(u), Num(r - 1.0)), du));
+                return Op(tkTimes, Num(r), Op(tkTimes, Copy(u), du));
+            return Op(tkTimes, Num(r), Op(tkTimes, Op(tkPower, Copy(u), Num(r - 1.0)), du));
         }
         TKnoten* dv = Derive(v);
         if (dv == nullptr)
             return nullptr;
         if (baseIsX)
-            return Op(tkTimes, C(&n), Bracket(Op(tkPlus, Op(tkDivide, C(v), C(u)), Op(tkTimes, dv, Fn(tkLn, C(u))))));
+            return Op(tkTimes, Copy(&n), Bracket(Op(tkPlus, Op(tkDivide, Copy(v), Copy(u)), Op(tkTimes, dv, Fn(tkLn, Copy(u))))));
         TKnoten* du = Derive(u);
         if (du == nullptr) {
             FreeNodes(dv);
             return nullptr;
         }
-        TKnoten* sum = Op(tkPlus, Op(tkTimes, C(v), Op(tkDivide, du, C(u))), Op(tkTimes, dv, Fn(tkLn, C(u))));
-        return Op(tkTimes, C(&n), Bracket(sum));
+        TKnoten* sum = Op(tkPlus, Op(tkTimes, Copy(v), Op(tkDivide, du, Copy(u))), Op(tkTimes, dv, Fn(tkLn, Copy(u))));
+        return Op(tkTimes, Copy(&n), Bracket(sum));
     }
 
     TKnoten* IfNode(const TKnoten& n)
@@ -268,13 +280,15 @@ private:
         const TKnoten* packed = n.right_ch;
         if (packed == nullptr || n.GetVInt(0) != 0)
             return nullptr;
-        return Unary(Derive(packed->right_ch), [packed](TKnoten* d) {
-            TKnoten* p = TKnoten::WithBits(tkNumber, packed->bits, nullptr, C(packed->right_ch));
+        return Unary(Derive(packed->right_ch), [this, packed](TKnoten* d) {
+            TKnoten* p = TKnoten::WithBits(tkNumber, packed->bits, nullptr, Copy(packed->right_ch));
             return Op(tkTimes, d, TKnoten::Init4Int(tkUserFunc, 1, 0, 0, 0, nullptr, p));
         });
     }
 
     const TTBaum& m_src;
+    const std::int64_t m_copyLimit;
+    std::int64_t m_copied = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -482,8 +496,8 @@ TTBaum* TTBaum::CreateDerivationOf(const TTBaum& source)
         TermDeriver deriver(source);
         t->baum = deriver.Derive(source.baum);
         // A derivative may be higher than its term (a product's is twice as high): one above the
-        // limit is not made, so that no later walk meets it.
-        if (TermTreeHeight(t->baum) > MaxTermHeight) {
+        // limit is not made, so that no later walk meets it; nor is one beyond its bound of nodes.
+        if (deriver.TooLarge() || TermTreeHeight(t->baum) > MaxTermHeight) {
             FreeNodes(t->baum);
             t->baum = nullptr;
         }

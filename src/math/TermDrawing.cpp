@@ -44,14 +44,17 @@ QStringList TermDrawing::TakeCutObjectNames()
     return names;
 }
 
-TermWorkScope::TermWorkScope(TermDrawing* drawing, const TGeoObj* owner) noexcept
-    : m_drawing(drawing), m_owner(owner)
+TermWorkScope::TermWorkScope(TermDrawing* drawing, const TGeoObj* owner, TermWorkKind kind) noexcept
+    : m_drawing(drawing), m_owner(owner), m_kind(kind)
 {
     if (m_drawing == nullptr)
         return;
     TermWorkBudget& w = m_drawing->m_work;
-    if (w.open++ == 0)
-        w.spent = 0;
+    if (w.open++ == 0) {
+        if (kind == TermWorkKind::Update || !w.unpainted)
+            w.spent = 0;
+        w.unpainted = false;
+    }
     m_refusedBefore = w.refused;
 }
 
@@ -60,7 +63,8 @@ TermWorkScope::~TermWorkScope()
     if (m_drawing == nullptr)
         return;
     TermWorkBudget& w = m_drawing->m_work;
-    --w.open;
+    if (--w.open == 0 && m_kind == TermWorkKind::Update)
+        w.unpainted = true;
     if (m_owner != nullptr && w.refused != m_refusedBefore) {
         try {
             w.cut.insert(m_drawing->ObjNum(m_owner));

@@ -57,15 +57,17 @@ struct TermCallState {
 };
 
 // The evaluation work of the update under way in a drawing (TermLimits.h, MaxUpdateWork): every
-// term evaluation charges it while an update is open (TermWorkScope), one unit per 64 nodes of its
-// term begun, user-function calls included, since each evaluates the called graph's term. Past the
+// term evaluation charges it while an update is open (TermWorkScope), what the evaluation costs
+// (TermWork), user-function calls included, since each evaluates the called graph's term. Past the
 // bound every further evaluation of the update is refused, as a value beyond the bound per value
 // is; the objects whose updates met a refusal are kept, by number, until the user is told.
 struct TermWorkBudget {
     std::int64_t spent = 0;       // units charged since the outermost open update began (kept after it ends)
     std::int64_t evaluated = 0;   // evaluations that ran, ever, in updates or not (the tests' tally)
+    std::int64_t charged = 0;     // units those evaluations cost, ever (the tests' tally)
     std::int64_t refused = 0;     // evaluations refused, ever
     int open = 0;               // updates open, nested ones counted
+    bool unpainted = false;     // an outermost update ended, and no paint has begun since
     std::set<int> cut;          // numbers of the objects the budget cut, until taken
 };
 
@@ -138,16 +140,18 @@ public:
 
     // --- the work of one update ---
     [[nodiscard]] const TermWorkBudget& WorkBudget() const noexcept { return m_work; }
-    // Charges one evaluation of weight units to the open update; false (the evaluation refused)
-    // once the update has spent its bound. Outside an update only the bounds per value hold.
-    [[nodiscard]] bool ChargeWork(std::int64_t units) noexcept
+    // Charges one evaluation (or, with evaluation false, more of the one under way) of so many
+    // units to the open update; false (the evaluation refused) once the update has spent its
+    // bound. Outside an update only the bounds per value hold.
+    [[nodiscard]] bool ChargeWork(std::int64_t units, bool evaluation = true) noexcept
     {
         if (m_work.open != 0) {
             if (m_work.spent + units > MaxUpdateWork) [[unlikely]]
                 return OverBudget(units);
             m_work.spent += units;
         }
-        ++m_work.evaluated;
+        m_work.evaluated += evaluation ? 1 : 0;
+        m_work.charged += units;
         return true;
     }
     // The names of the objects cut since they were last taken (in object-number order, those
@@ -162,13 +166,19 @@ private:
     TermWorkBudget m_work;
 };
 
+// What a scope is: an update, or a paint, which shows the update before it and so shares its
+// budget.
+enum class TermWorkKind { Update, Paint };
+
 // One update of the drawing for as long as it lives: the outermost one starts the budget afresh,
-// inner ones share it. With an owner (the object that an update loop recomputes, or an object
-// recomputing itself), an owner whose evaluations the budget refused inside the scope is noted
-// among the cut objects. A null drawing makes no update.
+// inner ones share it; the first outermost paint after an update goes on with what the update
+// left (a later paint, one for a resize say, starts afresh). With an owner (the object that an
+// update loop recomputes, or an object recomputing itself), an owner whose evaluations the budget
+// refused inside the scope is noted among the cut objects. A null drawing makes no update.
 class TermWorkScope {
 public:
-    explicit TermWorkScope(TermDrawing* drawing, const TGeoObj* owner = nullptr) noexcept;
+    explicit TermWorkScope(TermDrawing* drawing, const TGeoObj* owner = nullptr,
+                           TermWorkKind kind = TermWorkKind::Update) noexcept;
     ~TermWorkScope();
     TermWorkScope(const TermWorkScope&) = delete;
     TermWorkScope& operator=(const TermWorkScope&) = delete;
@@ -177,6 +187,7 @@ private:
     TermDrawing* m_drawing;
     const TGeoObj* m_owner;
     std::int64_t m_refusedBefore = 0;
+    TermWorkKind m_kind;
 };
 
 } // namespace planora

@@ -486,7 +486,12 @@ void TTBaum::Calculate(double x, double& y)
     }
     if (m_program->Run(x, y)) [[likely]]
         return;
-    // No result of the compiled form: the tree walk computes it and writes the message.
+    // No result of the compiled form: the tree walk computes it and writes the message, and it
+    // costs the walk's work besides.
+    if (m_program->Usable() && Drawing != nullptr && !Drawing->ChargeWork(m_program->WalkUnits(), false)) [[unlikely]] {
+        MarkRangeOverflow(*this);
+        return;
+    }
     (void)Evaluate(x, y);
     m_program->NoteTreeWalk();
 }

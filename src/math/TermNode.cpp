@@ -101,23 +101,63 @@ int TermTreeHeight(const TKnoten* node, int limit)
     return std::min(highest, limit + 1);
 }
 
-std::int64_t TermNodeCount(const TKnoten* node)
+namespace {
+// Calls visit for every node of the tree below node, nested terms counted along, on a stack of
+// its own.
+template <class Visit>
+void ForEachNode(const TKnoten* node, Visit&& visit)
 {
-    std::int64_t count = 0;
     std::vector<const TKnoten*> pending;
     if (node != nullptr)
         pending.push_back(node);
     while (!pending.empty()) {
         const TKnoten* n = pending.back();
         pending.pop_back();
-        ++count;
+        visit(*n);
         const TKnoten* below[2];
         NodesBelow(n, below);
         for (const TKnoten* child : below)
             if (child != nullptr)
                 pending.push_back(child);
     }
+}
+} // namespace
+
+std::int64_t TermNodeCount(const TKnoten* node)
+{
+    std::int64_t count = 0;
+    ForEachNode(node, [&](const TKnoten&) { ++count; });
     return std::max<std::int64_t>(count, 1);
+}
+
+int NodeWork(std::uint8_t token, bool compiled) noexcept
+{
+    int w = 0;
+    switch (token) {
+    case tkNumber: case tkX: case tkParen: case tkBoolParen: case tkTrue: case tkFalse: w = 0; break;
+    case tkPlus: case tkMinus: case tkTimes: case tkChangeSign: case tkAbs: case tkSqr: case tkInt: case tkFrac:
+    case tkSgn: case tkFloor: case tkCeil: case tkRnd: case tkGrad: case tkBogen: case tkNot: case tkAnd:
+    case tkOr: case tkXor: case tkEquiv: case tkAntivalence: case tkDegree:
+        w = WorkOfArithmetic;
+        break;
+    case tkIf: case tkCompare: w = WorkOfCondition; break;
+    case tkDivide: case tkSqrt: w = WorkOfDivision; break;
+    case tkSin: case tkCos: case tkLn: case tkExp: case tkLog: case tkArctan: case tkArcsin: case tkArccos:
+    case tkRandom:
+        w = WorkOfFunction;
+        break;
+    case tkPower: case tkTan: case tkNormal: w = WorkOfPower; break;
+    case tkUserFunc: w = WorkOfGraphCall; break;
+    default: w = WorkOfObjectValue; break;   // values of drawing objects and their predicates
+    }
+    return compiled ? w : w + WorkOfWalkedNode;
+}
+
+std::int64_t TermWork(const TKnoten* node, bool compiled)
+{
+    std::int64_t work = WorkPerEvaluation;
+    ForEachNode(node, [&](const TKnoten& n) { work += NodeWork(n.token, compiled); });
+    return work;
 }
 
 void FreeNodes(TKnoten* node)

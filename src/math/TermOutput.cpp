@@ -137,7 +137,7 @@ QString TermPrinter::Print(const TKnoten* n)
 {
     QString out;
     PrintInto(n, out);
-    m_charsPrinted += out.size();
+    CountWork(m_tally, &TWorkTally::charsPrinted, out.size());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Printing of term trees and the walk over the objects that a term names.
 #include "math/TermTree.h"
+#include "platform/WorkTally.h"
 
 #include <QString>
 #include <functional>
@@ -25,9 +26,9 @@ public:
     void SetNameList(std::vector<const TGeoObj*>* names) noexcept { m_names = names; }
     // The text of a subtree; a node that cannot be printed gives an empty part and sets the message.
     [[nodiscard]] QString Print(const TKnoten* n);
-    // The characters of every text Print gave back so far (also for the parts it printed for
-    // itself): the copying a print cost, which tests count to guard linear growth.
-    [[nodiscard]] long long CharsPrinted() const noexcept { return m_charsPrinted; }
+    // Counts the characters of every text Print gives back (also for the parts it prints for
+    // itself) in tally (WorkTally.h); none (the start) counts nothing.
+    void CountWorkIn(TWorkTally* tally) noexcept { m_tally = tally; }
 
 private:
     void PrintInto(const TKnoten* n, QString& out);
@@ -44,7 +45,7 @@ private:
     QString& m_err;
     bool m_values;
     std::vector<const TGeoObj*>* m_names = nullptr;
-    long long m_charsPrinted = 0;
+    TWorkTally* m_tally = nullptr;
     [[nodiscard]] QString QuestionMarks(const TKnoten* packed, int count);
 };
 

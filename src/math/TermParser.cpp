@@ -565,7 +565,7 @@ TKnoten* TermParser::ParseAngleArgs()
             if (i > 0 && !ParseArgSeparator())
                 return nullptr;
             refs[i] = ParseObjectRef(TermObjKind::Point);
-            if (refs[i] <= 0 || !FitsPackedWord(refs[i])) {
+            if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
                 SetError(RS_UnknownObject, false);
                 return nullptr;
             }
@@ -616,7 +616,7 @@ TKnoten* TermParser::ParseDivRatioArgs()
         if (i > 0 && !ParseArgSeparator())
             return nullptr;
         refs[i] = ParseObjectRef(TermObjKind::Point);
-        if (refs[i] <= 0 || !FitsPackedWord(refs[i])) {
+        if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
             SetError(RS_UnknownObject, false);
             return nullptr;
         }
@@ -1104,14 +1104,16 @@ void InsertHiddenMeasurements(TermDrawing* drawing, TKnoten* node)
         TKnoten* packed = num ? num->right_ch : nullptr;
         if (packed == nullptr || num->value() != 0.0)
             return;
+        // A check variable (a number below 0) is measured as the object the running check bound
+        // it to; unbound, the drawing finds no object and the term keeps measurement 0.
         const int a = packed->GetVInt(0), b = packed->GetVInt(1), c = packed->GetVInt(2);
         if (node->token == tkDist) {
-            if (a > 0 && b > 0)
+            if (a != 0 && b != 0)
                 num->setValue(double(drawing->InsertDistMeasurement(a, b)));
             return;
         }
         int angle = packed->GetVInt(3);
-        if (angle == 0 && a > 0 && b > 0 && c > 0)
+        if (angle == 0 && a != 0 && b != 0 && c != 0)
             angle = drawing->InsertAngle(a, b, c);
         packed->Write4Int(a, b, c, 0);
         if (angle > 0)

@@ -539,7 +539,8 @@ TermProgram::TermProgram(const TTBaum& term)
         m_conditions.clear();
     }
     NoteTreeWalk();
-    m_workUnits = 1 + (TermNodeCount(m_root) - 1) / NodesPerWorkUnit;
+    m_walkUnits = TermWork(m_root, false);
+    m_workUnits = m_usable ? TermWork(m_root, true) : m_walkUnits;
 }
 
 int TermProgram::TreeHeight()

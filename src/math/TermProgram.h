@@ -110,9 +110,11 @@ public:
     [[nodiscard]] std::size_t OpCount() const noexcept { return m_ops.size(); }
     // Levels of the tree (nested terms counted along), found on the first question.
     [[nodiscard]] int TreeHeight();
-    // What one evaluation of the term charges to the update's work (TermLimits.h): a unit per
-    // NodesPerWorkUnit nodes begun, nested terms counted along.
+    // What one evaluation of the term charges to the update's work (TermLimits.h, TermWork): run
+    // by this program where it is usable, else walked.
     [[nodiscard]] std::int64_t WorkUnits() const noexcept { return m_workUnits; }
+    // What the tree walk charges besides, when it evaluates after the program left a value to it.
+    [[nodiscard]] std::int64_t WalkUnits() const noexcept { return m_walkUnits; }
 
 private:
     friend class TermProgramBuilder;
@@ -124,7 +126,8 @@ private:
     const TKnoten* m_root = nullptr;
     std::uint8_t m_mode = 0;
     int m_height = -1;
-    std::int64_t m_workUnits = 1;
+    std::int64_t m_workUnits = WorkPerEvaluation;
+    std::int64_t m_walkUnits = WorkPerEvaluation;
     bool m_usable = false;
     bool m_nestedClean = true;
 };

@@ -345,38 +345,9 @@ void TGComment::DrawForOutput()
         return;
     PrepareDrawing(true);
     UpdateScreenCoords();
-    // Preview and printer pages are drawn at their scale (the printer's user scale is part of it,
-    // and the page's fonts are sized as on the screen); pictures at the boxes' common font scale.
-    const TOutputStatus status = ObjList->OutputStatus();
-    const double common = ObjList->FontScaleFactor();
-    const bool page = status == TOutputStatus::outPreview || status == TOutputStatus::outPrinter;
-    const double f = !page && common > Eps && std::isfinite(common) ? common : OutputScale();
-    const int w = ClampedRound(OutRect.Width() * 1.04);
-    const int h = ClampedRound(OutRect.Height() * 1.04);
-    // The visible paragraphs without the marker.
-    PaintForOutput(SplitAtBreaks(GetVisibleText(paraVisNum)), scrx, scry, w, h, f);
-}
-
-double TGComment::GetFontScale(TFontMetricsProvider* metrics) const
-{
-    const_cast<TGComment*>(this)->EnsureRendered();
-    return FitScale(SplitAtBreaks(GetVisibleText(paraVisNum)), BMPText->width(), metrics);
-}
-
-double SmallestBoxFontScale(const TGeoObjListe& list)
-{
-    double smallest = 0.0;
-    for (int i = 5; i <= list.LastValidObjIndex; ++i) {
-        const TGeoObj* GO = list.Items(i);
-        // Only the boxes the picture shows: hidden ones, labels and measurements are drawn at
-        // the picture's scale and have no say.
-        if (!GO->IsA<TGComment>() || !GO->IsVisible() || !GO->DataValid())
-            continue;
-        const double f = static_cast<const TGComment*>(GO)->GetFontScale();
-        if (f > 0.0 && std::isfinite(f))
-            smallest = smallest > 0.0 ? std::min(smallest, f) : f;
-    }
-    return smallest;
+    // The visible paragraphs without the marker, in the rows the screen breaks them into, each box
+    // at its own screen size times the output's scale (a page's scale holds the printer's user scale).
+    PaintAsOnScreen(GetVisibleText(paraVisNum), scrx, scry);
 }
 
 void TGComment::LoadContextMenuEntriesInto(TPopupMenu& Menu)

@@ -40,8 +40,6 @@ public:
     QString GetInfo() const override;
     // The edit's size becomes the area the text is laid out in.
     void GetDataFrom(const QString& editHtml, TPoint editSize) override;
-    // The fit of the shown paragraphs.
-    [[nodiscard]] double GetFontScale(TFontMetricsProvider* metrics = nullptr) const override;
 
     // Moves the box to the screen point newPos; a bound box's owner keeps the new offset.
     void SetNewAbsolutePos(TPoint newPos);
@@ -65,9 +63,5 @@ private:
     // Renders the shown paragraphs with the marker of a divided box.
     void RenderDivided();
 };
-
-// The font scale of a picture drawn at another scale: the smallest that a shown text box reports,
-// 0 when none does (then every text takes the picture's scale).
-[[nodiscard]] double SmallestBoxFontScale(const TGeoObjListe& list);
 
 } // namespace planora

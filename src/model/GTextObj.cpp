@@ -27,6 +27,19 @@ TFontMetricsProvider& ScreenMetrics()
     static TQtFontMetrics metrics(96);
     return metrics;
 }
+
+// Leading control characters and empty lines would only push the text down.
+void DropLeadingEmptiness(TFormatText& text)
+{
+    if (text.Lines() == 0)
+        return;
+    TLine* first = text.GetLine(0);
+    for (int i = first->Characters() - 1; i >= 0; --i)
+        if (first->GetCharacter(i)->Code() < 32)
+            first->Delete(i);
+    while (text.GetLine(0)->Characters() == 0 && text.Lines() > 1)
+        text.Merge(0);
+}
 } // namespace
 
 void TGTextObj::Init(TGeoObjListe* iObjList, bool iis_visible)
@@ -130,15 +143,7 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
     }
     if (Decorate)
         Decorate(*FormatText);
-    // Leading control characters and empty lines would only push the text down.
-    if (FormatText->Lines() > 0) {
-        TLine* first = FormatText->GetLine(0);
-        for (int i = first->Characters() - 1; i >= 0; --i)
-            if (first->GetCharacter(i)->Code() < 32)
-                first->Delete(i);
-        while (FormatText->GetLine(0)->Characters() == 0 && FormatText->Lines() > 1)
-            FormatText->Merge(0);
-    }
+    DropLeadingEmptiness(*FormatText);
     if (RenderWin.x <= 0 && RenderWin.y <= 0) {
         // Sized from the text: measure it unwrapped, not at the width of the old rectangle.
         FormatText->SetClientRect(TRect(0, 0, NoCanvasWrapWidth, NoCanvasWrapWidth));
@@ -335,44 +340,26 @@ void TGTextObj::PaintForOutput(const QStringList& html, int left, int top, int w
     text.PaintTransparent(*canvas, reach, FMyColour, false);
 }
 
+void TGTextObj::PaintAsOnScreen(const QString& html, int left, int top)
+{
+    TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
+    if (canvas == nullptr)
+        return;
+    EnsureRendered();   // the rendering sizes an area taken from the text
+    const TFormatFont base = TFormatFont::FromFont(&ObjList->StartFont);
+    TFormatText text(QStringList{html}, TRect(0, 0, RenderWin.x, RenderWin.y), &ScreenMetrics(), &base);
+    DropLeadingEmptiness(text);
+    // The screen paints the text into its area and shows nothing beyond it.
+    text.PaintTransparent(*canvas, text.ClientRect(), FMyColour, TTextPlacement{TPoint{left, top}, OutputScale()});
+}
+
 void TGTextObj::DrawForOutput()
 {
     if (!IsVisible() || !ObjList)
         return;
     PrepareDrawing(true);
     UpdateScreenCoords();
-    const double f = OutputScale();
-    PaintForOutput(SplitAtBreaks(FHTMLText), OutRect.Left, OutRect.Top, ClampedRound(RenderWin.x * 1.04 * f),
-                   ClampedRound(RenderWin.y * 1.04 * f), f);
-}
-
-double TGTextObj::GetFontScale(TFontMetricsProvider* metrics) const
-{
-    const_cast<TGTextObj*>(this)->EnsureRendered();   // the width on the screen is the bitmap's
-    return FitScale(SplitAtBreaks(FHTMLText), BMPText->width(), metrics);
-}
-
-double TGTextObj::FitScale(const QStringList& html, int screenWidth, TFontMetricsProvider* metrics) const
-{
-    if (screenWidth <= 0 || StripHTMLTags(html.join(u' ')).trimmed().isEmpty())
-        return 0.0;
-    const double s = OutputScale();
-    const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
-    // The room of the output drawing: the screen's width with its margin, wrapping the text as
-    // there, and the height the text takes at that width, both times the scale.
-    TFormatText text(html, TRect(0, 0, ClampedRound(screenWidth * 1.04), NoCanvasWrapWidth),
-                     metrics ? metrics : &ScreenMetrics(), &base);
-    const int screenHeight = text.GetHeight();
-    if (screenHeight <= 0 || text.GetWidth() <= 0)
-        return 0.0;
-    const TRect room(0, 0, ClampedRound(ClampedRound(screenWidth * s) * 1.04), ClampedRound(screenHeight * 1.04 * s));
-    text.SetClientRect(room);
-    const double fit = text.NewDisplayFactor();
-    // The search stops at its smallest factor also when nothing fits.
-    text.SetDisplayFactor(fit);
-    if (text.GetHeight() > room.Height() || text.GetWidth() > room.Width())
-        return 0.0;
-    return std::min(fit, s);
+    PaintAsOnScreen(FHTMLText, OutRect.Left, OutRect.Top);
 }
 
 void TGTextObj::GetDataFrom(const QString& editHtml, TPoint editSize)

@@ -2,8 +2,8 @@
 // TGTextObj: the base of every drawing object that shows formatted text (name labels, text boxes,
 // measurement texts). The text is laid out once into a bitmap in the drawing's background colour
 // and drawn with pure white as the transparent colour; the bitmap is kept until the text, its
-// colour, its area or the background changes. Output (print, preview, export) lays the text out
-// anew at the output scale instead of copying the screen bitmap.
+// colour, its area or the background changes. Output (print, preview, export) lays the text out as
+// the screen does and draws those rows at the output's scale instead of copying the screen bitmap.
 #include "model/GeoObj.h"
 #include "model/LegacyObjRecords.h"
 #include "support/FormatText.h"
@@ -32,10 +32,6 @@ public:
     virtual void MoveToMouse();
     virtual void InitMoving(int xm, int ym);
     virtual void SetNewRelativPos();
-    // The display factor, up to the output's scale, at which the text laid out with metrics (null:
-    // the screen's) fits the room it takes on the screen, enlarged by that scale; less only when the
-    // text grows faster than the scale. 0 when the text shows nothing or fits no room at all.
-    [[nodiscard]] virtual double GetFontScale(TFontMetricsProvider* metrics = nullptr) const;
     // Takes the text from a formatted-text edit: its HTML text and the size of its client area.
     virtual void GetDataFrom(const QString& editHtml, TPoint editSize);
 
@@ -82,6 +78,8 @@ public:
     // Whether the bitmap is still owed: the text is rendered when it is first drawn or its
     // rectangle is first asked for.
     [[nodiscard]] bool RenderingPutOff() const noexcept { return m_renderOwed; }
+    // The text as the screen lays it out for the bitmap (null before the first rendering).
+    [[nodiscard]] const TFormatText* ScreenLayout() const noexcept { return FormatText.get(); }
     // How often the text was really laid out and painted (the rest came from the cache).
     [[nodiscard]] int RenderCount() const noexcept { return m_renders; }
 
@@ -130,8 +128,11 @@ protected:
     // wraps it), at the display factor f, in the text's colour. At f = OutputScale() the text is
     // the size the screen shows it at, scaled with the picture.
     void PaintForOutput(const QStringList& html, int left, int top, int width, int height, double f);
-    // GetFontScale of html, which is screenWidth pixels wide on the screen.
-    [[nodiscard]] double FitScale(const QStringList& html, int screenWidth, TFontMetricsProvider* metrics) const;
+    // Output drawing of a text the screen shows: html laid out as RenderHtml lays it out (the
+    // screen's metrics, wrapped at RenderWin's width), drawn from (left, top) in the text's colour
+    // with every position and font times the output's scale, and cut where RenderWin cuts it on the
+    // screen. So each row begins with the character it begins with on the screen, at every scale.
+    void PaintAsOnScreen(const QString& html, int left, int top);
     // The text split into entries at its line breaks.
     [[nodiscard]] static QStringList SplitAtBreaks(const QString& html);
 

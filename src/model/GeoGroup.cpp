@@ -289,4 +289,13 @@ int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_nod
     return refused;
 }
 
+std::unique_ptr<TGeoGroupList> GroupListReplacing(const TGeoObjListe* old, TGeoObjListe& D)
+{
+    auto groups = std::make_unique<TGeoGroupList>();
+    const auto* og = old ? dynamic_cast<const TGeoGroupList*>(old->GroupList.get()) : nullptr;
+    groups->Initialize(og ? og->WinHandle() : nullptr, og ? og->OnClick() : std::function<void(int)>(),
+                       og ? og->ItemSpace() : 0, &D.Terms());
+    return groups;
+}
+
 } // namespace planora

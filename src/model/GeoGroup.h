@@ -124,4 +124,8 @@ private:
     int FVisMask = 0;
 };
 
+// The group list of drawing D, read or imported in place of old: the window's notifications,
+// clicks and spacing come from old's list, the conditions are compiled in D, whose objects they name.
+[[nodiscard]] std::unique_ptr<TGeoGroupList> GroupListReplacing(const TGeoObjListe* old, TGeoObjListe& D);
+
 } // namespace planora

@@ -12,10 +12,10 @@
 #include "math/TermDrawing.h"
 #include "model/GeoObj.h"
 #include "model/MacroAccess.h"
-#include "model/WorkTally.h"
 #include "platform/Canvas.h"
 #include "platform/HostMessages.h"
 #include "platform/Rect.h"
+#include "platform/WorkTally.h"
 
 #include <QHash>
 #include <QImage>
@@ -308,7 +308,6 @@ public:
     [[nodiscard]] double LogWinRadius() const noexcept { return FLWrad; }
     [[nodiscard]] double PixelDist() const noexcept { return FPixDist; }
     [[nodiscard]] double ScaleFactor() const noexcept { return FScale; }
-    [[nodiscard]] double FontScaleFactor() const noexcept { return FFontScale; }
     [[nodiscard]] const TRect& WindowRect() const noexcept { return FWindowRect; }
     [[nodiscard]] TPoint WindowOrigin() const noexcept { return FWindowOrigin; }
     void WriteWindowRect(const TRect& R);
@@ -563,8 +562,8 @@ private:
     void DrawForOutput();
     // An output's paint, with its computation at its own view first (ownView; the objects keep
     // what they computed for the screen), in one budget of work; what the budget cut is kept for
-    // the user. boxFontScale: the text boxes of a picture take their common font scale.
-    void DrawOutput(bool ownView, bool boxFontScale);
+    // the user.
+    void DrawOutput(bool ownView);
     // --- store ---
     std::vector<std::unique_ptr<TGeoObj>> m_items;
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
@@ -618,7 +617,6 @@ private:
     double FxMin = 0.0, FxMax = 0.0, FyMin = 0.0, FyMax = 0.0;
     double FxLWC = 0.0, FyLWC = 0.0, FLWrad = 0.0;
     double FScale = 1.0;
-    double FFontScale = 0.0;
     TRect FWindowRect;
     TPoint FWindowOrigin;
 

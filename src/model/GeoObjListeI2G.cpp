@@ -21,11 +21,7 @@ std::unique_ptr<TGeoObjListe> CreateFromI2GData(const TGeoObjListe* old)
         D->BackgroundColor = old->BackgroundColor;
         D->WriteIsDoubleBuffered(old->IsDoubleBuffered());
     }
-    auto groups = std::make_unique<TGeoGroupList>();
-    if (old)
-        if (const auto* og = dynamic_cast<const TGeoGroupList*>(old->GroupList.get()))
-            groups->Initialize(og->WinHandle(), og->OnClick(), og->ItemSpace(), og->ConditionDrawing());
-    D->GroupList = std::move(groups);
+    D->GroupList = GroupListReplacing(old, *D);
     D->IsBlinkOn = false;
     D->WriteOutputStatus(TOutputStatus::outScreen);
     D->AnimationRunning = false;

@@ -85,10 +85,12 @@ bool TGeoObjListe::ExistObject(const TGeoObj* GO, TGeoObj*& FoundObj) const
     FoundObj = nullptr;
     if (GO == nullptr)
         return false;
-    for (const auto& item : m_items) {
+    // By index: comparing a term point or line compiles the candidate's term, which may insert the
+    // measurement it names.
+    for (int i = 0; i < Count(); ++i) {
         ++m_workTally.mergeCandidates;
-        if (item.get() != GO && GO->HasSameDataAs(item.get())) {
-            FoundObj = item.get();
+        if (TGeoObj* item = Items(i); item != GO && GO->HasSameDataAs(item)) {
+            FoundObj = item;
             return true;
         }
     }

@@ -443,9 +443,11 @@ int TGeoObjListe::KillUnknownObjects()
 QString TGeoObjListe::CollectBuggyTermObjs() const
 {
     QStringList names;
-    for (const auto& item : m_items)
-        if (item->HasBuggyTerm())
-            names << item->Name();
+    // Asking compiles a term not compiled yet, whose d( ) or w( ) may insert a measurement: the
+    // list may grow meanwhile (at its end).
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->HasBuggyTerm())
+            names << Items(i)->Name();
     return names.join(QStringLiteral(", "));
 }
 

@@ -176,7 +176,6 @@ void TGeoObjListe::UpdateWindowData()
     FyLWC = (FyMin + FyMax) / 2.0;
     FLWrad = std::hypot(FxMax - FxLWC, FyMax - FyLWC);
     FScale = 1.0;
-    FFontScale = 0.0;
     FPixDist = std::abs(1.0 / Fe1x);
     yAspect = std::abs(Fe2y / Fe1x);
     if (FOutPutStatus == TOutputStatus::outScreen && FDoubleBuffered && !m_viewLent)
@@ -474,7 +473,8 @@ void TGeoObjListe::DrawFirstObjects(int Last2Draw, bool ClearBack)
     if (canvas == nullptr || CountRefusedPaint())
         return;
     const TScopedSet painting(m_painting, true);
-    const TermWorkScope work(&Terms());   // whatever a paint evaluates shares one bound
+    // Whatever a paint evaluates shares the bound of the update it shows.
+    const TermWorkScope work(&Terms(), nullptr, TermWorkKind::Paint);
     const bool screen = TargetIsScreen();
     if (ClearBack || (screen && m_screenStale)) {
         canvas->SetBrush(TBrush{BackgroundColor, bsSolid});
@@ -558,7 +558,7 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
                       TPoint{Round(FWindowOrigin.x * ScaleF), Round(FWindowOrigin.y * ScaleF)}, ClipRect);
             FScale = ScaleF;
         }
-        DrawOutput(ownView, false);
+        DrawOutput(ownView);
     } catch (...) {
         restore();
         throw;
@@ -584,7 +584,7 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         set.PixPerCmX = savedPpcmX;
         set.PixPerCmY = savedPpcmY;
         set.PointRadius = savedRadius;
-        InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1, FontScaleFactor 0
+        InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1
         // Still in the export's status: the text boxes placed from their world position for the
         // export take their screen position from it again. On the screen the screen position is
         // the true one, and the export's would move them.
@@ -614,7 +614,7 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         InitScale(Fe1x, Fe2y, TPoint{FWindowOrigin.x - left, FWindowOrigin.y - top},
                   TRect{0, 0, std::abs(sx2 - sx1), std::abs(sy2 - sy1)});
         FScale = scale * aspect;
-        DrawOutput(true, true);
+        DrawOutput(true);
     } catch (...) {
         restore();
         throw;
@@ -622,7 +622,7 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
     restore();
 }
 
-void TGeoObjListe::DrawOutput(bool ownView, bool boxFontScale)
+void TGeoObjListe::DrawOutput(bool ownView)
 {
     if (ownView)
         for (int i = 0; i <= LastValidObjIndex; ++i)
@@ -631,8 +631,6 @@ void TGeoObjListe::DrawOutput(bool ownView, bool boxFontScale)
     (void)Terms().TakeCutObjectNames();   // told after the updates that cut them
     if (ownView)
         UpdateAllObjects();
-    if (boxFontScale)
-        FFontScale = SmallestBoxFontScale(*this);
     // Stopped by the user, what was left uncomputed would be missing: nothing is drawn.
     if (!LongWorkStopped())
         DrawForOutput();

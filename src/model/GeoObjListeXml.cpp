@@ -6,6 +6,7 @@
 #include "model/GeoGroup.h"
 #include "model/ModelTexts.h"
 #include "model/ParentNeeds.h"
+#include "model/TermCycles.h"
 #include "platform/Errors.h"
 #include "platform/LongWork.h"
 #include "platform/NumberText.h"
@@ -672,11 +673,7 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
     D->WriteIsLoading(true);
     D->IsBlinkOn = false;
     D->WriteOutputStatus(TOutputStatus::outScreen);
-    auto groups = std::make_unique<TGeoGroupList>();
-    if (old)
-        if (const auto* og = dynamic_cast<const TGeoGroupList*>(old->GroupList.get()))
-            groups->Initialize(og->WinHandle(), og->OnClick(), og->ItemSpace(), og->ConditionDrawing());
-    D->GroupList = std::move(groups);
+    D->GroupList = GroupListReplacing(old, *D);
     D->CreationProg.clear();
     D->CreationVers.clear();
     D->CreationDate.clear();
@@ -730,10 +727,15 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
             damaged = true;
         }
     }
-    for (int i = 0; i < D.Count(); ++i) {
-        if (!LongWorkStep(i, D.Count()))
+    // Compiling a term may insert the measurement its d( ) or w( ) names, and the parents it then
+    // registers sort the list: the objects as read are walked, each once.
+    const std::vector<TGeoObj*> read = ObjectsNow(D);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (!LongWorkStep(static_cast<long long>(i), static_cast<long long>(read.size())))
             return before - D.Count();   // stopped: the reader drops the drawing
-        TGeoObj* GO = D.Items(i);
+        TGeoObj* GO = read[i];
+        if (!D.IsMember(GO))
+            continue;
         try {
             GO->AfterLoading(FromXML);
         } catch (const std::exception&) {

@@ -3,7 +3,7 @@
 // which the command engine collects its inputs. It never owns the objects. Between reading a file
 // and resolution an item may be an unresolved object number instead of an object; Items() answers
 // null for such an item and SafeGetGeoNum() gives its number.
-#include "model/WorkTally.h"
+#include "platform/WorkTally.h"
 
 #include <QString>
 #include <QStringList>
@@ -145,11 +145,7 @@ public:
 
 private:
     [[noreturn]] void ThrowIndexOutOfRange(int index) const;
-    void Tally(std::int64_t TWorkTally::*count, std::int64_t n) const noexcept
-    {
-        if (m_tally != nullptr)
-            m_tally->*count += n;
-    }
+    void Tally(std::int64_t TWorkTally::*count, std::int64_t n) const noexcept { CountWork(m_tally, count, n); }
     // One word per item: an object pointer, or an unresolved number tagged by the lowest bit
     // (objects are aligned, so a pointer never has it set).
     class Entry {

@@ -80,41 +80,43 @@ int PlaceOf(const TPlaces& place, const TGeoObj* o)
     return it == place.end() ? -1 : it->second;
 }
 
-// Calls fn(place) for each of the objects that stands in the drawing.
-template <typename Fn>
-void ForEachPlaceOf(const std::vector<TGeoObj*>& objects, const TPlaces& place, Fn&& fn)
-{
-    for (const TGeoObj* o : objects)
-        if (const int p = PlaceOf(place, o); p >= 0)
-            fn(p);
-}
+// What the terms of one object name. Asking compiles a term that is not compiled yet, and a d( ) or
+// w( ) in it inserts its hidden measurement: the list grows while the names are gathered, so they
+// are gathered for the objects as they stood before, and places are taken only afterwards.
+struct TNamesOf {
+    TGeoObj* object = nullptr;
+    bool buggy = false;
+    std::vector<TGeoObj*> named;                                  // by any term, compiled or held
+    std::vector<std::pair<OwnedTerm*, TGeoObj*>> namedByOwned;    // by each owned term
+};
 
-// Calls fn(place) for each object of the drawing that a term of GO names, whatever the kind of
-// term and whether or not it is compiled yet (the owner answers, ITermOwner::CollectNamedObjects).
-template <typename Fn>
-void ForEachNamedPlace(TGeoObj& GO, const TPlaces& place, std::vector<TGeoObj*>& scratch, Fn&& fn)
-{
-    ITermOwner* owner = AsTermOwner(&GO);
-    if (owner == nullptr)
-        return;
-    scratch.clear();
-    owner->CollectNamedObjects(scratch);
-    ForEachPlaceOf(scratch, place, fn);
-}
+enum class TGather { Named, NamedAndOwned, NamedAndBuggy };
 
-// Calls fn(term, place) for each object of the drawing that an owned term of GO names.
-template <typename Fn>
-void ForEachOwnedTermNaming(TGeoObj& GO, const TPlaces& place, std::vector<TGeoObj*>& scratch, Fn&& fn)
+std::vector<TNamesOf> GatherNames(TGeoObjListe& D, TGather what)
 {
-    ITermOwner* owner = AsTermOwner(&GO);
-    for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t) {
-        OwnedTerm* term = owner->GetOwnedTerm(t);
-        if (term == nullptr)
+    std::vector<TNamesOf> result;
+    for (TGeoObj* GO : ObjectsNow(D))
+        result.push_back({GO, false, {}, {}});
+    std::vector<TGeoObj*> scratch;
+    for (TNamesOf& n : result) {
+        if (what == TGather::NamedAndBuggy)
+            n.buggy = n.object->HasBuggyTerm();
+        ITermOwner* owner = AsTermOwner(n.object);
+        if (owner == nullptr)
             continue;
-        scratch.clear();
-        term->CollectNamedObjects(scratch);
-        ForEachPlaceOf(scratch, place, [&](int p) { fn(term, p); });
+        // Every term's names link, those of terms that cannot be refused (a graph's) too.
+        owner->CollectNamedObjects(n.named);
+        for (int t = 0; what == TGather::NamedAndOwned && t < owner->OwnedTermCount(); ++t) {
+            OwnedTerm* term = owner->GetOwnedTerm(t);
+            if (term == nullptr)
+                continue;
+            scratch.clear();
+            term->CollectNamedObjects(scratch);
+            for (TGeoObj* o : scratch)
+                n.namedByOwned.emplace_back(term, o);
+        }
     }
+    return result;
 }
 
 void RefuseAsCircular(OwnedTerm& term)
@@ -129,29 +131,41 @@ void RefuseAsCircular(OwnedTerm& term)
 
 } // namespace
 
+std::vector<TGeoObj*> ObjectsNow(const TGeoObjListe& D)
+{
+    std::vector<TGeoObj*> objects;
+    objects.reserve(static_cast<std::size_t>(D.Count()));
+    for (int i = 0; i < D.Count(); ++i)
+        objects.push_back(D.Items(i));
+    return objects;
+}
+
 int RefuseSelfDependentTerms(TGeoObjListe& D)
 {
+    const std::vector<TNamesOf> names = GatherNames(D, TGather::NamedAndOwned);
+    // The list stands now, the measurements the terms made included.
     const TPlaces place = PlacesOf(D);
     std::vector<std::vector<int>> edges(D.Count());
-    std::vector<std::vector<std::pair<OwnedTerm*, int>>> named(D.Count());
-    std::vector<TGeoObj*> scratch;
     for (int i = 0; i < D.Count(); ++i) {
-        TGeoObj* GO = D.Items(i);
+        const TGeoObj* GO = D.Items(i);
         for (int k = 0; k < GO->Parent.Count(); ++k)
             if (const int p = PlaceOf(place, GO->Parent[k]); p >= 0)
                 edges[i].push_back(p);
-        // Every term's names link, those of terms that cannot be refused (a graph's) too.
-        ForEachNamedPlace(*GO, place, scratch, [&](int p) { edges[i].push_back(p); });
-        ForEachOwnedTermNaming(*GO, place, scratch, [&](OwnedTerm* term, int p) { named[i].emplace_back(term, p); });
     }
+    for (const TNamesOf& n : names)
+        if (const int i = PlaceOf(place, n.object); i >= 0)
+            for (const TGeoObj* o : n.named)
+                if (const int p = PlaceOf(place, o); p >= 0)
+                    edges[i].push_back(p);
     const std::vector<int> component = StrongComponents(edges);
     int refused = 0;
-    for (int i = 0; i < D.Count(); ++i) {
+    for (const TNamesOf& n : names) {
+        const int i = PlaceOf(place, n.object);
         // Graphs may call themselves; an affinity whose term names a dependent stays, invalid.
-        if (D.Items(i)->IsKindOf("TGFunktion") || D.Items(i)->IsKindOf("TGAffinMapping"))
+        if (i < 0 || n.object->IsKindOf("TGFunktion") || n.object->IsKindOf("TGAffinMapping"))
             continue;
-        for (const auto& [term, p] : named[i])
-            if (component[p] == component[i] && !term->IsBuggy()) {
+        for (const auto& [term, o] : n.namedByOwned)
+            if (const int p = PlaceOf(place, o); p >= 0 && component[p] == component[i] && !term->IsBuggy()) {
                 RefuseAsCircular(*term);
                 ++refused;
             }
@@ -161,25 +175,27 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
 
 std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D)
 {
+    const std::vector<TNamesOf> names = GatherNames(D, TGather::NamedAndBuggy);
     const TPlaces place = PlacesOf(D);
     std::vector<std::vector<int>> namedBy(D.Count());
     std::vector<char> falls(D.Count(), 0);
     std::vector<int> pending;
-    std::vector<TGeoObj*> scratch;
-    for (int i = 0; i < D.Count(); ++i) {
-        TGeoObj* GO = D.Items(i);
-        if (GO->HasBuggyTerm()) {
-            falls[i] = 1;
-            pending.push_back(i);
-        }
-        ForEachNamedPlace(*GO, place, scratch, [&](int p) { namedBy[p].push_back(i); });
-    }
     auto fall = [&](int w) {
         if (w >= 0 && !falls[w]) {
             falls[w] = 1;
             pending.push_back(w);
         }
     };
+    for (const TNamesOf& n : names) {
+        const int i = PlaceOf(place, n.object);
+        if (i < 0)
+            continue;
+        if (n.buggy)
+            fall(i);
+        for (const TGeoObj* o : n.named)
+            if (const int p = PlaceOf(place, o); p >= 0)
+                namedBy[p].push_back(i);
+    }
     while (!pending.empty()) {
         const int v = pending.back();
         pending.pop_back();

@@ -7,6 +7,11 @@ namespace planora {
 class TGeoObj;
 class TGeoObjListe;
 
+// The objects of D as they stand now, in list order: the walk of a pass during which the list may
+// grow (a term compiled inserts the measurement its d( ) or w( ) names), be sorted (the parents it
+// registers) or lose objects visits each object it took once, asking the drawing's IsMember first.
+[[nodiscard]] std::vector<TGeoObj*> ObjectsNow(const TGeoObjListe& D);
+
 // Readers, before the buggy-term clean-up: every term that names its own object, or an object that
 // depends on it through parents or through the objects other terms name (not yet registered as
 // parents; a graph's or a check's text held back until AfterLoading included), becomes a faulty

@@ -4,7 +4,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLineF>
 #include <QPolygon>
+#include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -106,6 +109,32 @@ void TCanvas::ResetClip()
 // TPainterCanvas
 
 namespace {
+
+// Clips seg to box (Liang and Barsky); false when nothing of it lies inside.
+bool ClipToRect(QLineF& seg, const QRectF& box)
+{
+    const double dx = seg.dx(), dy = seg.dy();
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {seg.x1() - box.left(), box.right() - seg.x1(), seg.y1() - box.top(), box.bottom() - seg.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF a = seg.p1();
+    seg = QLineF(a + QPointF(dx, dy) * t0, a + QPointF(dx, dy) * t1);
+    return true;
+}
 
 QRect ToQRect(const TRect& r)
 {
@@ -377,8 +406,46 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
     }
     if (poly.size() == 1)
         Stroke([&] { m_painter->drawPoint(poly.front()); });
+    else if (Pen().Width > 1 && m_painter->paintEngine() != nullptr
+             && m_painter->paintEngine()->type() == QPaintEngine::Raster
+             && m_painter->compositionMode() == QPainter::CompositionMode_SourceOver)
+        Stroke([&] { StrokeWidePolyline(poly); });
     else
         Stroke([&] { m_painter->drawPolyline(poly); });
+}
+
+// Qt strokes a polyline of a wide pen as one outline path, whose fill costs about its edges times
+// the rows they cross: a graph of thousands of steep steps took seconds to minutes at print
+// resolutions. The same shape with round joins and ends, a band per segment and a disc at each
+// vertex, goes through the rasterizer's way for single lines and costs what its points do. That
+// way takes no ends far outside the device, so each segment is clipped to the device first (with
+// room for the pen). Where pieces overlap, they are painted over again, which only a colour that
+// lets the one below show through (or a bitwise raster operation) would show; neither reaches here.
+void TPainterCanvas::StrokeWidePolyline(const QPolygon& poly)
+{
+    const QPen pen = m_painter->pen();
+    const double r = pen.widthF() / 2.0;
+    const QRectF room = QRectF(m_device.Left, m_device.Top, m_device.Width(), m_device.Height())
+                            .adjusted(-pen.widthF() - 2, -pen.widthF() - 2, pen.widthF() + 2, pen.widthF() + 2);
+    QVector<QLineF> segments;
+    segments.reserve(poly.size() - 1);
+    for (qsizetype i = 1; i < poly.size(); ++i) {
+        QLineF seg(poly[i - 1], poly[i]);
+        if (ClipToRect(seg, room))
+            segments.append(seg);
+    }
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    const QBrush brush = m_painter->brush();
+    m_painter->setPen(flat);
+    m_painter->drawLines(segments);
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(pen.color());
+    for (const QPoint& p : poly)
+        if (room.contains(p))
+            m_painter->drawEllipse(QPointF(p), r, r);
+    m_painter->setBrush(brush);
+    m_painter->setPen(pen);
 }
 
 void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)

@@ -18,6 +18,7 @@
 
 class QPainter;
 class QPainterPath;
+class QPolygon;
 class QPaintDevice;
 
 namespace planora {
@@ -230,6 +231,7 @@ public:
 
 private:
     void StrokeBezierPath(const QPainterPath& path);
+    void StrokeWidePolyline(const QPolygon& poly);
     void ApplyPen();
     void ApplyBrush();
     void ApplyRasterOp();

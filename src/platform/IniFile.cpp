@@ -201,11 +201,14 @@ const IniFile::Line* IniFile::FindLine(const QString& section, const QString& ke
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    for (const Line& l : s->lines) {
-        ++m_entriesVisited;
-        if (!l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key))
+    for (std::size_t i = 0; i < s->lines.size(); ++i) {
+        const Line& l = s->lines[i];
+        if (!l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key)) {
+            CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(i) + 1);
             return &l;
+        }
     }
+    CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(s->lines.size()));
     return nullptr;
 }
 
@@ -260,9 +263,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 {
     CheckName(key, false);
     Section& s = SectionForWriting(section);
-    for (Line& l : s.lines) {
-        ++m_entriesVisited;
+    for (std::size_t i = 0; i < s.lines.size(); ++i) {
+        Line& l = s.lines[i];
         if (!l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key)) {
+            CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(i) + 1);
             if (l.value != value) {
                 l.value = value;
                 m_modified = true;
@@ -270,6 +274,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
             return;
         }
     }
+    CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(s.lines.size()));
     // A new key goes behind the last entry or comment, before the blank lines that end a section.
     auto pos = s.lines.end();
     while (pos != s.lines.begin() && std::prev(pos)->key.isEmpty() && std::prev(pos)->raw.trimmed().isEmpty())
@@ -304,7 +309,7 @@ QStringList IniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
     if (const Section* s = FindSection(section)) {
-        m_entriesVisited += s->lines.size();
+        CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(s->lines.size()));
         for (const Line& l : s->lines)
             if (!l.key.isEmpty())
                 keys << l.key;
@@ -316,7 +321,7 @@ QStringList IniFile::ReadSectionValues(const QString& section) const
 {
     QStringList lines;
     if (const Section* s = FindSection(section)) {
-        m_entriesVisited += s->lines.size();
+        CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(s->lines.size()));
         for (const Line& l : s->lines)
             if (!l.key.isEmpty())
                 lines << l.key + QLatin1Char('=') + l.value;
@@ -350,7 +355,7 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
         if (!s.hasHeader || !EqualsAsciiCaseInsensitive(s.name, section))
             continue;
         const auto before = s.lines.size();
-        m_entriesVisited += before;
+        CountWork(m_tally, &TWorkTally::iniEntriesVisited, std::int64_t(before));
         std::erase_if(s.lines, [&](const Line& l) { return !l.key.isEmpty() && EqualsAsciiCaseInsensitive(l.key, key); });
         m_modified = m_modified || s.lines.size() != before;
     }

@@ -7,11 +7,12 @@
 // in one piece (WriteFileSafely), keeping the order of sections, keys and comments and the file's line ending.
 // Written values read back unchanged: one with outer blanks or quotes is quoted, line breaks become
 // blanks (they would start new entries). Not QSettings (it escapes umlauts in key names).
+#include "platform/WorkTally.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <vector>
 
 namespace planora {
@@ -63,9 +64,9 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);   // every copy of the key
 
-    // Entries looked at by reads, look-ups and writes since the file was opened: the work a
-    // caller's many look-ups cost, which tests count to guard linear growth.
-    [[nodiscard]] std::uint64_t EntriesVisited() const noexcept { return m_entriesVisited; }
+    // Counts the entries that reads, look-ups and writes look at in tally (WorkTally.h); none
+    // (the start) counts nothing.
+    void CountWorkIn(TWorkTally* tally) noexcept { m_tally = tally; }
 
     // True when the memory copy differs from what was read or last written.
     [[nodiscard]] bool Modified() const noexcept { return m_modified; }
@@ -97,7 +98,7 @@ private:
     std::vector<Section> m_sections;
     QString m_lineEnd = QStringLiteral("\n");
     bool m_modified = false;
-    mutable std::uint64_t m_entriesVisited = 0;
+    TWorkTally* m_tally = nullptr;
 };
 
 } // namespace planora

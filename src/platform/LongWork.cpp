@@ -5,8 +5,6 @@
 
 #include <QPointer>
 
-#include <algorithm>
-
 #include <utility>
 #include <vector>
 
@@ -18,6 +16,7 @@ struct TWorkState {
     int depth = 0;
     bool stopped = false;
     TProgressService* ui = nullptr;   // the service the running work reports to, or none
+    long long done = 0, total = 0;    // the last step's
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterwards;
 };
 
@@ -54,37 +53,6 @@ ProgressServiceGuard::ProgressServiceGuard(TProgressService& service) : m_previo
 }
 
 ProgressServiceGuard::~ProgressServiceGuard() { InstalledService() = m_previous; }
-
-void ScriptedProgress::ExpectStop(int afterSteps) { m_stops.push_back(std::max(afterSteps, 1)); }
-
-void ScriptedProgress::BeginProgress(const QString& label)
-{
-    Run run;
-    run.label = label;
-    m_runs.push_back(run);
-    m_stopAt = 0;
-    if (!m_stops.empty()) {
-        m_stopAt = m_stops.front();
-        m_stops.pop_front();
-    }
-}
-
-bool ScriptedProgress::ProgressStep(long long, long long)
-{
-    if (m_runs.empty())
-        return true;
-    Run& run = m_runs.back();
-    ++run.steps;
-    if (m_stopAt > 0 && run.steps >= m_stopAt)
-        run.stopped = true;
-    return !run.stopped;
-}
-
-void ScriptedProgress::EndProgress()
-{
-    if (!m_runs.empty())
-        m_runs.back().ended = true;
-}
 
 QString LongWorkLabel(LongWorkKind kind)
 {
@@ -139,12 +107,16 @@ bool LongWorkStep(long long done, long long total)
         return true;
     if (s.stopped)
         return false;
+    s.done = done;
+    s.total = total;
     if (!s.ui || s.ui->ProgressStep(done, total))
         return true;
     s.stopped = true;
     s.ui->EndProgress();
     return false;
 }
+
+bool LongWorkPoll() { return LongWorkStep(State().done, State().total); }
 
 bool LongWorkStopped() { return State().depth > 0 && State().stopped; }
 

@@ -13,9 +13,7 @@
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <functional>
-#include <vector>
 
 namespace planora {
 
@@ -45,31 +43,6 @@ private:
     TProgressService* m_previous;
 };
 
-// Test double: records each long work begun, in order, and stops one at a step given in advance.
-class ScriptedProgress : public TProgressService {
-public:
-    struct Run {
-        QString label;
-        long long steps = 0;     // steps asked
-        bool stopped = false;    // stopped by a queued ExpectStop
-        bool ended = false;      // EndProgress came
-    };
-    // The next long work is stopped at its step number afterSteps (1 for the first): that step
-    // and every later one answer false. Without it every step goes on.
-    void ExpectStop(int afterSteps);
-    [[nodiscard]] const std::vector<Run>& Runs() const noexcept { return m_runs; }
-    [[nodiscard]] int PendingStops() const noexcept { return int(m_stops.size()); }
-
-    void BeginProgress(const QString& label) override;
-    [[nodiscard]] bool ProgressStep(long long done, long long total) override;
-    void EndProgress() override;
-
-private:
-    std::deque<int> m_stops;
-    std::vector<Run> m_runs;
-    int m_stopAt = 0;   // of the running work; 0: never
-};
-
 enum class LongWorkKind { Load, Update, Export, Print };
 
 // The progress window's German text for the kind of work.
@@ -95,6 +68,9 @@ private:
 // One step of the running work: done of total items of the current pass. False once the user
 // stopped the work; true when no work runs.
 [[nodiscard]] bool LongWorkStep(long long done, long long total);
+// A step inside the item the last step reported (a long curve's pieces as it paints): the progress
+// stays where it is. False once the user stopped the work; true when no work runs.
+[[nodiscard]] bool LongWorkPoll();
 // Whether the running work was stopped (false when none runs).
 [[nodiscard]] bool LongWorkStopped();
 // Whether work runs.

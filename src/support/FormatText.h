@@ -55,6 +55,19 @@ struct TParseLog {
 
 class TFormatFontStack;
 
+// Where a painting puts a text: each position p of the layout lands on Origin + p x Scale, and each
+// glyph is drawn in a font Scale times as large. An output so draws the rows the screen laid out,
+// broken at the same characters, only scaled. The default paints the text where it was laid out.
+struct TTextPlacement {
+    TPoint Origin;
+    double Scale = 1.0;
+    [[nodiscard]] int X(int x) const;
+    [[nodiscard]] int Y(int y) const;
+    [[nodiscard]] TPoint Map(TPoint p) const { return {X(p.x), Y(p.y)}; }
+    // Edge by edge, so that cells that meet in the layout meet in the painting.
+    [[nodiscard]] TRect Map(const TRect& r) const { return {X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)}; }
+};
+
 // The format of one character.
 class TFormatFont {
 public:
@@ -130,31 +143,33 @@ public:
     void Measure();
 
     // The font key of the glyph as measured and painted (reduced size for sup and sub, the
-    // Symbol face replaced) and the code point drawn for this character.
-    [[nodiscard]] TFontKey GlyphKey() const;
+    // Symbol face replaced), at scale times its size, and the code point drawn for this character.
+    [[nodiscard]] TFontKey GlyphKey(double scale = 1.0) const;
     [[nodiscard]] char32_t DisplayCode() const;
 
     // Painting at a baseline point into a cell (FormatTextLayout.cpp).
     void PaintAt(TCanvas& canvas, TPoint baseline, const TRect& cell, bool inverted) const;
     void PaintOverhangAt(TCanvas& canvas, TPoint baseline, const TRect& cell, bool inverted) const;
     // Without background: the glyph once, clipped to reach (its cell and the neighbours' cells it
-    // reaches into) where it would leave it; the underline along its own cell.
+    // reaches into) where it would leave it; the underline along its own cell. Baseline, cell and
+    // reach are the layout's, placed by place.
     void PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell, const TRect& reach,
-                            TColor col) const;
+                            TColor col, const TTextPlacement& place = {}) const;
 
     // The pieces of painting, for text drawn in runs: the top-left point of the glyph's text,
-    // whether its ink stays inside clip, the canvas font for it, its underline, and the colour
-    // it takes on a drawing of colour col.
+    // whether its ink, placed by place, stays inside clip (of the painting), the canvas font for
+    // it at a scale, its underline, and the colour it takes on a drawing of colour col.
     [[nodiscard]] TPoint TextTop(TPoint baseline) const;
-    [[nodiscard]] bool FitsIn(TPoint baseline, const TRect& clip) const;
-    void ApplyGlyphFont(TCanvas& canvas, TColor color) const;
-    void DrawUnderline(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color) const;
+    [[nodiscard]] bool FitsIn(TPoint baseline, const TRect& clip, const TTextPlacement& place = {}) const;
+    void ApplyGlyphFont(TCanvas& canvas, TColor color, double scale = 1.0) const;
+    void DrawUnderline(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
+                       const TTextPlacement& place = {}) const;
     [[nodiscard]] TColor TransparentColour(TColor col) const;
 
 private:
-    [[nodiscard]] int FontSize() const;  // the scaled size before sup and sub reduce it
-    void DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
-                   bool underline) const;
+    [[nodiscard]] int FontSize(double scale = 1.0) const;  // the scaled size before sup and sub reduce it
+    void DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color, bool underline,
+                   const TTextPlacement& place = {}) const;
 
     TFontMetricsProvider* FCanvas = nullptr;
     char32_t FUnicode = 0;
@@ -214,7 +229,8 @@ public:
     [[nodiscard]] int GetCharInPos(TPoint p) const;
     [[nodiscard]] TRect GetCharPosition(int nr) const;
     void Paint(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, const TSelection& sel) const;
-    void PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, TColor col) const;
+    void PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, TColor col,
+                          const TTextPlacement& place = {}) const;
 
     // --- stored form (FormatTextHtml.cpp) ---
     void ParseHTML(const QString& s, TFormatFontStack& fontList, QStringList& linkList,
@@ -296,6 +312,9 @@ public:
     void Paint(TCanvas& canvas, bool fitToClientRect);
     void Paint(TCanvas& canvas, const TRect& clipRect, bool fitToClientRect);
     void PaintTransparent(TCanvas& canvas, const TRect& clipRect, TColor col, bool fitToClientRect);
+    // The text as it is laid out now, without background and without fitting, placed by place;
+    // clipRect is the layout's. The display factor stays.
+    void PaintTransparent(TCanvas& canvas, const TRect& clipRect, TColor col, const TTextPlacement& place);
     [[nodiscard]] TPoint GetCharInPos(TPoint p) const;
     [[nodiscard]] TRect GetCharPosition(TPoint pos) const;
     // Whole-text measuring passes so far (every display-factor change is one).

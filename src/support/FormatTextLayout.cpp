@@ -26,30 +26,47 @@ constexpr int kMaxFontSize = 1600;
 bool IsSymbolFace(const QString& name) { return name.compare(u"Symbol", Qt::CaseInsensitive) == 0; }
 
 // The horizontal rule: a silver line 3 pixels wide across its cell, 20 pixels short on the right.
-void DrawRuleLine(TCanvas& canvas, const TRect& cell, int middle)
+void DrawRuleLine(TCanvas& canvas, const TRect& cell, int middle, const TTextPlacement& place = {})
 {
     const TPen old = canvas.Pen();
-    canvas.SetPen(TPen{clSilver, 3, psSolid});
-    canvas.MoveTo(cell.Left + 2, middle);
-    canvas.LineTo(cell.Right - 20, middle);
+    canvas.SetPen(TPen{clSilver, std::max(1, Round(3 * place.Scale)), psSolid});
+    canvas.MoveTo(place.X(cell.Left + 2), place.Y(middle));
+    canvas.LineTo(place.X(cell.Right - 20), place.Y(middle));
     canvas.SetPen(old);
+}
+
+// Whether inner lies wholly inside outer.
+bool Encloses(const TRect& outer, const TRect& inner)
+{
+    return inner.Left >= outer.Left && inner.Right <= outer.Right && inner.Top >= outer.Top &&
+           inner.Bottom <= outer.Bottom;
 }
 
 } // namespace
 
+int TTextPlacement::X(int x) const
+{
+    return Origin.x + Round(x * Scale);
+}
+
+int TTextPlacement::Y(int y) const
+{
+    return Origin.y + Round(y * Scale);
+}
+
 // ---------------------------------------------------------------------------------------------
 // TCharacter: measuring and painting
 
-int TCharacter::FontSize() const
+int TCharacter::FontSize(double scale) const
 {
-    return std::clamp(Round(FDisplayFactor * FFont.Size), 2, kMaxFontSize);
+    return std::clamp(Round(FDisplayFactor * scale * FFont.Size), 2, kMaxFontSize);
 }
 
-TFontKey TCharacter::GlyphKey() const
+TFontKey TCharacter::GlyphKey(double scale) const
 {
     TFontKey key;
     key.Name = IsSymbolFace(FFont.Name) ? kSymbolSubstituteFace : FFont.Name;
-    key.Size = FontSize();
+    key.Size = FontSize(scale);
     if (FFont.Position != fpNormal)
         key.Size = key.Size * 2 / 3;
     key.Bold = FFont.IsBold();
@@ -108,20 +125,19 @@ TPoint TCharacter::TextTop(TPoint baseline) const
     return TPoint{baseline.x, baseline.y + FFont.Translation - ascent};
 }
 
-bool TCharacter::FitsIn(TPoint baseline, const TRect& clip) const
+bool TCharacter::FitsIn(TPoint baseline, const TRect& clip, const TTextPlacement& place) const
 {
     const TPoint top = TextTop(baseline);
     const int height = IsBlank() ? FFontHeight : FHeight;
     // A side where the glyph reaches beyond its advance keeps a pixel of room for its edge.
     const int inkLeft = top.x + std::min(0, FABCSize.A) - (FABCSize.A < 0 ? 1 : 0);
     const int inkRight = top.x + std::max(FWidth, FABCSize.A + FABCSize.B) + (FABCSize.C < 0 ? 1 : 0);
-    return height > 0 && inkLeft >= clip.Left && inkRight <= clip.Right && top.y >= clip.Top &&
-           top.y + height <= clip.Bottom;
+    return height > 0 && Encloses(clip, place.Map(TRect{inkLeft, top.y, inkRight, top.y + height}));
 }
 
-void TCharacter::ApplyGlyphFont(TCanvas& canvas, TColor color) const
+void TCharacter::ApplyGlyphFont(TCanvas& canvas, TColor color, double scale) const
 {
-    const TFontKey key = GlyphKey();
+    const TFontKey key = GlyphKey(scale);
     TFont font = canvas.Font();
     font.Name = key.Name;
     font.Size = key.Size;
@@ -131,16 +147,18 @@ void TCharacter::ApplyGlyphFont(TCanvas& canvas, TColor color) const
         canvas.SetFont(font);
 }
 
-void TCharacter::DrawUnderline(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color) const
+void TCharacter::DrawUnderline(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
+                               const TTextPlacement& place) const
 {
     if (!FFont.IsUnderlined() || FFont.Position == fpSub)
         return;
     const TPen oldPen = canvas.Pen();
     canvas.SetPen(TPen{color, 1, psSolid});
-    const int lines = 1 + std::max(0, static_cast<int>(FDisplayFactor - 0.5));
+    const int lines = 1 + std::max(0, static_cast<int>(FDisplayFactor * place.Scale - 0.5));
+    const int y = place.Y(baseline.y + 2);
     for (int i = 0; i < lines; ++i) {
-        canvas.MoveTo(cell.Left, baseline.y + 2 + i);
-        canvas.LineTo(cell.Right, baseline.y + 2 + i);
+        canvas.MoveTo(place.X(cell.Left), y + i);
+        canvas.LineTo(place.X(cell.Right), y + i);
     }
     canvas.SetPen(oldPen);
 }
@@ -151,16 +169,17 @@ TColor TCharacter::TransparentColour(TColor col) const
     return FFont.Tag != 0 ? ColorToRGB(FFont.Color) : col;
 }
 
-void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color,
-                           bool underline) const
+void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, TColor color, bool underline,
+                           const TTextPlacement& place) const
 {
-    const TRect clip = canvas.HasClip() ? cell.Intersected(canvas.ClipRect()) : cell;
+    const TRect placed = place.Map(cell);
+    const TRect clip = canvas.HasClip() ? placed.Intersected(canvas.ClipRect()) : placed;
     if (clip.IsEmpty())
         return;
-    ApplyGlyphFont(canvas, color);
-    const TPoint top = TextTop(baseline);
+    ApplyGlyphFont(canvas, color, place.Scale);
+    const TPoint top = place.Map(TextTop(baseline));
     // The glyph is clipped to its cell only where it could leave it.
-    const bool inside = FABCSize.A >= 0 && FABCSize.C >= 0 && FitsIn(baseline, clip);
+    const bool inside = FABCSize.A >= 0 && FABCSize.C >= 0 && FitsIn(baseline, clip, place);
     const bool hadClip = canvas.HasClip();
     const TRect oldClip = canvas.ClipRect();
     const TBrush oldBrush = canvas.Brush();
@@ -173,7 +192,7 @@ void TCharacter::DrawGlyph(TCanvas& canvas, TPoint baseline, const TRect& cell, 
     if (oldBrush.Style != bsClear)
         canvas.SetBrush(oldBrush);
     if (underline)
-        DrawUnderline(canvas, baseline, cell, color);
+        DrawUnderline(canvas, baseline, cell, color, place);
     if (inside)
         return;
     if (hadClip)
@@ -199,11 +218,11 @@ void TCharacter::PaintOverhangAt(TCanvas& canvas, TPoint baseline, const TRect& 
 }
 
 void TCharacter::PaintTransparentAt(TCanvas& canvas, TPoint baseline, const TRect& cell, const TRect& reach,
-                                    TColor col) const
+                                    TColor col, const TTextPlacement& place) const
 {
     const TColor color = TransparentColour(col);
-    DrawGlyph(canvas, baseline, reach, color, false);
-    DrawUnderline(canvas, baseline, cell, color);
+    DrawGlyph(canvas, baseline, reach, color, false, place);
+    DrawUnderline(canvas, baseline, cell, color, place);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,7 +551,8 @@ bool JoinsRun(const TCharacter& a, const TPlacedGlyph& ga, const TCharacter& b, 
 }
 
 // Glyphs first..end (one run) as one text whose characters advance from cell to cell.
-void PaintRun(TCanvas& canvas, const TLine& line, const TPlacedGlyph* first, const TPlacedGlyph* end, TColor col)
+void PaintRun(TCanvas& canvas, const TLine& line, const TPlacedGlyph* first, const TPlacedGlyph* end, TColor col,
+              const TTextPlacement& place)
 {
     QString text;
     std::vector<int> advances;
@@ -541,21 +561,22 @@ void PaintRun(TCanvas& canvas, const TLine& line, const TPlacedGlyph* first, con
         const char32_t code = c.DisplayCode();
         const QString unit = QString::fromUcs4(&code, 1);
         text += unit;
-        advances.push_back(g + 1 != end ? g[1].base.x - g->base.x : c.Width());
+        const int next = g + 1 != end ? g[1].base.x : g->base.x + c.Width();
+        advances.push_back(place.X(next) - place.X(g->base.x));
         advances.resize(advances.size() + std::size_t(unit.size() - 1), 0);
     }
     const TCharacter& c = *line.GetCharacter(first->k);
     const TColor color = c.TransparentColour(col);
-    c.ApplyGlyphFont(canvas, color);
+    c.ApplyGlyphFont(canvas, color, place.Scale);
     const TBrush oldBrush = canvas.Brush();
     if (oldBrush.Style != bsClear)
         canvas.SetBrushStyle(bsClear);
-    const TPoint top = c.TextTop(first->base);
+    const TPoint top = place.Map(c.TextTop(first->base));
     canvas.TextOutSpaced(top.x, top.y, text, advances);
     if (oldBrush.Style != bsClear)
         canvas.SetBrush(oldBrush);
     for (const TPlacedGlyph* g = first; g != end; ++g)
-        line.GetCharacter(g->k)->DrawUnderline(canvas, g->base, g->cell, color);
+        line.GetCharacter(g->k)->DrawUnderline(canvas, g->base, g->cell, color, place);
 }
 
 } // namespace
@@ -563,12 +584,14 @@ void PaintRun(TCanvas& canvas, const TLine& line, const TPlacedGlyph* first, con
 // Without background nothing needs repairing: each glyph is painted once into all the cells it
 // reaches, and the glyphs of one format in a row go out as one text, each at its cell, so that
 // other programs read words (a metafile gets one text record, a PDF no doubled letters).
-void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, TColor col) const
+void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipRect, TColor col,
+                             const TTextPlacement& place) const
 {
     if (!FCanvas)
         return;
     struct Transparent {
         TCanvas& canvas;
+        const TTextPlacement& place;
         std::vector<TPlacedGlyph> glyphs;
         void At(int) {}
         void AtEnd() {}
@@ -592,18 +615,20 @@ void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipR
             TPlacedGlyph& g = Entry(k, base);
             g.reach = United(g.reach, cell);
         }
-        void Rule(const TRect& cell, int middle) { DrawRuleLine(canvas, cell, middle); }
-    } painter{canvas, {}};
+        void Rule(const TRect& cell, int middle) { DrawRuleLine(canvas, cell, middle, place); }
+    } painter{canvas, place, {}};
     WalkCells(topLeft, clipRect, painter);
 
     const std::vector<TPlacedGlyph>& glyphs = painter.glyphs;
     const auto fits = [&](const TPlacedGlyph& g) {
-        const TRect clip = canvas.HasClip() ? g.reach.Intersected(canvas.ClipRect()) : g.reach;
-        return !clip.IsEmpty() && FCharacters[g.k]->FitsIn(g.base, clip);
+        const TRect reach = place.Map(g.reach);
+        const TRect clip = canvas.HasClip() ? reach.Intersected(canvas.ClipRect()) : reach;
+        return !clip.IsEmpty() && FCharacters[g.k]->FitsIn(g.base, clip, place);
     };
     for (std::size_t i = 0; i < glyphs.size();) {
         if (!fits(glyphs[i])) {
-            FCharacters[glyphs[i].k]->PaintTransparentAt(canvas, glyphs[i].base, glyphs[i].cell, glyphs[i].reach, col);
+            FCharacters[glyphs[i].k]->PaintTransparentAt(canvas, glyphs[i].base, glyphs[i].cell, glyphs[i].reach, col,
+                                                         place);
             ++i;
             continue;
         }
@@ -611,7 +636,7 @@ void TLine::PaintTransparent(TCanvas& canvas, TPoint topLeft, const TRect& clipR
         while (end < glyphs.size() && fits(glyphs[end]) &&
                JoinsRun(*FCharacters[glyphs[end - 1].k], glyphs[end - 1], *FCharacters[glyphs[end].k], glyphs[end], col))
             ++end;
-        PaintRun(canvas, *this, &glyphs[i], &glyphs[0] + end, col);
+        PaintRun(canvas, *this, &glyphs[i], &glyphs[0] + end, col, place);
         i = end;
     }
 }
@@ -762,15 +787,22 @@ void TFormatText::PaintTransparent(TCanvas& canvas, const TRect& clipRect, TColo
         return;
     if (fitToClientRect)
         SetDisplayFactor(NewDisplayFactor());
+    PaintTransparent(canvas, clipRect, col, TTextPlacement{});
+    SetDisplayFactor(1.0);
+}
+
+void TFormatText::PaintTransparent(TCanvas& canvas, const TRect& clipRect, TColor col, const TTextPlacement& place)
+{
+    if (!FCanvas)
+        return;
     const TBrush oldBrush = canvas.Brush();
     canvas.SetBrushStyle(bsClear);
     int y = FClientRect.Top;
     for (const auto& line : Zeilen) {
-        line->PaintTransparent(canvas, TPoint{FClientRect.Left, y}, clipRect, col);
+        line->PaintTransparent(canvas, TPoint{FClientRect.Left, y}, clipRect, col, place);
         y += line->Height();
     }
     canvas.SetBrush(oldBrush);
-    SetDisplayFactor(1.0);
 }
 
 TPoint TFormatText::GetCharInPos(TPoint p) const

@@ -91,27 +91,25 @@ QString SymbolRunText(const QString& inner)
 
 // --- ASCII case-insensitive searching -------------------------------------------------------
 
-namespace {
-
-thread_local long long t_noCaseSearchSteps = 0;
-
-} // namespace
-
-long long NoCaseSearchSteps() noexcept { return t_noCaseSearchSteps; }
-
-int IndexOfNoCase(const QString& text, const QString& what, int from)
+int IndexOfNoCase(const QString& text, const QString& what, int from, TWorkTally* tally)
 {
     if (what.isEmpty())
         return -1;
-    for (int p = std::max(from, 0); p + what.size() <= text.size(); ++p) {
-        ++t_noCaseSearchSteps;
-        if (MatchesNoCaseAt(text, p, what))
+    const int start = std::max(from, 0);
+    int p = start;
+    for (; p + what.size() <= text.size(); ++p)
+        if (MatchesNoCaseAt(text, p, what)) {
+            CountWork(tally, &TWorkTally::textPlacesSearched, p - start + 1);
             return p;
-    }
+        }
+    CountWork(tally, &TWorkTally::textPlacesSearched, p - start);
     return -1;
 }
 
-bool ContainsNoCase(const QString& text, const QString& what) { return IndexOfNoCase(text, what) >= 0; }
+bool ContainsNoCase(const QString& text, const QString& what, TWorkTally* tally)
+{
+    return IndexOfNoCase(text, what, 0, tally) >= 0;
+}
 
 bool SameTextNoCase(const QString& a, const QString& b)
 {
@@ -214,12 +212,13 @@ bool FindLineWith(const QString& text, const QStringList& lines, int start, int&
     return false;
 }
 
-bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int start, QString& value)
+bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int start, QString& value,
+                           TWorkTally* tally)
 {
     const QString pattern = name + QStringLiteral("=\"");
     for (int i = std::max(start, 0); i < lines.size(); ++i) {
         const QString& line = lines[i];
-        const int p = IndexOfNoCase(line, pattern);
+        const int p = IndexOfNoCase(line, pattern, 0, tally);
         if (p < 0)
             continue;
         const int begin = p + int(pattern.size());

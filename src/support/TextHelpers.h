@@ -4,6 +4,8 @@
 // mapping between Symbol-font characters and Unicode letters, the character classes of names, and
 // small parsers. "Without regard to case" here means ASCII letters only: umlauts and Greek letters
 // compare exactly. Positions are 0-based; -1 means "none". Nothing here throws on malformed HTML.
+#include "platform/WorkTally.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,9 @@
 namespace planora {
 
 // --- ASCII case-insensitive searching ---
-[[nodiscard]] int IndexOfNoCase(const QString& text, const QString& what, int from = 0);
-[[nodiscard]] bool ContainsNoCase(const QString& text, const QString& what);
-// The places IndexOfNoCase tried in this thread so far (also through ContainsNoCase, FindLineWith
-// and GetAttrValueFromLines): the work of a caller's many searches, which tests count to guard
-// linear growth.
-[[nodiscard]] long long NoCaseSearchSteps() noexcept;
+// With a tally (WorkTally.h), the places a search tried count in it.
+[[nodiscard]] int IndexOfNoCase(const QString& text, const QString& what, int from = 0, TWorkTally* tally = nullptr);
+[[nodiscard]] bool ContainsNoCase(const QString& text, const QString& what, TWorkTally* tally = nullptr);
 [[nodiscard]] bool SameTextNoCase(const QString& a, const QString& b);
 
 // --- numbers ---
@@ -44,7 +43,8 @@ void SubstituteCheckVars(const QString& text, const QStringList& vars, QString& 
 // The first line from start that contains text (ignoring case).
 bool FindLineWith(const QString& text, const QStringList& lines, int start, int& index);
 // The value of name="..." in the first line from start that gives a non-empty one.
-bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int start, QString& value);
+bool GetAttrValueFromLines(const QString& name, const QStringList& lines, int start, QString& value,
+                           TWorkTally* tally = nullptr);
 
 // --- XML ---
 // "&" ">" "<" "'" and the double quote escaped; UnescapeXMLText gives the text back.

@@ -321,7 +321,9 @@ void TPlanoraX::AfterFetch(int R)
     if (D)
         D->WriteWindowRect(FDrawWin->ClientRect());
     ErrorMsg.clear();
-    FDrawWin->Invalidate();
+    // A load ends with the paint that shows it, within the load's budget: the loads of a page's
+    // other controls, waiting for this one's end, would otherwise all come before any paint.
+    FDrawWin->PaintNow();
 }
 
 void TPlanoraX::ScheduleRetry()

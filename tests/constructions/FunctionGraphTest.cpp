@@ -5,6 +5,11 @@
 
 #include "primitives/GIntersection.h"
 #include "primitives/GLongLine.h"
+#include "platform/LongWork.h"
+#include "platform/RecordingCanvas.h"
+#include "support_main/ScriptedProgress.h"
+
+#include <QStringList>
 
 #include <cmath>
 #include <functional>
@@ -35,6 +40,45 @@ TEST_F(GraphSampling, ConstantOverTheWindowKeepsSixSamples)
         EXPECT_NEAR(F->points.GetItem(i)->X, xs[i], 1e-9) << i;
         EXPECT_EQ(F->points.GetItem(i)->Y, 1.0);
     }
+}
+
+// A graph's paint is steps of the work running (an export's, at print resolution): stopped at a
+// step inside the graph, it paints no further, so an export stops inside a graph, not only
+// between objects.
+TEST_F(GraphSampling, AGraphsPaintStopsInsideItWhenItsWorkIsStopped)
+{
+    Graph(QStringLiteral("sin(97*x)*cos(31*x)"));
+    const TRect area{0, 0, 1200, 900};
+    // The points painted by an export stopped at a step (0: never), and the steps it took.
+    auto exportStoppedAt = [&](int stopAt, long long& steps) {
+        ScriptedProgress progress;
+        const ProgressServiceGuard guard(progress);
+        if (stopAt > 0)
+            progress.ExpectStop(stopAt);
+        TRecordingCanvas rec(area);
+        {
+            const TLongWorkScope work(LongWorkKind::Export);
+            list->Export_To(rec, area, 3.0);
+        }
+        steps = progress.Runs().empty() ? 0 : progress.Runs().front().steps;
+        std::size_t points = 0;
+        for (const TCanvasCall& c : rec.CallsOf(TCanvasOp::Polyline))
+            points += c.Args.size() / 2;
+        return points;
+    };
+    long long steps = 0;
+    const std::size_t all = exportStoppedAt(0, steps);
+    ASSERT_GT(all, 2 * PointsPerPaintStep);
+    // Stopped at each of its steps in turn, the export paints some of the graph at some step.
+    std::size_t partial = 0;
+    for (long long at = 1; at <= steps && partial == 0; ++at) {
+        long long stoppedSteps = 0;
+        const std::size_t painted = exportStoppedAt(int(at), stoppedSteps);
+        EXPECT_EQ(stoppedSteps, at);
+        if (painted > 0 && painted < all)
+            partial = painted;
+    }
+    EXPECT_GT(partial, 0u) << "the paint stops only between objects";
 }
 
 TEST_F(GraphSampling, StepFunctionJumpsGetGapMarkersAndPlateausShrink)
@@ -90,6 +134,31 @@ TEST_F(GraphSampling, RandomTermIsDrawnAsBoundedDots)
 }
 
 using GraphValues = GraphDrawing<primtest::PrimTest>;
+
+// A graph keeps a derivative only within its bound of nodes: of a sum of 200 chains of 30 nested
+// functions (whose derivative would hold 90,000 copied nodes) it keeps none, and its slope is
+// not available, while a sum of 20 such chains has its derivative.
+TEST_F(GraphValues, AGraphKeepsNoDerivativeBeyondItsBound)
+{
+    auto chains = [](int count) {
+        QString chain = QStringLiteral("x");
+        for (int i = 0; i < 30; ++i)
+            chain = QStringLiteral("sin(") + chain + QLatin1Char(')');
+        QStringList sum;
+        for (int i = 0; i < count; ++i)
+            sum << chain;
+        return sum.join(QLatin1Char('+'));
+    };
+    TGFunktion* small = Graph(chains(20));
+    TGFunktion* large = Graph(chains(200));
+    ASSERT_TRUE(small->DataValid());
+    EXPECT_TRUE(small->IsDerivable());
+    EXPECT_FALSE(large->IsDerivable());
+    double y = 0;
+    EXPECT_TRUE(small->GetDerivationValue(0.5, 1, y));
+    EXPECT_FALSE(large->GetDerivationValue(0.5, 1, y));
+    EXPECT_TRUE(large->GetDerivationValue(0.5, 0, y));
+}
 
 TEST_F(GraphValues, DerivativeTangentAndCarrier)
 {

@@ -341,9 +341,8 @@ TEST_F(MenuConfig, ListingAndFreeKeysAreLinearInTheConfigurations)
         f.write(text);
         f.close();
         auto ini = Open();
-        const auto visited = [&] { return ini->GlobalIF().EntriesVisited() + ini->PrivatIF()->EntriesVisited(); };
-        const std::uint64_t start = visited();
-        const std::uint64_t compared = ini->MenuKeysCompared();
+        TWorkTally work;
+        ini->CountWorkIn(&work);
         std::vector<TMenuCfgEntry> list;
         int selected = 0;
         int globalCount = 0;
@@ -351,7 +350,8 @@ TEST_F(MenuConfig, ListingAndFreeKeysAreLinearInTheConfigurations)
         EXPECT_EQ(list.size(), std::size_t(1 + 4 + n));
         EXPECT_EQ(ini->GetNewKeyStr(true), ProfileKeyFromNum(FirstPrivateMenuCfgNum + n));
         EXPECT_EQ(ini->GetNewKeyStr(false), QStringLiteral("P05"));
-        return TWork{double(visited() - start) / n, double(ini->MenuKeysCompared() - compared) / n};
+        ini->CountWorkIn(nullptr);
+        return TWork{double(work.iniEntriesVisited) / n, double(work.menuKeysCompared) / n};
     };
     const TWork few = workPerConfig(1000);
     const TWork many = workPerConfig(10000);

@@ -1,15 +1,22 @@
 // Windows the program places lie on the screen they open on: the help window centred on an owner
 // near the screen's edge, a dialog reopened at a place beyond the edge, the object picker at the
-// screen's corner, each moved in; and the picker is wide enough for its title in the window
+// screen's corner, each moved in, and a drawing's value table saved without a place or at the
+// screen's top-left corner; and the picker is wide enough for its title in the window
 // manager's title bar (every glyph of it shown as the window manager draws it). Offscreen, and
 // under a real window manager (a test X server of 1280 x 1024 with openbox, and a child run of this
 // test binary on it), where frames and the title font count.
 #include "WindowManagerRun.h"
 
+#include "constructions/GFunktion.h"
+#include "dialogs/FunkTableWin.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/QtUiService.h"
 #include "dialogs/ScreenPlacement.h"
 #include "dialogs/SelectDlg.h"
+#include "mainwin/shared/EngineStartup.h"
+#include "model/GeoObjListe.h"
+#include "platform/RecordingCanvas.h"
+#include "support/GlobVars.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace planora {
 namespace {
@@ -98,6 +106,47 @@ void ReopenBeyondTheEdge(QWidget& owner, const QRect& work, Placed& placed)
         placed.problems << QStringLiteral("the dialog opened again was never shown");
 }
 
+class TTableHost : public TFunkTableHost {
+public:
+    explicit TTableHost(TGeoObjListe& drawing) : m_drawing(drawing) {}
+    TGeoObjListe* TableDrawing() override { return &m_drawing; }
+    void PostCloseValueTable() override {}
+
+private:
+    TGeoObjListe& m_drawing;
+};
+
+// A drawing's value table as reading the drawing restores it: one whose file holds no place (as
+// every rectangle of zeros reads), and one saved with its client area at the screen's corner.
+void OpenValueTables(QWidget& owner, Placed& placed)
+{
+    InitEngine();
+    const TRect window(0, 0, 400, 300);
+    TRecordingCanvas canvas(window);
+    TGeoObjListe drawing(nullptr, &canvas, window);
+    drawing.InitCoordSys(200, 150, window, 0, true);
+    const TGeoObj* graph = drawing.InsertObject(NewGeoObj<TGFunktion>(&drawing, QStringLiteral("x^2")));
+    TTableHost host(drawing);
+    const std::pair<const char*, TRect> saved[] = {{"table", TRect()}, {"tableincorner", TRect(0, 0, 320, 380)}};
+    for (const auto& [name, rect] : saved) {
+        TValTabData state;
+        state.vis = true;
+        state.xmin = QStringLiteral("0");
+        state.xmax = QStringLiteral("2");
+        state.dx = QStringLiteral("1");
+        state.marked = QString::number(graph->GeoNum());
+        state.rect = rect;
+        const std::unique_ptr<TFunkTableWin> table(TFunkTableWin::CreateWXMLD(&owner, host, drawing, state));
+        table->show();
+        if (Shown(*table))
+            placed.frames[QString::fromLatin1(name)] = Frame(*table);
+        else
+            placed.problems << QStringLiteral("the value table was never shown");
+        if (!Hidden(*table))
+            placed.problems << QStringLiteral("the closed value table kept its frame");
+    }
+}
+
 // The windows placed near an owner standing at the lower right of the screen.
 Placed PlaceWindowsNearTheEdge(QSize ownerSize)
 {
@@ -122,6 +171,7 @@ Placed PlaceWindowsNearTheEdge(QSize ownerSize)
         placed.problems << QStringLiteral("the help window was never shown");
 
     ReopenBeyondTheEdge(owner, work, placed);
+    OpenValueTables(owner, placed);
 
     TSelectDlg picker(&owner);
     picker.LoadObjList(work.right() - 5, work.bottom() - 5, {QStringLiteral("O"), QStringLiteral("ya")});
@@ -145,7 +195,7 @@ Placed PlaceWindowsNearTheEdge(QSize ownerSize)
 void ExpectOnScreen(const Placed& placed, const QRect& work)
 {
     EXPECT_TRUE(placed.problems.isEmpty()) << placed.problems.join(QStringLiteral("; ")).toStdString();
-    for (const char* name : {"help", "reopened", "picker"}) {
+    for (const char* name : {"help", "reopened", "picker", "table", "tableincorner"}) {
         const auto found = placed.frames.find(QString::fromLatin1(name));
         ASSERT_NE(found, placed.frames.end()) << name;
         const QRect& f = found->second;

@@ -214,13 +214,48 @@ TEST_F(FunkTableWindow, Screenshot)
     ExpectMatchesGoldenImage(table->grab().toImage(), "value_table.png", ShotTolerance);
 }
 
+// A graph read from a file that, asked for a value by the value table, first looks at the
+// evaluations since Watch: past the bound it fails the test and gives no value, so that a refresh
+// that is not bounded stops at once instead of evaluating for minutes.
+class TWatchedGraph : public TGFunktion {
+public:
+    static std::unique_ptr<TGeoObj> Make() { return std::make_unique<TWatchedGraph>(); }
+    void Watch(std::int64_t bound)
+    {
+        m_from = ObjList->Terms().WorkBudget().evaluated;
+        m_bound = bound;
+    }
+    bool GetFunctionValue(double x, double& y) const override
+    {
+        const std::int64_t spent = ObjList->Terms().WorkBudget().evaluated - m_from;
+        if (m_bound > 0 && spent > m_bound) {
+            if (!m_failed)
+                ADD_FAILURE() << "the value table's refresh evaluated " << spent << " terms before the value at x = " << x
+                              << ", beyond one update's budget of " << m_bound;
+            m_failed = true;
+            return false;
+        }
+        return TGFunktion::GetFunctionValue(x, y);
+    }
+
+private:
+    std::int64_t m_from = 0;
+    std::int64_t m_bound = 0;   // 0: not watched
+    mutable bool m_failed = false;
+};
+
 // A table of a graph that calls a self-calling graph at every value, at two sizes within the
-// table's bound of cells (1,000 and 100,000 rows): a refresh evaluates within one update's budget,
-// the rows past it show no value, and the window is asked to name the graph. A teacher's table of a
-// few thousand rows (a parabola and a sequence to 100) is whole and names nothing.
+// table's bound of cells (1,000 and 100,000 rows): a refresh evaluates within one update's budget
+// (counted as it goes), the rows past it show no value, and the window is asked to name the
+// graph. A teacher's table of a few thousand rows (a parabola and a sequence to 100) is whole and
+// names nothing.
 TEST_F(FunkTableWindow, ARefreshEvaluatesWithinTheUpdateBudget)
 {
     const QString file = planora::test::FixturesDir() + QStringLiteral("/repro/valtab-100k-rows-self-calling-graph.geo");
+    GeoClassRegistry().Add(TGFunktion::StaticClassInfo(), &TWatchedGraph::Make);
+    struct TGraphClassBack {
+        ~TGraphClassBack() { GeoClassRegistry().Register<TGFunktion>(); }
+    } graphClassBack;
     for (const char* xmax : {"999", "99999"}) {
         SCOPED_TRACE(xmax);
         std::unique_ptr<TValTabData> state;
@@ -231,11 +266,15 @@ TEST_F(FunkTableWindow, ARefreshEvaluatesWithinTheUpdateBudget)
         host.drawing = tableHost.drawing = list.get();
         tableHost.told.clear();
         (void)list->Terms().TakeCutObjectNames();
+        const std::int64_t bound = MaxUpdateWork + 3;   // the range's three terms are read before the update
+        for (int i = 0; i <= list->LastValidObjIndex; ++i)
+            if (auto* graph = dynamic_cast<TWatchedGraph*>(list->Items(i)))
+                graph->Watch(bound);
         const std::int64_t before = list->Terms().WorkBudget().evaluated;
         table.reset(TFunkTableWin::CreateWXMLD(nullptr, tableHost, *list, *state));
         const std::int64_t evaluations = list->Terms().WorkBudget().evaluated - before;
         EXPECT_GT(evaluations, 0);
-        EXPECT_LE(evaluations, MaxUpdateWork + 3);   // the range's three terms are read before the update
+        EXPECT_LE(evaluations, bound);
         const TFunkTableModel& m = table->Model();
         ASSERT_EQ(m.rowCount(), QString::fromLatin1(xmax).toInt() + 2);
         EXPECT_NE(m.CellText(1, 1), QString::fromUtf16(TFunkTableModel::NoValue));

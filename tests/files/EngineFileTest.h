@@ -3,6 +3,7 @@
 // the other file tests bear the same names, so the registry is cleared around each test.
 #include "mainwin/shared/EngineStartup.h"
 #include "model/GeoObj.h"
+#include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 

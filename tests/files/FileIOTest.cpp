@@ -1,6 +1,7 @@
 // Construction files: golden files, round trips through both forms, damaged inputs, result codes.
 #include "support_main/TestPaths.h"
 #include "files/DrawingXml.h"
+#include "files/EngineFileTest.h"
 #include "files/FileIO.h"
 #include "files/FileTestClasses.h"
 #include "platform/FileFaults.h"
@@ -583,6 +584,7 @@ TEST_F(FileTest, XmlDrawingsFinishWithOldAnglesTheOldExerciseCheckAndARefresh)
         gCheckArgs = QStringList{hint, vars, cond};
         auto L = std::make_unique<filetest::TGLongLine>();   // stands for the check object
         L->InitThrough(&D, D.Items(0), D.Items(1));
+        L->WriteDataValid(false);   // valid once computed, as its parents are
         return std::unique_ptr<TGeoObj>(std::move(L));
     });
     auto doc = [](const char* version, const char* validation) {
@@ -622,12 +624,44 @@ TEST_F(FileTest, XmlDrawingsFinishWithOldAnglesTheOldExerciseCheckAndARefresh)
         if (c.check) {
             EXPECT_EQ(gCheckArgs, (QStringList{"Tipp", "P", "A = B"}));
             EXPECT_TRUE(D->OldValidationCondition.isEmpty());
+            // Inserted after the drawing's first update, the check is computed by the reader itself.
+            EXPECT_TRUE(D->Items(2)->DataValid()) << "the exercise check the reader inserted was never computed";
         }
         ASSERT_FALSE(host.sent.empty());
         EXPECT_EQ(host.sent.back(), (std::array<long long, 3>{MSG_GEO_COMMAND, 259, 3}));
     }
     SetOldAngleNameUpdater(nullptr);
     SetExerciseCheckFactory(nullptr);
+}
+
+namespace {
+struct GroupReadTest : filetest::EngineFileTest {};
+} // namespace
+
+// A group shown by a condition keeps its condition, compiled over the drawing read (not the one it
+// replaces), and shows as the values of the reader's first update are: the term T1 is 6 only once
+// it is computed, so the group of "T1 = 6" is shown and that of "T1 = 0" hidden.
+TEST_F(GroupReadTest, ConditionGroupsFollowTheValuesTheReaderComputed)
+{
+    QByteArray objects;
+    for (int id = 1; id <= 5; ++id)
+        objects += drawingxml::PointXml(id, 0, 0);
+    objects += R"(<Term id="6" name="T1" show_name="false" show_term="true" show_format="0"><appearance shape="4"/>)"
+               R"(<position x="-2" y="2" width="150" height="33"/><value term="2*3" comment=""/></Term>)";
+    QByteArray doc = drawingxml::DrawingDoc(objects);
+    doc.replace("</qv:drawing>", R"(<grouplist><group id="0" comment="sechs" condition="T1 = 6"/>)"
+                                 R"(<group id="1" comment="null" condition="T1 = 0"/></grouplist></qv:drawing>)");
+    // As in the editor, the drawing replaced compiles the conditions of its own groups.
+    std::unique_ptr<TGeoObjListe> D = NewTestDrawing();
+    static_cast<TGeoGroupList*>(D->GroupList.get())->Initialize(nullptr, [](int) {}, 0, &D->Terms());
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoData(doc, D, vt).Code(), 0);
+    auto* gl = static_cast<TGeoGroupList*>(D->GroupList.get());
+    ASSERT_EQ(gl->Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(gl->Items(i)->IsStatic()) << "the condition of group " << i << " was lost on reading";
+    EXPECT_TRUE(gl->IsGroupVis(gl->Items(0)->Mask())) << "the group of T1 = 6 is hidden after reading";
+    EXPECT_FALSE(gl->IsGroupVis(gl->Items(1)->Mask())) << "the group of T1 = 0 is shown after reading";
 }
 
 // A name label read behind its owner's other children moves to the front of the owner's child

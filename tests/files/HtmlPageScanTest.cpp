@@ -171,11 +171,10 @@ TEST(HtmlPageScan, ScanIsLinearInThePage)
                 page += c.repeated;
             page += QStringLiteral("</body>\n</html>");
             const QStringList lines = Lines(page);
-            TPageScanWork work;
-            const long long searchStart = NoCaseSearchSteps();
+            TWorkTally work;
             EXPECT_EQ(ScanViewerTags(THtmlPageKind::Control, lines, 25, &work).size(), c.tagsPerCopy * copies);
             const double n = double(lines.size());
-            return TWork{double(work.charsScanned) / n, double(NoCaseSearchSteps() - searchStart) / n};
+            return TWork{double(work.charsScanned) / n, double(work.textPlacesSearched) / n};
         };
         const TWork few = perLine(1000);
         const TWork many = perLine(10000);

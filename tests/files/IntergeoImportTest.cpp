@@ -11,7 +11,9 @@
 #include "files/IntergeoExport.h"
 #include "support/GlobVars.h"
 #include "mainwin/shared/EngineStartup.h"
+#include "model/GeoGroup.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "platform/ZipArchive.h"
@@ -238,6 +240,31 @@ TEST_F(IntergeoImportTest, AStoppedReadLeavesTheDrawingAsItWas)
     EXPECT_NE(Obj("P29"), nullptr);
     ASSERT_EQ(progress.Runs().size(), 1u);
     EXPECT_GT(progress.Runs()[0].steps, 70);
+}
+
+// An imported drawing compiles its groups' conditions over its own objects, not over those of the
+// drawing it replaced (which is freed once the import is in place).
+TEST_F(IntergeoImportTest, AConditionGroupOfAnImportedDrawingNamesItsObjects)
+{
+    D = filetest::NewTestDrawing();
+    ASSERT_EQ(ReadI2GConstruction(QByteArray::fromStdString(Doc(Pt("A", 2, 1) + Pt("B", -3, 1),
+                                                                Free("A") + Free("B"))),
+                                  D),
+              0);
+    auto* groups = dynamic_cast<TGeoGroupList*>(D->GroupList.get());
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->ConditionDrawing(), &D->Terms()) << "the conditions are compiled in another drawing";
+    auto group = std::make_unique<TGeoGroup>(D.get(), groups->GetFreeGroupId(), groups->ConditionDrawing());
+    TGeoGroup* G = group.get();
+    ASSERT_TRUE(groups->Add(std::move(group)));
+    G->SetIsStatic(false);
+    Obj("B")->AddToGroup(G->Mask());
+    for (const auto& [condition, shown] : {std::pair{"x(A) > x(B)", true}, std::pair{"x(A) < x(B)", false}}) {
+        SCOPED_TRACE(condition);
+        G->SetCondition(QString::fromUtf8(condition));
+        groups->UpdateConditions();
+        EXPECT_EQ(groups->IsGroupVis(Obj("B")->Groups()), shown);
+    }
 }
 
 // A point on a line keeps its exact coordinates (not the nearest pixel) and follows its line.

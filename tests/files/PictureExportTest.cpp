@@ -8,6 +8,7 @@
 #include "platform/Metafile.h"
 #include "platform/Settings.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Terms that no reader can keep: a tree higher than any walk may recurse, and terms that depend on
 // themselves. Each is a faulty term, dropped with its object like a term that does not compile,
-// and the rest of the drawing loads.
+// and the rest of the drawing loads. Terms whose measurements the file lacks are read as typed.
 #include "support_main/TestPaths.h"
 #include "files/FileIO.h"
 #include "files/DrawingXml.h"
@@ -8,12 +8,15 @@
 #include "files/FileTestClasses.h"
 
 #include "constructions/GFunktion.h"
+#include "figures/GAngle.h"
+#include "figures/GMeasurement.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
 #include "support/GlobVars.h"
 
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace planora;
@@ -204,4 +207,116 @@ TEST_F(TermReadTest, ATermCallingASelfCallingGraphIsInvalid)
     double y = 0;
     EXPECT_TRUE(g->GetFunctionValue(3, y));
     EXPECT_DOUBLE_EQ(y, 1.5);
+}
+
+namespace {
+
+struct TMeasurementCount {
+    int distances = 0;
+    int angles = 0;
+    int widths = 0;
+    bool operator==(const TMeasurementCount&) const = default;
+};
+
+TMeasurementCount MeasurementsOf(const TGeoObjListe& D)
+{
+    TMeasurementCount n;
+    for (int i = 0; i <= D.LastValidObjIndex; ++i) {
+        const TGeoObj* o = D.Items(i);
+        n.distances += o->IsExactly<TGDistLine>();
+        n.angles += o->IsExactly<TGAngle>();
+        n.widths += o->IsExactly<TGAngleWidth>();
+    }
+    return n;
+}
+
+QByteArray Fixture(const char* name)
+{
+    QFile file(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ThreePointsAnd(const QByteArray& objects)
+{
+    return drawingxml::DrawingDoc("<Point id=\"1\" name=\"A\"><position x=\"-2\" y=\"0\"/></Point>"
+                                  "<Point id=\"2\" name=\"B\"><position x=\"2\" y=\"0\"/></Point>"
+                                  "<Point id=\"3\" name=\"C\"><position x=\"0\" y=\"3\"/></Point>" +
+                                  objects);
+}
+
+} // namespace
+
+// A term naming a distance d(A;B), an angle w(A;B;C) or an angle's width w(α) whose measurement
+// the file does not hold (written by hand or by another program) is read as the editor reads a
+// typed term: the measurement is made once, whatever number of terms name it, the term is valid,
+// and a save writes the measurement beside it, so that the saved drawing reads back the same.
+TEST_F(TermReadTest, TermsWhoseMeasurementsTheFileLacksAreReadAsTyped)
+{
+    const QByteArray angle = "<Angle id=\"4\" name=\"alpha\"><parents>1;2;3</parents></Angle>";
+    const double ABC = 2 * M_PI - std::atan2(3.0, 2.0);   // from B towards A, turning to C
+    const struct {
+        const char* name;
+        QByteArray doc;
+        const char* owner;
+        TMeasurementCount made;
+        double value;   // the term object's value, the graph's at x = 1, the point's x
+    } cases[] = {
+        {"term-distance-without-its-measurement.geo", Fixture("term-distance-without-its-measurement.geo"), "T1",
+         {1, 0, 0}, 5},
+        {"graph-distance-without-its-measurement.geo", Fixture("graph-distance-without-its-measurement.geo"), "g2",
+         {1, 0, 0}, 5},
+        {"graph-angle-without-its-measurement.geo", Fixture("graph-angle-without-its-measurement.geo"), "g1",
+         {0, 1, 1}, 1 + ABC},
+        {"term point", ThreePointsAnd("<PointWDC id=\"4\" name=\"P\"><position x=\"0\" y=\"0\" "
+                                      "x_term=\"d(A;C)+d(A;B)\" y_term=\"1\"/></PointWDC>"),
+         "P", {2, 0, 0}, 4 + std::sqrt(13.0)},
+        {"width of an angle", ThreePointsAnd(angle + TermXml(5, "T1", "w(alpha)*2")), "T1", {0, 1, 1}, 2 * ABC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.doc.isEmpty());
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        ASSERT_EQ(ReadGeoData(c.doc, D, vt).Code(), 0);
+        TGeoObj* owner = D->GetGeoObjByName(QLatin1String(c.owner));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(owner->DataValid());
+        EXPECT_FALSE(owner->HasBuggyTerm());
+        double value = 0;
+        if (const auto* T = dynamic_cast<const TGTermObj*>(owner))
+            value = T->Value();
+        else if (const auto* f = dynamic_cast<const TGFunktion*>(owner))
+            EXPECT_TRUE(f->GetFunctionValue(1, value));
+        else
+            value = owner->X;
+        EXPECT_NEAR(value, c.value, 1e-9);
+        EXPECT_EQ(MeasurementsOf(*D), c.made);
+        const int objects = D->Count();
+        QByteArray saved;
+        ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, saved));
+        EXPECT_EQ(saved.contains("<MeasureDistance "), c.made.distances > 0);
+        EXPECT_EQ(saved.contains("<MeasureAngle "), c.made.widths > 0);
+        std::unique_ptr<TGeoObjListe> again = filetest::NewTestDrawing();
+        ASSERT_EQ(ReadGeoData(saved, again, vt).Code(), 0);
+        EXPECT_EQ(again->Count(), objects);
+        EXPECT_EQ(MeasurementsOf(*again), c.made);
+    }
+}
+
+// A term that names itself through the measurement it makes (a point whose x is its own distance to
+// another) is a self-dependent term like any other: dropped, and with it the measurement that hangs
+// on it; the rest loads.
+TEST_F(TermReadTest, ATermNamingItselfThroughTheMeasurementItMakesIsFaulty)
+{
+    const QByteArray doc = ThreePointsAnd("<PointWDC id=\"4\" name=\"P\"><position x=\"0\" y=\"0\" "
+                                          "x_term=\"d(A;P)\" y_term=\"1\"/></PointWDC>" +
+                                          TermXml(5, "T1", "d(A;B)"));
+    std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+    std::unique_ptr<TValTabData> vt;
+    EXPECT_LT(ReadGeoData(doc, D, vt).Code(), 0);
+    EXPECT_EQ(D->GetGeoObjByName(QStringLiteral("P")), nullptr);
+    auto* T1 = dynamic_cast<TGTermObj*>(D->GetGeoObjByName(QStringLiteral("T1")));
+    ASSERT_NE(T1, nullptr);
+    EXPECT_DOUBLE_EQ(T1->Value(), 4.0);
+    EXPECT_EQ(MeasurementsOf(*D), (TMeasurementCount{1, 0, 0}));
 }

@@ -14,6 +14,7 @@
 #include "math/TermLimits.h"
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
@@ -33,20 +34,30 @@ QString Repro(const char* name)
     return planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(name);
 }
 
-// The evaluations that ran while f did (the drawing's tally of term evaluations).
+// The evaluations that ran while f did, and the units they cost (the drawing's tallies).
+struct Work {
+    std::int64_t evaluations = 0;
+    std::int64_t units = 0;
+};
+template <class F>
+Work WorkOf(TGeoObjListe& D, F&& f)
+{
+    const TermWorkBudget& w = D.Terms().WorkBudget();
+    const Work before{w.evaluated, w.charged};
+    f();
+    return Work{w.evaluated - before.evaluations, w.charged - before.units};
+}
 template <class F>
 std::int64_t EvaluationsOf(TGeoObjListe& D, F&& f)
 {
-    const std::int64_t before = D.Terms().WorkBudget().evaluated;
-    f();
-    return D.Terms().WorkBudget().evaluated - before;
+    return WorkOf(D, f).evaluations;
 }
 
-// An update ran (it evaluated), and it stayed within the budget: each evaluation is a unit at least.
-void ExpectWithinBudget(std::int64_t evaluations, const char* update)
+// An update ran (it evaluated), and what it evaluated cost at most the budget.
+void ExpectWithinBudget(const Work& work, const char* update)
 {
-    EXPECT_GT(evaluations, 0) << update << ": the update is not counted";
-    EXPECT_LE(evaluations, MaxUpdateWork) << update;
+    EXPECT_GT(work.evaluations, 0) << update << ": the update is not counted";
+    EXPECT_LE(work.units, MaxUpdateWork) << update;
 }
 
 // The first warning of reading that names cut objects, empty if none.
@@ -90,15 +101,27 @@ TEST_F(UpdateBudgetTest, EachUpdateOfTheCostlyDrawingsStaysWithinTheBudget)
         std::unique_ptr<TValTabData> vt;
         const TGeoReadResult read = ReadGeoFileResult(Repro(c.file), D, vt);
         ASSERT_EQ(read.Code(), 0) << read.error.toStdString();
-        ExpectWithinBudget(D->Terms().WorkBudget().evaluated, "reading");   // a new drawing counts from 0
+        const TermWorkBudget& w = D->Terms().WorkBudget();   // a new drawing counts from 0
+        ExpectWithinBudget(Work{w.evaluated, w.charged}, "reading");
         const QString warning = CutWarning(ui);
         for (const char* name : c.cut)
             EXPECT_TRUE(warning.contains(QLatin1String(name))) << name << " not named in: " << warning.toStdString();
         if (c.cut.empty()) {
             EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
         }
-        ExpectWithinBudget(EvaluationsOf(*D, [&] { D->UpdateAllObjects(); }), "update");
-        EXPECT_LE(EvaluationsOf(*D, [&] { D->Repaint(); }), MaxUpdateWork);
+        ExpectWithinBudget(WorkOf(*D, [&] { D->UpdateAllObjects(); }), "update");
+        // The update and the paint that shows it (on a canvas, with all it draws) share one budget.
+        TRecordingCanvas canvas(TRect{0, 0, 600, 400});
+        TGeoObjListe screen(nullptr, &canvas, TRect{0, 0, 600, 400});
+        D->TakeCanvasFrom(screen);
+        const std::int64_t drawn = D->WorkTally().objectsDrawn;
+        ExpectWithinBudget(WorkOf(*D,
+                                  [&] {
+                                      D->UpdateAllObjects();
+                                      D->Repaint();
+                                  }),
+                           "update and paint");
+        EXPECT_GT(D->WorkTally().objectsDrawn, drawn) << "nothing painted";
         if (c.dragged != nullptr) {
             TGeoObj* P = D->GetGeoObjByName(QLatin1String(c.dragged));
             ASSERT_NE(P, nullptr);
@@ -106,8 +129,56 @@ TEST_F(UpdateBudgetTest, EachUpdateOfTheCostlyDrawingsStaysWithinTheBudget)
             D->GetWinCoords(P->X, P->Y, wx, wy);
             D->WriteLastMousePos(TPoint{wx, wy});
             D->FillDragList(P);
-            ExpectWithinBudget(EvaluationsOf(*D, [&] { D->DragObjects(wx + 3, wy, false); }), "drag step");
+            ExpectWithinBudget(WorkOf(*D, [&] { D->DragObjects(wx + 3, wy, false); }), "drag step");
         }
+    }
+}
+
+// What an update may evaluate follows what its evaluations cost, whatever its terms: under six
+// sums far wider than the window, a graph of 31 nested functions (the drawing whose updates took
+// six seconds each), one of 63 walked node by node because it names an object, and a sum of
+// powers each reach the budget, and the functions and powers evaluated are at most what the
+// budget pays for at their weights.
+TEST_F(UpdateBudgetTest, AnUpdateEvaluatesWhatItsBudgetPaysForWhateverItsTerms)
+{
+    QByteArray nested = "x";
+    for (int i = 0; i < 21; ++i)
+        nested = "sin(cos(arctan(" + nested + ")))";
+    const struct {
+        const char* name;
+        QByteArray term;   // empty: the file's own drawing
+        int costly;        // functions or powers per evaluation
+        int weight;        // what each costs at least
+    } cases[] = {
+        {"deep-term-wide-sums.geo", {}, 31, WorkOfFunction},
+        {"walked nested functions", nested + "+x(A)", 63, WorkOfFunction + WorkOfWalkedNode},
+        {"powers", "x^1.1+x^1.2+x^1.3+x^1.4+x^1.5+x^1.6+x^1.7+x^1.8", 8, WorkOfPower},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);   // reading names the sums it cut
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        if (c.term.isEmpty()) {
+            ASSERT_EQ(ReadGeoFileResult(Repro(c.name), D, vt).Code(), 0);
+        } else {
+            QByteArray objs = "<Point id=\"1\" name=\"A\"><position x=\"0.1\" y=\"0\"/></Point>"
+                              "<Point id=\"2\" name=\"B\"><position x=\"10000000\" y=\"0\"/></Point>"
+                              "<Graph id=\"3\" name=\"f\" trace_status=\"3\" term=\"" + c.term +
+                              "\"><appearance/></Graph>";
+            for (int i = 0; i < 6; ++i)
+                objs += "<RiemannArea id=\"" + QByteArray::number(4 + i) + "\" name=\"R" + QByteArray::number(i + 1) +
+                        "\" type=\"uppersum\" intervals=\"256\"><appearance/><parents>1;2;3</parents></RiemannArea>";
+            ASSERT_EQ(ReadGeoData(drawingxml::DrawingDoc(objs), D, vt).Code(), 0);
+        }
+        EXPECT_FALSE(CutWarning(ui).isEmpty());
+        const std::int64_t refused = D->Terms().WorkBudget().refused;
+        const Work update = WorkOf(*D, [&] { D->UpdateAllObjects(); });
+        ExpectWithinBudget(update, "update");
+        EXPECT_GT(D->Terms().WorkBudget().refused, refused) << "the update did not reach the budget";
+        EXPECT_LE(update.evaluations * c.costly, MaxUpdateWork / c.weight)
+            << update.evaluations << " evaluations of " << c.costly;
     }
 }
 
@@ -127,18 +198,24 @@ TEST_F(UpdateBudgetTest, ASumsWorkIsBoundedPerSumAtTwoSizes)
                 "\"><appearance/></Graph>" + drawingxml::PointXml(2, 11.1, 0) + drawingxml::PointXml(3, 1e7, 0) +
                 "<RiemannArea id=\"4\" name=\"R\" type=\"uppersum\" intervals=\"" + n +
                 "\"><appearance/><parents>2;3;1</parents></RiemannArea>");
+            // Reading names what the budget cut (the self-calling graph's sum, and a plain one whose
+            // steps were unbounded): answered, so that the bound per sum below is what tells.
+            ui.Reset();
+            ui.ExpectMessage(ModalResult::OK);
             std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
             std::unique_ptr<TValTabData> vt;
             ASSERT_EQ(ReadGeoData(doc, D, vt).Code(), 0);
             TGeoObj* R = D->GetGeoObjByName(QStringLiteral("R"));
             ASSERT_NE(R, nullptr);
-            const std::int64_t sum = EvaluationsOf(*D, [&] { R->UpdateParams(); });
-            ExpectWithinBudget(sum, "the sum's update");
+            const Work work = WorkOf(*D, [&] { R->UpdateParams(); });
+            const std::int64_t sum = work.evaluations;
+            ExpectWithinBudget(work, "the sum's update");
             if (QByteArray(term) == "x^2") {
-                EXPECT_LE(sum, MaxSumSteps + 2 * intervals + 1);
+                EXPECT_LE(sum, MaxSumSteps + 2 * intervals + 1) << "evaluations of one sum";
                 EXPECT_TRUE(R->DataValid());
+                EXPECT_TRUE(CutWarning(ui).isEmpty()) << CutWarning(ui).toStdString();
             }
-            ExpectWithinBudget(EvaluationsOf(*D, [&] { D->UpdateAllObjects(); }), "the drawing's update");
+            ExpectWithinBudget(WorkOf(*D, [&] { D->UpdateAllObjects(); }), "the drawing's update");
         }
     }
 }

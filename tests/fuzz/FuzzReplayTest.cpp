@@ -35,6 +35,7 @@ const Target kTargets[] = {
     {"fuzz_legacy_makro", planora::fuzz::LegacyMakro},
     {"fuzz_classify_link", planora::fuzz::ClassifyLink},
     {"fuzz_term_text", planora::fuzz::TermText},
+    {"fuzz_term_drawing", planora::fuzz::TermsInDrawings},
 };
 
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }

@@ -5,7 +5,11 @@
 
 #include "constructions/GCheckControl.h"
 #include "primitives/GCircle.h"
+#include "primitives/GConstructedLine.h"
+#include "primitives/GLongLine.h"
 #include "support/TextHelpers.h"
+
+#include <map>
 
 namespace exectest {
 namespace {
@@ -93,6 +97,69 @@ const ResultCase kResultCases[] = {
     {"NotSetUp", true, true, true, true, 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CheckResults, ::testing::ValuesIn(kResultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A condition measures what a variable stands for as it measures an object by its name: the
+// distances and angles of the chosen objects, each with a right and a wrong choice (a condition
+// that measured nothing would be judged wrong every time). The points P1 and P2, their
+// perpendicular bisector g1, the line h through both, the line k through P1 and Q, and M, the
+// midpoint of A and B.
+struct MeasureCase {
+    const char* name;
+    const char* condition;
+    const char* vars;
+    std::vector<const char*> chosen;
+    bool right;
+};
+
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckMeasures : public CheckCommandTest, public ::testing::WithParamInterface<MeasureCase> {};
+
+TEST_P(CheckMeasures, AVariableIsMeasuredAsTheObjectItStandsFor)
+{
+    const MeasureCase& c = GetParam();
+    std::map<QString, TGeoObj*> named;
+    const auto name = [&](TGeoObj* o, const char* n) {
+        o->PatchName(QString::fromLatin1(n));
+        named[QString::fromLatin1(n)] = o;
+    };
+    TGPoint* P1 = AddPoint(-3, 0.03);
+    TGPoint* P2 = AddPoint(2.78, 0.24);
+    TGPoint* Q = AddPoint(1, 2);
+    name(P1, "P1");
+    name(P2, "P2");
+    name(Q, "Q");
+    name(Add<TGMSenkr>(P1, P2), "g1");
+    name(Add<TGLongLine>(P1, P2), "h");
+    name(Add<TGLongLine>(P1, Q), "k");
+    name(A, "A");
+    name(B, "B");
+    name(M, "M");
+    Check(QString::fromLatin1(c.condition), QString::fromLatin1(c.vars));
+    host.goOnChecked = false;
+    ASSERT_TRUE(Enter(CMD_CHECK_SOLUTION));
+    for (const char* n : c.chosen)
+        Feed(named.at(QString::fromLatin1(n)));
+    ex.ExecuteCommand();
+    ASSERT_EQ(host.resultWindows.size(), 1u) << "no verdict on " << c.condition;
+    EXPECT_EQ(host.resultWindows[0].first, c.right)
+        << c.condition << " judged " << (host.resultWindows[0].first ? "right" : "wrong");
+    EXPECT_FALSE(drawing->SimIsOpen());
+}
+
+const MeasureCase kMeasureCases[] = {
+    {"SameDistanceTwice", "d(P1; @1) = d(P1; @1)", "@1=Gerade", {"g1"}, true},
+    {"DistanceFromALine", "d(P1;@1) > 0", "@1=Gerade", {"g1"}, true},
+    {"DistanceFromALineThrough", "d(P1;@1) > 0", "@1=Gerade", {"h"}, false},
+    {"Equidistant", "abs(d(P1;@1)-d(P2;@1)) < 0.01", "@1=Gerade", {"g1"}, true},
+    {"NotEquidistant", "abs(d(P1;@1)-d(P2;@1)) < 0.01", "@1=Gerade", {"k"}, false},
+    {"DistancesBetweenVariables", "abs(d(@1;@3)-d(@2;@3)) < 0.01", "@1=Punkt\r\n@2=Punkt\r\n@3=Gerade",
+     {"P1", "P2", "g1"}, true},
+    {"AngleAtAVariable", "abs(w(P1; @1; P2) - 180) < 0.01", "@1=Punkt", {"M"}, false},
+    {"AngleAtTheMidpoint", "abs(w(A; @1; B) - 180) < 0.01", "@1=Punkt", {"M"}, true},
+};
+INSTANTIATE_TEST_SUITE_P(Conditions, CheckMeasures, ::testing::ValuesIn(kMeasureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckCommandTest, AFourthVariableIsAskedForAfterTheRowsThree)

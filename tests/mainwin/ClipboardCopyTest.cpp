@@ -6,6 +6,7 @@
 #include "ThrowingPoint.h"
 #include "mainwin/ClipboardCopy.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 
 #include "../support_main/SvgReaders.h"
 

@@ -32,12 +32,12 @@ namespace {
 
 // Graphs that one update of the screen's view computes within about half the budget, and an output
 // at 600 dpi (six times the screen's resolution) not within all of it.
-constexpr int Graphs = 13;
+constexpr int Graphs = 40;
 constexpr int Length = 2048;
 constexpr int OutputDpi = 600;
 // Sums and integral areas over one such graph that spend more than half an update's budget, and a
 // resolution at which an output of them still fits into one.
-constexpr int Sums = 8;
+constexpr int Sums = 34;
 constexpr int Integrals = 1;
 constexpr int AreasDpi = 150;
 
@@ -132,7 +132,7 @@ TEST_F(CutOutput, APictureACopyAndAPrintNameWhatTheyLackInOneBudget)
     Settings().ClipboardScaleX = 6.0;
     Open(planora::test::SlowGraphsDrawing(Graphs, Length, QString()), false);
     // The premise: the screen's update is whole and spends a fraction of the budget.
-    ASSERT_LT(screenUnits, MaxUpdateWork * 2 / 3);
+    ASSERT_LT(screenUnits, MaxUpdateWork * 2 / 3) << screenUnits;
     const std::vector<bool> valid = Validity();
     const QImage shown = window->PaintBox1().grab().toImage();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
@@ -185,13 +185,13 @@ TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
                      .toUtf8();
     for (int i = 0; i < Integrals; ++i)
         after += QStringLiteral("<IntArea id=\"%1\" name=\"Int%2\"><appearance/><parents>3;4;10</parents></IntArea>")
-                     .arg(30 + i)
+                     .arg(20 + Sums + i)
                      .arg(i + 1)
                      .toUtf8();
     Open(planora::test::SlowGraphsDrawing(1, Length, QString(), ends, after), false);
     // The premise: the areas spend more than half the budget, so that computing them twice would
     // not fit into one.
-    ASSERT_GT(screenUnits, MaxUpdateWork / 2);
+    ASSERT_GT(screenUnits, MaxUpdateWork / 2) << screenUnits;
     auto values = [this] {
         std::vector<double> v;
         for (int i = 0; i <= D().LastValidObjIndex; ++i)
@@ -217,7 +217,7 @@ TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
 TEST_F(CutOutput, AnAnimationStepNamesWhatItCutInTheStatusLine)
 {
     StartShown();
-    Open(planora::test::SlowGraphsDrawing(4 * Graphs, Length, QStringLiteral("+Z1"), planora::test::NumberAndPoint()),
+    Open(planora::test::SlowGraphsDrawing(2 * Graphs, Length, QStringLiteral("+Z1"), planora::test::NumberAndPoint()),
          true);
     TGeoObj* Z1 = D().GetGeoObjByName(QStringLiteral("Z1"));
     ASSERT_NE(Z1, nullptr);

@@ -99,6 +99,34 @@ TEST_F(HelpPagesTest, EveryLinkLeadsToAPageAndTheContentsReachesEveryPage)
         EXPECT_TRUE(reached.count(PageOf(context)) || ProgramCommandOnly(context)) << context;
 }
 
+// The contents names every page the help has, the submenus' entries and the page of what a term
+// may use among them, so that a reader finds each one there and not only by way of another page.
+TEST_F(HelpPagesTest, TheContentsListsEveryPage)
+{
+    const QString contents = Read(QStringLiteral("index.html"));
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    std::set<QString> listed;
+    for (auto it = link.globalMatch(contents); it.hasNext();)
+        listed.insert(it.next().captured(1));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("*.html")}, QDir::Files);
+    EXPECT_GT(pages.size(), 100);
+    for (const QString& page : pages)
+        EXPECT_TRUE(page == QStringLiteral("index.html") || listed.count(page))
+            << page.toStdString() << " is missing from the contents";
+    for (int context : {94, HelpTermFunctionsContext})
+        EXPECT_TRUE(listed.count(PageOf(context))) << context;
+}
+
+// The pages of the exercise check say how a condition names the objects the learner points at.
+TEST_F(HelpPagesTest, TheCheckPagesSayHowAVariableIsWritten)
+{
+    for (int context : {30, 1350, 1351, HelpTermFunctionsContext}) {
+        const QString page = Read(PageOf(context));
+        EXPECT_TRUE(page.contains(QStringLiteral("@1")) && page.contains(QStringLiteral("@2")))
+            << "page " << context << " does not say how a variable is written";
+    }
+}
+
 // One page lists every function the term parser knows, with its arguments; the pages of the term
 // dialogs link to it. Submenus are named with the menu they open from, and a button's variant is
 // listed on its tool page.

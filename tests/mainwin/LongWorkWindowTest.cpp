@@ -4,13 +4,20 @@
 #include "MainWinTestEnv.h"
 
 #include "mainwin/DrawingArea.h"
+#include "dialogs/QtUiService.h"
+#include "support_main/HangLimit.h"
 #include "files/FileIO.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
+#include "platform/ScopedChange.h"
+#include "support_main/ScriptedProgress.h"
 #include "primitives/GPoint.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -161,6 +168,73 @@ TEST_F(LongWorkWindowTest, TheWindowKeepsItsLastPictureWhileTheWorkRuns)
     EXPECT_EQ(w.Drawing()->WindowRect(), w.PaintBox1().ClientRect());
     EXPECT_NE(after.copy(QRect(QPoint(0, 0), size)), picture);   // the new drawing's own picture
     EXPECT_EQ(PointNames().size(), 40);
+}
+
+// A point whose update stands for a costly computation while armed: sixty of them make a
+// recomputation of the drawing run past the progress window's delay on any machine.
+class TSlowPoint : public TGPoint {
+public:
+    static inline bool armed = false;
+    void UpdateParams() override
+    {
+        if (armed)
+            QThread::msleep(25);
+        TGPoint::UpdateParams();
+    }
+};
+
+// The window resized over a drawing whose recomputation shows the real progress window, and resized
+// again while that window shows and after it went: the recomputation never runs inside a resize
+// (a resize inside it would change the window's layout under its feet), the window lives and keeps
+// its last picture while the work runs, and once the work is over the area and the drawing have
+// the last size.
+TEST_F(LongWorkWindowTest, ResizesDuringTheRecomputationOfAResizeTakeTheLastSize)
+{
+    THauptfenster& w = StartShown();
+    for (int i = 0; i < 60; ++i) {
+        auto P = std::make_unique<TSlowPoint>();
+        P->InitAtWorld(w.Drawing(), -4.0 + 0.1 * i, 1.0, true);
+        w.Drawing()->InsertObject(std::move(P));
+    }
+    const TScopedSet slow(TSlowPoint::armed, true);
+    w.Drawing()->UpdateAllObjects();
+    w.RepaintDrawing();
+    const QImage picture = Shown();
+    const QRect before(QPoint(0, 0), w.PaintBox1().size());
+    QtUiService progress(&w);
+    ProgressServiceGuard real(progress);
+    int resizedWhileShown = 0;
+    bool kept = true;
+    QTimer poke;
+    poke.setInterval(20);
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (progress.ProgressWindow() != nullptr && resizedWhileShown < 3) {
+            kept = kept && Shown().copy(before) == picture;
+            ++resizedWhileShown;
+            w.resize(900 + 20 * resizedWhileShown, 640);
+        }
+    });
+    poke.start();
+    auto settled = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        do
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        while ((LongWorkRunning() || w.Drawing()->WindowRect() != w.PaintBox1().ClientRect()) &&
+               clock.elapsed() < planora::test::kHangLimitMs);
+    };
+    w.resize(910, 640);
+    settled();
+    EXPECT_GT(resizedWhileShown, 0);
+    EXPECT_TRUE(kept);   // the last picture, while the work for the new size runs
+    for (const QSize size : {QSize(800, 600), QSize(960, 700), QSize(910, 640)}) {
+        w.resize(size);
+        settled();
+    }
+    poke.stop();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Drawing()->WindowRect(), w.PaintBox1().ClientRect());
+    EXPECT_EQ(w.PaintBox1().Picture().size(), w.PaintBox1().size());
 }
 
 } // namespace

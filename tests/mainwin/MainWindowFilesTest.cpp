@@ -349,4 +349,35 @@ TEST_F(MainWinFilesTest, RepairedOldDrawingOpensWithItsNote)
     EXPECT_TRUE(w.Drawing()->CheckLinks().isEmpty());
 }
 
+// Drawings whose term or graphs name a distance or an angle without the measurement the file would
+// hold open without a message, their terms valid and shown, and save the measurement beside them.
+TEST_F(MainWinFilesTest, TermsWithoutTheirMeasurementsOpenValidAndSaveThem)
+{
+    THauptfenster& w = StartShown();
+    const struct {
+        const char* name;
+        const char* owner;
+        const char* measurement;
+    } cases[] = {
+        {"term-distance-without-its-measurement.geo", "T1", "<MeasureDistance "},
+        {"graph-distance-without-its-measurement.geo", "g2", "<MeasureDistance "},
+        {"graph-angle-without-its-measurement.geo", "g1", "<MeasureAngle "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(c.name);
+        ui.Reset();
+        w.DoLoadGeoFile(file);
+        EXPECT_TRUE(ui.Messages().empty());
+        EXPECT_EQ(w.ActGeoFileName(), file);
+        const TGeoObj* owner = w.Drawing()->GetGeoObjByName(QLatin1String(c.owner));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(owner->DataValid());
+        EXPECT_TRUE(owner->ReadIsVisible());
+        const QString saved = Path(QStringLiteral("saved.geo"));
+        ASSERT_EQ(w.DoSaveGeoFile(saved), 0);
+        EXPECT_TRUE(Bytes(saved).contains(c.measurement));
+    }
+}
+
 } // namespace mainwintest

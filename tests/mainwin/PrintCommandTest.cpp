@@ -11,6 +11,7 @@
 #include "mainwin/FileCommandTexts.h"
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 

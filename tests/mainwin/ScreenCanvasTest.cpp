@@ -17,7 +17,7 @@ TEST(ScreenCanvasTest, ResizeKeepsPenClipAndPositionAndReportsDrawing)
     canvas.Resize(120, 90);
     EXPECT_EQ(canvas.Image().size(), QSize(120, 90));
     EXPECT_EQ(canvas.DeviceRect(), (TRect{0, 0, 120, 90}));
-    EXPECT_GT(changes, before);   // the cleared picture is shown
+    EXPECT_GT(changes, before);   // the resized picture is shown
     // The pen position and colour survive; the clip still stops at x = 60.
     canvas.LineTo(100, 10);
     EXPECT_EQ(canvas.PenPos(), (TPoint{100, 10}));

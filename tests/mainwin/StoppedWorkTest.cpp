@@ -10,6 +10,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
 #include "primitives/GPoint.h"
+#include "support_main/ScriptedProgress.h"
 #include "support_main/TestPaths.h"
 
 #include <QClipboard>

@@ -4,48 +4,26 @@
 // PDF; also in drawings that hold a measurement or an empty text box (whose empty rectangles
 // fit no text).
 #include "files/MetafileRecords.h"
-#include "support_main/HangLimit.h"
-#include "support_main/TestPaths.h"
+#include "mainwin/ReproScreen.h"
 
-#include "dialogs/PrintPage.h"
-#include "files/FileIO.h"
 #include "files/PictureExport.h"
 #include "mainwin/ClipboardCopy.h"
-#include "mainwin/shared/EngineStartup.h"
 #include "model/GComment.h"
 #include "model/GName.h"
-#include "model/GeoObjListe.h"
 #include "platform/Metafile.h"
-#include "platform/Settings.h"
-#include "support/GlobVars.h"
 
-#include <QFile>
 #include <QMimeData>
-#include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace planora;
+using planora::test::InkBox;
+using planora::test::TReproScreen;
 
-constexpr int kWidth = 800, kHeight = 600;
+constexpr int kWidth = TReproScreen::Width, kHeight = TReproScreen::Height;
 const TRect kWhole{0, 0, kWidth, kHeight};
-
-// The box of the pixels darker than the axes' grey.
-QRect InkBox(const QImage& image, const QRect& within)
-{
-    QRect box;
-    const QRect r = within.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 100)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 // A text's rectangle with room for its ink around it, but for the left, where a label's point lies.
 QRect Grown(const QRect& r, int by) { return r.adjusted(-1, -by, by, by); }
@@ -66,19 +44,8 @@ class TextsInOutput : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        ResetSettings();
-        InitEngine();
-        Settings().ScreenPixPerCmX = Settings().ScreenPixPerCmY = 96.0 / 2.54;
-        Settings().PixPerCmX = Settings().PixPerCmY = 96.0 / 2.54;
-        screen.fill(Qt::white);
-        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), kWhole);
-        QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(GetParam()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        std::unique_ptr<TValTabData> vt;
-        ASSERT_EQ(ReadGeoData(f.readAll(), list, vt).Code(), 0);
-        list->WriteIsDoubleBuffered(false);
-        list->WriteOutputStatus(TOutputStatus::outScreen);
-        list->InitScale(list->e1x(), list->e2y(), TPoint{kWidth / 2, kHeight / 2}, kWhole);
+        onScreen.Load(GetParam());
+        ASSERT_FALSE(HasFatalFailure());
         // A labelled point beside the texts, where the drawing has points.
         for (int i = 5; i <= list->LastValidObjIndex; ++i)
             if (list->Items(i)->Name() == QLatin1String("w1"))
@@ -141,9 +108,9 @@ protected:
     }
     QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 
-    QImage screen{kWidth, kHeight, QImage::Format_RGB32};
-    std::unique_ptr<TPainterCanvas> canvas = std::make_unique<TPainterCanvas>(screen);
-    std::unique_ptr<TGeoObjListe> list;
+    TReproScreen onScreen;
+    const QImage& screen = onScreen.screen;
+    std::unique_ptr<TGeoObjListe>& list = onScreen.list;
     std::vector<ShownText> shown;
     QTemporaryDir dir;
 };
@@ -181,23 +148,10 @@ TEST_P(TextsInOutput, MetafilesWriteTheTextsInTheScreensFontAtTheirPlaces)
 // the screen (one screen pixel is a 96th of an inch on paper).
 TEST_P(TextsInOutput, APrintedPdfShowsTheTextsAtTheScreensSize)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setResolution(300);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
     const QString pdf = Path("druck.pdf");
-    printer.setOutputFileName(pdf);
-    ASSERT_EQ(PrintDrawing(*list, printer, 5.0, PrintPortrait, 1.0, TOutputStatus::outPrinter), TPrintResult::Printed);
-    auto run = [](const char* tool, const QStringList& args) {
-        const QString exe = QStandardPaths::findExecutable(QLatin1String(tool));
-        EXPECT_FALSE(exe.isEmpty()) << tool << " is missing (./dev setup installs poppler-utils)";
-        QProcess p;
-        p.start(exe, args);
-        EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return p.readAllStandardOutput();
-    };
+    planora::test::PrintToPdf(*list, pdf);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto run = planora::test::RunReader;
     // Where each text's first word lies, in pixels of the page at 96 dpi.
     const QString words = QString::fromUtf8(run("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-enc"),
                                                                QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));

@@ -1,9 +1,13 @@
+#include "math/TermLimits.h"
 #include "math/TermOutput.h"
 #include "platform/ResourceStrings.h"
 #include "TermFakeDrawing.h"
 #include "TermTestUtil.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace planora {
@@ -194,16 +198,64 @@ TEST(TermDerivativeTest, PrintIsLinearInTheText)
             EXPECT_EQ(printed.status, tbOkay);
             QString err;
             TermPrinter p(nullptr, TermPrintForm::Source, err);
+            TWorkTally work;
+            p.CountWorkIn(&work);
             const QString text = p.Print(printed.baum);
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
             EXPECT_GE(text.size(), 2 * factors - 1);
-            return double(p.CharsPrinted()) / double(std::max<qsizetype>(text.size(), 1));
+            return double(work.charsPrinted) / double(std::max<qsizetype>(text.size(), 1));
         };
         const double few = perChar(factors);
         const double many = perChar(8 * factors);
         EXPECT_GT(few, 0);
         EXPECT_LE(many, 1.5 * few) << few << " characters built per character at " << factors << " factors, " << many
                                    << " at " << 8 * factors;
+    }
+}
+
+// A derivative grows at most linearly with its term: a sum of chains of nested functions (each
+// chain's derivative copies its inner terms once per level) derives while it is small, with the
+// values of a central difference, and beyond the bound no derivative is made. Every derivative
+// made keeps at most its bound of nodes; a product of 160 factors still derives.
+TEST(TermDerivativeTest, DerivativesGrowAtMostLinearlyWithTheirTerms)
+{
+    auto chains = [](int count, int depth) {
+        QString chain = QStringLiteral("x");
+        for (int i = 0; i < depth; ++i)
+            chain = QStringLiteral("sin(") + chain + QLatin1Char(')');
+        QStringList sum;
+        for (int i = 0; i < count; ++i)
+            sum << chain;
+        return sum.join(QLatin1Char('+'));
+    };
+    QString product = QStringLiteral("x");
+    for (int i = 1; i < 160; ++i)
+        product += QStringLiteral("*x");
+    const struct {
+        const char* name;
+        QString text;
+        bool made;
+    } cases[] = {
+        {"20 chains of 30", chains(20, 30), true},
+        {"200 chains of 30", chains(200, 30), false},
+        {"40 chains of 100", chains(40, 100), false},
+        {"160 factors", product, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Compile(c.text);
+        ASSERT_EQ(t->status, tbOkay);
+        const std::int64_t nodes = TermNodeCount(t->baum);
+        auto d = Derive(*t);
+        EXPECT_EQ(d->status == tbOkay, c.made) << d->error_str.toStdString();
+        // The copies within their bound, and each rule's own nodes (at most eight) per node.
+        if (d->baum != nullptr) {
+            EXPECT_LE(TermNodeCount(d->baum), (DerivativeNodesPerNode + 8) * nodes + DerivativeNodesFree) << nodes;
+        }
+        if (c.made && d->status == tbOkay) {
+            constexpr double h = 1e-5;
+            EXPECT_NEAR(Eval(*d, 0.3), (Eval(*t, 0.3 + h) - Eval(*t, 0.3 - h)) / (2 * h), 1e-4);
+        }
     }
 }
 

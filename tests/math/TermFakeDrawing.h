@@ -186,6 +186,8 @@ public:
     int InsertDistMeasurement(int p1, int p2) override
     {
         ++insertions;
+        if (!ByNum(p1) || !ByNum(p2))
+            return 0;   // as the drawing: no measurement of an object it does not hold (an unbound @1)
         for (const auto& o : objs)
             if (o->kinds.count(TermObjKind::DistLine) && o->parents[0]->num == p1 && o->parents[1]->num == p2)
                 return o->num;
@@ -196,6 +198,8 @@ public:
     int InsertAngle(int a, int vertex, int c) override
     {
         ++insertions;
+        if (!ByNum(a) || !ByNum(vertex) || !ByNum(c))
+            return 0;
         for (const auto& o : objs)
             if (o->kinds.count(TermObjKind::Angle) && o->parents.size() == 3 && o->parents[0]->num == a
                 && o->parents[1]->num == vertex && o->parents[2]->num == c)

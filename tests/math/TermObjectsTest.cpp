@@ -88,7 +88,13 @@ TEST_F(TermObjectsTest, AngleWidthInBothFormsAndModes)
     EXPECT_TRUE(named->HasSameDataAs(*three));
     auto wrong = Compile(u"w(A;B)");
     EXPECT_EQ(wrong->error_str, ResStr(RS_InvalidAngleObject));
-    EXPECT_EQ(Compile(u"w(B;@1;C)")->error_str, ResStr(RS_UnknownObject));
+    // A check variable stands where a point can; unbound (the syntax check) it names no object,
+    // so no angle is made for it.
+    const std::size_t before = d.objs.size();
+    auto variable = Compile(u"w(B;@1;C)");
+    ASSERT_TRUE(variable->is_okay()) << variable->error_str.toStdString();
+    EXPECT_EQ(d.objs.size(), before);
+    EXPECT_EQ(variable->source_str, QStringLiteral("w(B;@1;C)"));
 }
 
 TEST_F(TermObjectsTest, ObjectFunctionsCheckKindsWhenCompiling)

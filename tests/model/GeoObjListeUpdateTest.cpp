@@ -2,6 +2,7 @@
 #include "ModelTestClasses.h"
 
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 
 namespace modeltest {
 

@@ -1,7 +1,11 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -345,4 +349,120 @@ TEST(CanvasTest, ThinPolylineIsOneStrokeWithoutItsLastPixel)
     const QImage step = draw(single, true);
     EXPECT_EQ(InkBox(step).size(), QSize(1, 1));
     EXPECT_EQ(step, draw(single, false));
+}
+
+namespace {
+
+// A raster device whose engine draws nothing and notes what it is asked to draw: the largest
+// number of points any one outline, polyline or path holds, and the single lines and discs.
+class TStrokeCountingDevice : public QPaintDevice {
+public:
+    struct Counts {
+        int largestOutline = 0;
+        int lines = 0;
+        int discs = 0;
+    };
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(Counts& c) : QPaintEngine(QPaintEngine::AllFeatures), m_c(c) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        Type type() const override { return QPaintEngine::Raster; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int n, PolygonDrawMode) override { Note(n); }
+        void drawPolygon(const QPoint*, int n, PolygonDrawMode) override { Note(n); }
+        void drawPath(const QPainterPath& path) override { Note(path.elementCount()); }
+        void drawLines(const QLine*, int n) override { m_c.lines += n; }
+        void drawLines(const QLineF*, int n) override { m_c.lines += n; }
+        void drawEllipse(const QRectF&) override { ++m_c.discs; }
+        void drawEllipse(const QRect&) override { ++m_c.discs; }
+
+    private:
+        void Note(int n) { m_c.largestOutline = std::max(m_c.largestOutline, n); }
+        Counts& m_c;
+    };
+
+    TStrokeCountingDevice() : m_engine(counts) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    Counts counts;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 3000;
+        case PdmHeight: return 2000;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    mutable Engine m_engine;
+};
+
+// A graph that swings across the picture in steep steps.
+std::vector<TPoint> SteepSteps(int n, int width, int height)
+{
+    std::vector<TPoint> pts;
+    for (int i = 0; i < n; ++i)
+        pts.push_back(TPoint{i * width / n, int(std::lround(height / 2.0 * (1 + 0.9 * std::sin(i * 2.1))))});
+    return pts;
+}
+
+} // namespace
+
+// A wide pen's polyline costs what its points do: no outline handed to the rasterizer holds more
+// than one segment, whose fill would otherwise cost about its edges times the rows they cross (a
+// graph of steep steps at print resolution took minutes), and the shape is the one of a single
+// stroke with round joins and ends: a band per segment and a disc per vertex, the same pixels.
+TEST(CanvasTest, AWidePolylineIsStrokedSegmentBySegmentAsTheSameShape)
+{
+    for (const int n : {500, 2500}) {
+        SCOPED_TRACE(n);
+        TStrokeCountingDevice device;
+        QPainter painter(&device);
+        TPainterCanvas cv(painter, TRect{0, 0, 3000, 2000});
+        cv.SetPen(TPen{clBlue, 4, psSolid});
+        cv.Polyline(SteepSteps(n, 3000, 2000));
+        painter.end();
+        EXPECT_LE(device.counts.largestOutline, 2);
+        EXPECT_EQ(device.counts.lines, n - 1);
+        EXPECT_EQ(device.counts.discs, n);
+    }
+    const std::vector<TPoint> pts = SteepSteps(60, 400, 300);
+    QImage ours = WhiteImage(400, 300);
+    {
+        TPainterCanvas cv(ours);
+        cv.SetPen(TPen{clBlack, 5, psSolid});
+        cv.Polyline(pts);
+    }
+    QImage qts = WhiteImage(400, 300);
+    {
+        QPainter p(&qts);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(0.5, 0.5);
+        QPen pen(Qt::black, 5);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        QPolygon poly;
+        for (const TPoint& q : pts)
+            poly << QPoint(q.x, q.y);
+        p.drawPolyline(poly);
+    }
+    // Only the smoothed edge pixels may differ, and only a little.
+    int ink = 0, differing = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const int a = qGray(ours.pixel(x, y)), b = qGray(qts.pixel(x, y));
+            ink += b < 128 ? 1 : 0;
+            differing += std::abs(a - b) > 96 ? 1 : 0;
+        }
+    EXPECT_GT(ink, 5000);
+    EXPECT_LT(differing, ink / 200) << differing << " of " << ink;
 }

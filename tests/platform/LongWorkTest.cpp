@@ -3,6 +3,7 @@
 // calls that wait for the end instead of acting on a drawing in the middle of it.
 #include "platform/HostMessages.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -8,4 +8,9 @@ namespace planora::test {
 
 inline constexpr int kHangLimitMs = 120000;
 
+// How long a test waits for a call in its own process that returns at once when all is well (a
+// call from a second thread, which a fault leaves waiting for the thread that waits for it): the
+// test fails with a line that says so instead of hanging until it is killed.
+inline constexpr int kCallHangLimitMs = 20000;
+
 } // namespace planora::test

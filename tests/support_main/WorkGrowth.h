@@ -2,7 +2,7 @@
 // Linear growth told by counted work instead of time: the steps that the drawing's tally counts
 // (WorkTally.h) per object at a large size against a small one, each count on its own, so that
 // the figures are the same on any machine however busy.
-#include "model/WorkTally.h"
+#include "platform/WorkTally.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,11 @@ inline void ExpectLinearWork(const TWorkTally& few, int nFew, const TWorkTally& 
         {"macro steps searched", &TWorkTally::macroStepsSearched},
         {"objects drawn", &TWorkTally::objectsDrawn},
         {"paints refused", &TWorkTally::paintsRefused},
+        {"characters scanned", &TWorkTally::charsScanned},
+        {"text places searched", &TWorkTally::textPlacesSearched},
+        {"INI entries visited", &TWorkTally::iniEntriesVisited},
+        {"menu keys compared", &TWorkTally::menuKeysCompared},
+        {"characters printed", &TWorkTally::charsPrinted},
     };
     EXPECT_GT(counted.size(), 0u) << "a scaling test names the counts of its path";
     for (const Count& c : counts) {

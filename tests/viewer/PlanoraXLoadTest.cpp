@@ -2,12 +2,16 @@
 // parameter, which names are fetched, read or refused, the cache file's end, bounded retries,
 // another origin, a put or a destruction during a download, the reader's results.
 #include "PlanoraXTestEnv.h"
+#include "support_main/TestPaths.h"
 
 #include "constructions/GImage.h"
 #include "model/GTermObj.h"
 #include "platform/LongWork.h"
+#include "support_main/ScriptedProgress.h"
 #include "viewer/planorax3.h"
 #include "mainwin/shared/CommandTable.h"
+#include "math/TermLimits.h"
+#include "support_main/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -313,6 +317,27 @@ TEST_F(PlanoraXLoad, ALoadedDrawingIsComputedOnce)
     EXPECT_EQ(Drawing()->Terms().WorkBudget().evaluated, reading);
 }
 
+// Drawings whose term or graphs name a distance or an angle without the measurement the file would
+// hold load as the editor reads them: no fault, the term valid.
+TEST_F(PlanoraXLoad, TermsWithoutTheirMeasurementsLoadValid)
+{
+    const struct {
+        const char* name;
+        const char* owner;
+    } cases[] = {{"term-distance-without-its-measurement.geo", "T1"},
+                 {"graph-distance-without-its-measurement.geo", "g2"},
+                 {"graph-angle-without-its-measurement.geo", "g1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(c.name));
+        ASSERT_NE(Drawing(), nullptr);
+        EXPECT_EQ(control->ErrCode(), 0);
+        const TGeoObj* owner = Drawing()->GetGeoObjByName(QLatin1String(c.owner));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(owner->DataValid());
+    }
+}
+
 TEST_F(PlanoraXLoad, OversizedAndNonHexToolStrings)
 {
     // Beyond the size limit nothing is read and nothing retried.
@@ -572,6 +597,67 @@ TEST_F(PlanoraXLoad, AStoppedLoadKeepsTheDrawingBeforeOrSaysNoneWasLoaded)
     EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const ScriptedProgress::Run& r) {
         return r.label == QStringLiteral("Zeichnung wird geladen ...") && r.stopped;
     }));
+}
+
+} // namespace
+
+namespace {
+
+// Notes each long work as it begins.
+class BeginNotes : public TProgressService {
+public:
+    std::function<void()> onBegin;
+    void BeginProgress(const QString&) override
+    {
+        if (onBegin)
+            onBegin();
+    }
+    [[nodiscard]] bool ProgressStep(long long, long long) override { return true; }
+    void EndProgress() override {}
+};
+
+// Two controls of one page, each with a drawing at the bound of an update's work, load one after
+// another: each load is a piece of work of its own, a control is drawn when its own load ends,
+// before the next one's begins, and its load and its first paint share one budget.
+TEST_F(PlanoraXLoad, EachControlOfAPageIsDrawnWhenItsOwnLoadEnds)
+{
+    const QString path = WriteBytes(QStringLiteral("tief.geo"), [] {
+        QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/deep-term-wide-sums.geo"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }());
+    std::unique_ptr<TPlanoraX> first = std::move(control);
+    MakeControl();
+    std::unique_ptr<TPlanoraX> second = std::move(control);
+    auto drawnOf = [](TPlanoraX& c) {
+        TGeoObjListe* D = c.CommandExecuter()->GeoListe();
+        return D != nullptr ? D->WorkTally().objectsDrawn : -1;
+    };
+    BeginNotes notes;
+    const ProgressServiceGuard guard(notes);
+    std::vector<std::int64_t> firstDrawnAtBegin;
+    notes.onBegin = [&] { firstDrawnAtBegin.push_back(drawnOf(*first)); };
+    ui.ExpectMessage(ModalResult::OK);   // each reading names the sums it cut
+    ui.ExpectMessage(ModalResult::OK);
+    first->Set_DataFile(path);
+    second->Set_DataFile(path);
+    for (TPlanoraX* c : {first.get(), second.get()}) {
+        TGeoTimer& timer = c->CommandExecuter()->GeoTimer();
+        ASSERT_EQ(timer.Status(), TGeoTimer::tsLoading);
+        timer.TimerEventProc();
+    }
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(firstDrawnAtBegin.size(), 2u);
+    EXPECT_EQ(firstDrawnAtBegin[0], -1);   // nothing loaded yet
+    EXPECT_GT(firstDrawnAtBegin[1], 0) << "the first control is not drawn before the second one loads";
+    for (TPlanoraX* c : {first.get(), second.get()}) {
+        TGeoObjListe* D = c->CommandExecuter()->GeoListe();
+        ASSERT_NE(D, nullptr);
+        EXPECT_GT(D->WorkTally().objectsDrawn, 0);
+        EXPECT_LE(D->Terms().WorkBudget().charged, MaxUpdateWork);   // a new drawing counts from 0
+    }
+    second.reset();
+    control = std::move(first);
 }
 
 } // namespace

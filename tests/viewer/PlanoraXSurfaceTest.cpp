@@ -2,6 +2,7 @@
 // properties, title and version, the deferred load of DataFile with the timer stepped, events
 // only with a sink, what a destroyed control releases, and calls from a thread other than the GUI
 // thread.
+#include "support_main/HangLimit.h"
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
 #include "viewer/PlanoraX.h"
@@ -15,7 +16,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -320,10 +327,25 @@ TEST_F(PlanoraXSurface, CallsFromAnotherThreadAreRefusedAndChangeNothing)
         {"can unload", [] { return DllCanUnloadNow(); }},
     };
     std::vector<PXHRESULT> results;
+    std::atomic<std::size_t> calling{0};
+    std::promise<void> allMade;
+    std::future<void> made = allMade.get_future();
     std::thread host([&] {
-        for (const auto& call : calls)
+        for (const auto& call : calls) {
             results.push_back(call.second());
+            ++calling;
+        }
+        allMade.set_value();
     });
+    // A call that is not refused may wait for the GUI thread, which waits here: that is a failure
+    // of its own, and the process cannot go on with the thread stuck in it.
+    if (made.wait_for(std::chrono::milliseconds(planora::test::kCallHangLimitMs)) != std::future_status::ready) {
+        ADD_FAILURE() << "the call \"" << calls[std::min(calling.load(), calls.size() - 1)].first
+                      << "\" from another thread did not return within " << planora::test::kCallHangLimitMs / 1000
+                      << " s: it was not refused and waits for the GUI thread";
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
     host.join();
     ASSERT_EQ(results.size(), calls.size());
     for (std::size_t i = 0; i < calls.size(); ++i)

@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <optional>
 #include <unistd.h>
 #include <grp.h>
@@ -89,6 +91,23 @@ QString FolderClosedTo(const TOtherUser& user, const QString& path)
         if (d.isRoot() || !d.cdUp())
             return {};
     }
+}
+
+// A temporary folder that user can enter: in the temporary folder when the way there is open to
+// user, else in the first of the system's own folders for temporary files, else (the test runs as
+// root) at the root (a TMPDIR made by mktemp -d, say, is open to its owner only). Null when there
+// is none.
+std::unique_ptr<QTemporaryDir> TemporaryFolderOpenTo(const TOtherUser& user)
+{
+    const QString bases[] = {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QDir::rootPath()};
+    for (const QString& base : bases) {
+        if (!FolderClosedTo(user, QDir(base).filePath(QStringLiteral("x"))).isEmpty())
+            continue;
+        auto dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("planora-host-XXXXXX")));
+        if (dir->isValid())
+            return dir;
+    }
+    return nullptr;
 }
 
 // A copy of the host program with the viewer folder beside it, in folder, readable by everyone: the
@@ -660,6 +679,35 @@ TEST_F(PlanoraXHostPage, AGraphCallingItselfWithoutEndPaintsAndTheHostGoesOn)
     EXPECT_TRUE(w->isVisible());
 }
 
+// A page whose control shows a term naming a distance without the measurement its file would hold,
+// and the same drawing without a page: the control reads it, paints its points and term, and the
+// host goes on.
+TEST_F(PlanoraXHostPage, ATermWithoutItsMeasurementIsShownOnAPageAndAlone)
+{
+    const QString page = QStringLiteral("page-term-without-its-measurement.html");
+    const QString drawing = QStringLiteral("page-term-without-its-measurement.geo");
+    for (const QString& name : {page, drawing})
+        ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/repro/") + name, Path(name)));
+    auto painted = [](QWidget& control) {
+        const QImage image = control.grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark > 20;
+    };
+    auto w = NewWindow();
+    w->resize(700, 600);
+    ASSERT_TRUE(Open(*w, QUrl::fromLocalFile(Path(page))));
+    ASSERT_EQ(w->Controls().size(), 1u);
+    QWidget& shown = *w->Controls().front()->Widget();
+    EXPECT_TRUE(WaitFor([&] { return shown.geometry() == ObjectBox(*w); }));
+    EXPECT_TRUE(WaitFor([&] { return painted(shown); }));
+    ASSERT_TRUE(w->OpenDataFile(Path(drawing)));
+    EXPECT_TRUE(WaitFor([&] { return painted(*w->Controls().front()->Widget()); }));
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
 {
     auto w = NewWindow();
@@ -783,8 +831,8 @@ TEST(PlanoraXHostProgram, StartedAsRootWithTheSandboxOnItSaysWhatToSet)
 
 // Started by an ordinary user with the sandbox on, the host says nothing of root and shows the page:
 // its web engine asks for the page's picture, which the test sees opened. As root the host runs
-// as the user nobody, from a copy in the test's folder (the build may lie where that user cannot
-// enter); as any other user it runs as that user, from the build.
+// as the user nobody, from a copy in a folder that user can enter (the build and the temporary
+// folder may lie where that user cannot); as any other user it runs as that user, from the build.
 TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
 {
     std::optional<TOtherUser> user;
@@ -793,7 +841,10 @@ TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
         if (!user)
             GTEST_SKIP() << "this machine has no user nobody to start the host as";
     }
-    QTemporaryDir dir;
+    const std::unique_ptr<QTemporaryDir> folder =
+        user ? TemporaryFolderOpenTo(*user) : std::make_unique<QTemporaryDir>();
+    ASSERT_NE(folder, nullptr) << "no folder for temporary files that the user nobody can enter";
+    QTemporaryDir& dir = *folder;
     ASSERT_TRUE(dir.isValid());
     const QString home = dir.filePath(QStringLiteral("home"));
     ASSERT_TRUE(QDir().mkpath(home));
@@ -811,9 +862,7 @@ TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
     ASSERT_EQ(chmod(QFile::encodeName(home).constData(), 0700), 0);
     QString program = planora::test::HostProgram();
     if (user) {
-        if (const QString closed = FolderClosedTo(*user, dir.path()); !closed.isEmpty())
-            GTEST_SKIP() << "the user nobody cannot enter " << closed.toStdString()
-                         << ", on the way to the temporary folder; set TMPDIR to a folder open to every user";
+        ASSERT_TRUE(FolderClosedTo(*user, dir.path()).isEmpty()) << dir.path().toStdString();
         program = HostCopyIn(dir.filePath(QStringLiteral("programm")));
         ASSERT_FALSE(program.isEmpty()) << "the host could not be copied into " << dir.path().toStdString();
         ASSERT_TRUE(FolderClosedTo(*user, program).isEmpty());

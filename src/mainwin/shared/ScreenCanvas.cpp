@@ -2,6 +2,8 @@
 
 #include "platform/LongWork.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace planora {
@@ -18,14 +20,25 @@ void TScreenCanvas::ResizeWhenNoLongWork(QObject& area, std::function<void()> re
 {
     if (m_resizePending)
         return;
-    auto take = [this, resize = std::move(resize)] {
+    if (!LongWorkRunning()) {
+        resize();
+        return;
+    }
+    m_resizePending = true;
+    TakeResizeLater(area, std::move(resize));
+}
+
+void TScreenCanvas::TakeResizeLater(QObject& area, std::function<void()> resize)
+{
+    // The area is the context: the canvas it holds lives as long.
+    WhenNoLongWork(&area, [this, &area, resize = std::move(resize)]() mutable {
+        if (LongWorkRunning()) {   // work that began after the post: after it, then
+            TakeResizeLater(area, std::move(resize));
+            return;
+        }
         m_resizePending = false;
         resize();
-    };
-    // The area is the context: the canvas it holds lives as long.
-    m_resizePending = DeferWhileLongWork(&area, take);
-    if (!m_resizePending)
-        take();
+    });
 }
 
 void TScreenCanvas::Resize(int width, int height)
@@ -35,8 +48,12 @@ void TScreenCanvas::Resize(int width, int height)
     if (m_inner && m_image.width() == width && m_image.height() == height)
         return;
     m_inner.reset();   // the painter ends before its image is replaced
-    m_image = QImage(width, height, QImage::Format_RGB32);
-    m_image.fill(Qt::white);
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    // The last picture stays until the drawing paints at the new size: the recomputation for that
+    // size may run long, and the area is painted meanwhile.
+    QPainter(&resized).drawImage(0, 0, m_image);
+    m_image = std::move(resized);
     Rebuild();
     Changed();
 }

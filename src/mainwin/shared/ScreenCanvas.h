@@ -18,11 +18,13 @@ public:
     TScreenCanvas(int width, int height, std::function<void()> changed);
     ~TScreenCanvas() override;
 
-    // New size; the picture is cleared to white.
+    // New size; the picture stays in the top-left corner, white beyond it, until the drawing
+    // paints anew.
     void Resize(int width, int height);
     // A new size of the area that shows the canvas: resize (which resizes the canvas) runs at
-    // once, or, while long work runs (platform/LongWork.h), once it is over, the area keeping its
-    // last picture meanwhile; the resizes that come meanwhile are taken as one.
+    // once, or, while long work runs (platform/LongWork.h), once it is over and no other has
+    // begun, the area keeping its last picture meanwhile; the resizes that come meanwhile are
+    // taken as one.
     void ResizeWhenNoLongWork(QObject& area, std::function<void()> resize);
     [[nodiscard]] const QImage& Image() const noexcept { return m_image; }
 
@@ -58,6 +60,7 @@ public:
 private:
     void Rebuild();
     void Changed();
+    void TakeResizeLater(QObject& area, std::function<void()> resize);
 
     QImage m_image;
     std::unique_ptr<TPainterCanvas> m_inner;

@@ -1,0 +1,71 @@
+// What an evaluation charges to the update's budget follows what it costs: its term's nodes by
+// their kind, more where the tree walk evaluates; and a paint goes on with the budget of the
+// update it shows.
+#include "math/TermLimits.h"
+#include "TermFakeDrawing.h"
+#include "TermTestUtil.h"
+
+#include <cstdint>
+
+namespace planora {
+namespace {
+
+using testing::Compile;
+using testing::FakeDrawing;
+
+// The units one evaluation of the text charges in an update of d.
+std::int64_t ChargeOf(FakeDrawing& d, const QString& text)
+{
+    auto t = Compile(text, Rad, &d);
+    EXPECT_EQ(t->status, tbOkay) << text.toStdString();
+    const TermWorkScope update(&d);
+    const std::int64_t before = d.WorkBudget().charged;
+    double y = 0.0;
+    t->Calculate(0.5, y);
+    EXPECT_EQ(t->status, tbOkay) << text.toStdString();
+    return d.WorkBudget().charged - before;
+}
+
+// Terms of the same nodes charge by their kinds: eight functions at least eight functions' work,
+// and each more than an addition; a power more than a product; and the same term naming an object,
+// which the tree walk evaluates, more than the compiled one.
+TEST(TermWorkTest, AnEvaluationChargesWhatItsNodesCostByTheirKind)
+{
+    FakeDrawing d;
+    d.Point(QStringLiteral("A"), 2.0, 3.0);
+    const std::int64_t functions = ChargeOf(d, QStringLiteral("sin(cos(sin(cos(sin(cos(sin(cos(x))))))))"));
+    const std::int64_t sums = ChargeOf(d, QStringLiteral("x+x+x+x+x+x+x+x+x"));
+    EXPECT_GE(functions, 8 * WorkOfFunction);
+    EXPECT_GE(functions - sums, 8 * (WorkOfFunction - WorkOfArithmetic));
+    EXPECT_GT(ChargeOf(d, QStringLiteral("x^2.5")), ChargeOf(d, QStringLiteral("x*2.5")));
+    const std::int64_t walked = ChargeOf(d, QStringLiteral("sin(cos(sin(cos(sin(cos(sin(cos(x(A)))))))))"));
+    EXPECT_GE(walked, functions + 8 * WorkOfWalkedNode + WorkOfObjectValue);
+}
+
+// The first paint after an update goes on with the update's budget: spent up to its bound, the
+// update leaves the paint nothing. A later paint (one for a resize, say) and the next update
+// start afresh.
+TEST(TermWorkTest, APaintSharesTheBudgetOfTheUpdateItShows)
+{
+    FakeDrawing d;
+    {
+        const TermWorkScope update(&d);
+        ASSERT_TRUE(d.ChargeWork(MaxUpdateWork - 10));
+    }
+    {
+        const TermWorkScope paint(&d, nullptr, TermWorkKind::Paint);
+        EXPECT_FALSE(d.ChargeWork(100)) << "the paint started a budget of its own";
+        EXPECT_TRUE(d.ChargeWork(10));
+    }
+    {
+        const TermWorkScope resize(&d, nullptr, TermWorkKind::Paint);
+        EXPECT_TRUE(d.ChargeWork(100));
+    }
+    {
+        const TermWorkScope update(&d);
+        EXPECT_TRUE(d.ChargeWork(MaxUpdateWork));
+    }
+}
+
+} // namespace
+} // namespace planora
