@@ -198,6 +198,8 @@ void THauptfenster::CreateStatusBar()
     m_panelPos->setFixedWidth(MousePanelWidth);
     m_panelHint = new QLabel(bar);
     m_panelHint->setTextFormat(Qt::PlainText);
+    // The line cuts a long text (a deep file path, many names): it never widens the window.
+    m_panelHint->setSizePolicy(QSizePolicy::Ignored, m_panelHint->sizePolicy().verticalPolicy());
     m_panelGroups = new TGroupIconPanel(bar);
     m_panelGroups->OnHover = [this](int index) {
         if (index >= 0 && m_timer)

@@ -380,4 +380,28 @@ TEST_F(MainWinFilesTest, TermsWithoutTheirMeasurementsOpenValidAndSaveThem)
     }
 }
 
+// A drawing from a deep folder names its long path in the status line while it loads: the line
+// cuts the text, and neither the window nor its drawing area grows for it (which would also
+// repaint the drawing once more for the new size).
+TEST_F(MainWinFilesTest, ALongPathInTheStatusLineKeepsTheWindowsSize)
+{
+    THauptfenster& w = Start();
+    w.resize(640, 480);
+    w.show();
+    QApplication::processEvents();
+    QString folder = Path(QString());
+    for (int i = 0; i < 6; ++i)
+        folder += QStringLiteral("/ein-recht-langer-ordnername-fuer-die-statuszeile-%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/punkte.geo");
+    ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/golden/graphs_areas.geo"), file));
+    const QSize area = w.PaintBox1().size();
+    w.DoLoadGeoFile(file);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(w.ActGeoFileName(), file);
+    EXPECT_EQ(w.size(), QSize(640, 480));
+    EXPECT_EQ(w.PaintBox1().size(), area);
+}
+
 } // namespace mainwintest
