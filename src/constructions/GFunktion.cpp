@@ -216,16 +216,28 @@ void TGFunktion::AfterLoading(bool FromXML)
         BuildDerivative();
 }
 
+std::unique_ptr<TTBaum> TGFunktion::HeldTerm() const
+{
+    if (BufTermStr.isEmpty() || FTerm.IsCompiled() || ObjList == nullptr)
+        return nullptr;
+    auto held = std::make_unique<TTBaum>(&ObjList->Terms(), Rad);
+    held->BuildTree(BufTermStr);
+    return held;
+}
+
 void TGFunktion::CollectNamedObjects(std::vector<TGeoObj*>& named)
 {
-    if (BufTermStr.isEmpty() || FTerm.IsCompiled() || ObjList == nullptr) {
+    const std::unique_ptr<TTBaum> held = HeldTerm();
+    if (!held)
         ITermOwner::CollectNamedObjects(named);
-        return;
-    }
-    TTBaum held(&ObjList->Terms(), Rad);
-    held.BuildTree(BufTermStr);
-    if (held.is_okay())
-        held.CollectTermParents(named);
+    else if (held->is_okay())
+        held->CollectTermParents(named);
+}
+
+bool TGFunktion::HasBuggyTerm() const
+{
+    const std::unique_ptr<TTBaum> held = HeldTerm();
+    return held ? !held->is_okay() : FTerm.IsBuggy();
 }
 
 QString TGFunktion::GetDataStr() const

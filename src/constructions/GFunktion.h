@@ -54,6 +54,9 @@ public:
     void AutoUpdate() override { UpdateParams(); }
     void Rescale() override;
     void ComputeDynamicLocus() override {}
+    // The samples of the screen's view kept through an output, which samples at its own view.
+    void KeepScreenView() override;
+    [[nodiscard]] bool TakeBackScreenView() override;
     void AfterLoading(bool FromXML) override;
     void RebuildTermStrings() override;
     QString GetDataStr() const override;
@@ -77,6 +80,8 @@ public:
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &FTerm : nullptr; }
     // Just read, before AfterLoading compiles it, the held-back text answers.
     void CollectNamedObjects(std::vector<TGeoObj*>& named) override;
+    // A term that does not compile (too deep, unknown names): the reader drops the graph and says so.
+    bool HasBuggyTerm() const override;
 
     // How many abscissas the last update evaluated (start samples and refinement), which is more
     // than the samples kept once constant stretches are cut to their ends.
@@ -85,6 +90,9 @@ public:
 private:
     // Builds the derivative of the present term; FDerivable says whether it compiled.
     void BuildDerivative();
+    // The tree of the text held back from reading until AfterLoading compiles it; null when there
+    // is none.
+    [[nodiscard]] std::unique_ptr<TTBaum> HeldTerm() const;
     // Whether the term names an object that depends on this graph.
     [[nodiscard]] bool NamesDescendant() const;
     [[nodiscard]] TVector3 GraphSample(double x) const;
@@ -123,6 +131,15 @@ private:
     double FCurLen = 0.0;
     double m_scale = 1.0;   // horizontal over vertical pixels per world unit of the last update
     mutable int m_samplesTaken = 0;
+    // What an update computed for the screen's view, while an output samples at its own.
+    struct ScreenView {
+        TVector3List points;
+        TPointArrays lines;
+        double x = 0.0, y = 0.0, curLen = 0.0, scale = 1.0;
+        int samplesTaken = 0;
+        bool valid = false, canShow = false;
+    };
+    std::unique_ptr<ScreenView> m_screenView;
 };
 
 } // namespace planora

@@ -89,6 +89,43 @@ void TGFunktion::UpdateParams()
         IntPointLists.clear();
 }
 
+void TGFunktion::KeepScreenView()
+{
+    // Also when not valid: the budget may have cut it, and the screen shows it so.
+    m_screenView = std::make_unique<ScreenView>();
+    ScreenView& v = *m_screenView;
+    // Moved, not copied: the output's update samples anew from an empty list in any case.
+    v.points = std::move(points);
+    v.lines = std::move(IntPointLists);
+    points.Clear();
+    IntPointLists.clear();
+    v.x = X;
+    v.y = Y;
+    v.curLen = FCurLen;
+    v.scale = m_scale;
+    v.samplesTaken = m_samplesTaken;
+    v.valid = DataValid();
+    v.canShow = DataCanShow();
+}
+
+bool TGFunktion::TakeBackScreenView()
+{
+    if (!m_screenView)
+        return false;
+    ScreenView& v = *m_screenView;
+    points = std::move(v.points);
+    IntPointLists = std::move(v.lines);
+    X = v.x;
+    Y = v.y;
+    FCurLen = v.curLen;
+    m_scale = v.scale;
+    m_samplesTaken = v.samplesTaken;
+    WriteDataValid(v.valid);
+    SetDataCanShow(v.canShow);
+    m_screenView.reset();
+    return true;
+}
+
 // The standard list's abscissas (both ends and count equidistant ones between them), appended in
 // order rather than inserted one by one; the rare range where rounding would carry the last one
 // onto the far end is left to the standard list itself.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace planora {
 
@@ -310,6 +311,27 @@ void TGIntArea::RestoreState()
     FStatus = status & gsKnownBits;
     if (DataValid() && ObjList != nullptr)
         BuildRegion();
+}
+
+void TGIntArea::KeepScreenView()
+{
+    // Also when not valid: the budget may have cut it, and the screen shows it so.
+    m_viewKept = ObjList != nullptr;
+    if (!m_viewKept)
+        return;
+    m_keptX = X;
+    m_keptY = Y;
+    SaveState();
+}
+
+bool TGIntArea::TakeBackScreenView()
+{
+    if (!std::exchange(m_viewKept, false))
+        return false;
+    RestoreState();
+    X = m_keptX;
+    Y = m_keptY;
+    return true;
 }
 
 double TGIntArea::GetValue(int selector) const

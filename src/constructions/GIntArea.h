@@ -38,6 +38,9 @@ public:
     void UpdateParams() override;
     void SaveState() override;
     void RestoreState() override;
+    // The value and region of the screen's view kept through an output (as SaveState keeps them).
+    void KeepScreenView() override;
+    [[nodiscard]] bool TakeBackScreenView() override;
     double GetValue(int selector) const override;
     QString GetInfo() const override;
     void DrawBorders() override;
@@ -56,6 +59,10 @@ protected:
     int sylio = 0, syreo = 0;
     int syliu = 0, syreu = 0;
     bool DoubleBordered = false;
+
+private:
+    bool m_viewKept = false;
+    double m_keptX = 0, m_keptY = 0;   // the label's place, which SaveState leaves out
 };
 
 class TGRiemannArea : public TGIntArea, public ITermOwner {

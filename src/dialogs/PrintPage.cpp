@@ -30,7 +30,7 @@ TPrintPage PrintPageGeometry(int W, int H, double borderPercent, int printFormat
 
 TPrintOutputGuard::TPrintOutputGuard(TGeoObjListe& drawing, TOutputStatus status)
     : m_drawing(drawing), m_lineStyle(Settings().IntLineStyleActive), m_curveStyle(Settings().IntCurveStyleActive),
-      m_windowRect(drawing.WindowRect()), m_status(drawing.OutputStatus()), m_buffered(drawing.IsDoubleBuffered())
+      m_status(drawing.OutputStatus()), m_buffered(drawing.IsDoubleBuffered())
 {
     GlobalSettings& set = Settings();
     set.IntLineStyleActive = set.IntLineStylePrn;
@@ -43,14 +43,9 @@ TPrintOutputGuard::~TPrintOutputGuard()
     GlobalSettings& set = Settings();
     set.IntLineStyleActive = m_lineStyle;
     set.IntCurveStyleActive = m_curveStyle;
-    m_drawing.WriteWindowRect(m_windowRect);
-    m_drawing.RescaleDrawing(1.0);
     m_drawing.WriteOutputStatus(m_status);
     // The status alone would switch the back buffer on for the screen, fresh and unpainted.
     m_drawing.WriteIsDoubleBuffered(m_buffered);
-    // Back to the screen's view also after the user stopped the print.
-    const TLongWorkScope back(LongWorkKind::Update, TLongWorkScope::Start::Afresh);
-    m_drawing.UpdateAllObjects();
 }
 
 void PaintPrintPage(TGeoObjListe& drawing, QPainter& painter, const TPrintPage& page, TOutputStatus status)
@@ -65,8 +60,8 @@ void PaintPrintPage(TGeoObjListe& drawing, QPainter& painter, const TPrintPage& 
         const double screenPpcm = Settings().ScreenPixPerCmY;
         const int fontDpi = screenPpcm > 0.0 ? ClampedRound(screenPpcm * 2.54) : 96;
         TPainterCanvas canvas(painter, page.Output, fontDpi);
-        drawing.WriteWindowRect(page.Output);
-        drawing.Export_To(canvas, page.Output, page.ScaleF);
+        // The page is a view of its own: computed for it and, afterwards, for the screen again.
+        drawing.Export_To(canvas, page.Output, page.ScaleF, true);
     } catch (...) {
         painter.restore();
         throw;

@@ -26,8 +26,8 @@ struct TPrintPage {
                                            double printerPixPerCm, double userScale, double screenPixPerCmX);
 
 // For the time of one printout: the internal-dash flags take their printing values and the output
-// status the given one; the flags, the window rectangle, the view's scale and the output status
-// come back when it ends.
+// status the given one; the flags, the output status and the back buffer come back when it ends
+// (the page's view comes and goes with the page's paint, Export_To).
 class TPrintOutputGuard {
 public:
     TPrintOutputGuard(TGeoObjListe& drawing, TOutputStatus status);
@@ -38,7 +38,6 @@ public:
 private:
     TGeoObjListe& m_drawing;
     bool m_lineStyle, m_curveStyle;
-    TRect m_windowRect;
     TOutputStatus m_status;
     bool m_buffered;   // the screen's back buffer: back in the screen's status it is as it was
 };

@@ -652,8 +652,20 @@ int WriteBarCode(const QString& path)
     case WriteBar::None: return wgWritten;
     case WriteBar::File: return wgNotWritable;
     case WriteBar::Folder: return wgFolderNotWritable;
+    case WriteBar::OthersFile: return wgNotReplaceable;
     }
     return wgNotWritable;
+}
+
+int WriteFaultCode(WriteFault fault)
+{
+    switch (fault) {
+    case WriteFault::None: return wgWritten;
+    case WriteFault::Failed: return wgWriteFailed;
+    case WriteFault::DiskFull: return wgDiskFull;
+    case WriteFault::NotReplaceable: return wgNotReplaceable;
+    }
+    return wgWriteFailed;
 }
 
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
@@ -670,7 +682,7 @@ int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabDa
     } catch (const std::exception&) {
         return wgBuildFailed;
     }
-    return WriteFileSafely(FileName, bytes) ? wgWritten : wgWriteFailed;
+    return WriteFaultCode(WriteFileTellingWhy(FileName, bytes));
 }
 
 } // namespace planora

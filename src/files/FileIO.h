@@ -2,6 +2,7 @@
 // Construction files (.geo, .geox read): the document around the drawing's own elements, the
 // compressed container, the sniffing of the file head, and the result codes.
 #include "model/GeoObjListe.h"
+#include "platform/SafeFile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -100,8 +101,15 @@ inline constexpr int wgNoMemory = 3;
 inline constexpr int wgWriteFailed = wgBuildFailed;
 // The folder takes no file: missing, or not writable (4 is the save commands' unknown type).
 inline constexpr int wgFolderNotWritable = 5;
-// 0 when a writer may save at path; else wgNotWritable (the file there) or wgFolderNotWritable.
+// The disk (or the user's quota) is full.
+inline constexpr int wgDiskFull = 6;
+// The file is another user's, in a folder that lets only its owner replace it (the sticky /tmp).
+inline constexpr int wgNotReplaceable = 7;
+// 0 when a writer may save at path; else wgNotWritable (the file there), wgFolderNotWritable or
+// wgNotReplaceable.
 [[nodiscard]] int WriteBarCode(const QString& path);
+// The code of a failed write (wgWriteFailed, wgDiskFull, wgNotReplaceable); 0 for none.
+[[nodiscard]] int WriteFaultCode(WriteFault fault);
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now = QDateTime());
 // The bytes WriteGeoFile would write; false when the document could not be built or memory ran out.

@@ -176,7 +176,7 @@ int SaveI2GFile(const QString& fileName, TGeoObjListe& Drawing, const TValTabDat
         return i2gBuildFailed;
     }
     // The whole archive replaces the file in one step, so a failed write leaves an old file.
-    return WriteFileSafely(fileName, bytes) ? i2gWritten : i2gWriteFailed;
+    return WriteFaultCode(WriteFileTellingWhy(fileName, bytes));
 }
 
 QString I2GLeftOutMessage(const QStringList& leftOut)

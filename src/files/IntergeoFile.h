@@ -19,6 +19,8 @@ inline constexpr int i2gNotWritable = 2;
 inline constexpr int i2gNoMemory = 3;
 inline constexpr int i2gWriteFailed = i2gBuildFailed;   // a full disk, a size limit
 inline constexpr int i2gFolderNotWritable = 5;
+inline constexpr int i2gDiskFull = 6;
+inline constexpr int i2gNotReplaceable = 7;
 
 // Writes "construction/intergeo.xml", "construction/preview.png" and the private entry with the
 // whole drawing, in this order. The archive is built in memory and put in place only when

@@ -1,5 +1,6 @@
 #include "files/PictureExport.h"
 
+#include "files/FileIO.h"
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
@@ -38,6 +39,10 @@ const char* EncoderFor(const QString& ext)
         return "bmp";
     return nullptr;
 }
+
+// The save commands report an export's failure through the drawing writer's codes.
+static_assert(ExportFailed == wgWriteFailed && ExportDiskFull == wgDiskFull &&
+              ExportNotReplaceable == wgNotReplaceable);
 
 double ScreenPpcm(double v)
 {
@@ -116,7 +121,7 @@ int ExportBitmap(const TRect& Rect, const QString& FileName, TGeoObjListe& Drawi
     QByteArray bytes;
     if (const int code = EncodeBitmap(Rect, FileName, Drawing, Dpi, bytes); code != ExportOk)
         return code;
-    return WriteFileSafely(FileName, bytes) ? ExportOk : ExportFailed;
+    return WriteFaultCode(WriteFileTellingWhy(FileName, bytes));
 }
 
 int BuildMetafile(const TRect& Rect, TGeoObjListe& Drawing, bool Enhanced, QByteArray& Out)
@@ -147,7 +152,7 @@ int ExportMetafile(const TRect& Rect, const QString& FileName, TGeoObjListe& Dra
     const bool enhanced = ExtensionOf(FileName) == QLatin1String("emf");
     if (const int code = BuildMetafile(Rect, Drawing, enhanced, bytes); code != ExportOk)
         return code;
-    return WriteFileSafely(FileName, bytes) ? ExportOk : ExportFailed;
+    return WriteFaultCode(WriteFileTellingWhy(FileName, bytes));
 }
 
 } // namespace planora

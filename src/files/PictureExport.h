@@ -20,11 +20,20 @@ class TGeoObjListe;
 
 // ExportBitmap's codes: 0 written; 1 drawing, encoding or writing failed; 2 the extension is none
 // of .bmp, .png, .jpg, .jpeg (nothing written); 3 no picture of that size (an empty or inverted
-// rectangle, or one above the caps below); 5 the user stopped the export (nothing written).
+// rectangle, or one above the caps below); 5 the user stopped the export (nothing written); 6 the
+// disk is full; 7 the folder lets only another user replace the file (the drawing writer's codes).
 //
 // An export is long work (platform/LongWork.h): drawn anew, it reports each object drawn, and the
-// user may stop it.
-enum : int { ExportOk = 0, ExportFailed = 1, ExportUnknownType = 2, ExportNoPicture = 3, ExportStopped = 5 };
+// user may stop it. What its work budget cut the drawing names (TakeOutputCutNames).
+enum : int {
+    ExportOk = 0,
+    ExportFailed = 1,
+    ExportUnknownType = 2,
+    ExportNoPicture = 3,
+    ExportStopped = 5,
+    ExportDiskFull = 6,
+    ExportNotReplaceable = 7
+};
 
 // A picture larger than this on a side or in all is refused before anything is allocated.
 inline constexpr int MaxExportPictureSide = 16384;
@@ -38,7 +47,7 @@ inline constexpr int ExportJpegQuality = 90;
                                QByteArray& Out);
 
 // 0 written, 1 any error (also an empty or inverted rectangle: no file then), 5 stopped by the user
-// (no file either). ".EMF" in any case
+// (no file either), 6 and 7 as above. ".EMF" in any case
 // gives an enhanced metafile, every other extension a placeable Windows metafile.
 [[nodiscard]] int ExportMetafile(const TRect& Rect, const QString& FileName, TGeoObjListe& Drawing);
 // The metafile's bytes in memory (the clipboard's enhanced metafile: Enhanced true).

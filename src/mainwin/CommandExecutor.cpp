@@ -52,6 +52,8 @@ constexpr int CodeFileReadOnly = 202;
 constexpr int CodeFileNoMemory = 203;
 constexpr int CodeFileUnknownType = 204;
 constexpr int CodeFileFolderLocked = 205;
+constexpr int CodeFileDiskFull = 206;
+constexpr int CodeFileNotReplaceable = 207;
 
 
 using SingleCtor = std::function<std::unique_ptr<TGeoObj>(TCommandExecutor&, TGeoObjListe*)>;
@@ -288,8 +290,14 @@ void TCommandExecutor::ReportError(int code, const QString& fileName)
         Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveNoMemory), {fileName}));
         break;
     case CodeFileFolderLocked:
-        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveFolderLocked),
+    case CodeFileNotReplaceable: {   // reasons that name the folder
+        const TMainWinText reason = code == CodeFileFolderLocked ? MW_SaveFolderLocked : MW_SaveNotReplaceable;
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(reason),
                               {fileName, QDir::toNativeSeparators(QFileInfo(fileName).absolutePath())}));
+        break;
+    }
+    case CodeFileDiskFull:
+        Ui().ShowError(Format(MainWinText(MW_SaveFailed) + MainWinText(MW_SaveDiskFull), {fileName}));
         break;
     case CodeFileUnknownType:
         Ui().ShowWarning(Format(MainWinText(MW_SaveUnknownType), {fileName}));

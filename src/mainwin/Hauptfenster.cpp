@@ -643,6 +643,22 @@ void THauptfenster::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_drawing)
         return;
+    // The progress window that takes the focus from running work must not take the canvas the
+    // work draws into, nor the view it lends: the change waits for the work's end.
+    if (m_activationPending)
+        return;
+    m_activationPending = DeferWhileLongWork(this, [this] {
+        m_activationPending = false;
+        TakeActivation();
+    });
+    if (!m_activationPending)
+        TakeActivation();
+}
+
+void THauptfenster::TakeActivation()
+{
+    if (!m_drawing)
+        return;
     // A window in the background gives its back buffer up.
     m_drawing->WriteIsDoubleBuffered(isActiveWindow() && UseDoubleBuffer);
     if (isActiveWindow())

@@ -485,6 +485,7 @@ protected:
 
 private:
     friend class TEditDialogs;
+    void TakeActivation();   // the back buffer as the window's activation asks, painted when active
     // creation steps
     void CreateOptionsDialog();
     void CreateWidgets();
@@ -594,6 +595,8 @@ private:
     void ShowStatusText(const QString& text);
     // The objects that the last updates' work budget cut, named once in the status line.
     void TellCutObjects();
+    // After a picture, a copy or a print: the objects its budget cut, in a warning.
+    void TellOutputCut();
     void ShowGroupName(int groupIndex);
     void HideGroupName(int groupIndex);
     // The value table is released (a new or loaded drawing), or made from a file's saved state.
@@ -670,6 +673,7 @@ private:
     void OfferMacroExportsOnClose();
     bool WriteMakroToFile(const QString& fileName, int index);
     bool m_firstPaintPending = true;
+    bool m_activationPending = false;   // an activation change waits for running work to end
     bool m_terminateRequested = false;
     bool m_firstIdleDone = false;
     bool m_idleScheduled = false;

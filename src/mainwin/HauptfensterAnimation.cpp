@@ -85,6 +85,7 @@ void THauptfenster::AnimationStep()
         if (source && (m_drawing->DragList.IsEmpty() || m_drawing->DragList[0] != source))
             m_drawing->FillDragList(source);
         const int result = m_drawing->Animate(mode);
+        TellCutObjects();   // as a drag step does
         m_paintBox->update();
         if (IsAnimationMode(result)) {
             PostAnimationStep();

@@ -633,7 +633,8 @@ void THauptfenster::TellCutObjects()
 {
     if (!m_drawing)
         return;
-    if (const QString note = WorkCutNotice(m_drawing->Terms().TakeCutObjectNames(), true); !note.isEmpty())
+    const QString note = WorkCutNotice(m_drawing->Terms().TakeCutObjectNames(), TWorkCutPlace::StatusLine);
+    if (!note.isEmpty())
         ShowStatusText(note);
 }
 

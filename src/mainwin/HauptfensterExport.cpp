@@ -20,6 +20,7 @@
 #include "mainwin/ToolPages.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
+#include "model/ModelTexts.h"
 #include "platform/DebugLog.h"
 #include "platform/Errors.h"
 #include "platform/LongWork.h"
@@ -137,12 +138,20 @@ int THauptfenster::SaveAsPicture(const QString& fileName, const QString& lowerEx
     } else if (lowerExt == QStringLiteral(".wmf") || lowerExt == QStringLiteral(".emf")) {
         code = ExportMetafile(out, fileName, *m_drawing);
     }
+    if (code == ExportOk)
+        TellOutputCut();
     if (code != ExportStopped)
         return code;
     // Stopped by the user: no failure to report, and no file written or replaced.
     RepaintDrawing();
     Ui().ShowInfo(CommonText(CT_ExportStopped));
     return 0;
+}
+
+void THauptfenster::TellOutputCut()
+{
+    if (const QString note = WorkCutNotice(m_drawing->TakeOutputCutNames(), TWorkCutPlace::Output); !note.isEmpty())
+        Ui().ShowWarning(note);
 }
 
 void THauptfenster::CreateHtmlDialogs()
@@ -211,6 +220,8 @@ void THauptfenster::SB_FilePrintClick()
     }
     RepaintDrawing();
     const bool begun = result != TPrintResult::NotBegun;
+    if (result == TPrintResult::Printed && failure.isEmpty())
+        TellOutputCut();
     if (result == TPrintResult::Stopped) {
         Ui().ShowInfo(FileCommandText(FC_PrintStopped));
         m_mode.Reset2DragMode();
@@ -249,7 +260,8 @@ void THauptfenster::Kopieren1Click()
         }
         stopped = LongWorkStopped();
     }
-    if (data && !stopped)   // a stopped copy leaves the clipboard as it was
+    const bool copied = data && !stopped;   // a stopped copy leaves the clipboard as it was
+    if (copied)
         QGuiApplication::clipboard()->setMimeData(data.release());
     m_selShown = false;
     RepaintDrawing();
@@ -257,6 +269,8 @@ void THauptfenster::Kopieren1Click()
         Ui().ShowInfo(FileCommandText(FC_CopyStopped));
     else if (!failure.isEmpty())
         Ui().ShowError(failure);
+    else if (copied)
+        TellOutputCut();
 }
 
 void THauptfenster::SetsquareClick()

@@ -73,6 +73,11 @@ constexpr ResourceText mainWinTexts[] = {
                       u"die gewünschte Auflösung zu reduzieren."},
     {MW_SaveFolderLocked, u"\r\n\nIn den Ordner \"%s\" kann Planora nicht schreiben.\r\nSpeichern Sie Ihre "
                           u"Zeichnung in einem anderen Verzeichnis, in dem Sie\r\nausreichende Schreibrechte haben."},
+    {MW_SaveDiskFull, u"\r\n\nOffenbar ist der Datenträger voll.\r\nSchaffen Sie dort Platz, oder speichern Sie Ihre "
+                      u"Zeichnung\r\nauf einem anderen Datenträger."},
+    {MW_SaveNotReplaceable, u"\r\n\nDie Datei gehört einem anderen Benutzer, und im Ordner \"%s\"\r\ndarf nur er "
+                            u"sie ersetzen.\r\nSpeichern Sie Ihre Zeichnung unter einem anderen Namen bzw. in "
+                            u"einem\r\nanderen Verzeichnis."},
     {MW_SaveUnknownType, u"Der Typ der Datei \"%s\"\r\nist unbekannt.\r\n\nPlanora kann keine Dateien "
                          u"dieses Typs schreiben."},
     {MW_GeoxReadOnly, u"TARVIK Planora kann Dateien im veralteten GEOX-Format\r\nnur noch einlesen, aber "

@@ -54,6 +54,8 @@ enum TMainWinText : int {
     MW_HelpFileMissing,
     MW_LoadDroppedOne,
     MW_SaveFolderLocked,          // after MW_SaveFailed: the folder takes no file
+    MW_SaveDiskFull,              // after MW_SaveFailed: the disk is full
+    MW_SaveNotReplaceable,        // after MW_SaveFailed: another user's file the folder keeps
 };
 
 void RegisterMainWinTexts();

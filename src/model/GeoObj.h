@@ -193,6 +193,12 @@ public:
     virtual bool ForgetLinksTo(const std::unordered_set<const TGeoObj*>* gone) noexcept;
     virtual void SaveState();
     virtual void RestoreState();
+    // An output computes the drawing at a view of its own and then at the screen's again. Before
+    // it, every object is asked to keep what it computed for the screen, valid or cut, where
+    // computing that again is dear; on the way back an object that kept it takes it back (true)
+    // instead of being computed once more, so the way back costs next to no work.
+    virtual void KeepScreenView() {}
+    [[nodiscard]] virtual bool TakeBackScreenView() { return false; }
     virtual void AddToGroup(int GroupMask);
     virtual void SetGraphTools(int LineStyleNum, int PointStyleNum, int FillStyleNum, TColor iColor);
     virtual void GetGraphTools(int& LineStyleNum, int& PointStyleNum, int& FillStyleNum, TColor& iColor) const;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace planora {
@@ -261,6 +262,11 @@ public:
     // validity first (not every kind computes its own: a picture keeps it).
     void LeaveUncomputedFrom(int first);
     void TakeBackUncomputed();
+    // The way back from an output's own view to the screen's: every object computed for it again,
+    // or given back what it kept of it (TGeoObj::KeepScreenView), what a stopped output left
+    // uncomputed included. A stop never cuts it short: it ends the output, whose own steps it takes
+    // over, and the drawing stays whole.
+    void ComputeBackFromOutput();
     // True while every object is recomputed for the construction as it stands (after reading, for
     // a new view, around an output): such a pass repeats what the last updates gave, so no object
     // counts it as one more update of its own.
@@ -302,7 +308,6 @@ public:
     [[nodiscard]] double LogWinRadius() const noexcept { return FLWrad; }
     [[nodiscard]] double PixelDist() const noexcept { return FPixDist; }
     [[nodiscard]] double ScaleFactor() const noexcept { return FScale; }
-    [[nodiscard]] double FontScaleFactor() const noexcept { return FFontScale; }
     [[nodiscard]] const TRect& WindowRect() const noexcept { return FWindowRect; }
     [[nodiscard]] TPoint WindowOrigin() const noexcept { return FWindowOrigin; }
     void WriteWindowRect(const TRect& R);
@@ -387,12 +392,20 @@ public:
     void NoteScreenErase();
     // Whether GO is left out of the picture for the hidden phase of its blinking.
     [[nodiscard]] bool HiddenByBlinking(const TGeoObj* GO) const;
-    void Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF);
+    // Draws the drawing into OutCanvas at ScaleF times the screen's scale (a metafile at factor 1,
+    // a page at the printer's). Scaled, or for a view of its own (OwnView: a page, which is not the
+    // screen's window), the drawing is computed for ClipRect and the scale first, and for the
+    // screen's view afterwards, also when painting throws. One budget of work serves the output's
+    // computation and paint; what it cut is kept for TakeOutputCutNames.
+    void Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF, bool OwnView = false);
     // Draws the world rectangle (x1, y1)-(x2, y2) into OutCanvas (printer, preview, file) at
-    // scale (y also times aspect), its first corner at the canvas origin; the view is restored
-    // afterwards, also when painting throws.
+    // scale (y also times aspect), its first corner at the canvas origin, computed for that view
+    // first and for the screen's afterwards, also when painting throws; budget and cut as above.
     void ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double x1, double y1, double x2, double y2,
                          double scale, double aspect);
+    // The names of the objects that the budget cut in the last output (Export_To, ExportScaled_To):
+    // what its picture lacks, in part or whole. The record is emptied.
+    [[nodiscard]] QStringList TakeOutputCutNames() { return std::exchange(m_outputCut, {}); }
     // Pixel copy of the visible canvas from UpperLeft into the whole of TargetBMP.
     void Copy2Bitmap(QImage& TargetBMP, TPoint UpperLeft);
     // Takes over source's visible canvas (source loses it) and its double buffering.
@@ -547,6 +560,10 @@ public:
 private:
     // The objects of the valid part drawn for an export, in the paint order.
     void DrawForOutput();
+    // An output's paint, with its computation at its own view first (ownView; the objects keep
+    // what they computed for the screen), in one budget of work; what the budget cut is kept for
+    // the user.
+    void DrawOutput(bool ownView);
     // --- store ---
     std::vector<std::unique_ptr<TGeoObj>> m_items;
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
@@ -564,6 +581,7 @@ private:
     // What a stopped recomputation did not reach (number and object), made not valid until the
     // next recomputation gives it back its validity.
     std::vector<std::pair<int, TGeoObj*>> m_leftByStop;
+    QStringList m_outputCut;   // what the last output's budget cut, until taken
     // Per name prefix, a number below which every name of that prefix is taken, so that handing
     // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
     // index (a name that goes lowers it; building the index clears it).
@@ -599,7 +617,6 @@ private:
     double FxMin = 0.0, FxMax = 0.0, FyMin = 0.0, FyMax = 0.0;
     double FxLWC = 0.0, FyLWC = 0.0, FLWrad = 0.0;
     double FScale = 1.0;
-    double FFontScale = 0.0;
     TRect FWindowRect;
     TPoint FWindowOrigin;
 

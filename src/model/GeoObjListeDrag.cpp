@@ -209,6 +209,8 @@ int TGeoObjListe::Animate(int Mode)
     if (S == nullptr || DragList.IsEmpty() || DragList[0] != S)
         return 0;
     SetDraggedObj(nullptr);
+    // One step is one update: the value's consequences and the paint share one budget.
+    const TermWorkScope step(&Terms());
     int result = Mode;
     if (IsAnimationMode(Mode)) {
         const double Min = S->AniMinValue();

@@ -45,6 +45,21 @@ void TGeoObjListe::UpdateAllObjects()
         GroupList->UpdateConditions();
 }
 
+void TGeoObjListe::ComputeBackFromOutput()
+{
+    const RefreshScope refresh(*this);
+    const TermWorkScope update(&Terms());
+    TakeBackUncomputed();
+    for (int i = 0; i <= LastValidObjIndex; ++i) {
+        // Polled so that the progress window lives on; a stop now ends the output only.
+        (void)LongWorkStep(i, LastValidObjIndex + 1);
+        if (TGeoObj* GO = Items(i); !GO->TakeBackScreenView())
+            UpdateWithinBudget(GO);
+    }
+    if (GroupList)
+        GroupList->UpdateConditions();
+}
+
 namespace {
 
 // Recomputes the descendants of GO in list order, each once: a parent stands before its

@@ -176,7 +176,6 @@ void TGeoObjListe::UpdateWindowData()
     FyLWC = (FyMin + FyMax) / 2.0;
     FLWrad = std::hypot(FxMax - FxLWC, FyMax - FyLWC);
     FScale = 1.0;
-    FFontScale = 0.0;
     FPixDist = std::abs(1.0 / Fe1x);
     yAspect = std::abs(Fe2y / Fe1x);
     if (FOutPutStatus == TOutputStatus::outScreen && FDoubleBuffered && !m_viewLent)
@@ -521,7 +520,7 @@ void TGeoObjListe::DrawTempText(const QStringList& sl, int fsize, int posx, int 
     CopyBackBufferToScreen();
 }
 
-void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF)
+void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double ScaleF, bool OwnView)
 {
     GlobalSettings& set = Settings();
     TCanvas* savedTarget = TargetCanvas();
@@ -531,17 +530,17 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
     const int savedRadius = set.PointRadius;
     const double savedPpcmX = set.PixPerCmX, savedPpcmY = set.PixPerCmY;
     const bool scaled = std::abs(ScaleF - 1.0) > Eps && IsUsableScale(ScaleF);
+    const bool ownView = scaled || (OwnView && IsUsableScale(ScaleF));
     auto restore = [&] {
         m_viewLent = false;
         FTargetCanvas = savedTarget;
         FScale = 1.0;
         set.PixPerCmX = savedPpcmX;
         set.PixPerCmY = savedPpcmY;
-        if (scaled) {
+        if (ownView) {
             set.PointRadius = savedRadius;
             InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);
-            const TLongWorkScope back(LongWorkKind::Update, TLongWorkScope::Start::Afresh);
-            UpdateAllObjects();
+            ComputeBackFromOutput();
         }
     };
     try {
@@ -551,18 +550,15 @@ void TGeoObjListe::Export_To(TCanvas& OutCanvas, const TRect& ClipRect, double S
         FTargetCanvas = &OutCanvas;
         if (savedTarget)
             OutCanvas.SetFont(savedTarget->Font());
-        if (scaled) {
+        if (ownView) {
             set.PixPerCmX *= ScaleF;
             set.PixPerCmY *= ScaleF;
             set.PointRadius = Round(set.PointRadius * ScaleF);
             InitScale(Fe1x * ScaleF, Fe2y * ScaleF,
                       TPoint{Round(FWindowOrigin.x * ScaleF), Round(FWindowOrigin.y * ScaleF)}, ClipRect);
             FScale = ScaleF;
-            UpdateAllObjects();
         }
-        // Stopped by the user, what was left uncomputed would be missing: nothing is drawn.
-        if (!LongWorkStopped())
-            DrawForOutput();
+        DrawOutput(ownView);
     } catch (...) {
         restore();
         throw;
@@ -588,12 +584,11 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         set.PixPerCmX = savedPpcmX;
         set.PixPerCmY = savedPpcmY;
         set.PointRadius = savedRadius;
-        InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1, FontScaleFactor 0
+        InitScale(saved_e1x, saved_e2y, savedOrigin, savedRect);   // also ScaleFactor 1
         // Still in the export's status: the text boxes placed from their world position for the
         // export take their screen position from it again. On the screen the screen position is
-        // the true one, and the export's would move them. A stopped export still comes back.
-        const TLongWorkScope back(LongWorkKind::Update, TLongWorkScope::Start::Afresh);
-        UpdateAllObjects();
+        // the true one, and the export's would move them.
+        ComputeBackFromOutput();
         FOutPutStatus = savedStatus;
     };
     try {
@@ -619,14 +614,27 @@ void TGeoObjListe::ExportScaled_To(TCanvas& OutCanvas, TOutputStatus ops, double
         InitScale(Fe1x, Fe2y, TPoint{FWindowOrigin.x - left, FWindowOrigin.y - top},
                   TRect{0, 0, std::abs(sx2 - sx1), std::abs(sy2 - sy1)});
         FScale = scale * aspect;
-        UpdateAllObjects();
-        if (!LongWorkStopped())   // as in Export_To
-            DrawForOutput();
+        DrawOutput(true);
     } catch (...) {
         restore();
         throw;
     }
     restore();
+}
+
+void TGeoObjListe::DrawOutput(bool ownView)
+{
+    if (ownView)
+        for (int i = 0; i <= LastValidObjIndex; ++i)
+            Items(i)->KeepScreenView();
+    const TermWorkScope output(&Terms());
+    (void)Terms().TakeCutObjectNames();   // told after the updates that cut them
+    if (ownView)
+        UpdateAllObjects();
+    // Stopped by the user, what was left uncomputed would be missing: nothing is drawn.
+    if (!LongWorkStopped())
+        DrawForOutput();
+    m_outputCut = Terms().TakeCutObjectNames();
 }
 
 void TGeoObjListe::DrawForOutput()

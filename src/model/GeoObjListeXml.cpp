@@ -764,7 +764,7 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
     // The angle class converts its old label data itself when NeedsOldAngleNameUpdate holds.
     const int lost = before - D.Count();
     // Objects that the first update's work budget cut are partly invalid too: told once, here.
-    const QString cut = WorkCutNotice(D.Terms().TakeCutObjectNames(), false);
+    const QString cut = WorkCutNotice(D.Terms().TakeCutObjectNames(), TWorkCutPlace::AfterReading);
     if (damaged && lost > 0) {
         QString text = Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(D.Count()), QString::number(before)});
         Ui().ShowWarning(cut.isEmpty() ? text : text + QStringLiteral("\r\n\n") + cut);

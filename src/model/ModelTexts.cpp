@@ -18,6 +18,10 @@ const ResourceText ModelTexts[] = {
      u"und werden nicht gezeichnet."},
     {RS_WorkCutStatus, u"Rechenarbeit begrenzt: %s nur teilweise berechnet."},
     {RS_WorkCutMore, u"%s und %d weitere"},
+    {RS_WorkCutInOutput,
+     u"Diese Ausgabe verlangt mehr Rechenarbeit, als Planora für eine Aktualisierung aufwendet.\r\n\n"
+     u"Darum wurden diese Objekte nur teilweise berechnet: %s.\r\nWo ihnen Werte fehlen, fehlen sie in der "
+     u"Ausgabe."},
 };
 
 constexpr int NamesShown = 10;
@@ -32,7 +36,7 @@ void RegisterModelTexts()
     ResourceStrings::RegisterDefaults(ModelTexts);
 }
 
-QString WorkCutNotice(const QStringList& names, bool statusLine)
+QString WorkCutNotice(const QStringList& names, TWorkCutPlace place)
 {
     if (names.isEmpty())
         return {};
@@ -40,7 +44,10 @@ QString WorkCutNotice(const QStringList& names, bool statusLine)
     QString list = names.mid(0, NamesShown).join(QStringLiteral(", "));
     if (names.size() > NamesShown)
         list = Format(ResStr(RS_WorkCutMore), {list, int(names.size() - NamesShown)});
-    return Format(ResStr(statusLine ? RS_WorkCutStatus : RS_WorkCutAfterReading), {list});
+    const int text = place == TWorkCutPlace::StatusLine ? RS_WorkCutStatus
+                     : place == TWorkCutPlace::Output   ? RS_WorkCutInOutput
+                                                        : RS_WorkCutAfterReading;
+    return Format(ResStr(text), {list});
 }
 
 } // namespace planora

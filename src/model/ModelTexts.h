@@ -12,13 +12,17 @@ inline constexpr int RS_UnexpectedObjectFlag = 3004;
 // What a mapping's description says before its noun phrase (the mapped objects' descriptions cut there).
 inline constexpr int RS_MapInfoMarker = 3010;
 // What the user is told of objects that an update's work budget cut: after reading a file (a
-// warning) and after a drag or a change (the status line).
+// warning), after a drag, an animation step or a change (the status line), and after a picture,
+// a copy or a print that lacks them (a warning).
 inline constexpr int RS_WorkCutAfterReading = 3011;
 inline constexpr int RS_WorkCutStatus = 3012;
 inline constexpr int RS_WorkCutMore = 3013;
+inline constexpr int RS_WorkCutInOutput = 3014;
 
-// The notice of the cut objects named (empty for none): the warning after reading, or the status
-// line's short form. A long list names the first ten and counts the others.
-[[nodiscard]] QString WorkCutNotice(const QStringList& names, bool statusLine);
+enum class TWorkCutPlace { AfterReading, StatusLine, Output };
+
+// The notice of the cut objects named (empty for none) for where it is shown. A long list names
+// the first ten and counts the others.
+[[nodiscard]] QString WorkCutNotice(const QStringList& names, TWorkCutPlace place);
 
 } // namespace planora

@@ -16,24 +16,45 @@ namespace planora {
 
 namespace {
 
-// Writes unbuffered, so that a full disk shows at the write itself and not first in the flush
-// inside commit(), whose failure this Qt version does not stop the rename for.
-bool WriteAll(QSaveFile& f, const QByteArray& bytes)
+WriteFault FaultOf(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? WriteFault::DiskFull : WriteFault::Failed;
+}
+
+// Whether the sticky bit of the folder keeps this process from replacing the file at path: the
+// file is another user's and so is the folder (the superuser may replace any file).
+bool StickyFolderKeeps(const QString& path)
+{
+    struct stat file {}, folder {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return (folder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && folder.st_uid != me;
+}
+
+} // namespace
+
+// Unbuffered, so that a full disk shows at the write itself and not first in the flush inside
+// QSaveFile::commit(), whose failure this Qt version does not stop the rename for.
+WriteFault WriteAllTo(QFileDevice& f, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
+        errno = 0;
         const qint64 n = f.write(data, left);
         if (n <= 0)
-            return false;
+            return FaultOf(errno);
         data += n;
         left -= n;
     }
+    errno = 0;
+    if (!f.flush() || f.error() != QFileDevice::NoError)
+        return FaultOf(errno);
     // Some file systems report a full disk only when the data reaches it.
-    return f.flush() && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;
+    return ::fsync(f.handle()) == 0 ? WriteFault::None : FaultOf(errno);
 }
-
-} // namespace
 
 WriteBar WriteBarOf(const QString& path)
 {
@@ -51,27 +72,37 @@ WriteBar WriteBarOf(const QString& path)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         return WriteBar::Folder;
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? WriteBar::None : WriteBar::Folder;
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return WriteBar::Folder;
+    return StickyFolderKeeps(path) ? WriteBar::OthersFile : WriteBar::None;
 }
 
 void IgnoreFileSizeSignal() noexcept { std::signal(SIGXFSZ, SIG_IGN); }
 
-bool WriteFileSafely(const QString& path, const QByteArray& bytes)
+WriteFault WriteFileTellingWhy(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
-        return false;
+        return WriteFault::Failed;
     try {
         QSaveFile f(path);   // removes its temporary file unless committed
+        errno = 0;
         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        if (!WriteAll(f, bytes)) {
+            return FaultOf(errno);
+        if (const WriteFault fault = WriteAllTo(f, bytes); fault != WriteFault::None) {
             f.cancelWriting();
-            return false;
+            return fault;
         }
-        return f.commit();
+        if (f.commit())
+            return WriteFault::None;
+        return StickyFolderKeeps(path) ? WriteFault::NotReplaceable : WriteFault::Failed;
     } catch (const std::bad_alloc&) {
-        return false;
+        return WriteFault::Failed;
     }
+}
+
+bool WriteFileSafely(const QString& path, const QByteArray& bytes)
+{
+    return WriteFileTellingWhy(path, bytes) == WriteFault::None;
 }
 
 namespace {

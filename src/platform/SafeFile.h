@@ -8,18 +8,30 @@
 // such as /dev/zero never ends, and no more than a cap is read. Every reader of the program reads
 // through here.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace planora {
 
+// Why a write failed, where the user can do something about it: the disk (or the user's quota)
+// is full, or the folder does not let this user replace the file there (a folder with the sticky
+// bit, such as /tmp, lets only the file's owner replace it).
+enum class WriteFault { None, Failed, DiskFull, NotReplaceable };
+
 // Writes bytes as the whole new content of path; false (old file unchanged) on any failure,
 // running out of memory included.
 [[nodiscard]] bool WriteFileSafely(const QString& path, const QByteArray& bytes);
+// The same, telling why it failed.
+[[nodiscard]] WriteFault WriteFileTellingWhy(const QString& path, const QByteArray& bytes);
+// The bytes written to an open device, unbuffered, and flushed and synced where it is a file: why
+// that failed. The step of WriteFileSafely that meets a full disk.
+[[nodiscard]] WriteFault WriteAllTo(QFileDevice& device, const QByteArray& bytes);
 
 // What stands in the way of WriteFileSafely at path: the file there (not a regular file, or one
-// without write permission), or its folder, which must take the temporary file and the rename
-// (missing, not a folder, or not writable for this process). Asked before anything is built.
-enum class WriteBar { None, File, Folder };
+// without write permission), its folder, which must take the temporary file and the rename
+// (missing, not a folder, or not writable for this process), or a folder with the sticky bit in
+// which this user may not replace another user's file. Asked before anything is built.
+enum class WriteBar { None, File, Folder, OthersFile };
 [[nodiscard]] WriteBar WriteBarOf(const QString& path);
 
 // A file size limit (ulimit -f) ends a process that writes beyond it unless the signal is ignored;

@@ -375,6 +375,7 @@ void TCmdExecuter::MouseMoveProc(Qt::MouseButtons buttons, Qt::KeyboardModifiers
             // The drag paints the drawing from scratch; drawing it over that again would darken
             // every antialiased edge.
             D.DragObjects(x, y, shift.testFlag(Qt::ControlModifier));
+            TellCutObjects();
         }
     } else if (shift.testFlag(Qt::ShiftModifier)) {
         D.Slide(x - FLastMousePos.x(), y - FLastMousePos.y());

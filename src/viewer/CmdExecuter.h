@@ -44,6 +44,8 @@ public:
     [[nodiscard]] virtual QSize DrawAreaSize() const { return {}; }
     // The canvas a loaded drawing paints on (the drawing area's).
     [[nodiscard]] virtual TCanvas* DrawCanvas() { return nullptr; }
+    // A line for the status line of the window the control sits in, where it has one.
+    virtual void ShowStatusText(const QString& /*text*/) {}
 };
 
 // The answer of a value or coordinate dialog: accepted with valid terms, the first line of each
@@ -266,6 +268,8 @@ private:
     TGeoObj* InsertNew(std::unique_ptr<TGeoObj> obj, int& code);
     void ClosePolygonOrGoOn();
     void LogAnimationError(const char* what);
+    // After a drag or an animation step: the objects its work budget cut, in the status line.
+    void TellCutObjects();
 
     TCmdExecuterHost& FHost;
     TCommandTable FCmdTable;

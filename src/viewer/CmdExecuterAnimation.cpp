@@ -9,6 +9,7 @@
 #include "mainwin/shared/Messages.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
+#include "model/ModelTexts.h"
 #include "platform/DebugLog.h"
 #include "platform/ResourceStrings.h"
 #include "platform/ScopedChange.h"
@@ -90,6 +91,7 @@ void TCmdExecuter::RunAnimation()
     int result = 0;
     try {
         result = FGeoListe->Animate(FModus);
+        TellCutObjects();
     } catch (const std::exception& e) {
         LogAnimationError(e.what());
     } catch (...) {
@@ -111,6 +113,15 @@ void TCmdExecuter::StopAnimation()
 void TCmdExecuter::LogAnimationError(const char* what)
 {
     DebugLog("Animation ended by an error: %s", QString::fromUtf8(what));
+}
+
+void TCmdExecuter::TellCutObjects()
+{
+    if (!FGeoListe)
+        return;
+    if (const QString note = WorkCutNotice(FGeoListe->Terms().TakeCutObjectNames(), TWorkCutPlace::StatusLine);
+        !note.isEmpty())
+        FHost.ShowStatusText(note);
 }
 
 // --- macros ----------------------------------------------------------------------------------

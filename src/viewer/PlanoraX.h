@@ -218,6 +218,8 @@ public:
     [[nodiscard]] TCanvas* DrawCanvas() override;
     [[nodiscard]] QWidget* DialogOwner() const override;
     [[nodiscard]] QSize DrawAreaSize() const override;
+    // As a status tip: the page host's window shows it in its status bar.
+    void ShowStatusText(const QString& text) override;
 
     // --- TGeoTimerDrawing ---
     void ToggleBlinkingObjs() override;

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -537,6 +538,12 @@ TCanvas* TPlanoraX::DrawCanvas() { return &FDrawWin->Canvas(); }
 QWidget* TPlanoraX::DialogOwner() const { return const_cast<TPlanoraX*>(this); }
 
 QSize TPlanoraX::DrawAreaSize() const { return FDrawWin ? FDrawWin->size() : QSize(); }
+
+void TPlanoraX::ShowStatusText(const QString& text)
+{
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(this, &tip);
+}
 
 void TPlanoraX::ToggleBlinkingObjs()
 {

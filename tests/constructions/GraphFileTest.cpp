@@ -84,30 +84,20 @@ TEST_F(GraphFile, SavedReadAndSavedAgainToTheSameBytes)
     EXPECT_EQ(valid, 7);
 }
 
-TEST_F(GraphFile, TermThatDoesNotCompileMakesTheGraphNotValid)
+TEST_F(GraphFile, TermThatDoesNotCompileDropsTheGraphAndIsCounted)
 {
-    // A term that does not compile and a missing one: the graph has no values and no update
-    // makes it valid.
-    TGFunktion* F = Graph(QStringLiteral("x"));
+    // A file term that does not compile, and a missing one, cost the graph as a faulty term costs
+    // a term object: it is not read, and it is counted.
+    Graph(QStringLiteral("x"));
     const QByteArray saved = Bytes(*list);
     for (const char* term : {"term=\"x^^(\"", ""}) {
         SCOPED_TRACE(term);
         QByteArray bytes = saved;
         bytes.replace("term=\"x\"", term);
-        ASSERT_EQ(Read(bytes).Code(), 0);
-        bool found = false;
+        ASSERT_EQ(Read(bytes).Code(), -1);
         for (int i = 0; i < read->Count(); ++i)
-            if (auto* G = dynamic_cast<TGFunktion*>(read->Items(i))) {
-                found = true;
-                EXPECT_FALSE(G->DataValid());
-                double y = 0;
-                EXPECT_FALSE(G->GetFunctionValue(1, y));
-                G->UpdateParams();
-                EXPECT_FALSE(G->DataValid());
-            }
-        EXPECT_TRUE(found);
+            EXPECT_FALSE(read->Items(i)->IsA<TGFunktion>()) << read->Items(i)->Name().toStdString();
     }
-    (void)F;
 }
 
 TEST_F(GraphFile, JumpsAreasAndSumsOnScreen)

@@ -6,6 +6,7 @@
 #include "files/EngineFileTest.h"
 
 #include "files/FileTestClasses.h"
+#include "math/TermParser.h"
 #include "math/TermTree.h"
 #include "figures/GMeasurement.h"
 #include "model/GTermObj.h"
@@ -137,6 +138,56 @@ TEST_F(DroppedOnReadingTest, AGraphNamingADroppedTermFallsWithWhatHangsOnIt)
             EXPECT_FALSE(owner->GetOwnedTerm(t)->Term().source_str.contains(QStringLiteral("T1")))
                 << D->Items(i)->Name().toStdString();
     }
+}
+
+// A term the parser refuses (brackets or functions nested deeper than it reads, a tree higher than
+// a term may be) drops its owner and is counted, whatever owns it: a term object, a graph (which
+// compiles its term only after the clean-up) or a term point. The deepest nesting read is kept.
+TEST_F(DroppedOnReadingTest, ATermTooDeepToReadDropsItsOwnerOfEveryKind)
+{
+    auto nested = [](int depth, const QString& open) {
+        return open.repeated(depth) + QStringLiteral("x") + QStringLiteral(")").repeated(depth);
+    };
+    QStringList chain(1001, QStringLiteral("x"));
+    const struct {
+        const char* what;
+        QString term;
+        bool read;
+    } terms[] = {
+        {"brackets at the depth read", nested(TermParser::MaxDepth, QStringLiteral("(")), true},
+        {"functions at the depth read", nested(TermParser::MaxDepth, QStringLiteral("sin(")), true},
+        {"brackets one deeper", nested(TermParser::MaxDepth + 1, QStringLiteral("(")), false},
+        {"functions one deeper", nested(TermParser::MaxDepth + 1, QStringLiteral("sin(")), false},
+        {"a sum of 1001 terms", chain.join(QLatin1Char('+')), false},
+    };
+    auto owners = [](const QString& term) {
+        const QString t = term.toHtmlEscaped();
+        // Without the graph's variable for the others.
+        const QString c = QString(term).replace(QLatin1Char('x'), QStringLiteral("0.5"));
+        return std::vector<std::pair<const char*, QByteArray>>{
+            {"term object", TermElement(1, "T", c.toUtf8().constData())},
+            {"graph", QStringLiteral("<Graph id=\"1\" name=\"f\" trace_status=\"3\" term=\"%1\"><appearance/></Graph>")
+                          .arg(t).toUtf8()},
+            {"term point",
+             QStringLiteral("<PointWDC id=\"1\" name=\"P\"><position x=\"0\" y=\"0\" x_term=\"1\" y_term=\"%1\"/>"
+                            "</PointWDC>")
+                 .arg(c.toHtmlEscaped())
+                 .toUtf8()},
+        };
+    };
+    const QByteArray kept = "<Point id=\"9\" name=\"Q\"><position x=\"1\" y=\"1\"/></Point>";
+    for (const auto& term : terms)
+        for (const auto& [owner, element] : owners(term.term)) {
+            SCOPED_TRACE(std::string(term.what) + ", " + owner);
+            const TGeoReadResult r = ReadText(Drawing(element + kept));
+            EXPECT_EQ(r.Code(), term.read ? 0 : -1);
+            EXPECT_EQ(D->Count(), term.read ? 2 : 1);
+            if (term.read) {
+                EXPECT_TRUE(D->Items(0)->DataValid());
+            }
+            EXPECT_NE(Named("Q"), nullptr);
+            EXPECT_TRUE(ui.Messages().empty());
+        }
 }
 
 // Two mapped loci that are each other's parent are cut as every cycle is: each loses the parent

@@ -694,7 +694,7 @@ struct FailedSaveTest : FileTest {
             cases.push_back({form == 0 ? "plain" : "compressed",
                              [this, form](const QString& path) { return WriteGeoFile(path, *small, nullptr, false, form, kNow); },
                              [this, form](const QString& path) { return WriteGeoFile(path, *large, nullptr, false, form, kNow); },
-                             wgWriteFailed});
+                             wgWriteFailed, wgDiskFull});
         return cases;
     }
     std::unique_ptr<TGeoObjListe> small = MakeDrawing(1);

@@ -155,6 +155,15 @@ TEST_F(CommandExecutorTest, ReportErrorShowsTheTextOfEachCode)
                                  "eine Bitmap-Datei mit hoher Auflösung speichern wollten,\r\nempfiehlt es sich, die "
                                  "gewünschte Auflösung zu reduzieren."),
          MsgDlgType::Error},
+        {206,
+         failed + QStringLiteral("\r\n\nOffenbar ist der Datenträger voll.\r\nSchaffen Sie dort Platz, oder speichern Sie "
+                                 "Ihre Zeichnung\r\nauf einem anderen Datenträger."),
+         MsgDlgType::Error},
+        {207,
+         failed + QStringLiteral("\r\n\nDie Datei gehört einem anderen Benutzer, und im Ordner \"/tmp\"\r\ndarf nur er "
+                                 "sie ersetzen.\r\nSpeichern Sie Ihre Zeichnung unter einem anderen Namen bzw. in "
+                                 "einem\r\nanderen Verzeichnis."),
+         MsgDlgType::Error},
         {204,
          QStringLiteral("Der Typ der Datei \"/tmp/a.geo\"\r\nist unbekannt.\r\n\nPlanora kann keine Dateien dieses Typs "
                         "schreiben."),

@@ -4,6 +4,7 @@
 #include "ByMouseTestEnv.h"
 
 #include "mainwin/MainWinTexts.h"
+#include "platform/FileFaults.h"
 #include "platform/NumberText.h"
 
 #include <QFile>
@@ -205,6 +206,37 @@ TEST_F(FileCommands, SaveIntoAFolderThatCannotBeWrittenSaysSo)
                   QStringLiteral("\" kann Planora nicht schreiben.\r\nSpeichern Sie Ihre Zeichnung in einem anderen "
                                  "Verzeichnis, in dem Sie\r\nausreichende Schreibrechte haben."));
     EXPECT_EQ(window->ActGeoFileName(), QStringLiteral("KEINNAME.GEO"));
+}
+
+// A save onto a full disk names the full disk as the reason, for a drawing and for a picture, and
+// leaves the old file as it was.
+TEST_F(FileCommands, ASaveOntoAFullDiskSaysSo)
+{
+    filefaults::TinyDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a tmpfs can be mounted only by root";
+    for (const auto& [name, filter] : {std::pair{"x.geo", 1}, std::pair{"x.png", 3}}) {
+        SCOPED_TRACE(name);
+        const QString target = disk.Path(QString::fromLatin1(name));
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("alt") == 3);
+        f.close();
+        disk.FillUp();
+        ui.Reset();
+        ui.ExpectSaveFile(target, filter);
+        ui.ExpectMessage(ModalResult::Yes);   // the file is there: replace it
+        ui.ExpectMessage(ModalResult::OK);
+        window->Speichernunter1Click();
+        ASSERT_EQ(ui.Messages().size(), 2u);
+        EXPECT_EQ(ui.Messages()[1].type, MsgDlgType::Error);
+        EXPECT_EQ(ui.Messages()[1].text.toStdString(),
+                  (QStringLiteral("Die Datei \"") + target + QStringLiteral("\"\r\nkonnte nicht korrekt geschrieben werden.") +
+                   QStringLiteral("\r\n\nOffenbar ist der Datenträger voll.\r\nSchaffen Sie dort Platz, oder "
+                                  "speichern Sie Ihre Zeichnung\r\nauf einem anderen Datenträger."))
+                      .toStdString());
+        EXPECT_EQ(Bytes(target), QByteArray("alt"));
+        QFile::remove(disk.Path(QStringLiteral("filler")));
+    }
 }
 
 TEST_F(FileCommands, PicturesAndMetafilesKeepTheNameAndTheChangedFlag)

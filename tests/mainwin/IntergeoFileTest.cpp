@@ -38,7 +38,8 @@ struct IntergeoFileTest : ::testing::Test {
     std::vector<SaveCase> Cases()
     {
         return {{"intergeo", [this](const QString& p) { return Save(p, *small, QByteArray()); },
-                 [this](const QString& p) { return Save(p, *large, QByteArray(30000, 'p')); }, i2gWriteFailed}};
+                 [this](const QString& p) { return Save(p, *large, QByteArray(30000, 'p')); }, i2gWriteFailed,
+                 i2gDiskFull}};
     }
     std::unique_ptr<TGeoObjListe> small = Drawing(1);
     std::unique_ptr<TGeoObjListe> large = Drawing(60);

@@ -1,7 +1,7 @@
 // Print: the drawing on the window's printer (PDF output at a fixed resolution), turned into
 // pictures by pdftoppm; what is printed stays inside the page's clip region, the two layouts
 // match their golden images, and a job that cannot begin is reported with the screen state back.
-#include "MainWinTestEnv.h"
+#include "PrintToPdfEnv.h"
 #include "ThrowingPoint.h"
 #include "support_main/HangLimit.h"
 
@@ -69,15 +69,11 @@ QRect InkBox(const QImage& image)
 
 } // namespace
 
-class PrintCommand : public MainWinTest {
+class PrintCommand : public PrintToPdfTest {
 protected:
     void StartPrinting(const QString& pdf)
     {
-        TMainWindowSetup setup;
-        setup.Places = m_places;
-        setup.Printers = QStringList{};
-        setup.PrintFile = pdf;
-        window = std::make_unique<THauptfenster>(setup);
+        window = std::make_unique<THauptfenster>(PrintToPdfSetup(pdf));
         window->OnTerminate = [] {};
         Settings().CoordSysType = 1;
         window->Neu1Click();

@@ -49,7 +49,6 @@ TEST_F(GeoObjListeOutput, ScaledExportDrawsTheWorldRectangleFromTheCanvasOriginA
     EXPECT_FALSE(Inked(out, 40, 40));
     EXPECT_TRUE(Now() == before);
     EXPECT_EQ(list->ScaleFactor(), 1.0);
-    EXPECT_EQ(list->FontScaleFactor(), 0.0);
     EXPECT_EQ(P->scrx, 240);   // the objects are back in screen coordinates
     EXPECT_EQ(P->scry, 110);
 

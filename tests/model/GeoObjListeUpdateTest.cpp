@@ -120,26 +120,35 @@ TEST_F(UpdateTest, AnInvalidParentMakesTheChildInvalid)
 
 namespace modeltest {
 
-// A recomputation of everything stopped by the user: what it computed stands, what it did not
-// reach is not valid (never the values of before, as if computed), and the next one computes all.
+// A recomputation of everything stopped by the user, at any step: what it computed stands, what
+// it did not reach is not valid (never the values of before, as if computed), and the next one
+// computes all and gives back the validity of those that do not compute their own (pictures).
 TEST_F(UpdateTest, AStoppedUpdateLeavesWhatItDidNotComputeNotValid)
 {
-    for (int i = 0; i < 20; ++i)
-        Add<TGPoint>(*list, {}, true, double(i), 0.0);
-    ScriptedProgress progress;
-    const ProgressServiceGuard guard(progress);
-    progress.ExpectStop(8);
-    TheJournal().Clear();
-    list->UpdateAllObjects();
-    EXPECT_EQ(TheJournal().updates.size(), 7u);
-    ASSERT_EQ(progress.Runs().size(), 1u);
-    EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Zeichnung wird berechnet ..."));
-    EXPECT_TRUE(progress.Runs()[0].stopped);
-    for (int i = 0; i <= list->LastValidObjIndex; ++i)
-        EXPECT_EQ(list->Items(i)->DataValid(), i < 7) << i;
-    list->UpdateAllObjects();
-    for (int i = 0; i <= list->LastValidObjIndex; ++i)
-        EXPECT_TRUE(list->Items(i)->DataValid()) << i;
+    for (int i = 0; i < 20; ++i) {
+        if (i % 3 == 1)
+            Add<TGImage>(*list, {}, true, double(i), 1.0);
+        else
+            Add<TGPoint>(*list, {}, true, double(i), 0.0);
+    }
+    const int count = list->LastValidObjIndex + 1;
+    for (int stop = 1; stop <= count; ++stop) {
+        SCOPED_TRACE(stop);
+        ScriptedProgress progress;
+        const ProgressServiceGuard guard(progress);
+        progress.ExpectStop(stop);
+        TheJournal().Clear();
+        list->UpdateAllObjects();
+        EXPECT_EQ(TheJournal().updates.size(), size_t(stop - 1));
+        ASSERT_EQ(progress.Runs().size(), 1u);
+        EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Zeichnung wird berechnet ..."));
+        EXPECT_TRUE(progress.Runs()[0].stopped);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(list->Items(i)->DataValid(), i < stop - 1) << i;
+        list->UpdateAllObjects();
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(list->Items(i)->DataValid()) << list->Items(i)->ClassName().toStdString() << " " << i;
+    }
 }
 
 } // namespace modeltest

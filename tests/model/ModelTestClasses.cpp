@@ -56,6 +56,13 @@ void TestObj::UpdateParams()
     UpdateScreenCoords();
 }
 
+void TGImage::UpdateParams()
+{
+    const bool valid = DataValid();
+    TestObj::UpdateParams();
+    WriteDataValid(valid);
+}
+
 bool TestObj::HasSameDataAs(const TGeoObj* GO) const
 {
     if (Parent.IsEmpty() || !TGeoObj::HasSameDataAs(GO))

@@ -89,8 +89,11 @@ public:
 class TGArea : public TestObj {
     PLANORA_CLASS(TGArea, TestObj)
 };
+// A picture keeps its validity through its updates, as the drawing's pictures do.
 class TGImage : public TestObj {
     PLANORA_CLASS(TGImage, TestObj)
+public:
+    void UpdateParams() override;
 };
 class TGAngle : public TestObj {
     PLANORA_CLASS(TGAngle, TestObj)

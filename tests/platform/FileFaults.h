@@ -94,13 +94,14 @@ inline QByteArray ReadAll(const QString& path)
 }
 
 // A writer under test: writeOld and writeNew put two different contents at path and return the
-// writer's result; failCode is its result for a file that could not be written. The new content
-// must be larger than the old.
+// writer's result; failCode is its result for a file that could not be written, fullDiskCode the
+// one for a full disk (where the writer tells it apart). The new content must be larger than the old.
 struct SaveCase {
     const char* what;
     std::function<int(const QString&)> writeOld;
     std::function<int(const QString&)> writeNew;
     int failCode;
+    int fullDiskCode = failCode;
 };
 
 // The failed save leaves the old bytes and no other file in the folder.
@@ -137,7 +138,7 @@ inline bool ExpectFullDiskKeepsOldFile(const SaveCase& c)
     EXPECT_EQ(c.writeOld(path), 0) << c.what;
     const QByteArray old = ReadAll(path);
     disk.FillUp();
-    EXPECT_EQ(c.writeNew(path), c.failCode) << c.what;
+    EXPECT_EQ(c.writeNew(path), c.fullDiskCode) << c.what;
     ExpectOldFileKept(c, path, old, disk.Files());
     return true;
 }

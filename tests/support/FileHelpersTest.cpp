@@ -1,10 +1,11 @@
 #include "support/FileHelpers.h"
 
+#include "platform/SafeFile.h"
+#include "support_main/AsOtherUser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -123,47 +124,44 @@ TEST(FileHelpersTest, CanWriteFile)
 }
 
 // The save writes a temporary file beside the target and renames it: a file that may be written
-// in a folder that may not is no file the save can replace. Seen by an ordinary user: when the
-// test runs as root, this test binary runs again as user nobody (setpriv) and answers by its exit
-// code; otherwise the folder of the test's own user is made read-only.
+// in a folder that may not is no file the save can replace, and the folder is named as the reason.
+// Seen by an ordinary user: when the test runs as root, this test binary runs again as user nobody
+// (setpriv), in a folder that user can reach, and answers by its exit code; otherwise the folder of
+// the test's own user is made read-only.
 TEST(FileHelpersTest, WritableFileInAFolderThatMayNotBeWrittenCannotBeSaved)
 {
     const QByteArray childFile = qgetenv("PLANORA_CHECK_WRITE_AS_OTHER_USER");
-    if (!childFile.isEmpty())
-        std::_Exit(CanWriteFile(QFile::decodeName(childFile)) ? 10 : 11);
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("fremd.geo"));
+    if (!childFile.isEmpty()) {
+        const QString file = QFile::decodeName(childFile);
+        if (!QFileInfo(file).isFile())
+            std::_Exit(12);   // out of reach: no answer about the folder
+        const bool refused = !CanWriteFile(file);
+        std::_Exit(refused ? 20 + int(WriteBarOf(file)) : 10);
+    }
+    const std::unique_ptr<QTemporaryDir> dir = planora::test::FolderOthersReach();
+    ASSERT_TRUE(dir);
+    const QString file = dir->filePath(QStringLiteral("fremd.geo"));
     WriteFile(file, "data");
     constexpr auto everyoneReadsAndLists = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                                 QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyoneReadsAndLists));
+    ASSERT_TRUE(QFile::setPermissions(dir->path(), everyoneReadsAndLists));
     ASSERT_TRUE(CanWriteFile(file));   // the owner may write the folder
 
     if (geteuid() != 0) {
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_FALSE(CanWriteFile(file));
-        QFile::setPermissions(dir.path(), everyoneReadsAndLists);
+        EXPECT_EQ(WriteBarOf(file), WriteBar::Folder);
+        QFile::setPermissions(dir->path(), everyoneReadsAndLists);
         return;
     }
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    if (setpriv.isEmpty())
-        GTEST_SKIP() << "as root the check needs setpriv to run as another user";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PLANORA_CHECK_WRITE_AS_OTHER_USER"), file);
-    child.setProcessEnvironment(env);
-    child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                          QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                          QStringLiteral("--gtest_filter=FileHelpersTest.WritableFileInAFolderThatMayNotBeWrittenCannotBeSaved")});
-    ASSERT_TRUE(child.waitForFinished(60000)) << "the check as user nobody did not end";   // guards a hang only
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 11) << "10: the check let nobody save into a folder of root; output: "
-                                    << child.readAllStandardError().toStdString();
+    const int answer = planora::test::RunAsNobody("PLANORA_CHECK_WRITE_AS_OTHER_USER", file,
+                                                  "FileHelpersTest.WritableFileInAFolderThatMayNotBeWrittenCannotBeSaved");
+    EXPECT_EQ(answer, 20 + int(WriteBar::Folder))
+        << "10: nobody may save into a folder of root; 12: nobody cannot reach the file; 21: the file was named "
+           "as the reason";
     EXPECT_EQ(ReadFile(file), QByteArray("data"));
 }
 

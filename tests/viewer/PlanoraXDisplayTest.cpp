@@ -1,14 +1,22 @@
 // The control's display offscreen on a fake page: layout with and without tool commands, the tool
 // string, the main menu's items, zoom, keys, the right button, the filtered context menu, the
-// mapping sub-menu, logo and small icon, macros, links and the status texts.
+// mapping sub-menu, logo and small icon, macros, links, the status texts and what a cut step tells
+// the page's window.
 #include "PlanoraXTestEnv.h"
 
 #include "constructions/GMappings.h"
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GComment.h"
+#include "model/GParentObj.h"
+#include "model/ModelTexts.h"
+#include "platform/ResourceStrings.h"
+#include "support_main/SlowGraphs.h"
 
+#include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace viewertest;
@@ -34,6 +42,19 @@ protected:
     void Click(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers mods = {})
     {
         QTest::mouseClick(control->DrawWin(), button, mods, p);
+    }
+    // The mouse moved onto from, pressed there, moved to to with the left button held and released.
+    void LeftDrag(QPoint from, QPoint to)
+    {
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), control->DrawWin()->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(control->DrawWin(), &e);
+        };
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
     [[nodiscard]] std::vector<int> MenuTags(QMenu* menu) const
     {
@@ -573,18 +594,51 @@ TEST_F(PlanoraXDisplay, LeftDragMovesAPointAndRepaints)
     ASSERT_NE(P, nullptr);
     const QPoint from = At(-3, 0);
     const QPoint to = At(-1, 1);
-    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, QPointF(at), control->DrawWin()->mapToGlobal(QPointF(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(control->DrawWin(), &e);
-    };
-    send(QEvent::MouseMove, from, Qt::NoButton);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    LeftDrag(from, to);
     EXPECT_EQ(At(P->X, P->Y), to);
     // The drawing area shows the point where it went.
     const QImage shown = control->DrawWin()->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(to)), QColor(Qt::black));
     EXPECT_NE(QColor(shown.pixel(from)), QColor(Qt::black));
+}
+
+// An animation step and a drag step that the work budget cuts name what they cut in the status
+// bar of the window the control sits in, as the editor's status line does.
+TEST_F(PlanoraXDisplay, ACutStepIsToldInTheStatusBarOfThePagesWindow)
+{
+    QMainWindow page;
+    page.statusBar();
+    page.setCentralWidget(control.get());
+    page.resize(400, 320);
+    page.show();
+    ui.ExpectMessage(ModalResult::OK);   // reading names the cut objects in a box
+    Load(WriteBytes(QStringLiteral("langsam.geo"),
+                    planora::test::SlowGraphsDrawing(60, 2048, QStringLiteral("+Z1+x(A)/10"),
+                                                     planora::test::NumberAndPoint())));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    TGeoObjListe& D = *Drawing();
+    auto* A = static_cast<TGPoint*>(D.GetGeoObjByName(QStringLiteral("A")));
+    ASSERT_NE(A, nullptr);
+    D.WriteAnimationSource(static_cast<TGParentObj*>(D.GetGeoObjByName(QStringLiteral("Z1"))));
+    const QString opening = ResStr(RS_WorkCutStatus).section(QLatin1Char(':'), 0, 0) + QStringLiteral(": g");
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"animation", [this] { control->CommandExecuter()->SetModus(CMD_ANI_FORWARD); }},
+        {"drag",
+         [&] {
+             control->CommandExecuter()->SetModus(0);
+             LeftDrag(At(A->X, A->Y), At(A->X, A->Y) + QPoint(5, 0));
+         }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        page.statusBar()->clearMessage();
+        s.step();
+        EXPECT_TRUE(page.statusBar()->currentMessage().startsWith(opening))
+            << page.statusBar()->currentMessage().toStdString();
+    }
+    control->CommandExecuter()->SetModus(0);
+    (void)page.takeCentralWidget();   // the control stays the test's
 }
