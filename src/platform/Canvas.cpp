@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include "platform/LineClip.h"
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -110,27 +112,13 @@ void TCanvas::ResetClip()
 
 namespace {
 
-// Clips seg to box (Liang and Barsky); false when nothing of it lies inside.
+// Clips seg to box; false when nothing of it lies inside.
 bool ClipToRect(QLineF& seg, const QRectF& box)
 {
     const double dx = seg.dx(), dy = seg.dy();
     double t0 = 0.0, t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {seg.x1() - box.left(), box.right() - seg.x1(), seg.y1() - box.top(), box.bottom() - seg.y1()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
+    if (!ClipLineParams(seg.x1(), seg.y1(), dx, dy, box.left(), box.top(), box.right(), box.bottom(), t0, t1))
+        return false;
     const QPointF a = seg.p1();
     seg = QLineF(a + QPointF(dx, dy) * t0, a + QPointF(dx, dy) * t1);
     return true;
