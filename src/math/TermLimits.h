@@ -48,9 +48,9 @@ inline constexpr int MaxUserFunctionCalls = 10000;
 // program leaves to it) WorkOfWalkedNode more per node, and its branch terms of if( ) count on
 // their own. The weights follow measured times: bench_update_budget gives the time of an update
 // at the bound for each kind of term (sums and products, nested functions, powers, graph calls,
-// conditions, object values, a self-calling graph), each between a quarter and two thirds of a
-// second on this machine while it was busy, so the update with its samples, areas and paint ends
-// within about a second. A teacher's drawing stays far below: a graph takes at most 16,000
+// conditions, object values, a self-calling graph), each between a third of a second (nested
+// functions) and 0.8 s (sums, graph calls, conditions, object values) on this machine, so the
+// update with its samples, areas and paint ends within about a second. A teacher's drawing stays far below: a graph takes at most 16,000
 // samples, an integral area a few thousand evaluations, a sum of 256 intervals ten per pixel it
 // spans, a value table one per row, and a graph of a sequence to 100 or a factorial over [0, 100]
 // about 160,000,000 units. Beyond the bound every further evaluation of the update is an
