@@ -39,7 +39,9 @@ public:
 
     void Widen()
     {
-        const int needed = TitleBarWidth(m_window, m_window.windowTitle());
+        // Never beyond the screen: there the title bar cuts a title, as it must.
+        const int room = ScreenRectAt(m_window.geometry().center(), true).width();
+        const int needed = std::min(TitleBarWidth(m_window, m_window.windowTitle()), room);
         if (m_window.width() < needed)
             m_window.resize(needed, m_window.height());
     }
@@ -61,7 +63,10 @@ public:
             return false;
         auto* window = static_cast<QWidget*>(watched);
         const Qt::WindowType type = window->windowType();
-        if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+        // A main window's title names its document (a file's whole path, a page's title), which
+        // the title bar shortens: the window keeps the size the user gave it.
+        if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+            !window->inherits("QMainWindow"))
             KeepTitleVisible(*window);
         return false;
     }

@@ -15,11 +15,12 @@ namespace planora {
 // window icon and the buttons beside it.
 [[nodiscard]] int TitleBarWidth(const QWidget& window, const QString& title);
 
-// Widens window to TitleBarWidth of its title when it is shown and when its title changes (a
-// narrower title leaves the width as it is).
+// Widens window to TitleBarWidth of its title, at most to the width of its screen, when it is
+// shown and when its title changes (a narrower title leaves the width as it is).
 void KeepTitleVisible(QWidget& window);
-// Every window of the application gets KeepTitleVisible when it is first shown, for as long as
-// the returned object lives (the program's UiService holds it).
+// Every window of the application but the main windows (whose titles name their documents) gets
+// KeepTitleVisible when it is first shown, for as long as the returned object lives (the
+// program's UiService holds it).
 [[nodiscard]] std::unique_ptr<QObject> KeepEveryTitleVisible();
 
 } // namespace planora

@@ -11,6 +11,7 @@
 #include "dialogs/DialogTexts.h"
 #include "dialogs/DialogTitle.h"
 #include "dialogs/QtUiService.h"
+#include "dialogs/ScreenPlacement.h"
 #include "dialogs/LengthDlg.h"
 #include "dialogs/SelectDlg.h"
 #include "dialogs/TermEditDlg.h"
@@ -58,6 +59,11 @@ TEST_F(DialogTitleTest, EveryDialogIsAsWideAsItsTitle)
         value.Prepare(caption, QStringLiteral("1"), 0);
         ExpectTitleFits(value, "value");
     }
+    // A title wider than the screen widens the dialog to the screen, not beyond it.
+    value.Prepare(QStringLiteral("Ein sehr langer Titel ").repeated(40), QStringLiteral("1"), 0);
+    value.show();
+    EXPECT_EQ(value.width(), ScreenRectAt(value.geometry().center(), true).width());
+    value.hide();
 }
 
 // The windows that do not see to their titles themselves are widened by the program's own keeper,

@@ -3,6 +3,7 @@
 // back the same after saving and opening.
 #include "MainWinTestEnv.h"
 
+#include "dialogs/DialogTitle.h"
 #include "mainwin/DrawingArea.h"
 #include "files/LegacyDrawingBuilder.h"
 #include "files/IntergeoFile.h"
@@ -380,11 +381,13 @@ TEST_F(MainWinFilesTest, TermsWithoutTheirMeasurementsOpenValidAndSaveThem)
     }
 }
 
-// A drawing from a deep folder names its long path in the status line while it loads: the line
-// cuts the text, and neither the window nor its drawing area grows for it (which would also
-// repaint the drawing once more for the new size).
+// A drawing from a deep folder names its long path in the status line while it loads, and in the
+// window's title: the line cuts the text, the title bar shortens the title, and neither the window
+// nor its drawing area grows for them (which would also repaint the drawing once more for the new
+// size), as the program's windows are kept as wide as their titles.
 TEST_F(MainWinFilesTest, ALongPathInTheStatusLineKeepsTheWindowsSize)
 {
+    const std::unique_ptr<QObject> titles = KeepEveryTitleVisible();
     THauptfenster& w = Start();
     w.resize(640, 480);
     w.show();
