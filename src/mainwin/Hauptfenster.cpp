@@ -465,7 +465,8 @@ void THauptfenster::FormResize()
     // first empty drawing keeps its origin in the middle.
     if (m_firstPaintPending && m_drawing->LastValidObjIndex <= 4 && !m_drawing->IsDirty)
         m_drawing->WriteWindowOrigin(TPoint{m_paintBox->width() / 2, m_paintBox->height() / 2});
-    PaintBox1Paint();
+    // The new size is a new view, computed anew: what its budget cut is named as after a change.
+    RepaintDrawing();
 }
 
 // --- TCommandModeHost ---
@@ -610,7 +611,7 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
             m_mode.Reset2DragMode();
         } else if (m_drawing) {
             m_drawing->RescaleDrawing(1.0);
-            PaintBox1Paint();
+            RepaintDrawing();
         }
         return 0;
     default:

@@ -593,7 +593,8 @@ private:
     void StatusBar1Resize();
     // Panel 1 shows text (with the two leading blanks of every prompt).
     void ShowStatusText(const QString& text);
-    // The objects that the last updates' work budget cut, named once in the status line.
+    // The objects that the last updates' work budget cut, named once in the status line; when none
+    // was cut, a notice still shown there gives way to the hint again.
     void TellCutObjects();
     // After a picture, a copy or a print: the objects its budget cut, in a warning.
     void TellOutputCut();
@@ -662,6 +663,7 @@ private:
     // The number object stepped by the timer while the mouse is held on its button.
     std::unique_ptr<TGeoTimerNumber> m_numberStepper;
     int m_lastHintTextNum = 0;
+    bool m_cutNoticeShown = false;   // the status line shows what an update's budget cut
     // macros
     QString m_okayCaption;
     bool m_okayShown = false;

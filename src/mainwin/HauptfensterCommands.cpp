@@ -622,6 +622,7 @@ void THauptfenster::ShowMyHint(int hintId)
 
 void THauptfenster::ShowStatusText(const QString& text)
 {
+    m_cutNoticeShown = false;
     m_panelHint->setTextFormat(Qt::PlainText);
     // The panel is one line: a text written for a message box keeps its words, not its breaks.
     QString line = text;
@@ -634,8 +635,13 @@ void THauptfenster::TellCutObjects()
     if (!m_drawing)
         return;
     const QString note = WorkCutNotice(m_drawing->Terms().TakeCutObjectNames(), TWorkCutPlace::StatusLine);
-    if (!note.isEmpty())
+    if (!note.isEmpty()) {
         ShowStatusText(note);
+        m_cutNoticeShown = true;
+    } else if (m_cutNoticeShown) {
+        // Nothing is cut any more: an earlier update's names would be wrong now.
+        ShowMyHint(m_lastHintTextNum);
+    }
 }
 
 void THauptfenster::ShowMousePos(int x, int y)

@@ -502,7 +502,7 @@ void THauptfenster::FormMouseMove(int shiftState, int x, int y)
             break;
         case CMD_MOVE_DRAWING:
             m_drawing->Slide(x - m_lastXM, y - m_lastYM);
-            PaintBox1Paint();
+            RepaintDrawing();
             break;
         case CMD_DRAG_LINE:
         case CMD_DRAG_CIRCLE:
