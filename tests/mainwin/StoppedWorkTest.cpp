@@ -92,7 +92,7 @@ protected:
     {
         PrintToPdfTest::SetUp();
         StartPrintingTo(Path(QStringLiteral("druck.pdf")));
-        // Wide enough for the status line that names the PDF file: the window does not grow.
+        // A window of a fixed size, so that each picture compared is of the same view.
         window->resize(1000, 600);
         QApplication::processEvents();
         window->Windows().PrinterCfgDlg->Printer().setResolution(100);

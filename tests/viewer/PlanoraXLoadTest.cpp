@@ -649,6 +649,7 @@ TEST_F(PlanoraXLoad, EachControlOfAPageIsDrawnWhenItsOwnLoadEnds)
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(firstDrawnAtBegin.size(), 2u);
     EXPECT_EQ(firstDrawnAtBegin[0], -1);   // nothing loaded yet
+    // A count of the objects drawn, not a time: the timer events are driven one by one above.
     EXPECT_GT(firstDrawnAtBegin[1], 0) << "the first control is not drawn before the second one loads";
     for (TPlanoraX* c : {first.get(), second.get()}) {
         TGeoObjListe* D = c->CommandExecuter()->GeoListe();
