@@ -3,6 +3,7 @@
 #include "dialogs/HtmlDataForm.h"
 #include "dialogs/HtmlExportHost.h"
 #include "dialogs/SelectXCmdForm.h"
+#include "files/FileIO.h"
 #include "files/HtmlPage.h"
 #include "files/HtmlPageTexts.h"
 #include "model/GeoObjListe.h"
@@ -52,6 +53,9 @@ bool MayWriteDrawingBesidePage(THtmlExportHost& host, const QString& geoPath)
 
 bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
 {
+    // A changed drawing goes on only when the user chose to export it as last saved: the page
+    // then gets the saved file, and the drawing's own file keeps that state.
+    const bool savedState = host.DrawingChanged();
     if (!ReadyForExport(host, dialog))
         return false;
     THtmlPageSettings settings = dialog.PageSettings();
@@ -65,7 +69,9 @@ bool RunHtmlPageExport(THtmlExportHost& host, THTMLDataForm& dialog)
         BusyCursor busy;
         host.ShowStatusText(QStringLiteral("  ") + Format(HtmlPageText(HT_WritingFile), {page}));
         written = WritePage(dialog, settings, !host.ExportDrawing().CmdString.isEmpty());
-        if (written) {
+        if (written && savedState) {
+            saveFailure = CopyDrawingFile(host.DrawingFileName(), dialog.GEOFilePath);
+        } else if (written) {
             const QString geoPath = dialog.GEOFilePath;
             if (host.HasSelectionRect())
                 host.MoveSelectionToUpperLeft();

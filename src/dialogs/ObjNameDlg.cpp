@@ -375,6 +375,7 @@ void TObjNameDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    CentreOnRequestedPoint();
 }
 
 void TObjNameDlg::hideEvent(QHideEvent* event)
@@ -582,8 +583,21 @@ bool TObjNameDlg::OkClick()
 
 void TObjNameDlg::SetPosCenteredTo(QPoint P)
 {
-    const QPoint centred(P.x() - width() / 2, P.y() - height() / 2);
-    move(KeptOnWorkArea(centred, size(), ScreenRectAt(P, true)));
+    m_centreOn = P;
+    CentreOnRequestedPoint();
+}
+
+void TObjNameDlg::CentreOnRequestedPoint()
+{
+    if (!m_centreOn)
+        return;
+    // Laid out first: before its first showing a dialog still has Qt's first size, and the
+    // object's font, set on showing, may change it again.
+    adjustSize();
+    const QPoint P = *m_centreOn;
+    const QSize frame = FrameSizeOf(*this);
+    const QPoint centred(P.x() - frame.width() / 2, P.y() - frame.height() / 2);
+    move(KeptOnWorkArea(centred, frame, ScreenRectAt(P, true)));
 }
 
 void TObjNameDlg::DisableAttributes()

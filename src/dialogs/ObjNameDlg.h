@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -69,8 +70,8 @@ public:
     // "Okay": checks, renames and accepts; false when a name was refused (the dialog stays).
     bool OkClick();
 
-    // The viewer's build: the window centred on P and kept on the work area; the style buttons
-    // gone.
+    // The viewer's build: the window centred on P at its laid-out size (again on showing, when
+    // the object's font is taken) and kept on the work area; the style buttons gone.
     void SetPosCenteredTo(QPoint P);
     void DisableAttributes();
 
@@ -100,6 +101,8 @@ protected:
 
 private:
     void CreateStyleButtons(QHBoxLayout* row);
+    // Centred on the point SetPosCenteredTo asked for, at the size laid out now.
+    void CentreOnRequestedPoint();
     // The controls show the format at the edit's cursor.
     void ShowFormatAtCursor();
     void ApplyFormat(const std::function<void(QTextCharFormat&)>& change);
@@ -111,6 +114,7 @@ private:
     void ViewerShow(TGeoObj& GO);
 
     TBuild m_build;
+    std::optional<QPoint> m_centreOn;   // the screen point the dialog stands centred on
     TGeoObjListe* m_drawing = nullptr;
     int m_objNum = 0;
     bool m_updating = false;

@@ -38,11 +38,16 @@ QRect ScreenRectAt(QPoint P, bool workArea)
 
 QSize FrameSizeOf(const QWidget& window)
 {
+    return FrameSizeLike(window, window.parentWidget());
+}
+
+QSize FrameSizeLike(const QWidget& window, const QWidget* framed)
+{
     const QSize frame = window.frameGeometry().size();
-    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    if (frame != window.size() || !owner)
+    const QWidget* reference = framed ? framed->window() : nullptr;
+    if (frame != window.size() || !reference)
         return frame;
-    return window.size() + (owner->frameGeometry().size() - owner->size());
+    return window.size() + (reference->frameGeometry().size() - reference->size());
 }
 
 QPoint ClientOffsetOf(const QWidget& window)

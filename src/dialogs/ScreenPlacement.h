@@ -20,6 +20,8 @@ namespace planora {
 // The size of window's frame: its own once the window system has framed the window, else its
 // size with the frame its owner's window has (the title bar a window manager adds).
 [[nodiscard]] QSize FrameSizeOf(const QWidget& window);
+// The same with the frame that the window of framed has, for a window that has no owner.
+[[nodiscard]] QSize FrameSizeLike(const QWidget& window, const QWidget* framed);
 // Where window's client area lies within its frame: its own once the window system has framed
 // the window, else where its owner's lies in the owner's frame (the title bar and border).
 [[nodiscard]] QPoint ClientOffsetOf(const QWidget& window);

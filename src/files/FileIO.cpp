@@ -374,7 +374,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     if (Drawing)
         Drawing->EndSimulation();
     const TLongWorkScope work(LongWorkKind::Load);
-    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    const FileNumberFormat numbers;
     GlobalSettings& set = Settings();
     const QString oldProgVersion = set.DrawingProgVersion;
     set.DrawingProgVersion.clear();
@@ -424,6 +424,8 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     if (set.DrawingProgVersion.isEmpty() && Drawing && r.status == TGeoReadResult::Status::Loaded)
         set.DrawingProgVersion = !Drawing->LastEditVers.isEmpty() ? Drawing->LastEditVers : Drawing->CreationVers;
     if (r.Succeeded() && Drawing) {
+        // The first update makes the labels the user sees: in the interface's number format.
+        const ShownNumberFormat shown;
         try {
             r.dropped += AfterLoading(*Drawing, fromXml, mayHaveNameLabels);
             if (!LongWorkStopped())
@@ -666,6 +668,19 @@ int WriteFaultCode(WriteFault fault)
     case WriteFault::NotReplaceable: return wgNotReplaceable;
     }
     return wgWriteFailed;
+}
+
+int CopyDrawingFile(const QString& from, const QString& to)
+{
+    const QString source = QFileInfo(from).canonicalFilePath();
+    if (!source.isEmpty() && source == QFileInfo(to).canonicalFilePath())
+        return wgWritten;
+    if (const int bar = WriteBarCode(to))
+        return bar;
+    QByteArray bytes;
+    if (ReadRegularFile(from, kMaxInflatedSize, bytes) != FileRead::Ok)
+        return wgWriteFailed;
+    return WriteFaultCode(WriteFileTellingWhy(to, bytes));
 }
 
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,

@@ -110,6 +110,9 @@ inline constexpr int wgNotReplaceable = 7;
 [[nodiscard]] int WriteBarCode(const QString& path);
 // The code of a failed write (wgWriteFailed, wgDiskFull, wgNotReplaceable); 0 for none.
 [[nodiscard]] int WriteFaultCode(WriteFault fault);
+// Copies the drawing file from as it stands to to (replacing what is there, through
+// WriteFileSafely): a file result code (wgWritten; nothing to do when both name one file).
+[[nodiscard]] int CopyDrawingFile(const QString& from, const QString& to);
 int WriteGeoFile(const QString& FileName, TGeoObjListe& Drawing, const TValTabData* ValTabData, bool Check4JExp,
                  int OutputForm, const QDateTime& now = QDateTime());
 // The bytes WriteGeoFile would write; false when the document could not be built or memory ran out.

@@ -784,7 +784,10 @@ int BuildI2GDrawing(const pugi::xml_node& construction, std::unique_ptr<TGeoObjL
     builder.CopyNames();
     if (D->Count() <= before)
         return 1;
-    D->UpdateAllObjects();
+    {
+        const ShownNumberFormat shown;   // the labels of the first update are shown, not read
+        D->UpdateAllObjects();
+    }
     if (LongWorkStopped())
         return kReadStopped;
     D->IsDirty = false;
@@ -847,7 +850,7 @@ int LoadFromReader(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
 int LoadOpened(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
                std::unique_ptr<TValTabData>& ValTabData, TI2GImportReport* report)
 {
-    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    const FileNumberFormat numbers;
     TI2GImportReport local;
     local.collectNames = false;
     return LoadFromReader(zip, Drawing, ValTabData, report ? *report : local);
@@ -857,7 +860,7 @@ int LoadOpened(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
 
 int ReadI2GConstruction(const QByteArray& xml, std::unique_ptr<TGeoObjListe>& Drawing, TI2GImportReport* report)
 {
-    DecimalSeparatorGuard numbers(QLatin1Char('.'));
+    const FileNumberFormat numbers;
     TI2GImportReport local;
     local.collectNames = false;
     return ReadConstructionBytes(xml, Drawing, report ? *report : local);

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/LegacyStream.h"
 #include "platform/NumberText.h"
+#include "platform/ResourceStrings.h"
 #include "platform/SafeFile.h"
 #include "support/GlobVars.h"
 #include "support/LegacyRecords.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace planora {
 
@@ -23,7 +25,23 @@ constexpr qint64 kMaxMakroFileBytes = 64 * 1024 * 1024;
 // A refused macro is named in the warning with at most this many characters of its name.
 constexpr int kMaxNamedMacroChars = 80;
 
+constexpr int ST_MACRO_XML_SYNTAX = 25462;
+
+constexpr ResourceText kMacroFileTexts[] = {
+    {ST_MACRO_XML_SYNTAX, u"Die Makro-Datei \"%s\"\r\nenthält einen XML-Syntaxfehler in Zeile %s:\r\n%s\r\n\n"
+                          u"Das Makro kann daher nicht geladen werden."},
+};
+
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+// The parser's complaint with the file's name and the line it stopped in.
+QString XmlSyntaxMessage(const QString& fileName, const QByteArray& data, const pugi::xml_parse_result& parsed)
+{
+    const qsizetype offset = std::clamp<qsizetype>(static_cast<qsizetype>(parsed.offset), 0, data.size());
+    const qsizetype line = QByteArray::fromRawData(data.constData(), offset).count('\n') + 1;
+    return Format(ResStr(ST_MACRO_XML_SYNTAX),
+                  {fileName, QString::number(line), QString::fromUtf8(parsed.description())});
+}
 
 QString VersionText()
 {
@@ -86,7 +104,11 @@ QStringList LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing)
     return refused;
 }
 
-void InstallMacroListIO() { SetMacroListIO(&CreateMacroListNode, &LoadMacroList); }
+void InstallMacroListIO()
+{
+    ResourceStrings::RegisterDefaults(kMacroFileTexts);
+    SetMacroListIO(&CreateMacroListNode, &LoadMacroList);
+}
 
 bool BuildMakroFileBytes(TGeoObjListe& Drawing, int Index, const QDateTime& now, QByteArray& out, QString* error)
 {
@@ -142,7 +164,7 @@ int LoadMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe&
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()));
         if (!parsed)
-            throw EStreamError(QString::fromUtf8(parsed.description()));
+            throw EStreamError(XmlSyntaxMessage(FileName, data, parsed));
         std::unique_ptr<TMakro> M;
         try {
             M = TMakro::CreateFromDomData(&Drawing, doc.document_element());

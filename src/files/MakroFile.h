@@ -28,7 +28,7 @@ TMakroSave SaveMakroFile(const QString& FileName, TGeoObjListe& Drawing, int Ind
 bool BuildMakroFileBytes(TGeoObjListe& Drawing, int Index, const QDateTime& now, QByteArray& out,
                          QString* error = nullptr);
 // Reads a macro file and appends its macro to Drawing's list. An XML syntax error throws
-// EStreamError with the parser's message.
+// EStreamError with a German message naming the file, the line and the parser's own text.
 int LoadMakroFile(const QString& FileName, TGeoObjListe& Drawing);
 // The same from memory (FilePath of the new macro: FileName).
 int LoadMakroData(const QByteArray& data, const QString& FileName, TGeoObjListe& Drawing);
@@ -46,7 +46,7 @@ QStringList LoadMacroList(const pugi::xml_node& root, TGeoObjListe& Drawing);
 // Fills a macro element with "name", "helptext" and the step list; false when a step cannot be
 // written (the element is then left as it was).
 bool FillMacroNode(TGeoObjListe& Drawing, int Index, pugi::xml_node node, QString* error = nullptr);
-// Installs the macro list into the drawing files.
+// Installs the macro list into the drawing files and registers the macro files' texts.
 void InstallMacroListIO();
 
 } // namespace planora

@@ -4,10 +4,8 @@
 #include "platform/QtTranslations.h"
 #include "mainwin/Hauptfenster.h"
 #include "mainwin/shared/EngineStartup.h"
-#include "platform/NumberText.h"
 
 #include <QApplication>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
@@ -15,7 +13,7 @@ int main(int argc, char** argv)
     planora::InstallQtGermanTranslations(app);
     planora::InitEngine();
     QApplication::setApplicationName(QStringLiteral("Planora"));
-    planora::SetDecimalSeparator(QLocale::system().decimalPoint().front());
+    planora::UseSystemDecimalSeparator();
     planora::QtUiService ui;
     planora::UiServiceGuard uiGuard(ui);
 

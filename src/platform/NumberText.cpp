@@ -569,6 +569,43 @@ DecimalSeparatorGuard::~DecimalSeparatorGuard()
     g_thousandSeparator = m_previousThousands;
 }
 
+namespace {
+
+// The file readers running now, and the format the outermost one found.
+int g_fileFormatDepth = 0;
+QChar g_shownDecimalSeparator = QLatin1Char('.');
+QChar g_shownThousandSeparator;
+
+// Captured before the guard member sets the file's format.
+QChar EnterFileFormat()
+{
+    if (g_fileFormatDepth++ == 0) {
+        g_shownDecimalSeparator = g_decimalSeparator;
+        g_shownThousandSeparator = g_thousandSeparator;
+    }
+    return QLatin1Char('.');
+}
+
+} // namespace
+
+FileNumberFormat::FileNumberFormat() : m_guard(EnterFileFormat()) {}
+
+FileNumberFormat::~FileNumberFormat() { --g_fileFormatDepth; }
+
+ShownNumberFormat::ShownNumberFormat() : m_previous(g_decimalSeparator), m_previousThousands(g_thousandSeparator)
+{
+    if (g_fileFormatDepth > 0) {
+        g_decimalSeparator = g_shownDecimalSeparator;
+        g_thousandSeparator = g_shownThousandSeparator;
+    }
+}
+
+ShownNumberFormat::~ShownNumberFormat()
+{
+    g_decimalSeparator = m_previous;
+    g_thousandSeparator = m_previousThousands;
+}
+
 QString FloatToStrF(double x, FloatFormat format, int precision, int digits)
 {
     return FloatToStrF(x, format, precision, digits, g_decimalSeparator);

@@ -34,6 +34,35 @@ private:
     QChar m_previousThousands;
 };
 
+// A file reader's number format for its run: "." and no thousands separator, as
+// DecimalSeparatorGuard; a reader inside another (the drawing inside an Intergeo archive) keeps
+// the format the outermost one found, which ShownNumberFormat gives back.
+class FileNumberFormat {
+public:
+    FileNumberFormat();
+    ~FileNumberFormat();
+    FileNumberFormat(const FileNumberFormat&) = delete;
+    FileNumberFormat& operator=(const FileNumberFormat&) = delete;
+
+private:
+    DecimalSeparatorGuard m_guard;
+};
+
+// Inside a file reader's run, the number format the user interface had before it for one scope:
+// the texts that reading's first update computes (measurements, sliders, term values) are shown,
+// not written. Outside a reader nothing changes.
+class ShownNumberFormat {
+public:
+    ShownNumberFormat();
+    ~ShownNumberFormat();
+    ShownNumberFormat(const ShownNumberFormat&) = delete;
+    ShownNumberFormat& operator=(const ShownNumberFormat&) = delete;
+
+private:
+    QChar m_previous;
+    QChar m_previousThousands;
+};
+
 // The float formats of files and dialogs (FloatToStrF). Precision is the number of
 // significant digits (1..18), Digits means:
 //   General:  shortest form with at most Precision digits, trailing zeros dropped; scientific when

@@ -465,6 +465,9 @@ void TCmdExecuter::MouseUpProc(Qt::MouseButton button, Qt::KeyboardModifiers shi
     }
     D.ResetDragList(true);
     D.AutoUpdateLocLines();
+    // The candidates of the last move stood where the drag began: a press here before the mouse
+    // moves again chooses among what lies here now.
+    GetMousedObject(x, y, GetNextExpType());
     FSelected = {};
 }
 

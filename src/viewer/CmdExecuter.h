@@ -264,6 +264,7 @@ private:
     void ForgetObjects();
     void InstallDefaultRunners();
     [[nodiscard]] QPoint CentredDialogPos() const;
+    [[nodiscard]] QPoint ToolDialogPos() const;
     [[nodiscard]] QPoint ScreenOf(int x, int y) const { return FHost.DrawAreaToScreen(QPoint(x, y)); }
     TGeoObj* InsertNew(std::unique_ptr<TGeoObj> obj, int& code);
     void ClosePolygonOrGoOn();

@@ -248,6 +248,11 @@ int TCmdExecuter::MakeIntersections(TGeoObj* A, TGeoObj* B)
 {
     if (!A || !B)
         return 0;
+    // The viewer makes the point of two straight lines from (B, A), so that its parents are the
+    // inputs in the order they were clicked (the point takes its second line as parent 0).
+    const auto straight = [](const TGeoObj* L) { return !L->IsA<TGConic>() && !L->IsA<TGCircle>(); };
+    if (straight(A) && straight(B))
+        return InsertIntersections(*FGeoListe, B, A);
     return InsertIntersections(*FGeoListe, A, B);
 }
 

@@ -35,8 +35,10 @@ namespace {
 constexpr int DialogWidth = 516;
 constexpr int DialogHeight = 356;
 constexpr int DialogOffset = 10;
-constexpr int FunctionDialogX = 150;
-constexpr int FunctionDialogY = 100;
+// The value dialogs of the tool buttons (radius, angle, function graph) stand at this point of the
+// drawing area, moved by the offset.
+constexpr int ToolDialogX = 150;
+constexpr int ToolDialogY = 100;
 constexpr int WideLine = 3;
 constexpr int FirstLocusIndex = 5;
 
@@ -89,6 +91,11 @@ void TCmdExecuter::InstallDefaultRunners()
         win.exec();
         return linkOffered && win.CB_GoToNext && win.CB_GoToNext->isChecked();
     };
+}
+
+QPoint TCmdExecuter::ToolDialogPos() const
+{
+    return ScreenOf(ToolDialogX + DialogOffset, ToolDialogY + DialogOffset);
 }
 
 QPoint TCmdExecuter::CentredDialogPos() const
@@ -156,7 +163,7 @@ bool TCmdExecuter::ReadCirclesRadius()
     TTermDialogAnswer answer;
     {
         const TScopedSet wait(Wait, true);
-        answer = RunValueDialog(CMD_RADIUS_CIRCLE, nullptr, CentredDialogPos());
+        answer = RunValueDialog(CMD_RADIUS_CIRCLE, Selected(), ToolDialogPos());
     }
     if (answer.Ok)
         SetTermBuf(answer.Term, false);
@@ -168,7 +175,7 @@ bool TCmdExecuter::ReadLinesAngle()
     TTermDialogAnswer answer;
     {
         const TScopedSet wait(Wait, true);
-        answer = RunValueDialog(CMD_ANGLE_LINE, nullptr, CentredDialogPos());
+        answer = RunValueDialog(CMD_ANGLE_LINE, Selected(), ToolDialogPos());
     }
     if (answer.Ok)
         SetTermBuf(answer.Term, answer.UnsignedConstant);
@@ -262,8 +269,7 @@ int TCmdExecuter::MakeFunctionGraph()
     TTermDialogAnswer answer;
     {
         const TScopedSet wait(Wait, true);
-        answer = RunValueDialog(CMD_FUNCTION_GRAPH, Selected(),
-                                ScreenOf(FunctionDialogX + DialogOffset, FunctionDialogY + DialogOffset));
+        answer = RunValueDialog(CMD_FUNCTION_GRAPH, Selected(), ToolDialogPos());
     }
     int code = 0;
     if (answer.Ok && FGeoListe)

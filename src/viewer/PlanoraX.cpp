@@ -153,7 +153,7 @@ void TPlanoraX::Set_DataFile(const QString& v)
 void TPlanoraX::AboutBox()
 {
     const QPoint centre = mapToGlobal(QPoint(width() / 2, height() / 2));
-    ShowAboutBox(centre.x(), centre.y(), PlanoraXVersion, RunAboutBox);
+    ShowAboutBox(this, centre.x(), centre.y(), PlanoraXVersion, RunAboutBox);
 }
 
 MsgResult TPlanoraX::HandleHostMessage(unsigned msg, MsgParam wParam, MsgParam lParam)
@@ -218,7 +218,10 @@ void TPlanoraX::paintEvent(QPaintEvent* e)
 void TPlanoraX::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
-    ResizeEvent();
+    if (FDrawWin) {
+        LayOut();
+        PostNewSize();
+    }
 }
 
 } // namespace planora

@@ -175,7 +175,8 @@ public:
     [[nodiscard]] int ErrCode() const noexcept { return err_code; }
     [[nodiscard]] const QString& HTMLPage() const noexcept { return HTMLPageName; }
     [[nodiscard]] const QString& ExportFile() const noexcept { return ExportFileName; }
-    // The layout: drawing area right of the tool-bar column, logo at its foot.
+    // The layout (drawing area right of the tool-bar column, logo at its foot), then the drawing's
+    // new size and the OnResize event. A resize of the control lays out at once and posts the rest.
     void ResizeEvent();
     void ToolButtonClick(QToolButton* button);
     [[nodiscard]] Qt::KeyboardModifiers LastShift() const noexcept { return LastShiftState; }
@@ -249,6 +250,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void LayOut();
+    void TakeNewSize();
+    void PostNewSize();
     void InitTitleAndVersion();
     void ActiveFormCreate();
     void ActiveFormDestroy();
@@ -325,6 +329,7 @@ private:
     TObjHandle MousedObj;
     Qt::KeyboardModifiers LastShiftState;
     TViewerDrawWin* FDrawWin = nullptr;
+    bool FNewSizePosted = false;   // the drawing's new size waits for the event loop
     TViewerToolBar* FToolBar = nullptr;
     TViewerImage* FLogo = nullptr;
     QImage FLogoPicture;

@@ -164,6 +164,7 @@ void EnsureRuntime()
     }
     Settings().RunningInViewer = true;
     InitEngine();
+    UseSystemDecimalSeparator();
     if (!UiInstalled()) {
         static QtUiService ui;
         SetUi(&ui);

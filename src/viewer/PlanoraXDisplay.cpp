@@ -369,6 +369,38 @@ void TPlanoraX::ResizeEvent()
 {
     if (!FDrawWin)
         return;
+    LayOut();
+    TakeNewSize();
+}
+
+void TPlanoraX::TakeNewSize()
+{
+    if (CmdEx && CmdEx->GeoListe())
+        CmdEx->GeoListe()->WriteWindowRect(FDrawWin->ClientRect());
+    if (FEvents)
+        Q_EMIT OnResize();
+}
+
+void TPlanoraX::PostNewSize()
+{
+    // The drawing's new size recomputes it, which may run long and show the progress window:
+    // never inside the resize event, whose layout that window's events would resize again, and
+    // not while long work runs; the resizes that come meanwhile are taken as one.
+    if (FNewSizePosted)
+        return;
+    FNewSizePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FNewSizePosted = false;
+            if (!DeferWhileLongWork(this, [this] { TakeNewSize(); }))
+                TakeNewSize();
+        },
+        Qt::QueuedConnection);
+}
+
+void TPlanoraX::LayOut()
+{
     const int w = width();
     const int h = height();
     const int tb = FToolBar->isHidden() ? 0 : FToolBar->width();
@@ -384,10 +416,6 @@ void TPlanoraX::ResizeEvent()
         FLogo->hide();
     }
     FToolBar->setGeometry(0, 0, tb, std::max(0, logoTop));
-    if (CmdEx && CmdEx->GeoListe())
-        CmdEx->GeoListe()->WriteWindowRect(FDrawWin->ClientRect());
-    if (FEvents)
-        Q_EMIT OnResize();
 }
 
 void TPlanoraX::SetShowLogo(bool Value)

@@ -117,6 +117,18 @@ TDataSource ClassifyDataFile(const QString& name, const QString& pageUrl)
     return r;
 }
 
+QString SaveFolderFor(const QString& name, const QString& pageUrl)
+{
+    const TDataSource source = ClassifyDataFile(name, pageUrl);
+    QString local = source.kind == TDataSourceKind::Local ? source.localPath : QString();
+    if (local.isEmpty() && QUrl(pageUrl).isLocalFile())
+        local = QUrl(pageUrl).toLocalFile();
+    if (local.isEmpty())
+        return {};
+    const QFileInfo file(local);
+    return file.absoluteDir().exists() ? file.absolutePath() : QString();
+}
+
 QString LoadErrorText(int errCode, const QString& dataFileName)
 {
     const auto withName = [&](int id) { return Format(ResStr(id), {dataFileName}); };

@@ -54,6 +54,10 @@ struct TDataSource {
 // is fetched and no local file is read; on a file page no web address is fetched.
 [[nodiscard]] TDataSource ClassifyDataFile(const QString& name, const QString& pageUrl);
 
+// The folder the first "Zeichnung speichern unter..." starts in: that of the drawing read in place
+// (beside its page), else that of a page on this computer; empty (the dialog's own) otherwise.
+[[nodiscard]] QString SaveFolderFor(const QString& name, const QString& pageUrl);
+
 // The library's own download of one address into a temporary file of the cache folder, at most
 // MaxDrawingBytes, redirects only within the origin of the address, at most MaxDownloadRedirects,
 // ended after deadlineMs at the latest. done gets the file's path, or "" on failure (the partial

@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "support/URLRoutines.h"
 #include "viewer/PlanoraX.h"
+#include "viewer/PlanoraXLoad.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -223,6 +224,8 @@ void TPlanoraX::Speichern1Click()
     request.title = QStringLiteral("Zeichnung speichern unter...");
     request.filter = QStringLiteral("Planora-Dateien|*.geo");
     request.fileName = ExportFileName;
+    if (ExportFileName.isEmpty())
+        request.initialDir = SaveFolderFor(DataFileName, HTMLPageName);
     request.options = FileDialogOption::OverwritePrompt | FileDialogOption::HideReadOnly | FileDialogOption::EnableSizing;
     if (Ui().SaveFileDialog(request)) {
         const QFileInfo chosen(request.fileName);

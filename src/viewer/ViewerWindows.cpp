@@ -1,8 +1,10 @@
 #include "viewer/ViewerWindows.h"
 
+#include "dialogs/ScreenPlacement.h"
 #include "platform/UiService.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -169,11 +171,48 @@ TModalRunner ExecRunner()
     return [](QDialog& d) { return d.exec(); };
 }
 
-void ShowAboutBox(int x, int y, const QString& version, const TModalRunner& run)
+namespace {
+
+// The about box's place from its real frame, once the window manager has framed it: the estimate
+// before the first showing may miss the frame of a dialog by a few pixels.
+class TAboutBoxFramePlace : public QObject {
+public:
+    TAboutBoxFramePlace(QWidget& box, QPoint centre) : QObject(&box), m_box(box), m_centre(centre)
+    {
+        box.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const bool geometry = e->type() == QEvent::Move || e->type() == QEvent::Resize;
+        if (watched != &m_box || m_placed || !geometry || !m_box.isVisible())
+            return false;
+        const QRect frame = m_box.frameGeometry();
+        if (frame.size() == m_box.size())
+            return false;   // not framed yet
+        m_placed = true;
+        const QPoint at = AboutBoxPlacement(m_centre.x(), m_centre.y(), frame.width(), frame.height(), VirtualDesktop());
+        if (at != frame.topLeft())
+            m_box.move(at);
+        return false;
+    }
+
+private:
+    QWidget& m_box;
+    QPoint m_centre;
+    bool m_placed = false;
+};
+
+} // namespace
+
+void ShowAboutBox(const QWidget* control, int x, int y, const QString& version, const TModalRunner& run)
 {
     TPlanoraXAbout box;
     box.Label1()->setText(QStringLiteral("Version ") + version);
-    box.move(AboutBoxPlacement(x, y, box.frameGeometry().width(), box.frameGeometry().height(), VirtualDesktop()));
+    // The frame is kept inside, title bar included: before the first showing it is estimated from
+    // the frame of the control's window, once shown it is the box's own.
+    const QSize frame = FrameSizeLike(box, control);
+    box.move(AboutBoxPlacement(x, y, frame.width(), frame.height(), VirtualDesktop()));
+    new TAboutBoxFramePlace(box, QPoint(x, y));
     (void)run(box);
 }
 

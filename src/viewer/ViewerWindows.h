@@ -56,8 +56,9 @@ private:
 using TModalRunner = std::function<int(QDialog&)>;
 [[nodiscard]] TModalRunner ExecRunner();
 
-// The about box centred on the screen point (x, y), "Version " + version, run by run.
-void ShowAboutBox(int x, int y, const QString& version, const TModalRunner& run = ExecRunner());
+// The about box, without an owner, centred on the screen point (x, y) with the frame the window of
+// control has, "Version " + version, run by run.
+void ShowAboutBox(const QWidget* control, int x, int y, const QString& version, const TModalRunner& run = ExecRunner());
 
 class TSelectWin : public QDialog {
 public:

@@ -286,6 +286,41 @@ TEST_F(HtmlDataFormTest, ExportStopsBeforeTheDialogForAnUnsavedOrChangedDrawing)
     }
 }
 
+// "Ja" to the question over a changed drawing exports it as last saved, as the question says: the
+// drawing's own file keeps the saved state, and a page in another folder gets a copy of it; the
+// unsaved state is written nowhere and the drawing stays changed.
+TEST_F(HtmlDataFormTest, AChangedDrawingIsExportedAsLastSavedAfterYes)
+{
+    ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("web")));
+    WriteFile(host.fileName, QStringLiteral("<gespeichert/>"));
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    for (const char* page : {"seite.html", "web/seite.html"}) {
+        SCOPED_TRACE(page);
+        ui.Reset();
+        host.changed = true;
+        host.saved.clear();
+        const QString pagePath = Path(QString::fromLatin1(page));
+        QTimer::singleShot(0, dlg.get(), [this, pagePath] {
+            dlg->EditTargetPath->setText(pagePath);
+            dlg->BtnSave->click();
+        });
+        ui.ExpectMessage(ModalResult::Yes);
+        EXPECT_TRUE(RunHtmlPageExport(host, *dlg));
+        EXPECT_EQ(ui.Messages().front().text, HtmlPageText(HT_ChangedSinceSave));
+        EXPECT_TRUE(QFileInfo::exists(pagePath));
+        EXPECT_TRUE(host.saved.isEmpty());
+        EXPECT_TRUE(host.failures.isEmpty());
+        EXPECT_TRUE(host.current.isEmpty());
+        EXPECT_TRUE(host.changed);
+        EXPECT_EQ(read(host.fileName), QStringLiteral("<gespeichert/>"));
+        EXPECT_EQ(read(dlg->GEOFilePath), QStringLiteral("<gespeichert/>"));
+    }
+    EXPECT_EQ(dlg->GEOFilePath, Path(QStringLiteral("web/zeichnung.geo")));
+}
+
 TEST_F(HtmlDataFormTest, ScreenshotOfTheControlDialog)
 {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));

@@ -215,11 +215,24 @@ const CodeCase kCodeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MacroFileCode, ::testing::ValuesIn(kCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MacroFile, AnXmlSyntaxErrorIsRaisedWithTheParsersMessage)
+// The message is German and names the file, the line the parser stopped in and its own text.
+TEST_F(MacroFile, AnXmlSyntaxErrorIsRaisedWithTheFileTheLineAndTheParsersMessage)
 {
     EXPECT_THROW((void)LoadMakroData(QByteArray("<?xml version=\"1.0\"?>\n<qv:macro><name>m</nam>"),
                                      QStringLiteral("x.mak"), *list),
                  EStreamError);
+    EXPECT_EQ(MakroListOf(*list).Count(), 0);
+
+    const QString file = planora::test::FixturesDir() + QStringLiteral("/repro/macro-file-syntax-error.mak");
+    QString message;
+    try {
+        (void)LoadMakroFile(file, *list);
+    } catch (const EStreamError& e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Die Makro-Datei \"") + file +
+                           QStringLiteral("\"\r\nenthält einen XML-Syntaxfehler in Zeile 2:\r\n"
+                                          "Start-end tags mismatch\r\n\nDas Makro kann daher nicht geladen werden."));
     EXPECT_EQ(MakroListOf(*list).Count(), 0);
 }
 

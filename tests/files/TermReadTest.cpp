@@ -13,6 +13,9 @@
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GPoint.h"
+#include "platform/NumberText.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/Settings.h"
 #include "support/GlobVars.h"
 
 #include <QFile>
@@ -319,4 +322,28 @@ TEST_F(TermReadTest, ATermNamingItselfThroughTheMeasurementItMakesIsFaulty)
     ASSERT_NE(T1, nullptr);
     EXPECT_DOUBLE_EQ(T1->Value(), 4.0);
     EXPECT_EQ(MeasurementsOf(*D), (TMeasurementCount{1, 0, 0}));
+}
+
+// The labels that reading's first update makes are shown in the interface's number format, a
+// comma in German, though the file's numbers are read with ".": a drawing opened in the running
+// program shows "3,606 cm" as one computed again after a drag does.
+TEST_F(TermReadTest, LabelsMadeWhileReadingShowTheInterfacesDecimalSeparator)
+{
+    const QByteArray doc = ThreePointsAnd(
+        "<MeasureDistance id=\"4\" name=\"d(A;C)\"><parents>1;3</parents>"
+        "<position x=\"0\" y=\"0\" width=\"0.1\" height=\"0.1\"/><text><![CDATA[]]></text>"
+        "<line x1=\"-2\" y1=\"0\" x2=\"0\" y2=\"3\" dx=\"0\" dy=\"0\"/></MeasureDistance>");
+    Settings().LengthDecimals = 3;
+    const DecimalSeparatorGuard german(QLatin1Char(','));
+    TRecordingCanvas canvas(TRect{0, 0, 600, 400});   // a shown drawing: its labels are laid out
+    auto D = std::make_unique<TGeoObjListe>(nullptr, &canvas, TRect{0, 0, 600, 400});
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_TRUE(ReadGeoData(doc, D, vt).Succeeded());
+    const TGDistLine* m = nullptr;
+    for (int i = 0; i < D->Count(); ++i)
+        if (D->Items(i)->IsExactly<TGDistLine>())
+            m = static_cast<const TGDistLine*>(D->Items(i));
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->LabelText().startsWith(QStringLiteral("3,606"))) << m->LabelText().toStdString();
+    EXPECT_EQ(DecimalSeparator(), QLatin1Char(','));
 }

@@ -190,6 +190,13 @@ TEST_F(CmdExecuterTest, PointsOnTopOfEachOtherAskOnceThenTheNextPressDrags)
     EXPECT_NEAR(chosen->X, 2.0, 1e-9);
     const TGeoObj* other = chosen == Read(Q) ? D().Items(1) : Read(Q);
     EXPECT_NEAR(other->X, 1.0, 1e-9);
+
+    // Pressed again where the drag ended, before the mouse moves: only the dragged point lies
+    // there, so it is dragged on without a choice.
+    ex.MouseDownProc(Qt::LeftButton, {}, at.x() + 40, at.y());
+    EXPECT_EQ(shownLists.size(), 1u);
+    EXPECT_EQ(ex.Selected(), chosen);
+    ex.MouseUpProc(Qt::LeftButton, {}, at.x() + 40, at.y());
 }
 
 TEST_F(CmdExecuterTest, ChoiceWindowOnlyForTwoOrMoreAndClicksWaitMeanwhile)

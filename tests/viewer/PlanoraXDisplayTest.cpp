@@ -96,6 +96,22 @@ TEST_F(PlanoraXDisplay, LayoutWithAndWithoutToolCommands)
     }
 }
 
+// A resize of the control lays it out at once, but the drawing takes its new size, which
+// recomputes it, from the event loop: never inside the resize event, and a burst of resizes once.
+TEST_F(PlanoraXDisplay, AResizeRecomputesTheDrawingFromTheEventLoop)
+{
+    control->resize(400, 300);
+    Load(WriteDrawing(QStringLiteral("r.geo"), 3, QStringLiteral("797A")));
+    ASSERT_NE(Drawing(), nullptr);
+    ASSERT_EQ(Drawing()->WindowRect(), (TRect{0, 0, 350, 300}));
+    control->resize(500, 320);
+    control->resize(520, 330);
+    EXPECT_EQ(control->DrawWin()->geometry(), QRect(50, 0, 470, 330));
+    EXPECT_EQ(Drawing()->WindowRect(), (TRect{0, 0, 350, 300}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Drawing()->WindowRect(), (TRect{0, 0, 470, 330}));
+}
+
 TEST_F(PlanoraXDisplay, ToolStringFillsTheButtonsInOrder)
 {
     struct Case {
@@ -532,6 +548,12 @@ TEST_F(PlanoraXDisplay, StatusTextsOutsideAPage)
 TEST_F(PlanoraXDisplay, SaveWritesAGeoFileAndReportsAFailure)
 {
     Load(WriteDrawing(QStringLiteral("s.geo"), 3, QStringLiteral("68")));   // 0x68 = 104, save as
+    // The first dialog starts beside the drawing, not in the folder of the program that hosts it.
+    ui.ExpectFileDialogCancel();
+    control->ToolButtons()[0]->click();
+    ASSERT_EQ(ui.CallsOf(ScriptedUiService::CallKind::SaveFile).size(), 1u);
+    EXPECT_EQ(ui.CallsOf(ScriptedUiService::CallKind::SaveFile)[0].file.initialDir,
+              QFileInfo(dir.path()).absoluteFilePath());
     struct Case {
         QString chosen;
         QString written;   // "" when the write fails

@@ -16,6 +16,9 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QFileInfo>
+#include <QUrl>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -110,6 +113,33 @@ TEST_F(PlanoraXLoad, NamesAreClassifiedBySchemeInAnyCase)
             << c.name << " on " << c.page;
     EXPECT_EQ(ClassifyDataFile(QStringLiteral("file:///tmp/a%20b.geo"), QString()).localPath,
               QStringLiteral("/tmp/a b.geo"));
+}
+
+// A first "save as" starts beside the drawing read in place, else beside a page on this computer,
+// never in the folder of the program that hosts the control.
+TEST(PlanoraXSaveFolder, IsTheDrawingsOrThePagesFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    const QString page = QUrl::fromLocalFile(folder + QStringLiteral("/seite.html")).toString();
+    const QString file = QUrl::fromLocalFile(folder + QStringLiteral("/a.geo")).toString();
+    struct Case {
+        QString name;
+        QString page;
+        QString folder;
+    };
+    const Case cases[] = {
+        {folder + QStringLiteral("/a.geo"), QString(), folder},
+        {file, page, folder},
+        {file, QString(), folder},
+        {QStringLiteral("http://h/a.geo"), page, folder},                    // refused there: the page's
+        {QStringLiteral("http://h/a.geo"), QStringLiteral("http://h/s.html"), QString()},
+        {QStringLiteral("/gibt/es/nicht/a.geo"), QString(), QString()},
+        {QString(), QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveFolderFor(c.name, c.page), c.folder) << c.name.toStdString() << " on " << c.page.toStdString();
 }
 
 TEST_F(PlanoraXLoad, ADownloadedFileIsReadAndRemovedALocalOneKept)

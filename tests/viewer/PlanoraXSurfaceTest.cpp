@@ -9,7 +9,11 @@
 #include "viewer/PlanoraXTypeLib.h"
 #include "viewer/planorax3.h"
 
+#include "platform/NumberText.h"
+
 #include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
@@ -364,4 +368,39 @@ TEST_F(PlanoraXSurface, CallsFromAnotherThreadAreRefusedAndChangeNothing)
     EXPECT_EQ(PXControlDestroy(control), PX_S_OK);
     EXPECT_EQ(PXFactoryRelease(factory), PX_S_OK);
     EXPECT_EQ(DllCanUnloadNow(), PX_S_OK);
+}
+
+// A control made through the C entries shows numbers as the system writes them, as the editor
+// does: in a German system "Z1 = 0,694", never "0.694". The system's locale is read once per
+// process, so the check runs in a child process of this binary with a German locale.
+TEST(ViewerNumbers, TakeTheSystemsDecimalSeparator)
+{
+    if (qEnvironmentVariableIsSet("PLANORA_GERMAN_CHILD")) {
+        if (QLocale::system().decimalPoint() != QStringLiteral(","))
+            GTEST_SKIP() << "no German locale on this system";
+        PXFactory* factory = nullptr;
+        ASSERT_EQ(DllGetClassObject(PXControlClassId(), &factory), PX_S_OK);
+        PXControl* control = nullptr;
+        ASSERT_EQ(PXFactoryCreateControl(factory, nullptr, 0, nullptr, &control), PX_S_OK);
+        EXPECT_EQ(DecimalSeparator(), QLatin1Char(','));
+        EXPECT_EQ(FloatToStr(0.694), QStringLiteral("0,694"));
+        EXPECT_EQ(PXControlDestroy(control), PX_S_OK);
+        PXFactoryRelease(factory);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PLANORA_GERMAN_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ViewerNumbers.TakeTheSystemsDecimalSeparator")});
+    ASSERT_TRUE(child.waitForFinished(planora::test::kHangLimitMs));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    if (output.contains(QStringLiteral("no German locale")))
+        GTEST_SKIP() << "no German locale on this system";
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }

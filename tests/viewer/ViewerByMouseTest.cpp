@@ -389,9 +389,8 @@ TEST_F(ViewerByMouse, ValueButtonsAskBeforeTheirInputs)
         };
         Button(c.cmd)->click();
         EXPECT_EQ(asked, std::vector<int>{c.cmd});
-        // The dialog (516 x 356) stands centred on the drawing area.
-        const QPoint centre = control->DrawWin()->mapToGlobal(control->DrawWin()->rect().center());
-        EXPECT_LE((QRect(at, QSize(516, 356)).center() - centre).manhattanLength(), 2);
+        // The dialog stands at (150, 100) of the drawing area moved by (10, 10).
+        EXPECT_EQ(at, control->DrawWin()->mapToGlobal(QPoint(160, 110)));
         EXPECT_EQ(Ex().Modus(), c.entered ? c.cmd : 0);
         if (c.entered) {
             EXPECT_EQ(Ex().TermBuf(), QString::fromLatin1(c.term));

@@ -210,7 +210,8 @@ TEST_F(ViewerCommandsTest, EachCommandMakesItsClassesAndTheirGeometry)
         {"distance", CMD_MEASURE_LENGTH, {{0, 0}, {4, 0}}, {"TGDistLine"},
          [](T& t, const V& m) { return m[0]->Parent[0] == t.A && m[0]->Parent[1] == t.B; }},
         {"two lines", CMD_INTERSECTION, {{3, 0}, {1, 2}}, {"TGLxLPt"},
-         [](T& t, const V& m) { return At(m[0], 1, 0) && m[0]->Parent[0] == t.k && m[0]->Parent[1] == t.g; }},
+         // Made from (k, g): its parents are the lines in the order they were clicked.
+         [](T& t, const V& m) { return At(m[0], 1, 0) && m[0]->Parent[0] == t.g && m[0]->Parent[1] == t.k; }},
         {"circle and line", CMD_INTERSECTION, {{0, 4}, {1, 2}},
          {"TGDoubleIntersection", "TGIntersectPt", "TGIntersectPt"},
          [](T& t, const V& m) {
@@ -563,16 +564,35 @@ TEST_F(ViewerCommandsTest, DialogCommandsTakeTheirValuesFromTheModalDialog)
 {
     std::vector<QPoint> places;
     std::vector<bool> waited;
+    std::vector<TGeoObj*> edited;
     TTermDialogAnswer answer;
-    ex.RunValueDialog = [&](int, TGeoObj*, QPoint pos) {
+    ex.RunValueDialog = [&](int, TGeoObj* GO, QPoint pos) {
         places.push_back(pos);
         waited.push_back(ex.Waiting());
+        edited.push_back(GO);
         return answer;
     };
 
-    // The radius is asked by the tool button, before the centre is clicked.
+    // The radius and the angle are asked by the tool buttons, before any click: the dialog at
+    // (150, 100) of the drawing area moved by (10, 10), with the object under the mouse.
+    answer = {true, QStringLiteral("30"), {}, true, true};
+    ex.MouseMoveProc(Qt::NoButton, {}, Screen(4, 0).x(), Screen(4, 0).y());
+    TGeoObj* moused = ex.Selected();
+    ASSERT_NE(moused, nullptr);
+    ASSERT_TRUE(ex.ReadLinesAngle());
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0], QPoint(160, 110));
+    EXPECT_EQ(edited[0], moused);
+    EXPECT_TRUE(waited[0]);
+    places.clear();
+    waited.clear();
     answer = {true, QStringLiteral("2"), {}, true, true};
     ASSERT_TRUE(ex.ReadCirclesRadius());
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0], QPoint(160, 110));
+    EXPECT_TRUE(waited[0]);
+    places.clear();
+    waited.clear();
     ex.SetModus(CMD_RADIUS_CIRCLE);
     ClickAt(1, 3);
     auto* circle = dynamic_cast<TGXCircle*>(d->Items(d->LastValidObjIndex));
@@ -595,8 +615,9 @@ TEST_F(ViewerCommandsTest, DialogCommandsTakeTheirValuesFromTheModalDialog)
     EXPECT_EQ(d->LastValidObjIndex, count);
     EXPECT_EQ(ex.Modus(), 0);
 
-    // Centred on the drawing area for a dialog of 516 x 356, with mouse input waiting meanwhile.
-    ASSERT_EQ(places.size(), 3u);
+    // The term object's dialog is centred on the drawing area for a dialog of 516 x 356, with mouse
+    // input waiting meanwhile.
+    ASSERT_EQ(places.size(), 2u);
     for (std::size_t i = 0; i < places.size(); ++i) {
         EXPECT_EQ(places[i], QPoint((600 - 516) / 2, (400 - 356) / 2)) << i;
         EXPECT_TRUE(waited[i]) << i;
@@ -608,8 +629,8 @@ TEST_F(ViewerCommandsTest, DialogCommandsTakeTheirValuesFromTheModalDialog)
     ex.SetModus(65);
     ex.ProcessPopupObj(circle, 0);
     EXPECT_TRUE(On(circle, 4, 3));
-    ASSERT_EQ(places.size(), 4u);
-    EXPECT_EQ(places[3], Screen(1, 3) + QPoint(10, 10));
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[2], Screen(1, 3) + QPoint(10, 10));
 
     // The name dialog of a filled area is that of its boundary, centred on the mouse.
     TGeoObj* area = d->InsertObject(NewGeoObj<TGArea>(d, c, true, true));

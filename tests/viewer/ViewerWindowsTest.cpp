@@ -1,7 +1,9 @@
 // The viewer's small windows: where the about box goes, how the choice window closes, what the
 // property page reads and writes, and how the three look.
 #include "support_main/GoldenImage.h"
+#include "dialogs/WindowManagerRun.h"
 
+#include "dialogs/ObjNameDlg.h"
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "viewer/PlanoraX.h"
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 using namespace planora;
@@ -60,6 +63,46 @@ TEST(ViewerWindows, AboutBoxIsCentredAndKeptTenPixelsInside)
         EXPECT_EQ(AboutBoxPlacement(c.x, c.y, c.w, c.h, desk), c.expected) << c.x << "," << c.y << " " << c.w;
 }
 
+// Started by the test below on its X server (disabled in plain runs): the about box of a framed
+// window, asked for near the screen's bottom-right corner, prints its frame.
+TEST(ViewerWindowsChild, DISABLED_AboutBoxNearTheCorner)
+{
+    if (qEnvironmentVariableIsEmpty("PLANORA_ABOUT_BOX_CHILD"))
+        GTEST_SKIP() << "run by ViewerWindows.AboutBoxKeepsItsFrameTenPixelsInsideUnderAWindowManager";
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Seite"));
+    owner.resize(300, 200);
+    owner.show();
+    ASSERT_TRUE(SettledFrame(owner).isValid());
+    const QRect screen = owner.screen()->geometry();
+    QTextStream out(stdout);
+    ShowAboutBox(&owner, screen.right() - 5, screen.bottom() - 5, QStringLiteral("1.0"), [&](QDialog& box) {
+        box.show();
+        const QRect frame = SettledFrame(box);
+        out << "frame " << frame.x() << " " << frame.y() << " " << frame.width() << " " << frame.height() << " "
+            << box.geometry().height() << "\n";
+        out.flush();
+        return int(QDialog::Accepted);
+    });
+}
+
+TEST(ViewerWindows, AboutBoxKeepsItsFrameTenPixelsInsideUnderAWindowManager)
+{
+    const QString missing = WindowManagerMissing();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    const QString output = RunUnderWindowManager(QSize(1024, 768), QStringLiteral("ViewerWindowsChild.DISABLED_AboutBoxNearTheCorner"),
+                                                 "PLANORA_ABOUT_BOX_CHILD");
+    QStringList v;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("frame ")))
+            v = line.split(QLatin1Char(' '));
+    ASSERT_EQ(v.size(), 6) << output.toStdString();
+    const QRect frame(v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt());
+    EXPECT_GT(frame.height(), v[5].toInt()) << "the frame has its title bar";
+    EXPECT_EQ(frame.x() + frame.width(), 1024 - 10) << output.toStdString();
+    EXPECT_EQ(frame.y() + frame.height(), 768 - 10) << output.toStdString();
+}
+
 TEST(ViewerWindows, AboutBoxShowsTheControlsVersion)
 {
     TPlanoraX control;
@@ -71,6 +114,22 @@ TEST(ViewerWindows, AboutBoxShowsTheControlsVersion)
     control.AboutBox();
     EXPECT_EQ(shown, QStringLiteral("Version 2.6.0.142"));
     ResetSettings();
+}
+
+// The viewer's name dialog, its attribute buttons hidden, stands centred on the mouse point at its
+// laid-out size, not at the size a dialog has before its first showing.
+TEST(ViewerWindows, NameDialogIsCentredOnTheMouse)
+{
+    TObjNameDlg dlg(nullptr, TObjNameDlg::TBuild::Viewer);
+    dlg.DisableAttributes();
+    const QPoint mouse(400, 300);   // the middle of the offscreen screen
+    dlg.SetPosCenteredTo(mouse);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_GT(dlg.width(), 100);
+    const QRect frame = dlg.frameGeometry();
+    EXPECT_LE((frame.center() - mouse).manhattanLength(), 2)
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST(ViewerWindows, ChoiceWindowAcceptsAndCancels)

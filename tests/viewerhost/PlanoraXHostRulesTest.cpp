@@ -6,9 +6,11 @@
 #include "viewer/host/HostScan.h"
 #include "viewer/host/HostStart.h"
 #include "viewer/host/HostUrls.h"
+#include "viewer/host/HostWindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -244,4 +246,38 @@ TEST(PlanoraXHost, ScanAnswerKeepsTheViewersObjectsWithTheirParams)
     EXPECT_EQ(scan.objects[1].box, QRectF(8, 1100, 200, 100));
     for (const char* broken : {"", "[]", "{\"objects\": 5}", "not json"})
         EXPECT_TRUE(ParseHostScan(QString::fromLatin1(broken)).objects.isEmpty()) << broken;
+}
+
+// The host's window keeps its frame on the screen's available area: a window manager's place that
+// leaves the foot below the screen is moved up, a frame larger than the screen made to fit.
+TEST(PlanoraXHost, TheWindowsFrameIsKeptOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        QRect frame;
+        QPoint topLeft;
+        QSize client;
+    };
+    const QRect available(0, 0, 1280, 1024);
+    const QSize margins(10, 30);
+    const Case cases[] = {
+        {"inside", QRect(100, 100, 910, 730), QPoint(100, 100), QSize(900, 700)},
+        {"foot below the screen", QRect(78, 339, 1134, 730), QPoint(78, 294), QSize(1124, 700)},
+        {"right of the screen", QRect(400, 10, 1134, 730), QPoint(146, 10), QSize(1124, 700)},
+        {"above and left", QRect(-20, -5, 910, 730), QPoint(0, 0), QSize(900, 700)},
+        {"larger than the screen", QRect(50, 50, 1400, 1100), QPoint(0, 0), QSize(1270, 994)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const THostFramePlace place = KeptOnAvailable(c.frame, margins, available);
+        EXPECT_EQ(place.frameTopLeft, c.topLeft);
+        EXPECT_EQ(place.clientSize, c.client);
+    }
+}
+
+// The windows the viewer opens without a caption of their own bear its name, never the program
+// file's ("planorax-host").
+TEST(PlanoraXHost, CaptionlessWindowsBearTheViewersName)
+{
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("PlanoraX"));
 }

@@ -29,6 +29,9 @@
 #include "support/FormatText.h"
 #include "support/GlobVars.h"
 #include "support/LegacyRecords.h"
+#include "platform/NumberText.h"
+
+#include <QLocale>
 
 namespace planora {
 
@@ -78,6 +81,11 @@ void InitEngine()
     InitTimeZoneInfo();
     InitDebugLog();
     InitGlobVars();
+}
+
+void UseSystemDecimalSeparator()
+{
+    SetDecimalSeparator(QLocale::system().decimalPoint().front());
 }
 
 } // namespace planora

@@ -6,4 +6,8 @@ namespace planora {
 
 void InitEngine();
 
+// The user interface's numbers take the system's decimal separator (a comma in German), in the
+// editor and in the viewer alike; files keep their "." through their readers' and writers' guards.
+void UseSystemDecimalSeparator();
+
 } // namespace planora

@@ -4,6 +4,7 @@
 #include "viewer/host/HostTexts.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <unistd.h>
 
 namespace planora {
@@ -13,6 +14,9 @@ void PrepareHostApplication(QCoreApplication& app)
     InstallQtGermanTranslations(app);
     InstallQtGermanTranslations(app, QStringLiteral("qtwebengine_de"));
     RegisterHostTexts();
+    // The windows the viewer opens without a caption of their own (its progress window, its
+    // plain message boxes) bear the viewer's name, not the program file's.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("PlanoraX"));
 }
 
 QString HostStartProblem(bool runsAsRoot, bool disableSandboxSet, const QByteArray& chromiumFlags)

@@ -8,7 +8,8 @@ class QCoreApplication;
 
 namespace planora {
 
-// Installs the German catalogs of Qt's dialogs and of the web engine into app.
+// Installs the German catalogs of Qt's dialogs and of the web engine into app, the host's texts
+// and the name its captionless windows bear.
 void PrepareHostApplication(QCoreApplication& app);
 
 // The German message for a start that cannot show a page, empty when the start can go on: as root,

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -194,6 +195,38 @@ void THostWindow::FitWidthToPage()
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const int room = shown ? shown->availableGeometry().width() - (frameGeometry().width() - width()) : width() + missing;
     resize(std::max(width(), std::min(width() + missing, room)), height());
+    KeepFrameOnScreen();
+}
+
+THostFramePlace KeptOnAvailable(const QRect& frame, const QSize& margins, const QRect& available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    const int x = std::clamp(frame.x(), available.left(), available.left() + available.width() - size.width());
+    const int y = std::clamp(frame.y(), available.top(), available.top() + available.height() - size.height());
+    return {QPoint(x, y), size - margins};
+}
+
+void THostWindow::KeepFrameOnScreen()
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect frame = frameGeometry();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    const THostFramePlace place = KeptOnAvailable(frame, frame.size() - size(), shown->availableGeometry());
+    if (place.clientSize != size())
+        resize(place.clientSize);
+    if (place.frameTopLeft != frame.topLeft())
+        move(place.frameTopLeft);
+}
+
+void THostWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    // The window manager chose the place, which may leave the window's foot below the screen.
+    if (!m_framePlaced && isVisible() && frameGeometry().size() != size()) {
+        m_framePlaced = true;
+        KeepFrameOnScreen();
+    }
 }
 
 void THostWindow::PlaceControls()

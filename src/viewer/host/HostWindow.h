@@ -22,6 +22,15 @@ namespace planora {
 
 class THostWebPage;
 
+// A framed window kept on the screen's available area: the frame (margins the frame adds to the
+// client size) moved in so far that it lies within available, and the client made smaller when
+// the frame is larger than available.
+struct THostFramePlace {
+    QPoint frameTopLeft;
+    QSize clientSize;
+};
+[[nodiscard]] THostFramePlace KeptOnAvailable(const QRect& frame, const QSize& margins, const QRect& available);
+
 class THostWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -53,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -63,6 +73,8 @@ private:
     void PlaceControls();
     // The window widened, within the screen, so far that the page needs no horizontal scroll bar.
     void FitWidthToPage();
+    // Once the window manager has framed the window, and after it widened: the frame on the screen.
+    void KeepFrameOnScreen();
     void RaiseControls();
     void ClearControls();
     void NavigateFromControl(const QUrl& url);
@@ -88,6 +100,7 @@ private:
     QSizeF m_viewport;
     int m_generation = 0;
     bool m_widthFitted = false;   // the window was sized to the page shown
+    bool m_framePlaced = false;   // the first frame was kept on the screen
 };
 
 } // namespace planora
