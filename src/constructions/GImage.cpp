@@ -8,6 +8,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
+#include "support/DrawPrimitives.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -318,16 +319,18 @@ void TGImage::PrepareDrawing(bool Own)
     TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
     if (canvas == nullptr)
         return;
+    // The frame's width is the screen's: an output scales it as it scales every pen.
+    const int width = ScaledPenWidth(FMyLineWidth, ObjList->ScaleFactor());
     if (!Own) {
-        canvas->SetPen(TPen{ObjList->BackgroundColor, FMyLineWidth, FMyPenStyle});
+        canvas->SetPen(TPen{ObjList->BackgroundColor, width, FMyPenStyle});
         canvas->SetBrush(TBrush{ObjList->BackgroundColor, bsSolid});
         return;
     }
     if (ShowsOnlyNow()) {
-        canvas->SetPen(TPen{clSilver, FMyLineWidth, psDash});
+        canvas->SetPen(TPen{clSilver, width, psDash});
         canvas->SetBrush(TBrush{clWhite, bsDiagCross});
     } else {
-        canvas->SetPen(TPen{FMyColour, FMyLineWidth, FMyPenStyle});
+        canvas->SetPen(TPen{FMyColour, width, FMyPenStyle});
         canvas->SetBrush(TBrush{clWhite, bsClear});
     }
 }

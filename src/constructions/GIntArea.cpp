@@ -233,9 +233,9 @@ void TGIntArea::PrepareDrawing(bool Own)
         TBrush b = canvas->Brush();
         b.Color = LightenColor(FMyColour, 0.2);
         canvas->SetBrush(b);
-        canvas->SetPen(TPen{FMyColour, 1, psSolid});
+        canvas->SetPen(TPen{FMyColour, ScaledPenWidth(1, ObjList->ScaleFactor()), psSolid});
     } else {
-        canvas->SetPen(TPen{canvas->Brush().Color, 1, psSolid});
+        canvas->SetPen(TPen{canvas->Brush().Color, ScaledPenWidth(1, ObjList->ScaleFactor()), psSolid});
     }
 }
 

@@ -232,7 +232,7 @@ void TGEnvelopLine::DrawIt()
     TCanvas& C = *ObjList->TargetCanvas();
     if (FOLStatus <= 0 || ReadShowLines()) {
         PrepareDrawing(true);
-        C.SetPen(TPen{LightenColor(FMyColour, 0.5), 1, psSolid});
+        C.SetPen(TPen{LightenColor(FMyColour, 0.5), ScaledPenWidth(1, ObjList->ScaleFactor()), psSolid});
         for (const auto& g : lines) {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             bool ok = false;

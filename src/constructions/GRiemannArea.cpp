@@ -13,6 +13,23 @@
 
 namespace planora {
 
+namespace {
+
+// The fewest significant digits a slider shows its value with.
+constexpr int ShownDigits = 3;
+
+// The count of a value of at least 1: its whole part, or the next whole number when the value
+// shown with the digits of a slider already reads as that one (a slider at 15.997 reads "16").
+double CountOf(double value)
+{
+    const double whole = std::trunc(value);
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - (ShownDigits - 1));
+    const double shown = std::round(value / unit) * unit;
+    return shown >= whole + 1.0 ? whole + 1.0 : whole;
+}
+
+} // namespace
+
 void TGRiemannArea::Init(TGeoObjListe* iObjList, TGeoObj* iF1, TGeoObj* iA, TGeoObj* iB, int iRType,
                          const QString& iIntCount)
 {
@@ -48,7 +65,7 @@ bool TGRiemannArea::SetIntCountFrom(double value)
         return false;
     // Clamped while it is a double: a huge count must not overflow the integer.
     const double limit = std::max(1, Settings().MaxRiemannIntervals);
-    SetIntCount(static_cast<int>(std::trunc(std::clamp(value, 1.0, limit))));
+    SetIntCount(static_cast<int>(CountOf(std::clamp(value, 1.0, limit))));
     return true;
 }
 

@@ -341,16 +341,18 @@ void TMakro::RunIt(int MakroNum)
             if (MakroStatus != 0)
                 break;
         }
+        // A result that is not valid for these start objects (an intersection that does not
+        // exist) and a run stopped by a step keep what they made: the objects are undefined now
+        // and come back once the start objects move.
         if (MakroStatus == 0 && !ResultIsValid())
             MakroStatus = msRunFailed;
     } catch (const std::exception& e) {
+        // An error inside the run leaves nothing of it behind.
         if (MakroStatus >= 0)
             MakroStatus = msRunFailed;
         ObjList->Log(QStringLiteral("macro run failed: %1").arg(QString::fromUtf8(e.what())));
-    }
-    // A run that failed, whatever the cause, leaves nothing of itself behind.
-    if (MakroStatus < 0)
         RollBack(L, journal, firstIndex);
+    }
 }
 
 void TMakro::RollBack(int L, const TMacroRunJournal& journal, int firstRunStep)

@@ -150,7 +150,7 @@ void TGOrigin::DrawTicksAndGrid(TCanvas& c)
     const TGeoObjListe& L = *ObjList;
     const TColor col = AxisAt(L, 1) ? L.Items(1)->MyColour() : FMyColour;
     const int gridStyle = FGridType == 2 ? psDot : psSolid;
-    c.SetPen(TPen{col, 1, psSolid});
+    c.SetPen(TPen{col, ScaledPenWidth(1, L.ScaleFactor()), psSolid});
     TFont f = c.Font();
     f.Color = col;
     c.SetFont(f);

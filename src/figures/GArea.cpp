@@ -229,7 +229,7 @@ void TGArea::PrepareDrawing(bool Own)
     } else if (print && style != bsSolid && style != bsClear && !s.HatchedFillPrn) {
         style = bsSolid;
     }
-    canvas->SetBrush(TBrush{colour, style});
+    canvas->SetBrush(TBrush{colour, style, ObjList->ScaleFactor()});
 }
 
 void TGArea::FillRegion(bool withPattern)
@@ -250,7 +250,9 @@ void TGArea::FillRegion(bool withPattern)
         QPainter p(&tile);
         p.setClipRegion(Handle.translated(-box.topLeft()));
         QBrush brush(BrushBMP);
-        brush.setTransform(QTransform::fromTranslate(-box.left(), -box.top()));
+        // An output at a higher resolution scales the pattern as it scales the pens.
+        const double scale = ObjList->ScaleFactor() > 0.0 ? ObjList->ScaleFactor() : 1.0;
+        brush.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-box.left(), -box.top()));
         p.fillRect(tile.rect(), brush);
     }
     canvas.Draw(box.left(), box.top(), tile);

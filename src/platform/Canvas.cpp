@@ -171,6 +171,25 @@ Qt::BrushStyle ToQtBrushStyle(int style)
     }
 }
 
+// The brush of b; a hatch of a scale other than 1 is its device pattern scaled as one tile, so that
+// its lines are as wide and as far apart as the scale says (the device pattern stays 8 pixels).
+QBrush ScaledHatch(const TBrush& b)
+{
+    const Qt::BrushStyle style = ToQtBrushStyle(b.Style);
+    const bool hatch = style != Qt::SolidPattern && style != Qt::NoBrush;
+    if (!hatch || !(b.Scale > 0.0) || std::abs(b.Scale - 1.0) < 1e-9)
+        return QBrush(ToQColor(b.Color), style);
+    constexpr int PatternSize = 8;
+    QImage tile(PatternSize, PatternSize, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter p(&tile);
+        p.fillRect(tile.rect(), QBrush(ToQColor(b.Color), style));
+    }
+    const int size = std::clamp(int(std::lround(PatternSize * b.Scale)), 1, 4096);
+    return QBrush(tile.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
 // Angle in degrees, counter-clockwise on the screen, of the ray from the centre towards (x, y),
 // turned into the ellipse-parameter angle that QPainterPath's arcs use.
 double ArcParamDegrees(const QRectF& box, int x, int y)
@@ -279,7 +298,7 @@ void TPainterCanvas::ApplyPen()
 void TPainterCanvas::ApplyBrush()
 {
     const TBrush& b = Brush();
-    m_painter->setBrush(QBrush(ToQColor(b.Color), ToQtBrushStyle(b.Style)));
+    m_painter->setBrush(ScaledHatch(b));
 }
 
 void TPainterCanvas::ApplyRasterOp()

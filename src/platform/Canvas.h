@@ -62,6 +62,9 @@ struct TPen {
 struct TBrush {
     TColor Color = clWhite;
     int Style = bsSolid;
+    // The size of a hatch against the screen's: an output at a higher resolution scales its
+    // hatches as it scales its pens, where a device pattern would stay a few device pixels.
+    double Scale = 1.0;
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 

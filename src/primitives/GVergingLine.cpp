@@ -99,9 +99,11 @@ std::vector<TVergingCandidate> VergingCandidates(TFloatPoint P, TFloatPoint a1, 
                                                  TFloatPoint b2, double len, double DistEps)
 {
     std::vector<TVergingCandidate> out;
-    // A negative or non-finite length has no intercept.
-    if (!(len >= 0.0) || !std::isfinite(len))
+    // The equations ask only for the square of the length: a negative length cuts out the piece
+    // of its magnitude. A length that is not finite has no intercept.
+    if (!std::isfinite(len))
         return out;
+    len = std::abs(len);
     const double d1 = DistPt2Line(a1.x, a1.y, a2.x, a2.y, P.x, P.y);
     const double d2 = DistPt2Line(b1.x, b1.y, b2.x, b2.y, P.x, P.y);
     if (d1 < DistEps)
@@ -111,6 +113,13 @@ std::vector<TVergingCandidate> VergingCandidates(TFloatPoint P, TFloatPoint a1, 
     else if (AreParallel(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y)) {
         const bool farIsL2 = d1 <= d2;
         ParallelCandidates(P, farIsL2 ? b1 : a1, farIsL2 ? a1 : b1, Sub(a2, a1), len, out);
+    } else if (len < DistEps) {
+        // A piece of length 0 is the meeting point itself: the line through P and it.
+        TFloatPoint M;
+        bool ok = false;
+        IntersectLines(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, M.x, M.y, ok);
+        if (ok)
+            out.push_back({M, M});
     } else if (d1 > d2) {
         MeetingCandidates(P, a1, a2, b1, b2, len, out);
     } else {
@@ -147,7 +156,12 @@ void TGVergingLine::UpdateScreenCoords()
     if (!DataValid() || ObjList == nullptr)
         return;
     ObjList->GetWinCoords(X1, Y1, scrax, scray);
-    ObjList->GetWinCoords(X2, Y2, scrbx, scrby);
+    if (m_pointIntercept) {
+        scrbx = scrax;
+        scrby = scray;
+    } else {
+        ObjList->GetWinCoords(X2, Y2, scrbx, scrby);
+    }
 }
 
 void TGVergingLine::PaintIntercept(bool Own)
@@ -157,7 +171,7 @@ void TGVergingLine::PaintIntercept(bool Own)
         return;
     PrepareDrawing(Own);
     TPen pen = canvas->Pen();
-    pen.Width = ClampedRound((FMyLineWidth + 2) * ObjList->ScaleFactor());
+    pen.Width = ScaledPenWidth(FMyLineWidth + 2, ObjList->ScaleFactor());
     canvas->SetPen(pen);
     DrawStyledSegment(*canvas, FMyPenStyle, Settings().PixPerCmX, scrax, scray, scrbx, scrby);
 }
@@ -198,6 +212,7 @@ void TGVergingLine::AfterLoading(bool FromXML)
 void TGVergingLine::UpdateParams()
 {
     WriteDataValid(false);
+    m_pointIntercept = false;
     if (Parent.Count() <= 2)
         return;
     for (int i = 0; i < Parent.Count(); ++i)
@@ -232,7 +247,15 @@ void TGVergingLine::UpdateParams()
         }
     }
     const TFloatPoint first = bestDirect ? best->A : best->B;
-    const TFloatPoint second = bestDirect ? best->B : best->A;
+    TFloatPoint second = bestDirect ? best->B : best->A;
+    // An intercept of length 0 gives no direction of its own: the line runs through P and it.
+    m_pointIntercept = Distance(first, second) < Settings().DistEps;
+    if (m_pointIntercept) {
+        const double d = Distance(first, {P->X, P->Y});
+        if (!(d >= Settings().DistEps))
+            return;   // P at the meeting point: no line
+        second = AddScaled(first, 1.0 / d, Sub(TFloatPoint{P->X, P->Y}, first));
+    }
     X1 = first.x;
     Y1 = first.y;
     X2 = second.x;
@@ -264,8 +287,9 @@ bool TGVergingLine::GetCoordsFromParam(double param, double& px, double& py) con
 {
     if (!DataValid())
         return false;
-    px = X1 + param * (X2 - X1);
-    py = Y1 + param * (Y2 - Y1);
+    const double t = m_pointIntercept ? 0.0 : param;
+    px = X1 + t * (X2 - X1);
+    py = Y1 + t * (Y2 - Y1);
     return true;
 }
 

@@ -63,9 +63,15 @@ public:
     int scrax = 0, scray = 0;
     int scrbx = 0, scrby = 0;
 
+    // The piece cut out has length 0 (the line runs through the meeting point of the lines): its
+    // ends are that point, so X2, Y2 stand one unit farther along the line, to give the line its
+    // direction, and every parameter gives the meeting point.
+    [[nodiscard]] bool InterceptIsAPoint() const noexcept { return m_pointIntercept; }
+
 private:
     // mutable: asking whether the term is buggy compiles a term read but not yet compiled.
     mutable OwnedTerm FLength{*this};
+    bool m_pointIntercept = false;
     void PaintIntercept(bool Own);
 };
 

@@ -353,6 +353,11 @@ TColor RecolorPixel(TColor p, TColor oldColour, TColor newColour)
 
 // ------------------------------------------------------------------ lines
 
+int ScaledPenWidth(int width, double scale)
+{
+    return std::max(1, ClampedRound(width * scale));
+}
+
 void DrawLongLine(TCanvas& canvas, double x1, double y1, double x2, double y2)
 {
     const double dx = x2 - x1;

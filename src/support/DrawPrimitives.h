@@ -15,6 +15,10 @@
 
 namespace planora {
 
+// The device width of a pen of the given screen width on an output drawn at scale times the
+// screen's size (a width of 1 is the screen's width, so it grows with the output), at least 1.
+[[nodiscard]] int ScaledPenWidth(int width, double scale);
+
 // The straight line through two points, across the canvas's clip rectangle.
 void DrawLongLine(TCanvas& canvas, double x1, double y1, double x2, double y2);
 // The segment cut to the clip rectangle, drawn with the current pen.

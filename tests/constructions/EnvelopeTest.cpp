@@ -5,7 +5,10 @@
 
 #include "constructions/DerivedClasses.h"
 #include "constructions/GLocLineKinds.h"
+#include "platform/RecordingCanvas.h"
 #include "primitives/GConstructedLine.h"
+
+#include <map>
 
 #include <cmath>
 
@@ -129,6 +132,29 @@ TEST_F(EnvelopeTest, TangentsOfACircleEnvelopeIt)
     double px = 0, py = 0;
     ASSERT_TRUE(E->GetCoordsFromParam(starts.GetItem(5)->Z, px, py));
     EXPECT_NEAR(std::hypot(px, py), 2.0, 1e-6);
+}
+
+// The family lines are drawn with a pen of width 1, the screen's width: an output at six times the
+// screen's resolution draws them six pixels wide, as it draws every other pen.
+TEST_F(EnvelopeTest, FamilyLinesGrowWithTheOutputAsEveryPenDoes)
+{
+    const Tangents t = MakeTangents();
+    TGEnvelopLine* E = Envelope(t.P, t.tangent);
+    MakeDynamic(E);
+    ASSERT_TRUE(E->DataValid());
+    for (const double scale : {1.0, 6.25}) {
+        SCOPED_TRACE(scale);
+        const TRect rect{0, 0, int(400 * scale), int(300 * scale)};
+        TRecordingCanvas rec(rect);
+        list->Export_To(rec, rect, scale);
+        std::map<int, int> linesByWidth;
+        for (const TCanvasCall& c : rec.CallsOf(TCanvasOp::LineTo))
+            ++linesByWidth[c.Pen.Width];
+        // Every straight piece (a family line, the tangent, a tick of the axes) has the output's width.
+        ASSERT_EQ(linesByWidth.size(), 1u);
+        EXPECT_EQ(linesByWidth.begin()->first, scale == 1.0 ? 1 : 6);
+        EXPECT_GE(linesByWidth.begin()->second, E->Lines().Count());
+    }
 }
 
 TEST_F(EnvelopeTest, ParallelFamilyHasNoValidSample)

@@ -1,6 +1,8 @@
 // Integral areas and Riemann sums: the signed integral, borders at the window edge, the interval
 // count and its bounds, lower and upper sums, siblings and their order, menus and texts, files.
 #include "GraphTestDrawing.h"
+#include "model/GNumber.h"
+#include "platform/RecordingCanvas.h"
 
 #include "primitives/FileTestDrawing.h"
 
@@ -74,6 +76,42 @@ TEST_F(IntAreaValue, GraphThatFailsAtABorderMakesNoArea)
     EXPECT_FALSE(Add<TGIntArea>(G, nullptr, Pt(-5, 0), Pt(-4.5, 0))->DataValid());
 }
 
+// The borders of an integral area and of a Riemann sum are drawn with a pen of width 1, the
+// screen's width; an output at six times the screen's resolution draws them six pixels wide, as
+// it draws every other pen, and its hatches at six times their size.
+TEST_F(IntAreaValue, BordersAndHatchesGrowWithTheOutputAsEveryPenDoes)
+{
+    TGFunktion* F = Graph(QStringLiteral("x*x/4 + 0.5"));
+    auto* area = Add<TGIntArea>(F, nullptr, Pt(-3, 0), Pt(-1, 0));
+    auto* sum = Add<TGRiemannArea>(F, Pt(1, 0), Pt(3, 0), TGRiemannArea::UpperSum, QStringLiteral("4"));
+    const TColor colours[] = {0x00123456, 0x00654321};
+    area->WriteMyColour(colours[0]);
+    sum->WriteMyColour(colours[1]);
+    ASSERT_TRUE(area->DataValid());
+    ASSERT_TRUE(sum->DataValid());
+    for (const double scale : {1.0, 6.25}) {
+        SCOPED_TRACE(scale);
+        const TRect rect{0, 0, int(400 * scale), int(300 * scale)};
+        TRecordingCanvas rec(rect);
+        list->Export_To(rec, rect, scale);
+        const int width = scale == 1.0 ? 1 : 6;
+        int lines = 0, hatches = 0;
+        for (const TCanvasCall& c : rec.Calls()) {
+            const bool ours = c.Pen.Color == colours[0] || c.Pen.Color == colours[1];
+            if (ours && (c.Op == TCanvasOp::LineTo || c.Op == TCanvasOp::Polyline)) {
+                ++lines;
+                EXPECT_EQ(c.Pen.Width, width);
+            }
+            if (c.Op == TCanvasOp::SetBrush && c.Brush.Style == bsDiagCross) {
+                ++hatches;
+                EXPECT_EQ(c.Brush.Scale, scale);
+            }
+        }
+        EXPECT_GE(lines, 4);
+        EXPECT_GE(hatches, 2);
+    }
+}
+
 using RiemannSum = GraphDrawing<primtest::PrimTest>;
 
 TEST_F(RiemannSum, CountIsClampedBeforeItBecomesAnInteger)
@@ -94,6 +132,34 @@ TEST_F(RiemannSum, CountIsClampedBeforeItBecomesAnInteger)
     for (const char* bad : {"1/0", "sqrt(-1)", "x^^"})
         EXPECT_FALSE(Add<TGRiemannArea>(F, A, B, TGRiemannArea::UpperSum, QString::fromLatin1(bad))->DataValid())
             << bad;
+}
+
+// A slider at 15.997 (step 0.001) reads "16": the sum counts 16 intervals, as the user reads it; a
+// count that does not read as the next whole number is cut down.
+TEST_F(RiemannSum, CountOfASliderIsTheNumberItShows)
+{
+    TGFunktion* F = Graph(QStringLiteral("x"));
+    TGPoint* A = Pt(0, 0);
+    TGPoint* B = Pt(1, 0);
+    auto* Z = Add<TGNumberObj>(250, 1.0, 10.0, 20.0, true);
+    Z->SetNewName(QStringLiteral("Z1"));
+    Z->SetAllValues(1.0, 10.0, 20.0, 0.001);
+    auto* R = Add<TGRiemannArea>(F, A, B, TGRiemannArea::LowerSum, QStringLiteral("Z1"));
+    const struct {
+        double value;
+        int n;
+    } cases[] = {{15.997, 16}, {15.999, 16}, {16.0, 16}, {15.9, 15}, {15.99, 16}, {14.94, 14}, {14.994, 15}, {1.999, 2}};
+    for (const auto& c : cases) {
+        Z->WriteValue(c.value);
+        ASSERT_NEAR(Z->Value(), c.value, 1e-12);
+        EXPECT_EQ(R->Intervals(), c.n) << c.value;
+        EXPECT_EQ(R->StairPolygon().size(), 2u * c.n + 2) << c.value;
+        // The lower sum of x over [0, 1] with n intervals: (n - 1) / (2 n).
+        EXPECT_NEAR(R->Integral(), (c.n - 1) / (2.0 * c.n), 1e-12) << c.value;
+    }
+    // A typed count that reads as the next whole number at a slider's digits counts as it too.
+    auto* typed = Add<TGRiemannArea>(F, A, B, TGRiemannArea::UpperSum, QStringLiteral("255.8"));
+    EXPECT_EQ(typed->Intervals(), 256);
 }
 
 TEST_F(RiemannSum, LowerAndUpperSumsOfTheIdentity)

@@ -9,10 +9,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace macrotest {
 namespace {
 
-using MacroReplay = MacroDrawing;
+class MacroReplay : public MacroDrawing {
+protected:
+    // Points A and B and the circle about A whose radius term is their distance.
+    struct DistanceCircle {
+        TGPoint* A;
+        TGPoint* B;
+        TGXCircle* K;
+    };
+    DistanceCircle MakeDistanceCircle()
+    {
+        RegisterMeasurementClasses();
+        DistanceCircle d{Pt(-2, 0), Pt(-1, 0), nullptr};
+        d.A->PatchName(QStringLiteral("A"));
+        d.B->PatchName(QStringLiteral("B"));
+        d.K = Add<TGXCircle>(d.A, QStringLiteral("d(A;B)"), true);
+        return d;
+    }
+};
 
 TEST_F(MacroReplay, MidpointOfTwoStartsIsMadeOnTwoOtherPoints)
 {
@@ -55,12 +74,7 @@ TEST_F(MacroReplay, MidpointOfTwoStartsIsMadeOnTwoOtherPoints)
 // to the replay's own start objects.
 TEST_F(MacroReplay, ATermIsRecompiledOnTheNewStartObjects)
 {
-    RegisterMeasurementClasses();
-    TGPoint* A = Pt(-2, 0);
-    TGPoint* B = Pt(-1, 0);
-    A->PatchName(QStringLiteral("A"));
-    B->PatchName(QStringLiteral("B"));
-    auto* K = Add<TGXCircle>(A, QStringLiteral("d(A;B)"), true);
+    const auto [A, B, K] = MakeDistanceCircle();
     ASSERT_NEAR(K->Radius, 1.0, 1e-9);
     TMakro* macro = Record({A, B}, {K});
     ASSERT_TRUE(macro->NewMakroIsOkay());
@@ -220,9 +234,10 @@ TEST_F(MacroReplay, SharedAncestorsGiveOneStepEach)
         }
 }
 
-// Two circles that do not meet: the run completes, its result is not valid, and everything it
-// made goes again.
-TEST_F(MacroReplay, AMissingIntersectionFailsTheRunAndTakesItsObjectsBack)
+// Two circles that do not meet: the run completes and its result is not valid. What it made
+// stays, undefined, with the status; once the start circles move so that they meet, the
+// intersection point is there.
+TEST_F(MacroReplay, AMissingIntersectionKeepsItsObjectsUndefinedUntilTheStartsMeet)
 {
     auto* c1 = Circle(-1, 0, 1.5);
     auto* c2 = Circle(1, 0, 1.5);
@@ -234,12 +249,66 @@ TEST_F(MacroReplay, AMissingIntersectionFailsTheRunAndTakesItsObjectsBack)
     auto* d1 = Circle(-3, 2, 0.5);
     auto* d2 = Circle(3, -2, 0.5);
     const int L = list->LastValidObjIndex;
-    const int count = list->Count();
     Replay(macro, {d1, d2});
     EXPECT_EQ(macro->MakroStatus, -3);
-    EXPECT_EQ(list->LastValidObjIndex, L);
-    EXPECT_EQ(list->Count(), count);
-    EXPECT_EQ(macro->GetNewObj(X->GeoNum()), nullptr);
+    EXPECT_EQ(macro->ErrorText(0), QStringLiteral("Das Makro konnte nicht korrekt ausgeführt werden !"));
+    EXPECT_EQ(list->LastValidObjIndex, L + 2);   // the intersection pair and its point
+    TGeoObj* made = macro->GetNewObj(X->GeoNum());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(list->IsMember(made));
+    EXPECT_TRUE(made->IsA<TGIntersectPt>());
+    EXPECT_FALSE(made->DataValid());
+    EXPECT_TRUE(made->ShowsAlways());
+
+    // The second circle grows through the centre of the first: the circles meet, the point is
+    // defined and lies on both.
+    TGeoObj* rim = d2->Parent[1];
+    rim->X = -3;
+    rim->Y = 2;
+    rim->UpdateScreenCoords();
+    list->UpdateAllDescendentsOf(rim);
+    ASSERT_TRUE(made->DataValid());
+    EXPECT_NEAR(std::hypot(made->X + 3, made->Y - 2), 0.5, 1e-9);
+    EXPECT_NEAR(std::hypot(made->X - 3, made->Y + 2), std::hypot(6.0, 4.0), 1e-9);
+}
+
+// A midpoint whose replay is stopped as a term that cannot be rebound stops it.
+class StoppingMidpoint : public TGMiddlePt {
+    PLANORA_CLASS(StoppingMidpoint, TGMiddlePt)
+
+public:
+    void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override
+    {
+        TGMiddlePt::GetSpecialDataFrom(BluePrint, MakNum);
+        ObjList->Terms().SetMacroStatus(MakNum, -4);
+    }
+};
+
+// A run stopped by a step keeps what it made so far, with the status and its message; the steps
+// after the stop are not made.
+TEST_F(MacroReplay, ARunStoppedByAStepKeepsWhatItMade)
+{
+    GeoClassRegistry().Register<StoppingMidpoint>();
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(0, 2);
+    auto* M = Add<StoppingMidpoint>(A, B, false);
+    auto* S = Add<TGShortLine>(A, M, true);
+    TMakro* macro = Record({A, B}, {S});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(3, -1);
+    const int L = list->LastValidObjIndex;
+    Replay(macro, {P, Q});
+    EXPECT_EQ(macro->MakroStatus, -4);
+    EXPECT_EQ(macro->ErrorText(0), QStringLiteral("Ein Term in diesem Makro konnte nicht berechnet werden."));
+    ASSERT_EQ(list->LastValidObjIndex, L + 1);
+    TGeoObj* made = macro->GetNewObj(M->GeoNum());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(list->Items(L + 1), made);
+    EXPECT_TRUE(made->DataValid());
+    EXPECT_NEAR(made->X, 2.0, 1e-12);
+    EXPECT_NEAR(made->Y, 0.0, 1e-12);
+    EXPECT_EQ(macro->GetNewObj(S->GeoNum()), nullptr);
 }
 
 // A run that fails after making several objects takes them back together: the drawing's lists
@@ -290,6 +359,41 @@ TEST_F(MacroReplay, AThrowingStepRollsBackToTheDrawingBeforeTheRun)
     // Refused while the status is negative.
     broken->RunIt(0);
     EXPECT_EQ(list->Count(), count);
+}
+
+// A run that throws after a step whose term measured the distance of the new starts: the
+// measurement that the term's compile inserted goes with the rest, and the drawing is as before.
+TEST_F(MacroReplay, ARunTakenBackLeavesNoMeasurementOfItsTerms)
+{
+    const auto [A, B, K] = MakeDistanceCircle();
+    auto* S = Add<TGShortLine>(A, B, true);
+    TMakro* broken = BreakLastStep(Record({A, B}, {K, S}));
+
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(1, 3);
+    // Once with no measurement of P and Q, once with one that the user deleted: the term's
+    // compile brings that one back, and the roll-back returns it to the undo history.
+    for (const bool deletedBefore : {false, true}) {
+        SCOPED_TRACE(deletedBefore);
+        TGeoObj* deleted = nullptr;
+        if (deletedBefore) {
+            deleted = Add<TGDistLine>(P, Q, true);
+            list->InvalidateObject(deleted);
+        }
+        const int L = list->LastValidObjIndex;
+        std::vector<TGeoObj*> objects;
+        for (int i = 0; i < list->Count(); ++i)
+            objects.push_back(list->Items(i));
+        Replay(broken, {P, Q});
+        EXPECT_EQ(broken->MakroStatus, -3);
+        EXPECT_EQ(list->LastValidObjIndex, L);
+        ASSERT_EQ(list->Count(), static_cast<int>(objects.size()));
+        for (int i = 0; i < list->Count(); ++i)
+            EXPECT_EQ(list->Items(i), objects[size_t(i)]) << i;
+        if (deleted) {
+            EXPECT_TRUE(list->IsMember(deleted));
+        }
+    }
 }
 
 // A hand-made step whose prototype has fewer parents than its kind needs is refused when the

@@ -5,6 +5,7 @@
 #include "constructions/XXCode.h"
 #include "figures/CoordSys.h"
 #include "mainwin/shared/EngineStartup.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
 #include "primitives/PrimitiveTexts.h"
 
@@ -58,6 +59,23 @@ protected:
         list->ResetDragList(true);
     }
 };
+
+// The frame of an unlocked picture has the picture's line width on the screen; an output at six
+// times the screen's resolution draws it six times as wide, as it draws every pen.
+TEST_F(PictureDrawing, TheFrameGrowsWithTheOutputAsEveryPenDoes)
+{
+    TGImage* P = Picture(120, 60);
+    P->IsLocked = false;
+    for (const double scale : {1.0, 6.25}) {
+        SCOPED_TRACE(scale);
+        const TRect rect{0, 0, int(400 * scale), int(300 * scale)};
+        TRecordingCanvas rec(rect);
+        list->Export_To(rec, rect, scale);
+        const auto frames = rec.CallsOf(TCanvasOp::Rectangle);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back().Pen.Width, scale == 1.0 ? 3 : 19);
+    }
+}
 
 TEST_F(PictureDrawing, BorderCodesAndCursorsUnlockedAndLocked)
 {

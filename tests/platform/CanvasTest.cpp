@@ -62,6 +62,46 @@ TEST(CanvasTest, LineToLeavesOutLastPixelAndMovesPen)
     }
 }
 
+// A hatch brush of scale s draws its lines s times as wide and s times as far apart: an output at
+// a higher resolution hatches as the screen does, at its size.
+TEST(CanvasTest, HatchGrowsWithTheBrushScale)
+{
+    // The widest run of ink along the middle row, and how many runs there are.
+    auto runs = [](const QImage& img, int& widest) {
+        int count = 0, run = 0;
+        widest = 0;
+        const int y = img.height() / 2;
+        for (int x = 0; x <= img.width(); ++x) {
+            if (x < img.width() && IsInk(img, x, y)) {
+                ++run;
+                continue;
+            }
+            if (run > 0)
+                ++count;
+            widest = std::max(widest, run);
+            run = 0;
+        }
+        return count;
+    };
+    int widest[2] = {}, count[2] = {};
+    const double scales[] = {1.0, 6.0};
+    for (int k = 0; k < 2; ++k) {
+        QImage img = WhiteImage(480, 48);
+        {
+            TPainterCanvas cv(img);
+            cv.SetPen(TPen{clWhite, 1, psClear});
+            cv.SetBrush(TBrush{clBlack, bsVertical, scales[k]});
+            cv.FillRect(TRect{0, 0, 480, 48});
+        }
+        count[k] = runs(img, widest[k]);
+    }
+    EXPECT_EQ(widest[0], 1);
+    EXPECT_GE(widest[1], 5);
+    EXPECT_LE(widest[1], 7);
+    EXPECT_GE(count[0], 5 * count[1]);
+    EXPECT_GE(count[1], 8);
+}
+
 TEST(CanvasTest, BoxesHaveExclusiveRightAndBottom)
 {
     QImage img = WhiteImage(40, 40);

@@ -10,6 +10,7 @@
 #include "model/GeoObjListeXml.h"
 #include "support/GlobVars.h"
 #include "platform/UiService.h"
+#include "primitives/GIntersection.h"
 #include "primitives/GVergingLine.h"
 
 #include <QDir>
@@ -127,9 +128,36 @@ TEST(VergingCandidates, ParallelMeetingAndThroughPointCases)
         EXPECT_NEAR(c.A.x, 0.0, 1e-12);
         EXPECT_NEAR(std::abs(c.A.y), 1.5, 1e-12);
     }
-    // A negative or non-finite length has no intercept.
-    EXPECT_TRUE(VergingCandidates({1, 1}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, -3.0, eps).empty());
+    // A non-finite length has no intercept.
     EXPECT_TRUE(VergingCandidates({1, 1}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, std::nan(""), eps).empty());
+    EXPECT_TRUE(VergingCandidates({1, 1}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, INFINITY, eps).empty());
+}
+
+// The equations square the length: a negative length cuts out the piece of its magnitude, for
+// meeting and parallel lines and for P on a line alike.
+TEST(VergingCandidates, ANegativeLengthGivesTheLinesOfItsMagnitude)
+{
+    const double eps = 1e-8;
+    struct Case {
+        TFloatPoint P, a1, a2, b1, b2;
+        double len;
+        size_t count;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, 3.0, 4},   // meeting lines
+        {{0, 0}, {0, 1}, {1, 1}, {0, 3}, {1, 3}, 4.0, 2},   // parallel lines
+        {{2, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, 2.5, 2},   // P on L1
+    };
+    for (const Case& c : cases) {
+        const auto plus = VergingCandidates(c.P, c.a1, c.a2, c.b1, c.b2, c.len, eps);
+        const auto minus = VergingCandidates(c.P, c.a1, c.a2, c.b1, c.b2, -c.len, eps);
+        ASSERT_EQ(plus.size(), c.count);
+        ASSERT_EQ(minus.size(), plus.size());
+        for (size_t i = 0; i < plus.size(); ++i) {
+            EXPECT_TRUE(SameEnds(minus[i], plus[i].A, plus[i].B, 1e-12));
+            ExpectSolves(minus[i], c.P, c.a1, c.a2, c.b1, c.b2, c.len);
+        }
+    }
 }
 
 class VergingLine : public PrimTest {
@@ -215,6 +243,60 @@ TEST_F(VergingLine, DraggedThroughTheMeetingOfTwoSolutionsKeepsTheNearestOne)
     }
     EXPECT_EQ(jumps, 1);   // only where the branch the line was on vanished
     EXPECT_GT(maxJump, 0.5);
+}
+
+// A piece of length 0 is cut out where the lines meet: the line runs through P and the meeting
+// point. Parallel lines never cut out a piece of length 0, and with P at the meeting point the
+// line is not determined.
+TEST_F(VergingLine, LengthZeroRunsThroughThePointAndTheMeetingOfTheLines)
+{
+    TGBaseLine* L1 = FreeLine(-1, 2, 3, 0);    // meets L2 at (1, 1)
+    TGBaseLine* L2 = FreeLine(1, -2, 1, 4);
+    TGPoint* P = Pt(4, 3);
+    TGVergingLine* v = Verging(QStringLiteral("0"), P, L1, L2);
+    ASSERT_TRUE(v->DataValid());
+    EXPECT_TRUE(v->InterceptIsAPoint());
+    EXPECT_NEAR(v->X1, 1.0, 1e-12);
+    EXPECT_NEAR(v->Y1, 1.0, 1e-12);
+    EXPECT_EQ(v->ScreenA(), v->ScreenB());
+    // Every point of the intercept is the meeting point.
+    double px = 0, py = 0;
+    ASSERT_TRUE(v->GetCoordsFromParam(0.5, px, py));
+    EXPECT_NEAR(px, 1.0, 1e-12);
+    EXPECT_NEAR(py, 1.0, 1e-12);
+    const TVector3& h = v->HesseEq();
+    auto offLine = [&h](double x, double y) { return std::abs(h.X * x + h.Y * y + h.Z) / std::hypot(h.X, h.Y); };
+    EXPECT_NEAR(offLine(4, 3), 0.0, 1e-12);
+    EXPECT_NEAR(offLine(1, 1), 0.0, 1e-12);
+    EXPECT_GT(offLine(1, 3), 0.5);
+    // It is a line as every other: it shows and meets other lines.
+    EXPECT_TRUE(v->DataCanShow());
+    auto* S = Add<TGLxLPt>(v, FreeLine(-2, 0, -2, 1), true);
+    ASSERT_TRUE(S->DataValid());
+    EXPECT_NEAR(S->X, -2.0, 1e-9);
+    EXPECT_NEAR(S->Y, -1.0, 1e-9);
+    // The line follows P.
+    MoveTo(P, -2, 1);
+    ASSERT_TRUE(v->DataValid());
+    EXPECT_NEAR(offLine(-2, 1), 0.0, 1e-12);
+    EXPECT_NEAR(offLine(1, 1), 0.0, 1e-12);
+    // P at the meeting point: no line.
+    MoveTo(P, 1, 1);
+    EXPECT_FALSE(v->DataValid());
+    MoveTo(P, 4, 3);
+    EXPECT_TRUE(v->DataValid());
+
+    // Parallel lines: no piece of length 0.
+    TGVergingLine* par = Verging(QStringLiteral("0"), Pt(0, 0), FreeLine(0, 1, 1, 1), FreeLine(0, 3, 1, 3));
+    EXPECT_FALSE(par->DataValid());
+
+    // A negative length gives the line of its magnitude.
+    TGVergingLine* neg = Verging(QStringLiteral("-2"), P, L1, L2);
+    TGVergingLine* pos = Verging(QStringLiteral("2"), P, L1, L2);
+    ASSERT_TRUE(neg->DataValid());
+    ASSERT_TRUE(pos->DataValid());
+    EXPECT_NEAR(std::hypot(neg->X2 - neg->X1, neg->Y2 - neg->Y1), 2.0, 1e-9);
+    EXPECT_TRUE(SameEnds({E1(neg), E2(neg)}, E1(pos), E2(pos), 1e-12));
 }
 
 TEST_F(VergingLine, LengthTermFollowsASegmentAndABoundPointSitsOnTheIntercept)
