@@ -41,9 +41,25 @@ void Refuse(QKeyEvent* event)
     Ui().Beep();
 }
 
-// A typed sign replaces the sign at the caret: that one goes first, the caret stays.
+// What a typed character meets: the text without the selection it replaces, and its place there.
+struct TTypingPlace {
+    QString text;
+    int pos = 0;
+};
+
+TTypingPlace PlaceOfTyping(const QLineEdit& edit)
+{
+    if (!edit.hasSelectedText())
+        return {edit.text(), edit.cursorPosition()};
+    const int start = edit.selectionStart();
+    return {edit.text().remove(start, edit.selectionLength()), start};
+}
+
+// A typed sign replaces the selection and the sign behind it: both go first, the caret stays.
 void DropSignAt(QLineEdit& edit, int pos)
 {
+    if (edit.hasSelectedText())
+        edit.del();
     const QString t = edit.text();
     if (pos < t.size() && IsSign(t[pos])) {
         edit.setText(t.left(pos) + t.mid(pos + 1));
@@ -137,7 +153,7 @@ void TIntEdit::keyPressEvent(QKeyEvent* event)
     const QChar c = TypedChar(*event);
     if (c.isNull() || c == u'\b' || IsDigit(c))
         return QLineEdit::keyPressEvent(event);
-    if (IsSign(c) && cursorPosition() == 0) {
+    if (IsSign(c) && PlaceOfTyping(*this).pos == 0) {
         DropSignAt(*this, 0);
         return QLineEdit::keyPressEvent(event);
     }
@@ -167,8 +183,7 @@ void TFloatEdit::keyPressEvent(QKeyEvent* event)
     const QChar c = TypedChar(*event);
     if (c.isNull() || c == u'\b' || IsDigit(c))
         return QLineEdit::keyPressEvent(event);
-    const QString t = text();
-    const int pos = cursorPosition();
+    const auto [t, pos] = PlaceOfTyping(*this);
     const QString before = t.left(pos);
     const bool behindE = pos > 0 && (t[pos - 1] == u'e' || t[pos - 1] == u'E');
     bool accept = false;

@@ -323,6 +323,7 @@ public:
 private:
     void Init(const QStringList& lines, const TFormatFont* baseFont);
     [[nodiscard]] std::unique_ptr<TLine> NewLine() const;
+    void SplitAtRules();  // of the last line, while it is being read
     void Changed() { FFitValid = false; }
 
     TRect FClientRect{0, 0, 100, 100};

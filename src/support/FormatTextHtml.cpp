@@ -305,10 +305,44 @@ int TFormatText::SetHTMLText(const QStringList& lines, const TFormatFont* defaul
             Zeilen.push_back(std::make_unique<TLine>(piece, fonts, FLinkList, log));
         if (FDisplayFactor != 1.0)
             Zeilen.back()->SetDisplayFactor(FDisplayFactor);
+        SplitAtRules();
     }
     FParseComplaints = log.Count;
     Changed();
     return log.Count;
+}
+
+// A stored line may hold a rule between its words ("A<hr>B"); every layout and the editor take a
+// rule for a line of its own, so the text before it and the text behind it become lines of their
+// own, as a rule inserted by editing does.
+void TFormatText::SplitAtRules()
+{
+    TLine& line = *Zeilen.back();
+    bool inlineRule = false;
+    for (int k = 0; k < line.Characters() && !inlineRule; ++k)
+        inlineRule = line.GetCharacter(k)->IsRule() && line.Characters() > 1;
+    if (!inlineRule)
+        return;
+    std::vector<std::unique_ptr<TCharacter>> chars = line.TakeFrom(0);
+    Zeilen.pop_back();
+    std::vector<std::unique_ptr<TCharacter>> part;
+    const auto close = [&] {
+        auto next = NewLine();
+        next->SetDisplayFactor(FDisplayFactor);
+        next->Append(std::move(part));
+        Zeilen.push_back(std::move(next));
+        part.clear();
+    };
+    for (auto& c : chars) {
+        const bool rule = c->IsRule();
+        if (rule && !part.empty())
+            close();
+        part.push_back(std::move(c));
+        if (rule)
+            close();
+    }
+    if (!part.empty())
+        close();
 }
 
 void TFormatText::ReportParseComplaints() const

@@ -319,7 +319,7 @@ void TLine::AdjustRowInfos()
             w.bottom = c.Bottom();
         }
         w.width += LeftOverhang(i, r.first) + cw + RightOverhang(i, n - 1);
-        if (c.IsBlank() || i == n - 1) {
+        if (c.IsBlank() || c.IsRule() || i == n - 1) {
             r.last = i;
             r.width += w.width;
             if (w.height > r.height) {
@@ -327,6 +327,14 @@ void TLine::AdjustRowInfos()
                 r.bottom = w.bottom;
             }
             w = TRowInfo{};
+        }
+        // A rule reaches to the right edge, so nothing can follow it in its row.
+        if (c.IsRule() && i < n - 1) {
+            if (r.height == 0)
+                r.height = EmptyRowHeight;
+            FRowInfos.push_back(r);
+            r = TRowInfo{};
+            r.first = i + 1;
         }
     }
     r.last = n - 1;

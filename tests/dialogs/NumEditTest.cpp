@@ -16,6 +16,7 @@ struct KeyCase {
     const char16_t* typed;
     const char16_t* expected;
     int beeps;
+    int selected = 0;  // characters selected from the caret on (the first typed one replaces them)
 };
 
 template <class Edit>
@@ -27,6 +28,8 @@ void RunKeyCases(const std::vector<KeyCase>& cases)
         Edit edit(nullptr, QString::fromUtf16(c.start));
         edit.setText(QString::fromUtf16(c.start));
         edit.setCursorPosition(c.caret);
+        if (c.selected > 0)
+            edit.setSelection(c.caret, c.selected);
         QTest::keyClicks(&edit, QString::fromUtf16(c.typed));
         const QString label = QString::fromUtf16(c.start) + QStringLiteral(" + ") + QString::fromUtf16(c.typed);
         EXPECT_EQ(edit.text(), QString::fromUtf16(c.expected)) << label.toStdString();
@@ -44,6 +47,12 @@ TEST(IntEdit, KeyFilter)
         {u"5", 1, u"-", u"5", 1},
         {u"5", 1, u"+x.,e ", u"5", 6},
         {u"12", 1, u"3", u"132", 0},
+        // Over a selection the filter looks at what the typed character replaces.
+        {u"4", 0, u"-4", u"-4", 0, 1},
+        {u"-5", 0, u"+7", u"+7", 0, 2},
+        {u"+5", 0, u"-", u"-5", 0, 1},
+        {u"-5", 0, u"+", u"+5", 0, 1},
+        {u"12", 1, u"-", u"12", 1, 1},
     });
 }
 
@@ -78,6 +87,13 @@ TEST(FloatEdit, KeyFilter)
         {u"-", 1, u".", u"-", 1},
         {u"12e3", 4, u".", u"12e3", 1},
         {u"2", 1, u"x ", u"2", 2},
+        {u"3,5", 0, u"-2,5", u"-2,5", 0, 3},
+        {u"3.5", 1, u".", u"3.", 0, 2},
+        {u"3.5", 1, u"e", u"3e", 0, 2},
+        {u"1e5", 2, u"-", u"1e-", 0, 1},
+        {u"1e+5", 3, u"-", u"1e+5", 1, 1},
+        {u"1e3", 0, u"e", u"1e3", 1, 1},
+        {u"12", 0, u".", u"12", 1, 1},
     });
 }
 

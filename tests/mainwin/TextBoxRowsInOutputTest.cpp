@@ -32,6 +32,7 @@ struct Case {
     const char* name;
     const char* fixture;
     int width;   // the area width of the box "tb1" in pixels; 0: as the file gives it
+    bool expanded = false;  // all paragraphs of "tb1" shown
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -49,6 +50,10 @@ const Case kCases[] = {
     {"LongWordWidth150", "textbox-long-word-width150.geo", 0},
     {"TallerThanItsArea", "textbox-taller-than-its-render-area.geo", 0},
     {"TwoBoxesOneWraps", "two-textboxes-one-wraps.geo", 0},
+    // Paragraphs parted by a rule between their words, not on a line of its own.
+    {"InlineRuleCollapsed", "inline-rule-long.geo", 0},
+    {"InlineRuleExpanded", "inline-rule-long.geo", 0, true},
+    {"InlineRuleShortExpanded", "inline-rule-paragraph.geo", 0, true},
 };
 
 // A row of text: its words and where it lies (on the screen: its cells, cut at the box's area).
@@ -126,6 +131,9 @@ protected:
             boxes.front()->RenderWin.x = GetParam().width;
             boxes.front()->RenderToBitmaps();
         }
+        if (GetParam().expanded)
+            while (boxes.front()->paraVisNum < boxes.front()->paraCount)
+                boxes.front()->Expand();
         list->UpdateAllObjects();
         list->Repaint();
         for (const TGComment* box : boxes)
@@ -146,8 +154,13 @@ protected:
             const TLine& line = *text->GetLine(i);
             for (const TRowInfo& r : line.Rows()) {
                 QString s;
-                for (int k = r.first; k <= r.last; ++k)
-                    s += line.GetCharacter(k)->Character();
+                // The paragraph marker and the rule are the screen's only: no output draws them as text.
+                for (int k = r.first; k <= r.last; ++k) {
+                    const TCharacter& c = *line.GetCharacter(k);
+                    const int tag = c.Font().Tag;
+                    if (!c.IsRule() && tag != LinkTagExpand && tag != LinkTagCollapse)
+                        s += c.Character();
+                }
                 const int bottom = std::min(top + r.height, box.RenderWin.y);
                 if (top < box.RenderWin.y && !Words(s).isEmpty())
                     rows.push_back({Words(s), QRect(box.OutRect.Left, box.OutRect.Top + top, r.width, bottom - top)});
@@ -208,6 +221,25 @@ protected:
     std::vector<Row> screenRows;
     QTemporaryDir dir;
 };
+
+// The screen shows every character of the paragraphs a box shows, in their order; a box taller
+// than its area shows their start.
+TEST_P(TextBoxRowsInOutput, TheScreenShowsEveryCharacterOfTheShownParagraphs)
+{
+    const auto withoutBlanks = [](QString t) { return t.remove(u' '); };
+    for (const TGComment* box : boxes) {
+        QString plain = box->GetVisibleText(box->paraVisNum);
+        plain.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QString());
+        plain = withoutBlanks(plain);
+        QString shown;
+        for (const Row& r : ScreenRowsOf(*box))
+            shown += r.words.join(QString());
+        if (box->ScreenLayout()->GetHeight() <= box->RenderWin.y)
+            EXPECT_EQ(shown.toStdString(), plain.toStdString());
+        else
+            EXPECT_TRUE(plain.startsWith(shown)) << shown.toStdString();
+    }
+}
 
 TEST_P(TextBoxRowsInOutput, MetafilesSavedAndCopiedHoldTheScreensRows)
 {

@@ -314,6 +314,52 @@ TEST_F(FormatTextLayout, RuleIsNeverPaintedAsGlyph)
     EXPECT_EQ(canvas.CallsOf(TCanvasOp::TextOut).size(), 4u);
 }
 
+// Painted in both modes, the text holds "cd" below its first rule.
+void ExpectCdPaintedBelowTheRule(TFormatText& t)
+{
+    for (bool opaque : {true, false}) {
+        TRecordingCanvas canvas;
+        if (opaque)
+            t.Paint(canvas, false);
+        else
+            t.PaintTransparent(canvas, t.ClientRect(), clBlack, false);
+        QString painted;
+        int cTop = -1;
+        int ruleY = -1;
+        for (const TCanvasCall& c : canvas.Calls()) {
+            if (c.Op == TCanvasOp::TextOut) {
+                painted += c.Text;
+                if (c.Text.startsWith(u'c') && cTop < 0)
+                    cTop = c.Args[1];
+            }
+            if (c.Op == TCanvasOp::LineTo && c.Pen.Color == clSilver && ruleY < 0)
+                ruleY = c.Args[1];
+        }
+        EXPECT_TRUE(painted.contains(u"cd"_qs)) << painted.toStdString();
+        EXPECT_GT(cTop, ruleY) << (opaque ? "opaque" : "transparent");
+    }
+}
+
+// A stored rule between words ("A<hr>B") stands in a line of its own, as an inserted one does;
+// a rule typed into a line ends its row. What follows a rule is painted below it, not behind it.
+TEST_F(FormatTextLayout, TextBehindARuleIsPaintedBelowIt)
+{
+    for (const QString& stored : {u"ab<hr>cd"_qs, u"ab<HR>cd<br><hr><br>"_qs, u"<hr>cd"_qs}) {
+        SCOPED_TRACE(stored.toStdString());
+        auto t = Text(stored, TRect{0, 0, 100, 100});
+        QStringList lines;
+        for (int i = 0; i < t->Lines(); ++i)
+            lines << t->GetLine(i)->Text();
+        EXPECT_EQ(lines.count(QString(QChar(RuleCharacter))), stored.count(u"hr>"_qs, Qt::CaseInsensitive));
+        ExpectCdPaintedBelowTheRule(*t);
+    }
+    auto typed = Text(QString(), TRect{0, 0, 100, 100});
+    typed->InsertPlainText({0, 0}, u"ab"_qs + QChar(RuleCharacter) + u"cd"_qs);
+    ASSERT_EQ(typed->Lines(), 1);
+    EXPECT_EQ(RowsOf(*typed->GetLine(0)), (Rows{{{0, 2}, {3, 4}}}));
+    ExpectCdPaintedBelowTheRule(*typed);
+}
+
 TEST_F(FormatTextLayout, TransparentPaintLeavesTheFactorAtOne)
 {
     TRecordingCanvas canvas;
