@@ -10,6 +10,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/Canvas.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Settings.h"
 #include "platform/UiService.h"
 #include "support/FormatText.h"
 #include "support/GlobVars.h"
@@ -256,8 +257,11 @@ TObjNameDlg::TObjNameDlg(QWidget* parent, TBuild build) : QDialog(parent), m_bui
     CreateStyleButtons(formatRow);
 
     FormatEdit1 = new TNameFormatEdit(this);
-    // The labels are laid out in the edit's size: it is the size they take (NameRenderSize).
-    FormatEdit1->setFixedSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y);
+    // The labels are laid out in the edit's text area: a label wraps where the typed text did.
+    FormatEdit1->setFixedSize(TGName::NameEditSize.x, TGName::NameEditSize.y);
+    FormatEdit1->ensurePolished();
+    Settings().NameRenderWidth = FormatEdit1->contentsRect().width();
+    Settings().NameRenderHeight = FormatEdit1->contentsRect().height();
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(new QLabel(T(TxtNameLabel), this));
     editRow->addWidget(FormatEdit1, 1);
@@ -550,9 +554,10 @@ void TObjNameDlg::TakeLabel(TGeoObj& GO)
     if (!GO.HasNameObj(label) || !label || !label->IsA<TGTextObj>())
         return;
     auto* text = static_cast<TGTextObj*>(label);
-    text->OutRect.Right = text->OutRect.Left + TGName::NameRenderSize.x;
-    text->OutRect.Bottom = text->OutRect.Top + TGName::NameRenderSize.y;
-    text->GetDataFrom(FormatEdit1->HtmlText(), TGName::NameRenderSize);
+    const TPoint size = TGName::NameRenderSize();
+    text->OutRect.Right = text->OutRect.Left + size.x;
+    text->OutRect.Bottom = text->OutRect.Top + size.y;
+    text->GetDataFrom(FormatEdit1->HtmlText(), size);
     if (CBShowName)
         text->WriteShowsAlways(CBShowName->isChecked());
     if (text->IsVisible())

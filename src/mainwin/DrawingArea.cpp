@@ -9,7 +9,20 @@
 namespace planora {
 
 namespace {
-constexpr int GroupNameMargin = 4;
+// The group name box: its distance from the bottom and from the right edge, and its shadow's offset.
+constexpr int GroupNameBottom = 6;
+constexpr int GroupNameEdge = 8;
+constexpr int GroupNameShadow = 4;
+
+QFont GroupNameFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(8);
+    return f;
+}
+
+// The box with its shadow and the outlines' last pixels.
+QRect Covered(const QRect& box) { return box.adjusted(0, 0, GroupNameShadow + 2, GroupNameShadow + 2); }
 }
 
 TDrawingArea::TDrawingArea(QWidget* parent)
@@ -43,10 +56,17 @@ void TDrawingArea::paintEvent(QPaintEvent* event)
 void TDrawingArea::PaintOverlays(QPainter& painter) const
 {
     if (!m_groupName.isEmpty()) {
-        painter.fillRect(m_groupNameRect, QColor(255, 255, 225));
+        painter.save();
+        painter.setPen(QColor(0xA0, 0xA0, 0xA4));
+        painter.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        painter.drawRect(m_groupNameRect.translated(GroupNameShadow, GroupNameShadow));
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.setBrush(Qt::yellow);
+        painter.drawRect(m_groupNameRect);
         painter.setPen(Qt::black);
-        painter.drawRect(m_groupNameRect.adjusted(0, 0, -1, -1));
-        painter.drawText(m_groupNameRect, Qt::AlignCenter, m_groupName);
+        painter.setFont(GroupNameFont());
+        painter.drawText(m_groupNameRect, Qt::AlignLeft | Qt::AlignTop, m_groupName);
+        painter.restore();
     }
 }
 
@@ -111,22 +131,23 @@ void TDrawingArea::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TDrawingArea::SetXorPenMode(bool on) { m_canvas.SetRasterOp(on ? TRasterOp::NotXor : TRasterOp::Copy); }
 
-QRect TDrawingArea::ShowGroupName(const QString& text)
+QRect TDrawingArea::ShowGroupName(const QString& text, int x)
 {
     HideGroupName();
     m_groupName = text;
-    const QFontMetrics fm(font());
-    const QSize box(fm.horizontalAdvance(text) + 2 * GroupNameMargin, fm.height() + 2 * GroupNameMargin);
-    m_groupNameRect = QRect(QPoint(GroupNameMargin, height() - box.height() - GroupNameMargin), box);
-    update(m_groupNameRect);
-    return m_groupNameRect;
+    const QFontMetrics fm(GroupNameFont());
+    const int w = fm.horizontalAdvance(text), h = fm.height();
+    const int left = x + w + GroupNameEdge < width() ? x : width() - w - GroupNameEdge;
+    m_groupNameRect = QRect(QPoint(left, height() - h - GroupNameBottom), QSize(w, h));
+    update(Covered(m_groupNameRect));
+    return Covered(m_groupNameRect);
 }
 
 QRect TDrawingArea::HideGroupName()
 {
     if (m_groupName.isEmpty())
         return {};
-    const QRect covered = m_groupNameRect;
+    const QRect covered = Covered(m_groupNameRect);
     m_groupName.clear();
     m_groupNameRect = QRect();
     update(covered);

@@ -30,11 +30,13 @@ public:
 
     // The canvas's pen mode: not-XOR while a preview is drawn, else copy.
     void SetXorPenMode(bool on);
-    // Shows text at the bottom-left corner; returns the area it covers.
-    QRect ShowGroupName(const QString& text);
+    // Shows a group's name box near the bottom edge, from x on (moved left where it would not fit),
+    // with its shadow; returns the area it covers.
+    QRect ShowGroupName(const QString& text, int x = 0);
     // Removes a shown name and repaints only the area it covered (empty when none was shown).
     QRect HideGroupName();
     [[nodiscard]] const QRect& GroupNameRect() const noexcept { return m_groupNameRect; }
+    [[nodiscard]] const QString& GroupNameText() const noexcept { return m_groupName; }
 
     // Event hooks of the window.
     std::function<void()> OnPaint;

@@ -1,6 +1,7 @@
 #include "mainwin/GroupIconPanel.h"
 
 #include "model/GeoGroup.h"
+#include "platform/Color.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,12 @@ int TGroupIconPanel::IconAt(int x) const
     return index < m_groups->Count() ? index : -1;
 }
 
+QRect TGroupIconPanel::IconRect(int index) const
+{
+    const int side = std::min(Spacing() - 4, height() - 4);
+    return {IconLeft(index), (height() - side) / 2, side, side};
+}
+
 QSize TGroupIconPanel::sizeHint() const { return {width(), 16}; }
 
 void TGroupIconPanel::paintEvent(QPaintEvent*)
@@ -41,13 +48,10 @@ void TGroupIconPanel::paintEvent(QPaintEvent*)
     if (!m_groups)
         return;
     QPainter painter(this);
-    const int s = Spacing();
-    const int side = std::min(s - 4, height() - 4);
     for (int i = 0; i < m_groups->Count(); ++i) {
-        const QRect box(i * s + 2, (height() - side) / 2, side, side);
-        painter.setPen(Qt::black);
-        painter.setBrush(m_groups->Items(i)->IsVisible() ? QBrush(QColor(0, 128, 0)) : Qt::NoBrush);
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(ToQColor(m_groups->Items(i)->IconColour()));
+        painter.drawRect(IconRect(i).adjusted(1, 1, -1, -1));
     }
 }
 

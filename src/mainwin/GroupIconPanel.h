@@ -1,6 +1,7 @@
 #pragma once
-// The third panel of the status bar: one icon per object group of the drawing, filled while the
-// group is visible. Hovering an icon asks for the group's name, a click toggles the group.
+// The third panel of the status bar: one icon per object group of the drawing, black while a
+// static group is shown, white while it is hidden, silver for a condition group. Hovering an icon
+// asks for the group's name, a click toggles the group.
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,9 @@ public:
     // Width of the icons (0 without groups) and the index of the last icon under x, or -1.
     [[nodiscard]] int IconsWidth() const;
     [[nodiscard]] int IconAt(int x) const;
+    // The left edge of icon index in the panel, and the square it is drawn in.
+    [[nodiscard]] int IconLeft(int index) const { return index * Spacing() + 2; }
+    [[nodiscard]] QRect IconRect(int index) const;
 
     std::function<void(int index)> OnHover;
     std::function<void(int index)> OnClick;

@@ -622,8 +622,11 @@ MsgResult THauptfenster::HandleHostMessage(unsigned msg, MsgParam wParam, MsgPar
 void THauptfenster::ShowGroupName(int groupIndex)
 {
     auto* groups = m_drawing ? dynamic_cast<TGeoGroupList*>(m_drawing->GroupList.get()) : nullptr;
-    if (groups && groupIndex >= 0 && groupIndex < groups->Count())
-        m_paintBox->ShowGroupName(groups->Items(groupIndex)->comment());
+    if (!groups || groupIndex < 0 || groupIndex >= groups->Count())
+        return;
+    // The box starts above its icon.
+    const QPoint icon = m_panelGroups->mapToGlobal(QPoint(m_panelGroups->IconLeft(groupIndex), 0));
+    m_paintBox->ShowGroupName(groups->Items(groupIndex)->NameBoxText(), m_paintBox->mapFromGlobal(icon).x());
 }
 
 void THauptfenster::HideGroupName(int) { m_paintBox->HideGroupName(); }

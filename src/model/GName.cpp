@@ -35,6 +35,8 @@ void RegisterNameLabels()
     reg.Register<TGComment>();
 }
 
+TPoint TGName::NameRenderSize() { return {Settings().NameRenderWidth, Settings().NameRenderHeight}; }
+
 void TGName::Init(TGeoObjListe* iObjList, TGeoObj* iGO, double irConst, double isConst)
 {
     TGTextObj::Init(iObjList, false);
@@ -49,7 +51,7 @@ void TGName::Init(TGeoObjListe* iObjList, TGeoObj* iGO, double irConst, double i
     FHTMLText = formattedName;
     // Laid out in the same area as a label read from a file, so that a saved label reads back
     // with the same size.
-    RenderWin = NameRenderSize;
+    RenderWin = NameRenderSize();
     rConst = irConst;
     sConst = isConst;
     iGO->UpdateNameCoordsIn(this);
@@ -156,15 +158,18 @@ void TGName::DrawForOutput()
 {
     if (!IsVisible() || !ObjList)
         return;
+    // The screen's rows scaled, as the screen lays them out: laid out anew in the output's fonts,
+    // a label that just fits on the screen would break into two rows at some scales.
+    if (!OwnerShowsData()) {
+        TGTextObj::DrawForOutput();
+        return;
+    }
     PrepareDrawing(true);
     UpdateScreenCoords();
-    // Printouts and exports show the name with the data, whether or not the name is shown.
-    const TGeoObj* owner = Owner();
-    const QStringList html = OwnerShowsData() ? QStringList{FHTMLText + u' ' + owner->GetDataStr()}
-                                              : SplitAtBreaks(FHTMLText);
-    const double f = OutputScale();
-    PaintForOutput(html, scrx, scry, ClampedRound(ExportRect.Width() * 1.04 * f),
-                   ClampedRound(ExportRect.Height() * 1.04 * f), f);
+    // Printouts and exports show the name with the data, whether or not the name is shown, in the
+    // one row the screen draws the data in.
+    const int unbounded = Settings().MaxGDICoord;
+    PaintAsOnScreen(FHTMLText + u' ' + Owner()->GetDataStr(), OutRect.Left, OutRect.Top, {unbounded, unbounded});
 }
 
 void TGName::Invalidate()
@@ -266,7 +271,7 @@ QString TGName::GetInfo() const
 void TGName::CreateFromDomData(TGeoObjListe* iObjList, const pugi::xml_node& DE)
 {
     TGTextObj::CreateFromDomData(iObjList, DE);
-    RenderWin = NameRenderSize;
+    RenderWin = NameRenderSize();
 }
 
 void TGName::Load(TLegacyReader& S, TGeoObjListe* iObjList)
@@ -274,7 +279,7 @@ void TGName::Load(TLegacyReader& S, TGeoObjListe* iObjList)
     TGTextObj::Load(S, iObjList);
     LoadAnchoredPlace(S);
     x_Offset = y_Offset = 0;
-    RenderWin = NameRenderSize;
+    RenderWin = NameRenderSize();
     SetDataCanShow(true);
 }
 
@@ -283,7 +288,7 @@ void TGName::Load32(TValueReader& R, TGeoObjListe* iObjList)
     TGTextObj::Load32(R, iObjList);
     // A label shows one line.
     FHTMLText = HTMLBreaksToBlanks(FHTMLText);
-    RenderWin = NameRenderSize;
+    RenderWin = NameRenderSize();
 }
 
 void TGName::AfterLoading(bool FromXML)

@@ -41,8 +41,10 @@ public:
     // What the label shows on the screen: the text, the owner's data text, or both.
     [[nodiscard]] QString ShownText() const;
 
-    // The size every label text is laid out in.
-    static constexpr TPoint NameRenderSize{210, 70};
+    // The outer size of the name dialog's edit; the size every label text is laid out in is its
+    // text area, set by the dialog (NameRenderSize).
+    static constexpr TPoint NameEditSize{210, 70};
+    [[nodiscard]] static TPoint NameRenderSize();
 
     TRect ExportRect;
 

@@ -59,7 +59,7 @@ TPoint GetFreePlace4NewNumber(const TGeoObjListe& list)
     bool moved = true;
     while (moved) {
         moved = false;
-        for (int i = 5; i <= list.LastValidObjIndex && i < list.Count(); ++i) {
+        for (int i = list.CoSysCount(); i <= list.LastValidObjIndex && i < list.Count(); ++i) {
             const TGeoObj* GO = list.Items(i);
             if (!GO->IsA<TGNumber>())
                 continue;
@@ -392,8 +392,8 @@ void TGNumberObj::StoreValues(double vmin, double v, double vmax)
 void TGNumberObj::SetAllValues(double vmin, double vact, double vmax, double vquant)
 {
     SetRange(vmin, vmax);
-    // A negative step (which a file can hold) stays.
-    if (FQuant > -Eps && std::isfinite(vquant))
+    // The step given replaces the one held, also a negative one a file brought: that is no step.
+    if (std::isfinite(vquant))
         FQuant = vquant;
     SetQuantisedValue(vact);
     // The click that opened the dialog is no drag.

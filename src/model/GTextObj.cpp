@@ -324,30 +324,21 @@ double TGTextObj::OutputScale() const
     return f > 0.0 && std::isfinite(f) ? f : 1.0;
 }
 
-void TGTextObj::PaintForOutput(const QStringList& html, int left, int top, int width, int height, double f)
+void TGTextObj::PaintAsOnScreen(const QString& html, int left, int top)
 {
-    TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
-    if (canvas == nullptr || width <= 0 || height <= 0 || !(f > 0.0) || !std::isfinite(f))
+    if (ObjList == nullptr || ObjList->TargetCanvas() == nullptr)
         return;
-    const TFormatFont base = TFormatFont::FromFont(&ObjList->StartFont);
-    const TRect area(left, top, left + width, top + height);
-    TFormatText text(html, area, &ScreenMetrics(), &base);
-    // Not fitted to the rectangle: the screen's bitmap is cropped to the ink, which is smaller
-    // than the lines the text is laid out in, so fitting shrank every text. The rectangle wraps
-    // the text; its lines are drawn whole, also where they reach below or beside it.
-    text.SetDisplayFactor(f);
-    const TRect reach(left, top, left + std::max(width, text.GetWidth()), top + std::max(height, text.GetHeight()));
-    text.PaintTransparent(*canvas, reach, FMyColour, false);
+    EnsureRendered();   // the rendering sizes an area taken from the text
+    PaintAsOnScreen(html, left, top, RenderWin);
 }
 
-void TGTextObj::PaintAsOnScreen(const QString& html, int left, int top)
+void TGTextObj::PaintAsOnScreen(const QString& html, int left, int top, TPoint area)
 {
     TCanvas* canvas = ObjList ? ObjList->TargetCanvas() : nullptr;
     if (canvas == nullptr)
         return;
-    EnsureRendered();   // the rendering sizes an area taken from the text
     const TFormatFont base = TFormatFont::FromFont(&ObjList->StartFont);
-    TFormatText text(QStringList{html}, TRect(0, 0, RenderWin.x, RenderWin.y), &ScreenMetrics(), &base);
+    TFormatText text(QStringList{html}, TRect(0, 0, area.x, area.y), &ScreenMetrics(), &base);
     DropLeadingEmptiness(text);
     // The screen paints the text into its area and shows nothing beyond it.
     text.PaintTransparent(*canvas, text.ClientRect(), FMyColour, TTextPlacement{TPoint{left, top}, OutputScale()});

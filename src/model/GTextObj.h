@@ -124,15 +124,13 @@ protected:
     void ShowColourInBitmap();
     // The scale from the screen's pixels to the output's (1 on the screen).
     [[nodiscard]] double OutputScale() const;
-    // Output drawing: html laid out anew in the rectangle at (left, top) of the given size (which
-    // wraps it), at the display factor f, in the text's colour. At f = OutputScale() the text is
-    // the size the screen shows it at, scaled with the picture.
-    void PaintForOutput(const QStringList& html, int left, int top, int width, int height, double f);
     // Output drawing of a text the screen shows: html laid out as RenderHtml lays it out (the
     // screen's metrics, wrapped at RenderWin's width), drawn from (left, top) in the text's colour
     // with every position and font times the output's scale, and cut where RenderWin cuts it on the
     // screen. So each row begins with the character it begins with on the screen, at every scale.
+    // With an area given, the text is laid out and cut in it in place of RenderWin.
     void PaintAsOnScreen(const QString& html, int left, int top);
+    void PaintAsOnScreen(const QString& html, int left, int top, TPoint area);
     // The text split into entries at its line breaks.
     [[nodiscard]] static QStringList SplitAtBreaks(const QString& html);
 

@@ -62,6 +62,15 @@ void TGeoGroup::RebuildTermStrings()
         FCondition = FCondTree->SourceStr();
 }
 
+TColor TGeoGroup::IconColour()
+{
+    if (!FIsStatic)
+        return 0xC0C0C0;
+    return IsVisible() ? 0x000000 : 0xFFFFFF;
+}
+
+QString TGeoGroup::NameBoxText() const { return QStringLiteral(" Gruppe \"%1\" ").arg(FComment); }
+
 int TGeoGroup::MemberCount() const
 {
     int n = 0;
@@ -213,7 +222,8 @@ QString TGeoGroupList::GetCommentFrom(int Mask) const
 {
     if (Mask == 0)
         return QString();
-    const int lowest = Mask & -Mask;
+    const auto bits = static_cast<unsigned>(Mask);   // group 31 is the sign bit
+    const int lowest = static_cast<int>(bits & (0u - bits));
     for (const auto& g : m_groups)
         if (g->Mask() & lowest)
             return g->comment();

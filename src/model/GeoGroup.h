@@ -46,6 +46,12 @@ public:
     void SetCondition(const QString& Value);
     void RebuildTermStrings();
 
+    // The fill of the group's icon: black while a static group is shown, white while it is hidden,
+    // silver for a condition group.
+    [[nodiscard]] TColor IconColour();
+    // The text of the group's name box.
+    [[nodiscard]] QString NameBoxText() const;
+
     [[nodiscard]] int MemberCount() const;
     int ShowMembers();
     void MarkAllObjects();

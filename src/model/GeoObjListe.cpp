@@ -833,7 +833,7 @@ int TGeoObjListe::AnimationCtrlObjCount() const
 int TGeoObjListe::HiddenObjCount() const
 {
     int n = 0;
-    for (int i = 5; i <= LastValidObjIndex; ++i)
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i)
         if (Items(i)->DataValid() && !Items(i)->IsVisible())
             ++n;
     return n;
@@ -855,14 +855,24 @@ int TGeoObjListe::GroupedObjCount() const
     return n;
 }
 
+int TGeoObjListe::CoSysCount() const
+{
+    if (Count() == 0 || !Items(0)->IsKindOf("TGOrigin"))
+        return 0;
+    int n = 1;
+    while (n < std::min(Count(), 5) && (Items(n)->IsKindOf("TGAxis") || Items(n)->IsKindOf("TGaugePoint")))
+        ++n;
+    return n;
+}
+
 bool TGeoObjListe::CoSysVisible() const
 {
-    return Count() >= 3 && Items(0)->IsVisible() && Items(1)->IsVisible() && Items(2)->IsVisible();
+    return CoSysCount() >= 3 && Items(0)->IsVisible() && Items(1)->IsVisible() && Items(2)->IsVisible();
 }
 
 bool TGeoObjListe::CoSysInVisGroup() const
 {
-    for (int i = 0; i < std::min(Count(), 3); ++i)
+    for (int i = 0; i < std::min(CoSysCount(), 3); ++i)
         if (Items(i)->Groups() != 0)
             return true;
     return false;

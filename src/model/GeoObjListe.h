@@ -236,6 +236,9 @@ public:
     [[nodiscard]] int HiddenObjCount() const;
     [[nodiscard]] int MarkedObjCount() const;
     [[nodiscard]] int GroupedObjCount() const;
+    // The leading objects that make up the coordinate system (origin, axes, unit points): five in a
+    // drawing that has one, none in a file written without it, whose first objects are the user's.
+    [[nodiscard]] int CoSysCount() const;
     [[nodiscard]] bool CoSysVisible() const;
     [[nodiscard]] bool CoSysInVisGroup() const;
     bool HasSetsquare(TGeoObj*& SQO) const;

@@ -155,7 +155,7 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
 {
     if (DragList.IsEmpty())
         return;
-    if (Count() > 0 && DragList[0] == Items(0)) {
+    if (CoSysCount() > 0 && DragList[0] == Items(0)) {
         // Dragging the origin moves the whole drawing; the host rescales and repaints.
         WriteWindowOrigin(TPoint{wx, wy});
         if (HostWinHandle)
@@ -246,7 +246,7 @@ int TGeoObjListe::Animate(int Mode)
 
 void TGeoObjListe::StartBaseObjBlinking(bool OBE)
 {
-    for (int i = 5; i <= LastValidObjIndex; ++i) {
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         if (GO->IsExactlyNamed("TGPoint") || GO->IsExactlyNamed("TGBaseLine") || GO->IsExactlyNamed("TGBaseCircle"))
             GO->InitBlinking(OBE);

@@ -64,7 +64,7 @@ void TGeoObjListe::SimInit()
     // A pending mouse drag would pull the points to the mouse on every recomputation.
     SetDraggedObj(nullptr);
     std::vector<TGeoObj*> simulated;
-    for (int i = 5; i <= LastValidObjIndex; ++i)
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i)
         if (IsSimulated(Items(i)))
             simulated.push_back(Items(i));
     if (QFA.size() != simulated.size())
@@ -95,7 +95,7 @@ void TGeoObjListe::SimDrag(bool ShowSim, int SimMode)
 {
     // 1. Start and end of every simulated object's move.
     size_t row = 0;
-    for (int i = 5; i <= LastValidObjIndex && row < QFA.size(); ++i) {
+    for (int i = CoSysCount(); i <= LastValidObjIndex && row < QFA.size(); ++i) {
         TGeoObj* GO = Items(i);
         if (!IsSimulated(GO))
             continue;
@@ -140,7 +140,7 @@ void TGeoObjListe::SimDrag(bool ShowSim, int SimMode)
         const double t = static_cast<double>(k) / steps;
         row = 0;
         const TermWorkScope step(&Terms());
-        for (int i = 5; i <= LastValidObjIndex; ++i) {
+        for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
             TGeoObj* GO = Items(i);
             const bool hasRow = IsSimulated(GO) && row < QFA.size();
             const std::array<double, 6>* q = hasRow ? &QFA[row++] : nullptr;
@@ -193,7 +193,7 @@ void TGeoObjListe::SimClose()
 
 TGeoObj* TGeoObjListe::CheckControl() const
 {
-    for (int i = 5; i <= std::min(LastValidObjIndex, Count() - 1); ++i)
+    for (int i = CoSysCount(); i <= std::min(LastValidObjIndex, Count() - 1); ++i)
         if (AsCheckControl(Items(i)))
             return Items(i);
     return nullptr;

@@ -393,7 +393,7 @@ void TGeoObjListe::KillLocLineDoubles()
     // compared until it falls or has been the locus compared with (equality is mutual). A locus
     // falling with a double as its dependant takes no doubles along.
     std::map<TLocusKey, std::vector<TGeoObj*>> alike;
-    for (int j = 5; j < Count(); ++j)
+    for (int j = CoSysCount(); j < Count(); ++j)
         if (TGeoObj* L = Items(j); L->IsKindOf("TGLocLine"))
             alike[LocusKey(L)].push_back(L);
     std::unordered_set<const TGeoObj*> doomed;

@@ -189,7 +189,7 @@ void TGeoObjListe::WriteWindowOrigin(TPoint P)
     FWindowOrigin = P;
     UpdateWindowData();
     // Number objects and free text boxes keep their place on the screen.
-    for (int i = 5; i <= LastValidObjIndex; ++i) {
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         if (GO->IsKindOf("TGNumber") || (GO->IsKindOf("TGComment") && GO->Parent.IsEmpty()))
             GetLogCoords(GO->scrx, GO->scry, GO->X, GO->Y);
@@ -212,7 +212,7 @@ void TGeoObjListe::WriteWindowRect(const TRect& R)
 
 void TGeoObjListe::Slide(int dxm, int dym)
 {
-    SetDraggedObj(Count() > 0 ? Items(0) : nullptr);
+    SetDraggedObj(CoSysCount() > 0 ? Items(0) : nullptr);
     WriteWindowOrigin(TPoint{FWindowOrigin.x + dxm, FWindowOrigin.y + dym});
 }
 
@@ -440,6 +440,7 @@ int LayerOf(const TGeoObj* GO)
 std::vector<TGeoObj*> TGeoObjListe::BuildPaintList(int Last2Draw)
 {
     Last2Draw = std::min(Last2Draw, Count() - 1);
+    const int coSys = CoSysCount();
     std::vector<TGeoObj*> layers[LayerCount];
     // Each candidate is flagged and taken only while its flag is set, so it is painted once.
     for (int i = 0; i <= Last2Draw; ++i)
@@ -449,7 +450,7 @@ std::vector<TGeoObj*> TGeoObjListe::BuildPaintList(int Last2Draw)
         if (!GO->flag)
             continue;
         GO->flag = false;
-        if (i < 5) {
+        if (i < coSys) {
             layers[LayerCoSys].push_back(GO);
             continue;
         }
@@ -703,7 +704,7 @@ bool Meets(const TRect& a, const TRect& b)
 int TGeoObjListe::CountWinObjsOutside(const TRect& WinRect, const TRect& ScrRect) const
 {
     int I = 0, J = 0;
-    for (int i = 5; i <= LastValidObjIndex; ++i) {
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
         const TGeoObj* GO = Items(i);
         const TRect r = WinObjRect(GO);
         if (r.IsEmpty())
@@ -719,7 +720,7 @@ int TGeoObjListe::CountWinObjsOutside(const TRect& WinRect, const TRect& ScrRect
 
 void TGeoObjListe::MoveWinObjsInside(const TRect& TargetRect)
 {
-    for (int i = 5; i <= LastValidObjIndex; ++i) {
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
         const TRect r = WinObjRect(GO);
         if (r.IsEmpty() || Meets(r, TargetRect))
@@ -748,13 +749,13 @@ void TGeoObjListe::VirtualizeCoords()
         UpdateWindowData();
         O->X = 0.0;
         O->Y = 0.0;
-        for (int i = 1; i <= std::min(4, Count() - 1); ++i)
+        for (int i = 1; i < CoSysCount(); ++i)
             Items(i)->VirtualizeCoords();
     } else {
         InitCoordSys(FWindowRect.Left + FWindowRect.Width() / 2, FWindowRect.Top + FWindowRect.Height() / 2,
                      FWindowRect, 0, true);
     }
-    for (int i = 5; i < Count(); ++i)
+    for (int i = CoSysCount(); i < Count(); ++i)
         Items(i)->VirtualizeCoords();
 }
 
@@ -762,7 +763,7 @@ void TGeoObjListe::VirtualizeCoords()
 
 bool TGeoObjListe::HasEmptyBorders() const
 {
-    for (int i = 5; i <= LastValidObjIndex; ++i) {
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
         const TGeoObj* GO = Items(i);
         if (!GO->IsKindOf("TGPolygon") && !GO->IsKindOf("TGCircle"))
             continue;
@@ -778,7 +779,7 @@ bool TGeoObjListe::HasEmptyBorders() const
 void TGeoObjListe::GetFreeFillPattern(TColor& col, int& FillStyle) const
 {
     auto used = [this](TColor c, int hatch) {
-        for (int i = 5; i <= LastValidObjIndex; ++i) {
+        for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
             const TGeoObj* GO = Items(i);
             if ((GO->IsKindOf("TGPolygon") || GO->IsKindOf("TGArea")) && GO->MyColour() == c &&
                 GO->MyBrushStyle() == hatch)

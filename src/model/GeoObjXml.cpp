@@ -115,7 +115,8 @@ pugi::xml_node TGeoObj::CreateObjNode(pugi::xml_node& ListNode) const
     const bool member = ObjList != nullptr && ObjList->IsMember(this);
     if (member && (!ShowsAlways() || !IsInValidPart()))
         xml::SetAttr(appearance(), "visible", QStringLiteral("false"));
-    if (FGroups > 0)
+    // Group 31 is the sign bit: a negative mask is a membership like any other.
+    if (FGroups != 0)
         xml::SetAttrInt(appearance(), "groups", FGroups);
     if (FShowDataInNameObj)
         xml::SetAttr(appearance(), "add_data2name", QStringLiteral("true"));

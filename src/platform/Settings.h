@@ -102,6 +102,10 @@ struct GlobalSettings {
     bool GlobalIniWritable = false;
     int LocusRecState = 0;
     double LegacyScreenScale = 1.0;         // changed by the legacy reader
+    // Name labels lay their text out in this size: the text area of the name dialog's edit, which
+    // the dialog sets when it is made.
+    int NameRenderWidth = 210;
+    int NameRenderHeight = 70;
 };
 
 // The ranges the dialogs allow for the numeric options, bounds included. A value read from an

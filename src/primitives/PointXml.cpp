@@ -55,8 +55,13 @@ void TGPoint::ReadPointPart(const pugi::xml_node& DE)
     FQuant = xml::AttrFloat(DE, "quant", 0.0);
     FAniStep = xml::AttrFloat(DE, "ani_step", 0.0);
     const pugi::xml_node pos = DE.child("position");
-    X = RequiredFloatAttr(pos, "x");
-    Y = RequiredFloatAttr(pos, "y");
+    if (!pos && !Parent.IsEmpty()) {
+        // Other programs leave out what a dependent point's parents give it once read.
+        X = Y = 0.0;
+    } else {
+        X = RequiredFloatAttr(pos, "x");
+        Y = RequiredFloatAttr(pos, "y");
+    }
     friends.Clear();
     if (const pugi::xml_node f = DE.child("friends"))
         friends.SetGeoNumString(xml::Text(f));

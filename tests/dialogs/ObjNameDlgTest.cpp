@@ -7,6 +7,7 @@
 #include "dialogs/ObjNameDlg.h"
 #include "figures/GAngle.h"
 #include "model/GName.h"
+#include "platform/Settings.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -129,6 +130,26 @@ TEST_F(ObjNameDlgTest, ARenameReachesEveryTermAndTheLabelTakesTheFormat)
     EXPECT_EQ(dlg->FormatEdit1->HtmlText(), html);
     dlg->SB_Hochgestellt->setChecked(true);
     EXPECT_FALSE(dlg->SB_Tiefgestellt->isChecked());
+}
+
+// Making the dialog (the editor does at its start, the viewer when it opens one) gives the labels
+// the text area of its edit to lay their text out in: a label read afterwards takes it.
+TEST_F(ObjNameDlgTest, LabelsAreLaidOutInTheTextAreaOfTheDialogsEdit)
+{
+    ResetSettings();
+    ASSERT_EQ(TGName::NameRenderSize(), (TPoint{210, 70}));
+    for (TObjNameDlg::TBuild build : {TObjNameDlg::TBuild::Editor, TObjNameDlg::TBuild::Viewer}) {
+        ResetSettings();
+        TObjNameDlg made(nullptr, build);
+        const QRect area = made.FormatEdit1->contentsRect();
+        EXPECT_LT(area.width(), TGName::NameEditSize.x);
+        EXPECT_EQ(TGName::NameRenderSize(), (TPoint{area.width(), area.height()}));
+    }
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    A->WriteShowNameInNameObj(true);
+    auto* label = static_cast<TGTextObj*>(LabelOf(A));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->RenderWin, TGName::NameRenderSize());
 }
 
 TEST_F(ObjNameDlgTest, OnlyAnAngleOffersTheSpecialCharacters)

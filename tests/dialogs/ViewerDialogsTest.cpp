@@ -250,7 +250,7 @@ TEST_F(ViewerDialogs, TheNameDialogShowsTheCleanedLabelText)
     A->WriteShowNameInNameObj(true);
     TGeoObj* label = nullptr;
     ASSERT_TRUE(A->HasNameObj(label));
-    static_cast<TGTextObj*>(label)->GetDataFrom(QStringLiteral("<b>A </b>7"), TGName::NameRenderSize);
+    static_cast<TGTextObj*>(label)->GetDataFrom(QStringLiteral("<b>A </b>7"), TGName::NameRenderSize());
     TObjNameDlg dlg(nullptr, TObjNameDlg::TBuild::Viewer);
     dlg.SetActObj(A);
     dlg.FormShow();
@@ -258,7 +258,7 @@ TEST_F(ViewerDialogs, TheNameDialogShowsTheCleanedLabelText)
     // The cursor before the last character, nothing selected.
     EXPECT_EQ(dlg.FormatEdit1->textCursor().position(), 1);
     EXPECT_FALSE(dlg.FormatEdit1->textCursor().hasSelection());
-    EXPECT_EQ(dlg.FormatEdit1->size(), QSize(TGName::NameRenderSize.x, TGName::NameRenderSize.y));
+    EXPECT_EQ(dlg.FormatEdit1->size(), QSize(TGName::NameEditSize.x, TGName::NameEditSize.y));
 }
 
 TEST_F(ViewerDialogs, TheNameDialogsFontIsTheLabelsFirstCharacterElseTheStartFontInSymbolForAnAngle)
@@ -274,7 +274,7 @@ TEST_F(ViewerDialogs, TheNameDialogsFontIsTheLabelsFirstCharacterElseTheStartFon
     TGeoObj* label = nullptr;
     ASSERT_TRUE(L->HasNameObj(label));
     static_cast<TGTextObj*>(label)->GetDataFrom(
-        QStringLiteral("<font face=\"Liberation Sans\" size=\"11\"><b>L</b>7</font>"), TGName::NameRenderSize);
+        QStringLiteral("<font face=\"Liberation Sans\" size=\"11\"><b>L</b>7</font>"), TGName::NameRenderSize());
     const struct Case {
         TGeoObj* obj;
         const char* face;

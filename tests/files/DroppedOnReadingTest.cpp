@@ -229,3 +229,29 @@ TEST_F(DroppedOnReadingTest, AMeasurementTakesItsParentsKindsFromTheParents)
     EXPECT_TRUE(M->DataValid());
     EXPECT_NEAR(M->value, std::hypot(A->X - B->X, A->Y - B->Y), 1e-9);
 }
+
+// Another program writes no position for a dependent point: its parents give it one once read,
+// and the file reads as well as with the positions. A free point has nothing else to take its
+// place from and is still refused.
+TEST_F(DroppedOnReadingTest, DependentPointsWithoutAPositionTakeItFromTheirParents)
+{
+    const TGeoReadResult r = ReadRepro("midpoints-without-positions.geo");
+    EXPECT_EQ(r.Code(), 0) << r.error.toStdString();
+    int midpoints = 0;
+    for (int i = 0; i < D->Count(); ++i) {
+        const TGeoObj* M = D->Items(i);
+        if (!M->Name().startsWith(u'M'))
+            continue;
+        SCOPED_TRACE(M->Name().toStdString());
+        ++midpoints;
+        ASSERT_EQ(M->Parent.Count(), 2);
+        EXPECT_TRUE(M->DataValid());
+        EXPECT_NEAR(M->X, (M->Parent[0]->X + M->Parent[1]->X) / 2, 1e-12);
+        EXPECT_NEAR(M->Y, (M->Parent[0]->Y + M->Parent[1]->Y) / 2, 1e-12);
+    }
+    EXPECT_EQ(midpoints, 10);
+    EXPECT_NE(Named("M9")->X, 0.0);
+
+    const TGeoReadResult free = ReadText(Drawing("<Point id=\"1\" name=\"P\"><appearance/></Point>"));
+    EXPECT_NE(free.Code(), 0);
+}

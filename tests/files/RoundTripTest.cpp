@@ -183,3 +183,56 @@ TEST_F(RoundTripTest, ViewReadsBackExactlyAsItWasWritten)
             }
     EXPECT_GT(differentQuotient, 0) << "of " << cases;
 }
+
+// Group 31 owns the mask's sign bit: an object in it keeps every group it is in through a save,
+// whether the group came from a file or was made and filled in the editor.
+TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
+{
+    const auto readRepro = [this](const char* name) {
+        QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return Read(f.readAll());
+    };
+    const auto named = [](const TGeoObjListe& D, const char* name) -> TGeoObj* {
+        for (int i = 0; i < D.Count(); ++i)
+            if (D.Items(i)->Name() == QLatin1String(name))
+                return D.Items(i);
+        return nullptr;
+    };
+    const int bit31 = static_cast<int>(1u << 31);
+    {
+        SCOPED_TRACE("groups31.geo");
+        std::unique_ptr<TGeoObjListe> D = readRepro("groups31.geo");
+        ASSERT_NE(named(*D, "A"), nullptr);
+        EXPECT_EQ(named(*D, "A")->Groups(), bit31);
+        EXPECT_EQ(named(*D, "C")->Groups(), bit31 | 1);
+        EXPECT_FALSE(named(*D, "A")->IsVisible());
+        EXPECT_FALSE(named(*D, "C")->IsVisible());
+        EXPECT_TRUE(named(*D, "B")->IsVisible());
+        const QByteArray saved = Bytes(*D);
+        std::unique_ptr<TGeoObjListe> R = Read(saved);
+        EXPECT_EQ(named(*R, "A")->Groups(), bit31);
+        EXPECT_EQ(named(*R, "C")->Groups(), bit31 | 1);
+        EXPECT_FALSE(named(*R, "A")->IsVisible());
+        EXPECT_FALSE(named(*R, "C")->IsVisible());
+        EXPECT_EQ(Bytes(*R), saved);
+    }
+    {
+        SCOPED_TRACE("groups-32-made-in-the-editor.geo");
+        std::unique_ptr<TGeoObjListe> D = readRepro("groups-32-made-in-the-editor.geo");
+        auto* groups = static_cast<TGeoGroupList*>(D->GroupList.get());
+        ASSERT_EQ(groups->GetFreeGroupId(), 31);
+        auto made = std::make_unique<TGeoGroup>(D.get(), groups->GetFreeGroupId());
+        made->SetComment(QStringLiteral("G31"));
+        TGeoGroup* g = made.get();
+        ASSERT_TRUE(groups->Add(std::move(made)));
+        named(*D, "A")->WriteIsGrouped(true);
+        EXPECT_EQ(g->RegisterAllGroupMembers(), 1);
+        groups->UpdateConditions();
+        EXPECT_FALSE(named(*D, "A")->IsVisible());
+        std::unique_ptr<TGeoObjListe> R = Read(Bytes(*D));
+        EXPECT_EQ(named(*R, "A")->Groups(), bit31);
+        EXPECT_FALSE(named(*R, "A")->IsVisible());
+        EXPECT_TRUE(named(*R, "B")->IsVisible());
+    }
+}

@@ -4,6 +4,7 @@
 #include "MainWinTestEnv.h"
 
 #include "mainwin/DrawingArea.h"
+#include "mainwin/GroupIconPanel.h"
 #include "mainwin/MainMenu.h"
 #include "mainwin/ToolPages.h"
 #include "mainwin/shared/Messages.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QSet>
+#include <QStatusBar>
 #include <QToolButton>
 #include <cmath>
 
@@ -173,6 +175,46 @@ TEST_F(MainWinCommandTest, HidingAGroupNameKeepsTheRunningCommand)
     EXPECT_TRUE(w.PaintBox1().GroupNameRect().isEmpty());
     EXPECT_EQ(w.Mode().Modus(), CMD_LINE);
     EXPECT_EQ(w.StatusText(1), QStringLiteral("  Zwei Punkte angeben."));
+}
+
+// The icons tell a shown group (black) from a hidden one (white) and from a condition group
+// (silver); the name box says "Gruppe" with the name in quotation marks, over a shadow.
+TEST_F(MainWinCommandTest, GroupIconsAndTheNameBoxShowWhatKindOfGroupItIs)
+{
+    THauptfenster& w = *window;
+    auto* groups = dynamic_cast<TGeoGroupList*>(w.Drawing()->GroupList.get());
+    ASSERT_NE(groups, nullptr);
+    for (int id = 0; id < 3; ++id) {
+        auto group = std::make_unique<TGeoGroup>(w.Drawing(), id);
+        group->SetComment(QStringLiteral("Hilfslinien"));
+        group->SetIsVisible(id == 0);
+        group->SetIsStatic(id != 2);
+        ASSERT_TRUE(groups->Add(std::move(group)));
+    }
+    TGroupIconPanel* icons = nullptr;
+    for (QWidget* child : w.statusBar()->findChildren<QWidget*>())
+        if (auto* panel = dynamic_cast<TGroupIconPanel*>(child))
+            icons = panel;
+    ASSERT_NE(icons, nullptr);
+    icons->SetGroups(groups);
+    const QImage shot = icons->grab().toImage();
+    const QColor expected[] = {Qt::black, Qt::white, QColor(0xC0, 0xC0, 0xC0)};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRect icon = icons->IconRect(i);
+        ASSERT_GE(icon.width(), 6);
+        EXPECT_EQ(shot.pixelColor(icon.center()), expected[i]);
+    }
+
+    w.HostHandle()->send(MSG_GEO_COMMAND, NC_SHOW_GROUP_NAME, 0);
+    TDrawingArea& area = w.PaintBox1();
+    EXPECT_EQ(area.GroupNameText(), QStringLiteral(" Gruppe \"Hilfslinien\" "));
+    const QRect box = area.GroupNameRect();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_EQ(area.height() - box.bottom() - 1, 6);
+    const QImage picture = area.Picture();
+    EXPECT_EQ(picture.pixelColor(box.left() + 1, box.bottom() - 1), QColor(Qt::yellow));
+    EXPECT_EQ(picture.pixelColor(box.right() + 3, box.bottom() + 3), QColor(0xC0, 0xC0, 0xC0));
 }
 
 TEST_F(MainWinCommandTest, HideCommandShowsHiddenObjectsForTheMoment)

@@ -213,7 +213,7 @@ TEST_F(NamedObjectMenuTest, UndoingAnEraseBringsTheNameLabelBack)
         label->X += 0.7;
         label->Y -= 0.4;
         GO->SetNewNameParamsIn(label);
-        label->GetDataFrom(QStringLiteral("<b>") + GO->Name() + QStringLiteral("</b>"), TGName::NameRenderSize);
+        label->GetDataFrom(QStringLiteral("<b>") + GO->Name() + QStringLiteral("</b>"), TGName::NameRenderSize());
         label->WriteMyColour(0x00AA00);
         const double x = label->X, y = label->Y;
         const QString html = label->HTMLText();

@@ -35,8 +35,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        for (int i = 0; i < 5; ++i)
-            Append<TGLine>(*list, {});   // in place of the coordinate system
+        AddCoordSystem(*list, true);
     }
     // The work of starting the drag of dragged, which has dependants dependants.
     TWorkTally DragStartWork(TGeoObj* dragged, int dependants)

@@ -13,9 +13,7 @@ protected:
     {
         ModelTest::SetUp();
         list->HostWinHandle = &host;
-        // Items 0..4 stand for the coordinate system; item 0 plays the origin.
-        for (int i = 0; i < 5; ++i)
-            Add<TGLine>(*list, {}, false);
+        AddCoordSystem(*list, false);
     }
 };
 
@@ -57,6 +55,49 @@ TEST_F(DragTest, DraggingTheOriginMovesTheDrawingAndNotifiesTheHost)
     ASSERT_FALSE(host.Messages().empty());
     EXPECT_EQ(host.Messages().back(),
               (RecordingHostWindow::Message{MSG_GEO_COMMAND, CMD_DRAG_MODE, LP_RESCALE_REPAINT, false}));
+}
+
+// A file without the coordinate system's objects (another program's, or written by hand): its
+// first object is the user's. Dragging it moves it, blinking takes it, sliding moves no object.
+class DragWithoutCoordSystemTest : public ModelTest {
+protected:
+    RecordingHostWindow host;
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        list->HostWinHandle = &host;
+    }
+};
+
+TEST_F(DragWithoutCoordSystemTest, TheFirstObjectIsDraggedAndBlinksAsAnyOther)
+{
+    TGPoint* first = Add<TGPoint>(*list, {}, true, 1.0, 0.0);
+    TGLine* g = Add<TGLine>(*list, {first});
+    ASSERT_EQ(list->Items(0), first);
+    EXPECT_EQ(list->CoSysCount(), 0);
+    const TPoint origin = list->WindowOrigin();
+    list->FillDragList(first);
+    int wx = 0, wy = 0;
+    list->GetWinCoords(-2.0, 1.0, wx, wy);
+    list->DragObjects(wx, wy, false);
+    EXPECT_EQ(list->WindowOrigin(), origin);
+    EXPECT_DOUBLE_EQ(first->X, -2.0);
+    EXPECT_DOUBLE_EQ(first->Y, 1.0);
+    EXPECT_DOUBLE_EQ(g->X, -2.0);
+    for (const auto& m : host.Messages())
+        EXPECT_NE(m.lParam, LP_RESCALE_REPAINT);
+    list->ResetDragList(true);
+
+    list->StartBaseObjBlinking(true);
+    EXPECT_TRUE(first->IsBlinking());
+    list->EndBlinkingMode();
+
+    // Sliding the view drags no object: the first one does not jump to the mouse.
+    list->WriteLastMousePos(TPoint{0, 0});
+    list->Slide(10, 0);
+    EXPECT_EQ(list->DraggedObj(), nullptr);
+    EXPECT_EQ(list->WindowOrigin(), (TPoint{origin.x + 10, origin.y}));
+    EXPECT_DOUBLE_EQ(first->X, 1.0);
 }
 
 TEST_F(DragTest, AFreedObjectLeavesNoDanglingDragReference)
@@ -127,7 +168,7 @@ TEST_F(DragTest, HiddenObjectsShownForTheMoment)
     Add<TGLine>(*list, {}, false);
     Add<TGPoint>(*list);
     list->MakeHiddenObjectsTempVisible();
-    EXPECT_EQ(list->HideHiddenObjects(), 7);   // the five hidden stand-ins of the coordinate system too
+    EXPECT_EQ(list->HideHiddenObjects(), 5);   // the hidden origin and axes too, never the unit points
     EXPECT_EQ(list->HideHiddenObjects(), 0);
 }
 

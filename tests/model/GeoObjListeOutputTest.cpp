@@ -97,8 +97,7 @@ TEST_F(GeoObjListeOutput, PixelCopyAndCanvasHandOver)
 TEST_F(GeoObjListeOutput, WindowObjectsOutsideAreCountedAndMovedInside)
 {
     RegisterNumberClasses();
-    for (int i = 0; i < 5; ++i)
-        Add<TestObj>(*list);   // stand-ins for the coordinate system
+    AddCoordSystem(*list, true);
     auto slider = std::make_unique<TGNumberObj>();
     slider->Init(list.get(), 150, 0.0, 1.0, 2.0, true);
     auto* S = static_cast<TGNumberObj*>(list->InsertObject(std::move(slider)));
@@ -116,8 +115,7 @@ TEST_F(GeoObjListeOutput, WindowObjectsOutsideAreCountedAndMovedInside)
 
 TEST_F(GeoObjListeOutput, FillPatternsAndBordersOfNewAreas)
 {
-    for (int i = 0; i < 5; ++i)
-        Add<TestObj>(*list);
+    AddCoordSystem(*list, true);
     auto* k = Add<TGCircle>(*list);
     EXPECT_TRUE(list->HasEmptyBorders());
     auto* area = Add<TGArea>(*list, {k});

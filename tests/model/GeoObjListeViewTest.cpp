@@ -84,19 +84,34 @@ TEST_F(ViewTest, ReinitialisingTheCoordinateSystemKeepsTheOriginAtWorldZero)
 
 TEST_F(ViewTest, PaintListFollowsTheLayers)
 {
-    TGPoint* P = Add<TGPoint>(*list);
-    TGPoint* Q = Add<TGPoint>(*list);
-    TGPoint* R = Add<TGPoint>(*list);
-    TGPoint* S = Add<TGPoint>(*list);
-    TGPoint* T = Add<TGPoint>(*list);   // items 0..4 paint as the coordinate system
+    AddCoordSystem(*list, true);
+    std::vector<TGeoObj*> coSys;
+    for (int i = 0; i < 5; ++i)
+        coSys.push_back(list->Items(i));
     TGPoint* pt = Add<TGPoint>(*list);
-    TGShortLine* seg = Add<TGShortLine>(*list, {pt, P});
+    TGShortLine* seg = Add<TGShortLine>(*list, {pt, coSys[0]});
     TGArea* area = Add<TGArea>(*list, {pt});
     TGImage* pic = Add<TGImage>(*list);
-    const std::vector<TGeoObj*> expected{pic, area, P, Q, R, S, T, seg, pt};
+    std::vector<TGeoObj*> expected{pic, area};
+    expected.insert(expected.end(), coSys.begin(), coSys.end());
+    expected.insert(expected.end(), {seg, pt});
     EXPECT_EQ(list->BuildPaintList(list->LastValidObjIndex), expected);
     for (int i = 0; i < list->Count(); ++i)
         EXPECT_FALSE(list->Items(i)->flag);
+}
+
+// In a file without a coordinate system the first objects are the user's and take their layers:
+// the points over the segment, the area under it.
+TEST_F(ViewTest, FirstObjectsOfADrawingWithoutCoordinateSystemPaintInTheirLayers)
+{
+    TGPoint* P = Add<TGPoint>(*list);
+    TGPoint* Q = Add<TGPoint>(*list);
+    TGShortLine* seg = Add<TGShortLine>(*list, {P, Q});
+    TGArea* area = Add<TGArea>(*list, {P});
+    TGPoint* R = Add<TGPoint>(*list);
+    EXPECT_EQ(list->CoSysCount(), 0);
+    const std::vector<TGeoObj*> expected{area, seg, P, Q, R};
+    EXPECT_EQ(list->BuildPaintList(list->LastValidObjIndex), expected);
 }
 
 TEST_F(ViewTest, RepaintDrawsIntoTheBackBufferAndCopiesIt)

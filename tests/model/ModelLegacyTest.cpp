@@ -162,7 +162,7 @@ TEST_F(ModelLegacyTest, LabelOfTheSecondGenerationWithBitmapAndOffset)
     EXPECT_EQ(N.GeoNum(), 40);
     EXPECT_EQ(N.scrx, 240);
     EXPECT_EQ(N.OutRect, TRect(240, 110, 290, 130));
-    EXPECT_EQ(N.RenderWin, TGName::NameRenderSize);
+    EXPECT_EQ(N.RenderWin, TGName::NameRenderSize());
     EXPECT_EQ(N.MyColour(), GetRTFTextColor(RedRtf));   // the RTF's colour, not the record's
     EXPECT_EQ(N.HTMLText(), HTMLBreaksToBlanks(RTFToHTML(RedRtf)));
     EXPECT_FALSE(N.HTMLText().contains(QStringLiteral("<br")));
@@ -209,7 +209,7 @@ TEST_F(ModelLegacyTest, OldestGenerationTexts)
     EXPECT_DOUBLE_EQ(N.Y, 2.0);
     EXPECT_DOUBLE_EQ(N.sConst, 0.25);
     EXPECT_EQ(N.OutRect, TRect(10, 20, 60, 40));
-    EXPECT_EQ(N.RenderWin, TGName::NameRenderSize);
+    EXPECT_EQ(N.RenderWin, TGName::NameRenderSize());
     EXPECT_TRUE(N.DataCanShow());
     EXPECT_TRUE(N.HTMLText().isEmpty());
 

@@ -137,6 +137,15 @@ void TGName::UpdateParams()
     UpdateScreenCoords();
 }
 
+void AddCoordSystem(TGeoObjListe& list, bool visible)
+{
+    TGeoObj* O = Add<TGOrigin>(list, {}, visible);
+    TGeoObj* x = Add<TGAxis>(list, {O}, visible, 1.0, 0.0);
+    TGeoObj* y = Add<TGAxis>(list, {O}, visible, 0.0, 1.0);
+    Add<TGaugePoint>(list, {x}, visible);
+    Add<TGaugePoint>(list, {y}, visible);
+}
+
 void ModelTest::SetUp()
 {
     ResetSettings();

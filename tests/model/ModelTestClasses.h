@@ -89,6 +89,16 @@ public:
 class TGArea : public TestObj {
     PLANORA_CLASS(TGArea, TestObj)
 };
+// The coordinate system's classes, which the drawing knows its first objects by.
+class TGOrigin : public TGPoint {
+    PLANORA_CLASS(TGOrigin, TGPoint)
+};
+class TGAxis : public TGLine {
+    PLANORA_CLASS(TGAxis, TGLine)
+};
+class TGaugePoint : public TGPoint {
+    PLANORA_CLASS(TGaugePoint, TGPoint)
+};
 // A picture keeps its validity through its updates, as the drawing's pictures do.
 class TGImage : public TestObj {
     PLANORA_CLASS(TGImage, TestObj)
@@ -133,6 +143,9 @@ T* Add(TGeoObjListe& list, std::initializer_list<TGeoObj*> parents = {}, bool vi
     TGeoObj* got = list.InsertObject(std::move(obj), err);
     return static_cast<T*>(got);
 }
+
+// Origin, two axes and two unit points, as a drawing's first five objects.
+void AddCoordSystem(TGeoObjListe& list, bool visible);
 
 // A drawing on an offscreen image, 400 x 300 pixels, 40 pixels per cm, origin at (200, 150).
 class ModelTest : public ::testing::Test {

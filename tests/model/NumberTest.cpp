@@ -3,9 +3,13 @@
 // animation and loci, state stack, menus, and the file, prototype and legacy forms.
 #include "NumberTestDrawing.h"
 
+#include "support_main/TestPaths.h"
+#include "model/ObjCast.h"
+
 #include "platform/LegacyStream.h"
 #include "support/GlobVars.h"
 
+#include <QFile>
 #include <cmath>
 #include <limits>
 
@@ -467,6 +471,28 @@ TEST_F(NumberTest, MissingAttributesReadAsTheirDefaults)
     EXPECT_DOUBLE_EQ(r->AniStep(), 0.0);
     EXPECT_EQ(r->MyShape(), nsSlider);
     EXPECT_DOUBLE_EQ(r->Value(), 2.0);
+}
+
+// A file can hold a negative step, which is kept as read; a step given afterwards (the range
+// dialog's) replaces it, and the knob then snaps to it.
+TEST_F(NumberTest, ASliderReadWithANegativeStepTakesTheStepItIsGiven)
+{
+    QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/slider-negative-step.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    auto back = Load(f.readAll());
+    TGNumberObj* z5 = nullptr;
+    for (int i = 0; i < back->Count(); ++i)
+        if (back->Items(i)->Name() == QLatin1String("Z5"))
+            z5 = AsA<TGNumberObj>(back->Items(i));
+    ASSERT_NE(z5, nullptr);
+    EXPECT_DOUBLE_EQ(z5->Quant(), -0.5);
+    z5->SetAllValues(0, 3.75, 10, 0.25);
+    EXPECT_DOUBLE_EQ(z5->Quant(), 0.25);
+    EXPECT_DOUBLE_EQ(z5->Value(), 3.75);
+    EXPECT_NE(Save(*back).indexOf("actual=\"3.75\" max=\"10\" quant=\"0.25\""), -1) << Save(*back).toStdString();
+    z5->SetAllValues(0, 3.6, 10, 0.5);
+    EXPECT_DOUBLE_EQ(z5->Quant(), 0.5);
+    EXPECT_DOUBLE_EQ(z5->Value(), 3.5);
 }
 
 TEST_F(NumberTest, PrototypeFormAndMacroReplay)

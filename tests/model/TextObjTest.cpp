@@ -40,6 +40,42 @@ TEST_F(TextObjTest, FirstRenderingSizesTheAreaAndCropsTheBitmap)
     EXPECT_EQ(t->OutRect.Width(), bmp.width());
 }
 
+// In a scaled picture a text shows the rows the screen shows, each as long as there times the
+// scale: it is painted in the screen's layout, not laid out anew in the picture's fonts.
+TEST_F(TextObjTest, ScaledOutputPaintsTheScreensRowsScaled)
+{
+    TGTextObj* t = MakeText(QStringLiteral("<font face=\"DejaVu Sans\" size=\"12\">eins zwei drei vier fuenf</font>"));
+    t->RenderWin = {90, 200};
+    t->RenderToBitmaps();
+    t->UpdateParams();
+    const auto inkOf = [](const QImage& img) {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    screen.fill(Qt::white);
+    list->Repaint();
+    const QRect shown = inkOf(screen);
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_GT(shown.height(), 30) << "the text wraps on the screen";
+    for (const double s : {1.5, 2.0, 2.5}) {
+        SCOPED_TRACE(s);
+        QImage out(qRound(400 * s), qRound(300 * s), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        TPainterCanvas canvas(out);
+        list->ExportScaled_To(canvas, TOutputStatus::outFile, -5.0, 3.75, 5.0, -3.75, s, 1.0);
+        const QRect ink = inkOf(out);
+        const double tolerance = std::max(3.0, 0.03 * shown.width() * s);
+        EXPECT_NEAR(ink.left(), shown.left() * s, tolerance);
+        EXPECT_NEAR(ink.top(), shown.top() * s, tolerance);
+        EXPECT_NEAR(ink.width(), shown.width() * s, tolerance);
+        EXPECT_NEAR(ink.height(), shown.height() * s, tolerance);
+    }
+}
+
 TEST_F(TextObjTest, PureWhiteIsTransparentOnTheDrawing)
 {
     TGTextObj* t = MakeText(QStringLiteral("W"));
