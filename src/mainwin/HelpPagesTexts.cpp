@@ -287,7 +287,7 @@ constexpr THelpText helpTexts[] = {
      u"Klicken Sie das abzubildende Objekt an."},
     {96, nullptr, u"Zeigt die Matrix einer Abbildung und lässt ihre Einträge als Terme bearbeiten.",
      u"Wählen Sie die Abbildung im Untermenü „Abbildungs-Matrix anschauen / editieren“, ändern Sie die Einträge und "
-     u"bestätigen Sie mit OK."},
+     u"bestätigen Sie mit „Okay“."},
     // --- measure ---
     {89, u"Länge messen", u"Misst die Länge einer Strecke und zeigt sie als Zahl in der Zeichnung.",
      u"Klicken Sie die Strecke an."},
@@ -308,7 +308,7 @@ constexpr THelpText helpTexts[] = {
      u"sich an seinen Platz ziehen."},
     {74, u"Term editieren", u"Ändert den Term eines Termobjekts, einer Koordinate, eines Radius oder eines Winkels.",
      u"Öffnen Sie das Kontextmenü des Objekts, wählen Sie „Term editieren“, geben Sie den neuen Term ein oder ändern "
-     u"Sie den vorhandenen und bestätigen Sie mit OK."},
+     u"Sie den vorhandenen und bestätigen Sie mit „Okay“."},
     {157, u"Terme überwachen", u"Zeigt die Werte von Termen fortlaufend an, während Sie die Zeichnung ziehen.",
      u"Geben Sie die Terme ein, deren Werte beobachtet werden sollen."},
     {280, u"x-Koordinate ändern", u"Ändert die x-Koordinate eines Punktes, der an eine Funktion gebunden ist.",
@@ -406,12 +406,12 @@ constexpr THelpText helpTexts[] = {
     {241, nullptr, u"Bearbeitet das Koordinatensystem der Zeichnung: Sichtbarkeit von Ursprung und Achsen, Zahlen an "
                    u"den Achsen, das Gitter (Abstand und Art der Marken), die Achsenbeschriftung und den Maßstab, auf "
                    u"beiden Achsen gleich oder verschieden.",
-     u"Ändern Sie die Angaben im Dialog und bestätigen Sie mit OK."},
+     u"Ändern Sie die Angaben im Dialog und bestätigen Sie mit „Okay“."},
     {151, nullptr, u"Zeigt die Konstruktion Schritt für Schritt in der Reihenfolge ihrer Entstehung.",
      u"Mit der Eingabetaste oder einem Klick in die Zeichnung gehen Sie einen Schritt weiter, die Statuszeile "
      u"beschreibt den Schritt; nach dem letzten Schritt oder mit Esc endet die Rückblende."},
     {92, nullptr, u"Zeigt den Konstruktionstext: die Beschreibung jedes Konstruktionsschritts in Worten.",
-     u"Das Fenster listet die Schritte; die zugehörigen Objekte blinken. Schließen Sie es mit OK."},
+     u"Das Fenster listet die Schritte; die zugehörigen Objekte blinken. Schließen Sie es mit „Okay“."},
     {212, nullptr, u"Legt fest, was die Animation bewegt (ein Zahlobjekt oder einen gebundenen Punkt), wie weit und wie "
                    u"schnell.",
      u"Wählen Sie das Objekt und die Werte im Fenster und bestätigen Sie; danach starten die Pfeil-Schaltflächen der "
@@ -442,12 +442,12 @@ constexpr THelpText helpTexts[] = {
      u"Sie danach die Basispunkte."},
     {165, nullptr, u"Beschreibt das Fenster: Menüleiste, Werkzeugseiten mit ihren Reitern, das Zeichenblatt und die "
                    u"Statuszeile mit Hinweisen und Gruppensymbolen.",
-     u"Zeigen Sie mit der Maus auf ein Element; die Statuszeile nennt es, F1 zeigt seine Hilfeseite."},
+     u"Zeigen Sie mit der Maus auf eine Schaltfläche; ihr Hinweis nennt sie, F1 zeigt ihre Hilfeseite."},
     {166, nullptr, u"Beschreibt Tastatur und Maus: Esc beendet einen Befehl, F1 zeigt die Hilfe, F2 speichert, F3 wiederholt "
                    u"den letzten Befehl, F5 zeichnet neu, Entf löscht, die Umschalttaste verschiebt das Blatt, ein "
                    u"Rechtsklick öffnet das Kontextmenü eines Objekts.",
      u"Wählen Sie „Tastatur und Maus“ im Menü „Hilfe“."},
-    {169, nullptr, u"Zeigt Version und Rechte des Programms.", u"Schließen Sie das Fenster mit OK."},
+    {169, nullptr, u"Zeigt Version und Rechte des Programms.", u"Schließen Sie das Fenster mit „Okay“."},
     {1220, nullptr, u"Das Inhaltsverzeichnis nennt alle Menüs, Werkzeugseiten, Dialoge und Meldungen mit ihren Befehlen.",
      u"Klicken Sie auf ein Thema; jede Seite führt über „Inhaltsverzeichnis“ hierher zurück."},
     // --- dialogs and messages that ask for a topic of their own ---
@@ -500,7 +500,7 @@ constexpr THelpText helpTexts[] = {
      u"nach denen die Statuszeile der Reihe nach fragt."},
     {1218, u"Viewer-Befehle wählen", u"Der Dialog listet die Befehle, die das Viewer-Steuerelement in seiner Werkzeugleiste "
                                      u"zeigen kann.",
-     u"Haken Sie die gewünschten Befehle an und bestätigen Sie mit OK."},
+     u"Haken Sie die gewünschten Befehle an und bestätigen Sie mit „Okay“."},
     {HelpTermFunctionsContext, u"Funktionen und Operatoren in Termen",
      u"Ein Term ist ein Rechenausdruck aus Zahlen, Rechenzeichen, Funktionen und den Namen von Objekten der "
      u"Zeichnung; sein Wert ändert sich mit, wenn Sie die Zeichnung ziehen. Die Listen unten nennen alles, was ein "

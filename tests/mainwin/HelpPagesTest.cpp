@@ -138,6 +138,11 @@ TEST_F(HelpPagesTest, PagesSayWhatTheProgramDoes)
         {1217, {"F1", "Statuszeile"}, {"Hilfefenster des Makros nennt"}},
         {140, {"F1"}, {"mit den Startobjekten"}},
         {143, {"mehrere"}, {}},
+        // The buttons of these windows say "Okay".
+        {92, {"„Okay“"}, {"mit OK"}},
+        {169, {"„Okay“"}, {"mit OK"}},
+        {241, {"„Okay“"}, {"mit OK"}},
+        {165, {"Schaltfläche"}, {"die Statuszeile nennt es"}},
     };
     for (const auto& p : pages) {
         const QString page = Read(PageOf(p.context));
