@@ -382,8 +382,8 @@ constexpr THelpText helpTexts[] = {
      u"„Fertig ?“, dann die Zielobjekte und „Alle Zielobjekte eingeben...“; geben Sie dem Makro zuletzt einen Namen "
      u"und eine Beschreibung."},
     {1217, nullptr, u"Führt ein Makro aus: die aufgezeichnete Konstruktion entsteht neu an den Startobjekten, die Sie angeben.",
-     u"Wählen Sie das Makro im Menü „Makro“, oder klicken Sie die Makro-Schaltfläche der Werkzeugseite „Hauptleiste“, "
-     u"die das zuletzt erstellte oder eingelesene Makro ausführt; klicken Sie dann die Startobjekte an, nach denen "
+     u"Wählen Sie das Makro im Menü „Makro“, oder klicken Sie die Schaltfläche „Makro ausführen“ der Werkzeugseite "
+     u"„Hauptleiste“, die das zuletzt erstellte oder eingelesene Makro ausführt; klicken Sie dann die Startobjekte an, nach denen "
      u"die Statuszeile der Reihe nach fragt. F1 zeigt dabei die Beschreibung des Makros."},
     {145, u"Startobjekte eines Makros", u"Während ein Makro läuft, gibt es hier seine Startobjekte an.",
      u"Klicken Sie die Startobjekte in der verlangten Reihenfolge an; F1 zeigt die Beschreibung des Makros, Esc "
