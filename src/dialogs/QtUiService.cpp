@@ -261,8 +261,10 @@ bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new TFileListModel(&dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save || !request.options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::AnyFile
-                                                                                         : QFileDialog::ExistingFile);
+    const bool several = !save && request.options.testFlag(FileDialogOption::AllowMultiSelect);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles
+                       : save || !request.options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::AnyFile
+                                                                                             : QFileDialog::ExistingFile);
     // The command asks before replacing a file (MayReplaceFile), on the name it writes: here the
     // name may still lack the extension the command gives it.
     dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
@@ -283,7 +285,10 @@ bool QtUiService::RunFileDialog(FileDialogRequest& request, bool save)
     FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    request.fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    QStringList chosenFiles;
+    for (const QString& file : several ? dialog.selectedFiles() : dialog.selectedFiles().mid(0, 1))
+        chosenFiles << QDir::toNativeSeparators(file);
+    request.fileName = chosenFiles.join(QLatin1Char('\n'));
     // With the details hidden Qt answers the description alone.
     const QString chosen = dialog.selectedNameFilter();
     const std::vector<FileFilterEntry> entries = ParseFileFilter(request.filter);

@@ -199,6 +199,13 @@ void RegisterEditCommandTexts();
 // Before a macro run asks for its next start object: step moves on past the macro's bound steps
 // to its next start step, whose object's class decides the input kind of command 145's row.
 void PrepareRunMacroRow(TCommandTable& table, TGeoObjListe& drawing, int macroNum, int& step);
+// What the prompt for the start object of a macro's step says: the how-manieth start object of
+// the macro it is (its bound steps not counted) and, for a polygon, the number of its vertices.
+struct TMacroStartPrompt {
+    int ordinal = 1;
+    int vertexCount = 0;
+};
+[[nodiscard]] TMacroStartPrompt MacroStartPromptOf(TGeoObjListe& drawing, int macroNum, int step);
 // A text box released from what it was bound to: it stops being a child of each parent.
 void DetachFromAllParents(TGeoObj& GO);
 // Registers the German texts of the editing commands (idempotent).

@@ -2,6 +2,7 @@
 #include "mainwin/shared/CommonTexts.h"
 
 #include "model/GeoObjListe.h"
+#include "model/MacroAccess.h"
 #include "platform/ResourceStrings.h"
 #include "platform/ScopedChange.h"
 #include "platform/Settings.h"
@@ -294,10 +295,23 @@ void TCommandMode::AskToHideCoordSys(TGeoObjListe* drawing)
     m_host.RepaintDrawing();
 }
 
+namespace {
+
+// Whether a save would keep more than an empty drawing: objects behind the coordinate system, or
+// what the drawing carries beside its objects (a copyright notice, macros, commands and links).
+bool HoldsMoreThanTheCoordSys(const TGeoObjListe& drawing)
+{
+    return drawing.LastValidObjIndex > LastCoordSysIndex || !drawing.CRText.isEmpty() ||
+           (drawing.MakroList && drawing.MakroList->MacroCount() > 0) || !drawing.CmdString.isEmpty() ||
+           !drawing.LinkForward.isEmpty() || !drawing.LinkBack.isEmpty();
+}
+
+} // namespace
+
 bool TCommandMode::QuerySaveChanges()
 {
     TGeoObjListe* drawing = m_host.ModeDrawing();
-    if (!drawing || !drawing->IsDirty || drawing->LastValidObjIndex <= LastCoordSysIndex)
+    if (!drawing || !drawing->IsDirty || !HoldsMoreThanTheCoordSys(*drawing))
         return true;
     switch (Ui().MessageDlg(ResStr(TxtSaveChanges), MsgDlgType::Confirmation, MbYesNoCancel)) {
     case ModalResult::Yes:

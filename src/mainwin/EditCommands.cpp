@@ -4,6 +4,7 @@
 #include "mainwin/CommandExecutor.h"
 
 #include "constructions/Makro.h"
+#include "model/DerivedInterfaces.h"
 #include "model/GTermObj.h"
 #include "model/GeoObjListe.h"
 #include "platform/ResourceStrings.h"
@@ -154,6 +155,23 @@ void PrepareRunMacroRow(TCommandTable& table, TGeoObjListe& drawing, int macroNu
             break;
         }
     table.RewriteRunMacroRow(kind);
+}
+
+TMacroStartPrompt MacroStartPromptOf(TGeoObjListe& drawing, int macroNum, int step)
+{
+    TMacroStartPrompt prompt;
+    const TMakroList& macros = MakroListOf(drawing);
+    const TMakro* M = macroNum >= 0 && macroNum < macros.Count() ? macros.Items(macroNum) : nullptr;
+    if (!M || step < 0 || step >= M->Count())
+        return prompt;
+    prompt.ordinal = 0;
+    for (int i = 0; i <= step; ++i)
+        if (M->Cmd(i)->CmdType() == mcStart)
+            ++prompt.ordinal;
+    prompt.ordinal = std::max(prompt.ordinal, 1);
+    if (const IPolygon* polygon = AsPolygon(M->Cmd(step)->ProtoTyp()))
+        prompt.vertexCount = polygon->VertexCount();
+    return prompt;
 }
 
 bool ExecuteEditCommand(TCommandExecutor& ex, int cmd)

@@ -57,7 +57,9 @@ void TEditDialogs::EditRange(TGeoObj& GO)
 
 void TEditDialogs::PointStep(TGeoObj& GO)
 {
-    if (!GO.IsA<TGPoint>()) {
+    // Only a point the user places freely takes a step: one without parent, or one on a graph.
+    const bool free = GO.Parent.IsEmpty() || GO.Parent[0]->IsKindOf("TGFunktion");
+    if (!GO.IsExactly<TGPoint>() || !free) {
         Ui().ShowError(ExecutorText(EX_WrongObjectType));
         return;
     }

@@ -67,6 +67,19 @@ QString DroppedGeoFile(const QMimeData* data)
     return ext == QStringLiteral(".GEO") || ext == QStringLiteral(".GEOX") ? name : QString();
 }
 
+// A dropped file is opened, never taken: the source is told "copy" whatever it proposed, so that
+// no file manager moves or deletes the user's file. A source that cannot copy is refused.
+bool AcceptAsCopy(QDropEvent& event)
+{
+    if (!event.possibleActions().testFlag(Qt::CopyAction)) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
 } // namespace
 
 THauptfenster::THauptfenster(const TMainWindowSetup& setup)
@@ -672,7 +685,7 @@ void THauptfenster::TakeActivation()
 void THauptfenster::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!DroppedGeoFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+        AcceptAsCopy(*event);
 }
 
 bool THauptfenster::OverDrawingArea(QPoint windowPos) const
@@ -683,7 +696,7 @@ bool THauptfenster::OverDrawingArea(QPoint windowPos) const
 void THauptfenster::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!DroppedGeoFile(event->mimeData()).isEmpty() && OverDrawingArea(event->position().toPoint()))
-        event->acceptProposedAction();
+        AcceptAsCopy(*event);
     else
         event->ignore();
 }
@@ -696,7 +709,8 @@ void THauptfenster::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    if (!AcceptAsCopy(*event))
+        return;
     LoadOLEDroppedFile(name);
 }
 

@@ -1,6 +1,8 @@
 // The main window's commands as the menu and the tool buttons start them, the tool pages, the
 // style buttons and the status bar.
 #include "mainwin/ConstructionCommands.h"
+#include "dialogs/MakHelp.h"
+#include "mainwin/DialogWindows.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/HelpPages.h"
@@ -435,6 +437,11 @@ int THauptfenster::GetActHelpContext() const
 
 void THauptfenster::ShowHelpOfCurrent()
 {
+    // While a macro runs the author's description of it helps, unless a menu item is asked about.
+    if (m_mode.Modus() == CMD_RUN_MACRO && m_windows.MakHelpWin && MenuHelpContext(m_menu, *menuBar()) <= 0) {
+        RunModal ? RunModal(*m_windows.MakHelpWin) : m_windows.MakHelpWin->exec();
+        return;
+    }
     const int context = GetActHelpContext();
     CloseOpenMenus();
     Ui().ShowHelp(context);
@@ -613,7 +620,9 @@ void THauptfenster::UpdateStyleButtons()
 void THauptfenster::ShowMyHint(int hintId)
 {
     m_lastHintTextNum = hintId;
-    QString text = HintText(hintId, 1, 0);
+    const TMacroStartPrompt start =
+        IsMacroStartHint(hintId) && m_drawing ? MacroStartPromptOf(*m_drawing, MakroNum, MaCmdNum) : TMacroStartPrompt{};
+    QString text = HintText(hintId, start.ordinal, start.vertexCount);
     TGeoObj* preselected = m_drawing ? m_drawing->GetObj(m_mode.PreselectedObjNum) : nullptr;
     if (hintId == 0 && preselected)
         text += Format(MainWinText(MW_Preselected), {preselected->Name()});

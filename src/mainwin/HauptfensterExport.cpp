@@ -252,7 +252,7 @@ void THauptfenster::Kopieren1Click()
         const TCopyStateGuard guard(m_mode);
         const TCopyArea area =
             CopyAreaOf(m_mode.FSelStatus == 3, m_selRect, m_paintBox->width(), m_paintBox->height());
-        const TLongWorkScope work(LongWorkKind::Export);
+        const TLongWorkScope work(LongWorkKind::Copy);
         try {
             data = BuildCopyData(*m_drawing, area, windowTitle() + QStringLiteral(" / ") + m_actGeoFileName);
         } catch (const std::exception& e) {

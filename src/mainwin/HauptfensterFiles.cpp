@@ -1,6 +1,7 @@
 // The main window's drawing files: New, Open, a recent file, loading with its messages, Save and
 // Save as of construction files.
 #include "constructions/GImage.h"
+#include "dialogs/FunkTableWin.h"
 #include "files/FileIO.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/Hauptfenster.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -169,6 +171,12 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     QString pictureNote;   // pictures whose data could not be decoded, told after loading
     QString stoppedNote;   // the user stopped the read
     const QString ext = UpperFileExt(fileName);
+    // The value table of the drawing before would cover what the read has to tell: it is out of
+    // the way while the file loads, and back only when that drawing stays.
+    const QPointer<TFunkTableWin> tableBefore = m_funkTabelle;
+    const bool tableWasShown = tableBefore && tableBefore->isVisible();
+    if (tableWasShown)
+        tableBefore->hide();
     {
         BusyCursor busy;
         ShowStatusText(Format(MainWinText(MW_Loading), {fileName}));
@@ -224,6 +232,8 @@ void THauptfenster::DoLoadGeoFile(const QString& fileName)
     DebugLog("DoLoadGeoFile is ready after %s sec.", FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 6, 3));
     if (m_drawing && m_drawing->OldAngleTermCount > 0)
         Ui().ShowInfo(MainWinText(MW_OldAngleTerms));
+    if (tableWasShown && tableBefore && tableBefore == m_funkTabelle)
+        tableBefore->show();
 }
 
 // Reading and any recomputation for the window are one piece of work: stopped, the drawing before

@@ -9,6 +9,7 @@
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "platform/PopupMenu.h"
 #include "platform/UiService.h"
 
 #include <QAction>
@@ -34,9 +35,6 @@ TGeoGroup* GroupWithId(TGeoGroupList* groups, int id)
     return nullptr;
 }
 
-// A menu caption that shows the text as it is ("&" is no access key).
-QString LiteralCaption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
 } // namespace
 
 void THauptfenster::RefreshGroupMenu()
@@ -59,7 +57,7 @@ void THauptfenster::RefreshGroupMenu()
     TGeoGroupList* groups = GroupsOf(m_drawing.get());
     for (int i = 0; groups && i < groups->Count(); ++i) {
         const TGeoGroup* group = groups->Items(i);
-        auto* item = new QAction(LiteralCaption(group->comment()), menu);
+        auto* item = new QAction(LiteralMenuCaption(group->comment()), menu);
         item->setProperty(GroupIdProperty, group->Id());
         connect(item, &QAction::triggered, this, [this, item] { AlteGruppeClick(*item); });
         menu->insertAction(newGroup, item);

@@ -11,6 +11,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
+#include "platform/PopupMenu.h"
 #include "platform/ResourceStrings.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ void THauptfenster::AppendMakroMenuItem(int index)
         return;
     if (m_macroActions.empty())
         m_macroActions.push_back(menu->addSeparator());
-    QAction* item = menu->addAction(MakroListOf(*m_drawing).Items(index)->Name);
+    QAction* item = menu->addAction(LiteralMenuCaption(MakroListOf(*m_drawing).Items(index)->Name));
     // The item at position 6 + i stands for macro i.
     const int position = static_cast<int>(m_macroActions.size()) - 1;
     connect(item, &QAction::triggered, this, [this, position] { SB_RunMakroClick(position); });
@@ -231,6 +232,8 @@ void THauptfenster::SetNewMakroMode(int NMM)
             M->HelpText = help;
             AppendMakroMenuItem(macros.Count() - 1);
             SetActionButton(macros.Count() - 1);
+            // A macro made is a change of the drawing: the file keeps its macro list.
+            m_drawing->IsDirty = true;
             Ui().ShowInfo(Format(Text(MM_Created), {name}), HelpNewMacro);
         } else {
             macros.DeleteMakro(macros.Count() - 1);
@@ -266,7 +269,7 @@ void THauptfenster::Makrobeschreibungeditieren1Click()
     M->Name = name;
     M->HelpText = help;
     if (index + 1 < static_cast<int>(m_macroActions.size()))
-        m_macroActions[static_cast<size_t>(index + 1)]->setText(name);
+        m_macroActions[static_cast<size_t>(index + 1)]->setText(LiteralMenuCaption(name));
     if (m_actionTag == index)
         SetActionButton(index);
     m_drawing->IsDirty = true;
@@ -298,7 +301,7 @@ void THauptfenster::Makroladen1Click()
     FileDialogRequest dialog;
     dialog.title = Text(MM_LoadTitle);
     dialog.filter = MainWinText(MW_MacroFilter);
-    dialog.options = FileDialogOption::FileMustExist;
+    dialog.options = FileDialogOption::FileMustExist | FileDialogOption::AllowMultiSelect;
     dialog.helpContext = HelpImport;
     if (!Ui().OpenFileDialog(dialog))
         return;

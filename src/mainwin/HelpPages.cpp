@@ -139,6 +139,8 @@ void CollectTexts(TopicCollector& topics)
             topic.Title = title;
         topic.What = QString::fromUtf16(text.What);
         topic.How = QString::fromUtf16(text.How);
+        if (text.StatusLine)
+            topic.StatusLine = QString::fromUtf16(text.StatusLine);
     }
     topics.Topic(HelpTermFunctionsContext, QString()).Body = TermFunctionsBody();
     for (int context : TermDialogTopics()) {
@@ -280,7 +282,9 @@ QString HelpTopicPage(const THelpTopic& topic, const std::vector<THelpTopic>& to
     html += QStringLiteral("<h1>%1</h1>\n").arg(topic.Title.toHtmlEscaped());
     html += Paragraph(topic.What, "what") + QStringLiteral("<h2>So gehen Sie vor</h2>\n") +
             Paragraph(topic.Where, "where");
-    if (!topic.Prompt.isEmpty() && topic.Prompt.trimmed() != topic.Title)
+    if (!topic.StatusLine.isEmpty())
+        html += Paragraph(topic.StatusLine, "prompt");
+    else if (!topic.Prompt.isEmpty() && topic.Prompt.trimmed() != topic.Title)
         html += Paragraph(QStringLiteral("Die Statuszeile zeigt dabei: „%1“").arg(topic.Prompt.trimmed()), "prompt");
     html += Paragraph(topic.How, "how") + topic.Body;
     html += LinkList(topic.Children, topics);

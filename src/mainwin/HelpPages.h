@@ -29,6 +29,9 @@ struct THelpText {
     const char16_t* Title;        // null: the name from the program's tables
     const char16_t* What;         // what it does
     const char16_t* How;          // how it is used
+    // What the status line shows while the command runs, where that is not the prompt of its
+    // table row (null: the row's prompt, if any).
+    const char16_t* StatusLine = nullptr;
 };
 
 [[nodiscard]] std::span<const THelpText> HelpTexts();
@@ -38,6 +41,7 @@ struct THelpTopic {
     int Context = 0;
     QString Title;
     QString Prompt;               // the status-bar prompt, empty when the command has none
+    QString StatusLine;           // a sentence on the status line in place of the prompt
     std::vector<int> Children;    // the topics listed on this topic's page
     QString What, How;
     QString Where;                // the menu item or tool button that starts it, empty for none

@@ -147,16 +147,19 @@ constexpr THelpText helpTexts[] = {
     {238, nullptr, u"Führt zwei Punkte zusammen: der erste wird durch den zweiten ersetzt, alles, was vom ersten abhing, "
                    u"hängt danach vom zweiten ab.",
      u"Klicken Sie die beiden Punkte nacheinander an."},
-    {90, nullptr, u"Erzeugt eine Textbox mit formatiertem Text, der auch Messwerte und Terme der Zeichnung zeigen kann.",
-     u"Schreiben Sie im Text-Editor den Text, formatieren Sie ihn mit den Schaltflächen und schließen Sie mit OK; die "
-     u"Textbox erscheint in der Zeichnung und lässt sich ziehen."},
+    {90, nullptr, u"Erzeugt eine Textbox mit formatiertem Text.",
+     u"Schreiben Sie im Text-Editor „Kommentartext editieren“ den Text, formatieren Sie ihn mit den Schaltflächen, "
+     u"schieben Sie den Editor an die Stelle, an der die Textbox stehen soll, und schließen Sie ihn (mit seinem "
+     u"Schließfeld oder mit Esc); die Textbox erscheint dort und lässt sich ziehen. Ein leerer Text erzeugt keine "
+     u"Textbox."},
     {95, nullptr, u"Erzeugt ein dynamisches Hilfefenster: eine Textbox, die einem Lernenden beim Bearbeiten der Zeichnung "
                   u"Hinweise gibt.",
-     u"Schreiben Sie den Text im Text-Editor, in dem hier auch die erweiterten Funktionen bereitstehen, und schließen "
-     u"Sie mit OK."},
+     u"Schreiben Sie den Text im Text-Editor, in dem hier auch „Link einfügen“, „Sonderzeichen“ und „Absatz-Ende“ "
+     u"bereitstehen, und schließen Sie den Editor (mit seinem Schließfeld oder mit Esc)."},
     {88, nullptr, u"Öffnet eine vorhandene Textbox im Text-Editor.",
-     u"Klicken Sie die Textbox an, ändern Sie den Text und schließen Sie mit OK. Ein Doppelklick auf die Textbox tut "
-     u"dasselbe."},
+     u"Klicken Sie die Textbox an, ändern Sie den Text und schließen Sie den Editor (mit seinem Schließfeld oder mit "
+     u"Esc); wer den ganzen Text löscht, löscht die Textbox. Ein Doppelklick auf eine Textbox, die kein dynamisches "
+     u"Hilfefenster ist, tut dasselbe."},
     {245, nullptr, u"Bindet eine Textbox an ein Objekt, so dass sie mit ihm wandert.",
      u"Klicken Sie zuerst die Textbox, dann das Objekt an."},
     {246, nullptr, u"Löst eine Textbox von ihrem Objekt; sie bleibt dann an ihrer Stelle im Fenster.",
@@ -284,7 +287,7 @@ constexpr THelpText helpTexts[] = {
      u"Klicken Sie das abzubildende Objekt an."},
     {96, nullptr, u"Zeigt die Matrix einer Abbildung und lässt ihre Einträge als Terme bearbeiten.",
      u"Wählen Sie die Abbildung im Untermenü „Abbildungs-Matrix anschauen / editieren“, ändern Sie die Einträge und "
-     u"bestätigen Sie mit OK."},
+     u"bestätigen Sie mit „Okay“."},
     // --- measure ---
     {89, u"Länge messen", u"Misst die Länge einer Strecke und zeigt sie als Zahl in der Zeichnung.",
      u"Klicken Sie die Strecke an."},
@@ -305,7 +308,7 @@ constexpr THelpText helpTexts[] = {
      u"sich an seinen Platz ziehen."},
     {74, u"Term editieren", u"Ändert den Term eines Termobjekts, einer Koordinate, eines Radius oder eines Winkels.",
      u"Öffnen Sie das Kontextmenü des Objekts, wählen Sie „Term editieren“, geben Sie den neuen Term ein oder ändern "
-     u"Sie den vorhandenen und bestätigen Sie mit OK."},
+     u"Sie den vorhandenen und bestätigen Sie mit „Okay“."},
     {157, u"Terme überwachen", u"Zeigt die Werte von Termen fortlaufend an, während Sie die Zeichnung ziehen.",
      u"Geben Sie die Terme ein, deren Werte beobachtet werden sollen."},
     {280, u"x-Koordinate ändern", u"Ändert die x-Koordinate eines Punktes, der an eine Funktion gebunden ist.",
@@ -375,16 +378,21 @@ constexpr THelpText helpTexts[] = {
      u"Klicken Sie die Polare und den Kegelschnitt an."},
     // --- macros ---
     {141, nullptr, u"Zeichnet eine fertige Konstruktion als Makro auf: von den Startobjekten zu den Zielobjekten.",
-     u"Klicken Sie die Zielobjekte an, dann die Startobjekte, geben Sie dem Makro einen Namen und eine Beschreibung."},
+     u"Klicken Sie die Startobjekte an und danach die Schaltfläche „Alle Startobjekte eingeben...“ im Fenster "
+     u"„Fertig ?“, dann die Zielobjekte und „Alle Zielobjekte eingeben...“; geben Sie dem Makro zuletzt einen Namen "
+     u"und eine Beschreibung."},
     {1217, nullptr, u"Führt ein Makro aus: die aufgezeichnete Konstruktion entsteht neu an den Startobjekten, die Sie angeben.",
-     u"Wählen Sie das Makro im Menü „Makro“ oder nach einem Klick auf die Schaltfläche „Makro ausführen“ der "
-     u"Werkzeugseite „Hauptleiste“ und klicken Sie die Startobjekte in der Reihenfolge an, die das Hilfefenster des "
-     u"Makros nennt."},
+     u"Wählen Sie das Makro im Menü „Makro“, oder klicken Sie die Schaltfläche „Makro ausführen“ der Werkzeugseite "
+     u"„Hauptleiste“, die das zuletzt erstellte oder eingelesene Makro ausführt; klicken Sie dann die Startobjekte an, nach denen "
+     u"die Statuszeile der Reihe nach fragt. F1 zeigt dabei die Beschreibung des Makros."},
     {145, u"Startobjekte eines Makros", u"Während ein Makro läuft, gibt es hier seine Startobjekte an.",
-     u"Klicken Sie die Startobjekte in der verlangten Reihenfolge an; Esc bricht ab."},
+     u"Klicken Sie die Startobjekte in der verlangten Reihenfolge an; F1 zeigt die Beschreibung des Makros, Esc "
+     u"bricht ab.",
+     u"Die Statuszeile fragt dabei nach jedem Startobjekt mit seiner Nummer und seiner Art, etwa „1. Startobjekt: "
+     u"Geben Sie einen Punkt ein !“, nach einem Startobjekt anderer Art mit „Die Startobjekte angeben.“"},
     {142, nullptr, u"Löscht ein Makro aus der Zeichnung.", u"Wählen Sie das Makro in der Liste und bestätigen Sie."},
     {143, nullptr, u"Liest ein Makro aus einer Makro-Datei (*.mak, auch ältere Formate) in die Zeichnung ein.",
-     u"Wählen Sie die Datei im Dialog; das Makro erscheint danach im Menü „Makro“."},
+     u"Wählen Sie im Dialog eine oder mehrere Dateien; jedes Makro erscheint danach im Menü „Makro“."},
     {144, nullptr, u"Schreibt ein Makro der Zeichnung in eine Makro-Datei (*.mak), damit andere Zeichnungen es importieren "
                    u"können.",
      u"Wählen Sie das Makro und den Dateinamen; die Endung .mak wird ergänzt."},
@@ -398,12 +406,12 @@ constexpr THelpText helpTexts[] = {
     {241, nullptr, u"Bearbeitet das Koordinatensystem der Zeichnung: Sichtbarkeit von Ursprung und Achsen, Zahlen an "
                    u"den Achsen, das Gitter (Abstand und Art der Marken), die Achsenbeschriftung und den Maßstab, auf "
                    u"beiden Achsen gleich oder verschieden.",
-     u"Ändern Sie die Angaben im Dialog und bestätigen Sie mit OK."},
+     u"Ändern Sie die Angaben im Dialog und bestätigen Sie mit „Okay“."},
     {151, nullptr, u"Zeigt die Konstruktion Schritt für Schritt in der Reihenfolge ihrer Entstehung.",
-     u"Mit den Pfeiltasten oder Eingabe gehen Sie einen Schritt vor oder zurück, die Statuszeile beschreibt den "
-     u"Schritt; Esc beendet die Rückblende."},
+     u"Mit der Eingabetaste oder einem Klick in die Zeichnung gehen Sie einen Schritt weiter, die Statuszeile "
+     u"beschreibt den Schritt; nach dem letzten Schritt oder mit Esc endet die Rückblende."},
     {92, nullptr, u"Zeigt den Konstruktionstext: die Beschreibung jedes Konstruktionsschritts in Worten.",
-     u"Das Fenster listet die Schritte; die zugehörigen Objekte blinken. Schließen Sie es mit OK."},
+     u"Das Fenster listet die Schritte; die zugehörigen Objekte blinken. Schließen Sie es mit „Okay“."},
     {212, nullptr, u"Legt fest, was die Animation bewegt (ein Zahlobjekt oder einen gebundenen Punkt), wie weit und wie "
                    u"schnell.",
      u"Wählen Sie das Objekt und die Werte im Fenster und bestätigen Sie; danach starten die Pfeil-Schaltflächen der "
@@ -414,8 +422,9 @@ constexpr THelpText helpTexts[] = {
      u"für „@1“, das zweite für „@2“ und so fort."},
     {30, nullptr, u"Prüft, ob die Lösung einer Übungsaufgabe richtig ist, und meldet das Ergebnis; danach kann die nächste "
                   u"Aufgabe folgen.",
-     u"Klicken Sie die Zielobjekte an, nach denen die Statuszeile fragt: das erste steht in der Bedingung für „@1“, "
-     u"das zweite für „@2“ und so fort."},
+     u"Klicken Sie die Zielobjekte an: das erste steht in der Bedingung für „@1“, das zweite für „@2“ und so fort.",
+     u"Die Statuszeile zeigt dabei den Hinweistext der Aufgabe; hat sie keinen: „Geben Sie das Zielobjekt bzw. die "
+     u"Zielobjekte an!“"},
     {1351, nullptr, u"Richtet die Korrektheits-Prüfung einer Übungsaufgabe ein: Hinweistext, Variablen, die Bedingung und "
                     u"die Dateien, die nach richtiger oder falscher Lösung geöffnet werden.",
      u"Füllen Sie die Felder des Dialogs aus und bestätigen Sie mit OK; eine leere Bedingung entfernt die Prüfung. In "
@@ -433,12 +442,12 @@ constexpr THelpText helpTexts[] = {
      u"Sie danach die Basispunkte."},
     {165, nullptr, u"Beschreibt das Fenster: Menüleiste, Werkzeugseiten mit ihren Reitern, das Zeichenblatt und die "
                    u"Statuszeile mit Hinweisen und Gruppensymbolen.",
-     u"Zeigen Sie mit der Maus auf ein Element; die Statuszeile nennt es, F1 zeigt seine Hilfeseite."},
+     u"Zeigen Sie mit der Maus auf eine Schaltfläche; ihr Hinweis nennt sie, F1 zeigt ihre Hilfeseite."},
     {166, nullptr, u"Beschreibt Tastatur und Maus: Esc beendet einen Befehl, F1 zeigt die Hilfe, F2 speichert, F3 wiederholt "
                    u"den letzten Befehl, F5 zeichnet neu, Entf löscht, die Umschalttaste verschiebt das Blatt, ein "
                    u"Rechtsklick öffnet das Kontextmenü eines Objekts.",
      u"Wählen Sie „Tastatur und Maus“ im Menü „Hilfe“."},
-    {169, nullptr, u"Zeigt Version und Rechte des Programms.", u"Schließen Sie das Fenster mit OK."},
+    {169, nullptr, u"Zeigt Version und Rechte des Programms.", u"Schließen Sie das Fenster mit „Okay“."},
     {1220, nullptr, u"Das Inhaltsverzeichnis nennt alle Menüs, Werkzeugseiten, Dialoge und Meldungen mit ihren Befehlen.",
      u"Klicken Sie auf ein Thema; jede Seite führt über „Inhaltsverzeichnis“ hierher zurück."},
     // --- dialogs and messages that ask for a topic of their own ---
@@ -485,13 +494,13 @@ constexpr THelpText helpTexts[] = {
                                            u"über den Bildschirm bewegt oder in Schritten einer Größe, die Sie angeben.",
      u"Öffnen Sie das Kontextmenü des Punktes und wählen Sie „Schrittweite“; wählen Sie eine der beiden Möglichkeiten, "
      u"tragen Sie gegebenenfalls die Schrittweite ein und klicken Sie auf „Okay“."},
-    {140, u"Makro-Hilfe", u"Das Fenster zeigt die Beschreibung des Makros, das gerade läuft, mit den Startobjekten, "
-                          u"die es erwartet.",
-     u"Lesen Sie die Beschreibung, schließen Sie das Fenster mit „Schließen“ und klicken Sie die Startobjekte der "
-     u"Reihe nach an."},
+    {140, u"Makro-Hilfe", u"Das Fenster zeigt die Beschreibung, die der Autor dem Makro mitgegeben hat, das gerade "
+                          u"läuft; F1 öffnet es während des Laufs.",
+     u"Lesen Sie die Beschreibung, schließen Sie das Fenster mit „Schließen“ und klicken Sie die Startobjekte an, "
+     u"nach denen die Statuszeile der Reihe nach fragt."},
     {1218, u"Viewer-Befehle wählen", u"Der Dialog listet die Befehle, die das Viewer-Steuerelement in seiner Werkzeugleiste "
                                      u"zeigen kann.",
-     u"Haken Sie die gewünschten Befehle an und bestätigen Sie mit OK."},
+     u"Haken Sie die gewünschten Befehle an und bestätigen Sie mit „Okay“."},
     {HelpTermFunctionsContext, u"Funktionen und Operatoren in Termen",
      u"Ein Term ist ein Rechenausdruck aus Zahlen, Rechenzeichen, Funktionen und den Namen von Objekten der "
      u"Zeichnung; sein Wert ändert sich mit, wenn Sie die Zeichnung ziehen. Die Listen unten nennen alles, was ein "

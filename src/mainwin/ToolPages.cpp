@@ -2,6 +2,7 @@
 
 #include "mainwin/shared/Icons.h"
 #include "mainwin/MainMenu.h"
+#include "platform/PopupMenu.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -71,8 +72,7 @@ QToolButton* MakeScrollButton(QWidget* page, Qt::ArrowType arrow)
 QString ToolPageCaption(int page)
 {
     // Tabs show "&" literally; the page "Abbilden" has one blank less behind its name.
-    QString name = ToolPageName(page);
-    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QString name = LiteralMenuCaption(ToolPageName(page));
     return QStringLiteral("  ") + name + (page == 2 ? QStringLiteral(" ") : QStringLiteral("  "));
 }
 

@@ -61,6 +61,7 @@ QString LongWorkLabel(LongWorkKind kind)
     case LongWorkKind::Update: return PlatformText(PT_PROGRESS_UPDATE);
     case LongWorkKind::Export: return PlatformText(PT_PROGRESS_EXPORT);
     case LongWorkKind::Print: return PlatformText(PT_PROGRESS_PRINT);
+    case LongWorkKind::Copy: return PlatformText(PT_PROGRESS_COPY);
     }
     return {};
 }

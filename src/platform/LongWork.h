@@ -43,7 +43,7 @@ private:
     TProgressService* m_previous;
 };
 
-enum class LongWorkKind { Load, Update, Export, Print };
+enum class LongWorkKind { Load, Update, Export, Print, Copy };
 
 // The progress window's German text for the kind of work.
 [[nodiscard]] QString LongWorkLabel(LongWorkKind kind);

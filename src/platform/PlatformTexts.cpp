@@ -31,6 +31,7 @@ constexpr ResourceText platformTexts[] = {
     {PT_PROGRESS_UPDATE, u"Zeichnung wird berechnet ..."},
     {PT_PROGRESS_EXPORT, u"Bild wird exportiert ..."},
     {PT_PROGRESS_PRINT, u"Zeichnung wird gedruckt ..."},
+    {PT_PROGRESS_COPY, u"Zeichnung wird in die Zwischenablage kopiert ..."},
 };
 } // namespace
 

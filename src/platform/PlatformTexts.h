@@ -34,6 +34,7 @@ enum PlatformTextId : int {
     PT_PROGRESS_UPDATE = 61041,
     PT_PROGRESS_EXPORT = 61042,
     PT_PROGRESS_PRINT = 61043,
+    PT_PROGRESS_COPY = 61044,
 };
 
 // Registers the texts above (idempotent); called at start-up with the other subsystems' tables.

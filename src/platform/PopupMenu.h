@@ -9,6 +9,12 @@
 
 namespace planora {
 
+// A caption that shows text as it is: an "&" of a name or a path is no access key.
+[[nodiscard]] inline QString LiteralMenuCaption(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 struct TPopupMenuItem {
     QString caption;   // "-" is a separator
     int tag = 0;

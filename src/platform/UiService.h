@@ -66,6 +66,8 @@ enum class FileDialogOption : unsigned {
     PathMustExist = 0x04,
     FileMustExist = 0x08,
     EnableSizing = 0x10,
+    // An open dialog where several existing files may be chosen; fileName holds them one a line.
+    AllowMultiSelect = 0x20,
 };
 Q_DECLARE_FLAGS(FileDialogOptions, FileDialogOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FileDialogOptions)

@@ -1,4 +1,5 @@
 #include "support/RecentFiles.h"
+#include "platform/PopupMenu.h"
 
 #include <QDir>
 
@@ -75,9 +76,6 @@ void TLRUList::Changed() const
         m_onChanged();
 }
 
-QString PathMenuCaption(const QString& path)
-{
-    return QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
+QString PathMenuCaption(const QString& path) { return LiteralMenuCaption(path); }
 
 } // namespace planora

@@ -178,6 +178,39 @@ TEST_F(QtUiServiceTest, FileDialogsKeepFilterIndexAndName)
     EXPECT_EQ(open.fileName, before);
 }
 
+// An open dialog that allows several files hands them all back, one a line; without the option
+// only one file can be chosen.
+TEST_F(QtUiServiceTest, OpenDialogWithSeveralFilesGivesThemOneALine)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.mak", "b.mak"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest open;
+    open.filter = QStringLiteral("Makro-Dateien (*.mak)|*.mak");
+    open.initialDir = dir.path();
+    open.options = FileDialogOption::FileMustExist | FileDialogOption::AllowMultiSelect;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    WithModal<QFileDialog>([&mode](QFileDialog* d) {
+        mode = d->fileMode();
+        d->selectFile(QStringLiteral("\"a.mak\" \"b.mak\""));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(ui.OpenFileDialog(open));
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_EQ(open.fileName.split(QLatin1Char('\n')),
+              (QStringList{dir.filePath(QStringLiteral("a.mak")), dir.filePath(QStringLiteral("b.mak"))}));
+
+    open.options = FileDialogOption::FileMustExist;
+    WithModal<QFileDialog>([&mode](QFileDialog* d) {
+        mode = d->fileMode();
+        d->reject();
+    });
+    EXPECT_FALSE(ui.OpenFileDialog(open));
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+}
+
 // The dialog never asks itself whether to replace a file: it sees the name before the command
 // gives it its extension, so the command asks, on the name it writes.
 TEST_F(QtUiServiceTest, SaveDialogLeavesTheReplaceQuestionToTheCommand)

@@ -179,7 +179,7 @@ TEST_F(ClipboardCopy, AFailingExportGivesTheFlagsAndTheSelectionBackAndSaysSo)
 }
 
 // A copy the user stops while the picture is computed leaves the clipboard as it was, says so, and
-// gives the screen its drawing whole.
+// gives the screen its drawing whole; its progress window names the copy.
 TEST_F(ClipboardCopy, AStoppedCopyLeavesTheClipboardAsItWas)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
@@ -193,6 +193,8 @@ TEST_F(ClipboardCopy, AStoppedCopyLeavesTheClipboardAsItWas)
     window->RunMenuCommand(201);
     ASSERT_FALSE(progress.Runs().empty());
     EXPECT_TRUE(progress.Runs()[0].stopped);
+    // The progress window says what runs: a copy, no picture export.
+    EXPECT_EQ(progress.Runs()[0].label, QStringLiteral("Zeichnung wird in die Zwischenablage kopiert ..."));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
     EXPECT_FALSE(Copied() && Copied()->hasFormat(QString::fromLatin1(EmfMimeType)));
     ASSERT_EQ(ui.Messages().size(), 1u);

@@ -10,6 +10,7 @@
 #include "constructions/GLocLine.h"
 #include "constructions/GLocLineKinds.h"
 #include "dialogs/ValueDlg.h"
+#include "mainwin/EditDialogs.h"
 #include "platform/PopupMenu.h"
 #include "mainwin/TermDialogs.h"
 #include "mainwin/shared/Messages.h"
@@ -258,6 +259,47 @@ TEST_F(ContextCommandsTest, TheStandardCurveIsMadeAndSwitchedOffWithItsMessages)
     ASSERT_EQ(ui.Messages().size(), 3u);
     EXPECT_EQ(MessageTexts()[2], QStringLiteral("Für diese Ortslinie wurde die Standardkurven-\r\nDarstellung abgeschaltet."));
     EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+// The step dialog, also when its command comes by a message and not from the menu, is only for
+// a plain point without parent or on a graph.
+TEST_F(ContextCommandsTest, ThePointStepIsForAFreePointOrAPointOnAGraphOnly)
+{
+    Build();
+    THauptfenster& w = *window;
+    int opened = 0;
+    w.EditDialogs().RunModal = [&opened](QDialog&) {
+        ++opened;
+        return int(QDialog::Rejected);
+    };
+    TGPoint* free = Point(3, 3);
+    TGPoint* A = Point(4, 4);
+    TGeoObj* mid = D().InsertObject(NewGeoObj<TGMiddlePt>(&D(), free, A, true));
+    TGeoObj* circle = D().InsertObject(NewGeoObj<TGCircle>(&D(), A, Point(5, 4), true));
+    TGPoint* onCircle = Point(5, 4);
+    onCircle->BecomesChildOf(circle);
+    const struct {
+        const char* name;
+        TGeoObj* object;
+        bool opens;
+    } cases[] = {
+        {"free point", free, true},
+        {"point on a graph", onGraph, true},
+        {"midpoint", mid, false},
+        {"point on a circle", onCircle, false},
+        {"graph", graph, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened = 0;
+        ui.Reset();
+        if (!c.opens)
+            ui.ExpectMessage(ModalResult::OK);
+        Post(c.object, CMD_POINT_STEP);
+        EXPECT_EQ(opened, c.opens ? 1 : 0);
+        EXPECT_EQ(MessageTexts(), c.opens ? QStringList{} : QStringList{QStringLiteral("Falscher Objekt-Typ!")});
+        EXPECT_EQ(w.Mode().Modus(), 0);
+    }
 }
 
 TEST_F(ContextCommandsTest, AnUnknownCommandSaysSoAndAGoneObjectIsOnlyLogged)

@@ -82,6 +82,24 @@ TEST_F(FileDrop, OneDrawingFileOverTheDrawingAreaIsOpened)
     }
 }
 
+TEST_F(FileDrop, TheEffectIsACopyWhateverTheSourceProposes)
+{
+    // A file manager told "move" may delete the user's original once the drop is done.
+    const QString geo = SavedDrawing(Path(QStringLiteral("a.geo")));
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                       Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        SCOPED_TRACE(int(keys));
+        window->Neu1Click();
+        const DropOutcome got = DragFilesOnto(*window, {geo}, OnDrawingArea(), keys);
+        EXPECT_TRUE(got.dropped);
+        EXPECT_EQ(got.enterEffect, Qt::CopyAction);
+        EXPECT_EQ(got.moveEffect, Qt::CopyAction);
+        EXPECT_EQ(got.dropEffect, Qt::CopyAction);
+        EXPECT_EQ(window->ActGeoFileName(), geo);
+    }
+}
+
 TEST_F(FileDrop, AChangedDrawingAsksFirstAndCancelKeepsIt)
 {
     const QString geo = SavedDrawing(Path(QStringLiteral("a.geo")));

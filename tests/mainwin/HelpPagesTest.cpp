@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 using namespace planora;
 
@@ -118,6 +119,40 @@ TEST_F(HelpPagesTest, TheContentsListsEveryPage)
 }
 
 // The pages of the exercise check say how a condition names the objects the learner points at.
+// The pages say what the program does: the text editor has no OK and inserts no measurements, the
+// flashback steps forward only, a check shows its exercise's hint, a run asks for its numbered
+// start objects and F1 shows the macro's description, an import takes several files.
+TEST_F(HelpPagesTest, PagesSayWhatTheProgramDoes)
+{
+    const struct {
+        int context;
+        std::vector<const char*> says, saysNot;
+    } pages[] = {
+        {90, {"Kommentartext editieren", "Esc"}, {"mit OK", "Messwerte"}},
+        {95, {"Link einfügen", "Esc"}, {"mit OK"}},
+        {88, {"Esc"}, {"mit OK"}},
+        {151, {"Eingabetaste", "Klick"}, {"Pfeiltasten", "zurück"}},
+        {30, {"Hinweistext der Aufgabe"}, {"Die Statuszeile zeigt dabei: „Geben Sie das Zielobjekt"}},
+        {141, {"Startobjekte an und danach"}, {"Zielobjekte an, dann die Startobjekte"}},
+        {145, {"1. Startobjekt: Geben Sie einen Punkt ein !", "F1"}, {}},
+        {1217, {"F1", "Statuszeile"}, {"Hilfefenster des Makros nennt"}},
+        {140, {"F1"}, {"mit den Startobjekten"}},
+        {143, {"mehrere"}, {}},
+        // The buttons of these windows say "Okay".
+        {92, {"„Okay“"}, {"mit OK"}},
+        {169, {"„Okay“"}, {"mit OK"}},
+        {241, {"„Okay“"}, {"mit OK"}},
+        {165, {"Schaltfläche"}, {"die Statuszeile nennt es"}},
+    };
+    for (const auto& p : pages) {
+        const QString page = Read(PageOf(p.context));
+        for (const char* text : p.says)
+            EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << p.context << " lacks " << text;
+        for (const char* text : p.saysNot)
+            EXPECT_FALSE(page.contains(QString::fromUtf8(text))) << p.context << " says " << text;
+    }
+}
+
 TEST_F(HelpPagesTest, TheCheckPagesSayHowAVariableIsWritten)
 {
     for (int context : {30, 1350, 1351, HelpTermFunctionsContext}) {

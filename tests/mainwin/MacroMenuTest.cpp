@@ -11,6 +11,7 @@
 #include "mainwin/shared/CommandTable.h"
 #include "model/GeoObjListe.h"
 #include "primitives/GTermPoint.h"
+#include "support_main/TestPaths.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 namespace mainwintest {
@@ -156,6 +158,93 @@ const DropCase kDropCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MacroRecordingDropped, ::testing::ValuesIn(kDropCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A macro made is a change of the drawing, so closing asks to save it; a name with "&" shows as
+// it is in the menu, also after its description was edited.
+TEST_F(MacroMenuTest, AMacroMadeIsAChangeAndItsNameShowsAsItIs)
+{
+    THauptfenster& w = Open();
+    dialogName = QStringLiteral("Schnitt & Punkt");
+    ui.ExpectMessage(ModalResult::OK);
+    RecordMidpoint(true);
+    ASSERT_EQ(Macros().Count(), 1);
+    // The drawing as saved, its points already there: only the recording changes it.
+    TGeoObj* A = Point(-2, 0);
+    TGeoObj* B = Point(1, 1);
+    TGeoObj* M = Mid(A, B);
+    w.Drawing()->IsDirty = false;
+    dialogName = QStringLiteral("Mitte");
+    w.RunMenuCommand(CMD_NEW_MACRO);
+    Macros().Last()->RegisterStartObj(A);
+    Macros().Last()->RegisterStartObj(B);
+    w.OkayButtonClick();
+    Macros().Last()->RegisterTargetObj(M);
+    ui.ExpectMessage(ModalResult::OK);
+    w.OkayButtonClick();
+    ASSERT_EQ(Macros().Count(), 2);
+    EXPECT_TRUE(w.Drawing()->IsDirty);
+    EXPECT_EQ(MacroItems(), (QStringList{"Schnitt && Punkt", "Mitte"}));
+    dialogName = QStringLiteral("A & B");
+    ui.ExpectPick(1);
+    w.RunMenuCommand(146);
+    EXPECT_EQ(MacroItems(), (QStringList{"Schnitt && Punkt", "A && B"}));
+    EXPECT_EQ(w.ActionButtonHint(), QStringLiteral("Makro : A & B"));
+}
+
+// F1 while a macro runs shows the macro's own help window with its author's text; the general
+// page comes only outside a run.
+TEST_F(MacroMenuTest, F1DuringARunShowsTheMacrosOwnHelp)
+{
+    THauptfenster& w = Open();
+    ui.ExpectMessage(ModalResult::OK);
+    RecordMidpoint(true);
+    ui.Reset();
+    QStringList shown;
+    w.RunModal = [&shown](QDialog& d) {
+        d.show();   // as exec() shows it: the window fills itself when shown
+        auto* memo = d.findChild<QPlainTextEdit*>();
+        shown << d.windowTitle() + QLatin1Char('|') + (memo ? memo->toPlainText() : QString());
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.SB_RunMakroClick(0);
+    ASSERT_EQ(w.Mode().Modus(), CMD_RUN_MACRO);
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Hilfe zum Makro \"Mitte\"|neu")});
+    EXPECT_TRUE(ui.CallsOf(ScriptedUiService::CallKind::Help).empty());
+    EXPECT_EQ(w.Mode().Modus(), CMD_RUN_MACRO);
+
+    w.Mode().Reset2DragMode();
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(ui.CallsOf(ScriptedUiService::CallKind::Help).size(), 1u);
+}
+
+// A run asks for each start object by its number among the macro's start objects, its bound
+// steps not counted, and for a polygon with the number of its vertices.
+TEST_F(MacroMenuTest, TheRunsPromptNamesTheStartObjectsNumberAndAPolygonsVertices)
+{
+    THauptfenster& w = Open();
+    ui.ExpectMessage(ModalResult::OK);
+    RecordMidpoint(true);
+    w.SB_RunMakroClick(0);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  1. Startobjekt: Geben Sie einen Punkt ein !"));
+    // What a click on the first start object leaves: the step of the second.
+    w.MaCmdNum = 1;
+    ASSERT_TRUE(w.Mode().SetNewModus(CMD_RUN_MACRO, TSpBtn::None, true, false));
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  2. Startobjekt: Geben Sie einen Punkt ein !"));
+    w.Mode().Reset2DragMode();
+
+    // A triangle whose three vertices are bound steps before it.
+    w.DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/macro-triangle-start.geo"));
+    ASSERT_EQ(Macros().Count(), 1);
+    w.SB_RunMakroClick(0);
+    EXPECT_EQ(w.MaCmdNum, 3);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("  1. Startobjekt: Geben Sie ein 3-Eck ein !"));
+}
+
 TEST_F(MacroMenuTest, TheThirdMacroIsNamedAfterItsNumberAndRunsFromItsItem)
 {
     THauptfenster& w = Open();
@@ -255,6 +344,10 @@ TEST_F(MacroMenuTest, ExportImportAndNewFollowTheDrawingsList)
     ui.ExpectOpenFile(Path(QStringLiteral("mitte.mak")) + QLatin1Char('\n') + Path(QStringLiteral("fehlt.mak")));
     ui.ExpectMessage(ModalResult::OK);
     w.RunMenuCommand(143);
+    const auto opened = ui.CallsOf(ScriptedUiService::CallKind::OpenFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].file.options.testFlag(FileDialogOption::AllowMultiSelect));
+    EXPECT_EQ(opened[0].file.title, QStringLiteral("Makro laden"));
     EXPECT_EQ(Macros().Count(), 2);
     EXPECT_EQ(MacroItems(), (QStringList{"Mitte", "Mitte"}));
     EXPECT_EQ(w.ActionButtonTag(), 1);

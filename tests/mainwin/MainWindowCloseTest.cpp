@@ -14,6 +14,7 @@
 #include "mainwin/HelpPages.h"
 
 #include <QDialog>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -122,6 +123,37 @@ TEST_F(MainWinCloseTest, DrawingWithOnlyTheCoordinateSystemNeverAsks)
     w.Drawing()->IsDirty = true;
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// What a drawing carries beside its objects is saved too: a changed drawing with only the
+// coordinate system asks once it holds a copyright notice, a macro, commands or a link.
+TEST_F(MainWinCloseTest, ACopyrightOrAMacroWithOnlyTheCoordinateSystemAsks)
+{
+    THauptfenster& w = Start();
+    w.show();
+    const std::function<void(TGeoObjListe&)> additions[] = {
+        [](TGeoObjListe& D) { D.CRText = QStringList{QStringLiteral("(c) Autorin")}; },
+        [](TGeoObjListe& D) {
+            MakroListOf(D).Add(std::make_unique<TMakro>(&D, QStringLiteral("m"), QStringLiteral("h")));
+        },
+        [](TGeoObjListe& D) { D.CmdString = QStringLiteral("1;2"); },
+        [](TGeoObjListe& D) { D.LinkForward = QStringLiteral("weiter.geo"); },
+    };
+    for (std::size_t i = 0; i < std::size(additions); ++i) {
+        SCOPED_TRACE(i);
+        ui.Reset();
+        w.Neu1Click();
+        ASSERT_EQ(w.Drawing()->LastValidObjIndex, 4);
+        additions[i](*w.Drawing());
+        w.Drawing()->IsDirty = true;
+        ui.ExpectMessage(ModalResult::Cancel);
+        EXPECT_FALSE(w.close());
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].text.startsWith(QStringLiteral("Die aktuelle Zeichnung wurde möglicherweise")));
+        EXPECT_TRUE(w.isVisible());
+        ui.ExpectMessage(ModalResult::No);   // New asks too: not saved
+        w.Neu1Click();
+    }
 }
 
 TEST_F(MainWinCloseTest, ClosingDuringAnAnimationRunsTheOrdinaryPathAfterIt)

@@ -4,6 +4,7 @@
 #include "MainWinTestEnv.h"
 
 #include "dialogs/DialogTitle.h"
+#include "dialogs/FunkTableWin.h"
 #include "mainwin/DrawingArea.h"
 #include "files/LegacyDrawingBuilder.h"
 #include "files/IntergeoFile.h"
@@ -189,6 +190,54 @@ TEST_F(MainWinFilesTest, FailedLoadKeepsTheDrawingAndItsFileName)
     w.Speichern1Click();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(Bytes(file).size(), stored.size());
+}
+
+// The value table of the drawing before never covers what a load tells: hidden while the next
+// file loads, gone with its drawing, and back when the drawing before stays.
+TEST_F(MainWinFilesTest, TheValueTableBeforeIsOutOfTheWayWhileTheNextFileLoads)
+{
+    class TableWatchingUi : public ScriptedUiService {
+    public:
+        std::function<bool()> tableShown;
+        std::vector<bool> shownAtMessage;
+        ModalResult ShowMessage(const MessageBoxRequest& request) override
+        {
+            shownAtMessage.push_back(tableShown());
+            return ScriptedUiService::ShowMessage(request);
+        }
+    } watching;
+    const UiServiceGuard guard(watching);
+    THauptfenster& w = StartShown();
+    watching.tableShown = [&w] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFunkTableWin*>(top) && top->isVisible())
+                return true;
+        return false;
+    };
+    const QString withTable = test::FixturesDir() + QStringLiteral("/repro/valtab-follows-drag.geo");
+    w.DoLoadGeoFile(withTable);
+    ASSERT_NE(w.FunkTabelle(), nullptr);
+    ASSERT_TRUE(watching.tableShown());
+
+    // A read that fails tells it with the table out of the way; the drawing and its table stay.
+    watching.ExpectMessage(ModalResult::OK);
+    w.DoLoadGeoFile(Path(QStringLiteral("fehlt.geo")));
+    EXPECT_EQ(watching.shownAtMessage, std::vector<bool>{false});
+    EXPECT_EQ(w.ActGeoFileName(), withTable);
+    EXPECT_TRUE(watching.tableShown());
+
+    // A read that warns while it reads, and tells after it what it dropped: the table of the
+    // drawing before covers neither and shows no more.
+    watching.Reset();
+    watching.shownAtMessage.clear();
+    watching.ExpectMessage(ModalResult::OK);
+    watching.ExpectMessage(ModalResult::OK);
+    w.DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/segment-unknown-parent.geo"));
+    ASSERT_EQ(watching.Messages().size(), 2u);
+    EXPECT_EQ(watching.shownAtMessage, (std::vector<bool>{false, false}));
+    QApplication::processEvents();
+    EXPECT_FALSE(watching.tableShown());
+    EXPECT_EQ(w.FunkTabelle(), nullptr);
 }
 
 // An empty file, random bytes, plain text and a folder each get the reader's own message; the

@@ -12,6 +12,8 @@
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
 #include "support_main/ScriptedProgress.h"
+#include "figures/GArea.h"
+#include "platform/Settings.h"
 #include "primitives/GCircle.h"
 #include "primitives/GPoint.h"
 
@@ -35,12 +37,12 @@ constexpr int PrintDpi = 150;
 constexpr int RasterDpi = 30;
 
 // The first page of a PDF file at a resolution, as pdftoppm draws it.
-QImage PdfPage(const QString& pdf, const QString& prefix)
+QImage PdfPage(const QString& pdf, const QString& prefix, int dpi = RasterDpi)
 {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     EXPECT_FALSE(exe.isEmpty()) << "pdftoppm is missing (./dev setup installs it)";
     QProcess p;
-    p.start(exe, {QStringLiteral("-r"), QString::number(RasterDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+    p.start(exe, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                   pdf, prefix});
     EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -136,6 +138,53 @@ TEST_F(PrintCommand, BothLayoutsPrintInsideTheirClipAndMatchTheirPictures)
     EXPECT_EQ(window->Drawing()->OutputStatus(), TOutputStatus::outScreen);
     EXPECT_EQ(window->Drawing()->WindowRect(), window->PaintBox1().ClientRect());
     EXPECT_EQ(window->Mode().Modus(), 0);
+}
+
+// A hatched filling prints hatched where the settings allow hatched fillings for printing, and
+// solid where they do not, as the print preview shows it.
+TEST_F(PrintCommand, AHatchedFillingPrintsAsTheSettingsSay)
+{
+    const QString pdf = Path(QStringLiteral("schraffur.pdf"));
+    StartPrinting(pdf);
+    TGeoObj* circle = window->Drawing()->Items(window->Drawing()->LastValidObjIndex);
+    ASSERT_TRUE(circle->IsKindOf("TGCircle"));
+    window->Drawing()->InsertObject(NewGeoObj<TGArea>(window->Drawing(), circle, true, true, TColor(0x0000FF), bsFDiagonal));
+    window->RepaintDrawing();
+    GlobalSettings& set = Settings();
+    set.PrinterScale = 1.0;
+    const auto reddish = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120; };
+    for (const bool hatchedAllowed : {false, true}) {
+        SCOPED_TRACE(hatchedAllowed);
+        set.HatchedFillPrn = hatchedAllowed;
+        QFile::remove(pdf);
+        window->RunMenuCommand(CMD_FILE_PRINT);
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QImage page = PdfPage(pdf, Path(QStringLiteral("schraffur%1").arg(int(hatchedAllowed))), 100);
+        ASSERT_FALSE(page.isNull());
+        QRect fill;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (reddish(page.pixel(x, y)))
+                    fill |= QRect(x, y, 1, 1);
+        ASSERT_GT(fill.width(), 40);
+        // The middle of the disc: all red when solid, red lines on white when hatched.
+        const QRect middle(fill.center() - QPoint(fill.width() / 6, fill.height() / 6),
+                           QSize(fill.width() / 3, fill.height() / 3));
+        int red = 0, white = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x) {
+                const QRgb c = page.pixel(x, y);
+                red += reddish(c);
+                white += qGray(c) > 230;
+            }
+        const int all = middle.width() * middle.height();
+        if (hatchedAllowed) {
+            EXPECT_GT(white, all / 5) << red << " red of " << all;
+            EXPECT_GT(red, all / 20) << white << " white of " << all;
+        } else {
+            EXPECT_GT(red, all * 9 / 10) << white << " white of " << all;
+        }
+    }
 }
 
 // For the time of a test the process has another home folder with no configuration in it.

@@ -14,6 +14,8 @@
 #include "model/GTermObj.h"
 
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace mainwintest {
 namespace {
@@ -70,6 +72,46 @@ TEST_F(TermObjectsByMouse, TermObjectFollowsThePointItsTermNamesAndAnAngleAsksFo
     EXPECT_FALSE(ValidOf<TGTermObj>()[1]->ShowTerm());
     EXPECT_EQ(ValidOf<TGTermObj>()[1]->OutFormat(), tofDegrees);
     EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// A command started from its menu item presses its button while it runs; back in drag mode,
+// however it ended, no button is drawn pressed.
+TEST_F(TermObjectsByMouse, AMenuStartedCommandLeavesNoButtonPressedInDragMode)
+{
+    const auto pressed = [this] {
+        QStringList names;
+        for (int i = 0; i < SpBtnCount; ++i)
+            if (QToolButton* b = window->ToolPages().Button(TSpBtn(i)); b && b->isChecked())
+                names << QString::number(i);
+        return names;
+    };
+    const auto backInDragMode = [&](const char* how) {
+        SCOPED_TRACE(how);
+        QApplication::processEvents();
+        EXPECT_EQ(window->Mode().Modus(), 0);
+        EXPECT_EQ(window->StatusText(1), QStringLiteral("  Zugmodus"));
+        EXPECT_EQ(pressed(), QStringList{});
+    };
+    TWertEingabeDlg& dlg = ValueDialog();
+    for (int cmd : {CMD_FUNCTION_GRAPH, CMD_TERM_OBJECT}) {
+        SCOPED_TRACE(cmd);
+        window->Menu().ActionOf(cmd)->trigger();
+        ASSERT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(Button(cmd)->isChecked());
+        Press(dlg, "CancelButton");
+        backInDragMode("cancelled");
+        window->Menu().ActionOf(cmd)->trigger();
+        ASSERT_TRUE(dlg.isVisible());
+        dlg.Edit1->SetPlainText(cmd == CMD_FUNCTION_GRAPH ? QStringLiteral("x+1") : QStringLiteral("2+3"));
+        Press(dlg, "OkButton");
+        backInDragMode("made");
+    }
+    for (int cmd : {CMD_MEASURE_DISTANCE, CMD_MEASURE_ANGLE, CMD_MEASURE_AREA, CMD_NUMBER_OBJECT}) {
+        SCOPED_TRACE(cmd);
+        window->Menu().ActionOf(cmd)->trigger();
+        window->FormKeyDown(Qt::Key_Escape, 0);
+        backInDragMode("escaped");
+    }
 }
 
 TEST_F(TermObjectsByMouse, GraphWithTheAreaUnderItAndARiemannSumFollowsItsSlopeAndIsReopened)
