@@ -368,7 +368,7 @@ void TCmdExecuter::MouseMoveProc(Qt::MouseButtons buttons, Qt::KeyboardModifiers
         FSelected = HandleOf(GetMousedObject(x, y, GetNextExpType()));
         UpdateCursor(shift);
     } else if (sel) {
-        if (D.Count() > 0 && sel == D.Items(0)) {
+        if (D.CoSysCount() > 0 && sel == D.Items(0)) {
             D.Slide(x - FLastMousePos.x(), y - FLastMousePos.y());
             FHost.RepaintDrawing();
         } else if (FModus == CMD_DRAG_MODE) {

@@ -321,6 +321,27 @@ TEST_F(CmdExecuterTest, DraggingTheOriginOrShiftDraggingSpaceSlidesTheDrawing)
     EXPECT_EQ(host.cursor, 1);
 }
 
+// A drawing without the coordinate system's objects (another program's, or written by hand): its
+// first object is the user's, dragged as any other, and the view stays where it is.
+TEST_F(CmdExecuterTest, TheFirstObjectOfADrawingWithoutCoordinateSystemIsDraggedNotSlid)
+{
+    auto bare = std::make_unique<TGeoObjListe>(nullptr, &canvas, TRect{0, 0, 400, 300});
+    auto P = std::make_unique<TGPoint>();
+    P->InitAtWorld(bare.get(), 1, 1, true);
+    TGeoObj* first = bare->InsertObject(std::move(P));
+    ASSERT_EQ(bare->CoSysCount(), 0);
+    ex.SetGeoListe(std::move(bare));
+    ASSERT_EQ(D().Items(0), first);
+    const TPoint origin = D().WindowOrigin();
+    const QPoint start = Screen(1, 1);
+    Press(start);
+    ASSERT_EQ(ex.Selected(), first);
+    ex.MouseMoveProc(Qt::LeftButton, {}, start.x() + 40, start.y());
+    ex.MouseUpProc(Qt::LeftButton, {}, start.x() + 40, start.y());
+    EXPECT_EQ(D().WindowOrigin(), origin);
+    EXPECT_NEAR(first->X, 2.0, 1e-9);
+}
+
 TEST_F(CmdExecuterTest, AnimationKeysSwapDirectionWithoutTouchingTheButton)
 {
     Load();
