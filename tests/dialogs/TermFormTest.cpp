@@ -186,8 +186,9 @@ TEST_F(TermFormBaseTest, ARefusedTermLeavesNoMeasurementBehind)
             ui.ExpectMessage(ModalResult::OK);
             EXPECT_FALSE(Check(QString::fromLatin1(c.text)));
             ASSERT_EQ(ui.Messages().size(), 1u);
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(ui.Messages()[0].text, c.message);
+            }
             EXPECT_EQ(list->Count(), count);
         }
     ui.Reset();

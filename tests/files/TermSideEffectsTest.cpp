@@ -273,3 +273,40 @@ TEST_F(TermSideEffectsTest, PassesOverAGrowingListAskEveryObjectOnce)
     // Each member once, and the measurement's own insertion looked for an equal one once.
     EXPECT_EQ(D->WorkTally().mergeCandidates, D->Count() + 1) << "ExistObject skipped what the comparisons added";
 }
+
+// Term objects in front of the points they name: compiling each in AfterLoading inserts its
+// measurements and sorts the list behind the points, while the pass goes on over the objects as
+// read. Each is compiled once, with sound links, and computes; the passes that gather what the
+// terms name meet each term once too (a term named twice would count as two refused).
+TEST_F(TermSideEffectsTest, TermsInFrontOfWhatTheyNameAreEachCompiledOnce)
+{
+    QByteArray objects;
+    constexpr int kTerms = 12;
+    for (int i = 0; i < kTerms; ++i)
+        objects += "<Term id=\"" + QByteArray::number(10 + i) + "\" name=\"T" + QByteArray::number(i + 1) +
+                   "\" show_name=\"false\" show_term=\"true\" show_format=\"0\"><appearance shape=\"4\"/>"
+                   "<position x=\"-3\" y=\"4\" width=\"150\" height=\"33\"/><value term=\"d(P;Q)+w(P;Q;R)*0+" +
+                   QByteArray::number(i) + "\" comment=\"\"/></Term>";
+    objects += "<Term id=\"40\" name=\"S\" show_name=\"false\" show_term=\"true\" show_format=\"0\"><appearance "
+               "shape=\"4\"/><position x=\"-3\" y=\"4\" width=\"150\" height=\"33\"/><value term=\"S+d(P;R)\" "
+               "comment=\"\"/></Term>";
+    objects += "<Point id=\"30\" name=\"P\"><position x=\"0\" y=\"0\"/></Point>"
+               "<Point id=\"31\" name=\"Q\"><position x=\"3\" y=\"4\"/></Point>"
+               "<Point id=\"32\" name=\"R\"><position x=\"0\" y=\"1\"/></Point>";
+    EXPECT_EQ(Read(drawingxml::DrawingDoc(objects)).Code(), -1) << "only S, which names itself, is refused";
+    EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(D->GetGeoObjByName(QStringLiteral("S")), nullptr);
+    EXPECT_EQ(D->GetGeoObjByName(QStringLiteral("d(P;R)")), nullptr) << "the refused term's measurement stayed";
+    D->UpdateAllObjects();
+    for (int i = 0; i < kTerms; ++i) {
+        const QString name = QStringLiteral("T%1").arg(i + 1);
+        auto* T = dynamic_cast<TGTermObj*>(D->GetGeoObjByName(name));
+        ASSERT_NE(T, nullptr) << name.toStdString();
+        EXPECT_TRUE(T->DataValid()) << "AfterLoading left " << name.toStdString() << " uncompiled";
+        EXPECT_DOUBLE_EQ(T->Value(), 5.0 + i) << name.toStdString();
+        EXPECT_EQ(T->Parent.Count(), 2) << "AfterLoading linked " << name.toStdString() << " more than once";
+        EXPECT_GT(T->ListIndex(), D->GetGeoObjByName(QStringLiteral("R"))->ListIndex());
+    }
+    // The distance, the angle and its width, once for all twelve terms.
+    EXPECT_EQ(D->Count(), kTerms + 3 + 3);
+}
