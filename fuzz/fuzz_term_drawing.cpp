@@ -11,13 +11,17 @@
 // any of them, itself, or one further on. The stored seeds use every function of the term
 // grammar that names objects (distance, angle, angle width, coordinates, the conditions, a
 // graph's call). Each input must end in a result code, never in a crash or a hang; what was read
-// has sound links and is recomputed and saved (FuzzI2GCheck.h), and so is the drawing saved
-// right after reading, read back.
+// has sound links and is recomputed and saved (FuzzI2GCheck.h), and the drawing saved right after
+// reading reads back without losing an object and saves the same bytes again.
 #include "FuzzEngine.h"
 #include "FuzzEntries.h"
 #include "FuzzI2GCheck.h"
 
+#include <QDateTime>
 #include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace planora::fuzz {
 
@@ -128,18 +132,30 @@ int TermsInDrawings(const std::uint8_t* data, std::size_t size)
     StartEngineOnce();
     const QString recipe = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QByteArray written = DrawingFrom(recipe);
+    // The save of what was read is the oracle: read back, it loses nothing and saves the same.
+    const QDateTime now(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const auto readAndSave = [&](const QByteArray& bytes, QByteArray& saved) {
+        int code = 0;
+        (void)CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {
+            std::unique_ptr<TValTabData> valTab;
+            code = ReadGeoData(bytes, drawing, valTab).Code();
+            if (drawing && code <= 0)
+                (void)BuildGeoFileBytes(*drawing, valTab.get(), false, 0, saved, now);
+            return 0;
+        });
+        return code;
+    };
     QByteArray saved;
-    (void)CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {
-        std::unique_ptr<TValTabData> valTab;
-        (void)ReadGeoData(written, drawing, valTab).Code();
-        if (drawing)
-            (void)BuildGeoFileBytes(*drawing, valTab.get(), false, 0, saved);
+    QByteArray savedAgain;
+    if (readAndSave(written, saved) > 0 || saved.isEmpty())
         return 0;
-    });
-    return CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {
-        std::unique_ptr<TValTabData> valTab;
-        return ReadGeoData(saved, drawing, valTab).Code();
-    });
+    const int again = readAndSave(saved, savedAgain);
+    if (again != 0 || savedAgain != saved) {
+        std::fprintf(stderr, "the save of a drawing read back %s (code %d):\n%s\n--- read back and saved:\n%s\n",
+                     again != 0 ? "lost objects" : "differs", again, saved.constData(), savedAgain.constData());
+        std::abort();
+    }
+    return 0;
 }
 
 } // namespace planora::fuzz

@@ -133,6 +133,7 @@ bool TGAffinMapping::NamesADependent(const QString& text) const
 {
     if (ObjList == nullptr)
         return false;
+    const HiddenMeasurementScope hidden(&ObjList->Terms());
     TTBaum probe(&ObjList->Terms(), Rad);
     probe.BuildTree(text);
     int at = 0;

@@ -106,8 +106,10 @@ void TGCheckControl::CompileCondition(bool link)
         FVBBaum.reset();
         return;
     }
-    if (link)
+    if (link) {
         FVBBaum->RegisterTermParentsIn(this);
+        KeepBehindParents(*this);
+    }
 }
 
 QString TGCheckControl::VTermStr() const

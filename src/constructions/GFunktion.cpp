@@ -234,6 +234,16 @@ void TGFunktion::CollectNamedObjects(std::vector<TGeoObj*>& named)
         held->CollectTermParents(named);
 }
 
+bool TGFunktion::RefuseHeldTerm()
+{
+    if (BufTermStr.isEmpty() || FTerm.IsCompiled())
+        return false;
+    FTerm.SetSource(BufTermStr, Rad);
+    BufTermStr.clear();
+    FTerm.RefuseAsCircular();
+    return true;
+}
+
 bool TGFunktion::HasBuggyTerm() const
 {
     const std::unique_ptr<TTBaum> held = HeldTerm();

@@ -82,6 +82,7 @@ public:
     void CollectNamedObjects(std::vector<TGeoObj*>& named) override;
     // A term that does not compile (too deep, unknown names): the reader drops the graph and says so.
     bool HasBuggyTerm() const override;
+    bool RefuseHeldTerm() override;
 
     // How many abscissas the last update evaluated (start samples and refinement), which is more
     // than the samples kept once constant stretches are cut to their ends.

@@ -330,6 +330,7 @@ void TFunkTableWin::UpdateData()
 
 bool TFunkTableWin::ReadRangeEdit(QLineEdit& edit, double lastValid, double& value)
 {
+    const HiddenMeasurementScope probe(&Drawing->Terms());
     TTBaum term(&Drawing->Terms(), Rad);
     term.BuildTree(edit.text());
     if (term.status != tbOkay) {

@@ -149,6 +149,15 @@ void TEditGroupWin::VisTypeClick()
     FormatEdit1->setEnabled(RB_dynamic->isChecked());
 }
 
+bool TEditGroupWin::CompilesWhole(const QString& text) const
+{
+    // A probe: what its d( ) and w( ) insert goes again, the group's own condition makes it anew.
+    const HiddenMeasurementScope probe(&FDrawing->Terms());
+    TBoolBaum condition(&FDrawing->Terms(), Rad);
+    QString rest = text;
+    return condition.BuildTreeAndReturn(rest) && rest.trimmed().isEmpty();
+}
+
 bool TEditGroupWin::ApplyToGroup()
 {
     if (!FActGroup)
@@ -163,13 +172,9 @@ bool TEditGroupWin::ApplyToGroup()
     if (FActGroup->IsStatic() || FormatEdit1->IsEmpty())
         return true;
     const QString text = HTMLToPlainName(FormatEdit1->GetHTMLTextLine(0));
-    if (FDrawing) {
-        TBoolBaum condition(&FDrawing->Terms(), Rad);
-        QString rest = text;
-        if (condition.BuildTreeAndReturn(rest) && rest.trimmed().isEmpty()) {
-            FActGroup->SetCondition(text);
-            return true;
-        }
+    if (FDrawing && CompilesWhole(text)) {
+        FActGroup->SetCondition(text);
+        return true;
     }
     Ui().MessageDlg(AssistText(AT_BadCondition), MsgDlgType::Custom, MbOK);
     return false;

@@ -57,6 +57,8 @@ protected:
 private:
     void Bind(HostWindow* iHandle, TGeoObjListe* iDrawing, TGeoGroup* iGroup);
     bool ApplyToGroup();
+    // Whether text is a condition as a whole, compiled without leaving anything in the drawing.
+    [[nodiscard]] bool CompilesWhole(const QString& text) const;
     void Send(MsgParam code);
 
     HostWindow* FParentWinHandle = nullptr;

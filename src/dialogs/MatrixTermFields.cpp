@@ -98,6 +98,7 @@ bool TMatrixTermFields::AllValid(TGeoObj* edited)
         const QString text = PlainLine(*field);
         int spot = 0;
         bool ok = !text.isEmpty();
+        const HiddenMeasurementScope probe(&drawing->Terms());
         TTBaum term(&drawing->Terms(), Rad);
         if (ok) {
             term.BuildTree(text);

@@ -345,13 +345,19 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
         REdit.setFocus();
         return false;
     }
+    // A refused term leaves no measurement of its d( ) and w( ) behind.
+    HiddenMeasurementScope hidden(&Drawing.Terms());
+    const auto accept = [&hidden] {
+        hidden.Keep();
+        return true;
+    };
     term.BuildTree(text);
     if (term.status != tbOkay)
         return refuse(term.error_str, std::max(term.error_spot, 1));
     if (TGeoObj* edited = EditedObj(); edited && !AcceptsLinksOf(term, REdit, *edited))
         return false;
     if (m_viewer)
-        return true;
+        return accept();
     if (!YieldsValues(term, Drawing.xMin(), Drawing.xMax()))
         return refuse(DialogText(DT_NoValues), 0);
     if (term.is_estimated() &&
@@ -361,7 +367,7 @@ bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
         Ui().MessageDlg(DialogText(DT_AngleWithoutDegree), MsgDlgType::Confirmation, MbYesNo | MsgDlgBtn::Help,
                         HelpAngleWithoutDegree) != ModalResult::Yes)
         return false;
-    return true;
+    return accept();
 }
 
 bool TTermForm::AcceptsLinksOf(const TTBaum& term, TTermEdit& REdit, TGeoObj& edited)
@@ -393,6 +399,7 @@ bool TTermForm::ConstantIn(TTermEdit& REdit)
     const QString text = GetWideTextFrom(REdit);
     if (!drawing || text.isEmpty())
         return false;
+    const HiddenMeasurementScope probe(&drawing->Terms());
     TTBaum term(&drawing->Terms(), m_viewer ? Deg : Rad);
     term.BuildTree(text);
     return term.status == tbOkay && term.is_const();

@@ -127,9 +127,7 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         RefuseSelfDependentTerms(*Drawing);   // such terms are faulty like those that do not compile
         const QString buggy = Drawing->CollectBuggyTermObjs();
         if (!buggy.isEmpty()) {
-            const int before = Drawing->Count();
-            Drawing->KillBuggyTermObjs();
-            r.dropped = before - Drawing->Count();
+            r.dropped = Drawing->KillBuggyTermObjs();
             LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));
             LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
         }

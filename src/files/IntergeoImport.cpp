@@ -835,7 +835,7 @@ int LoadFromReader(const ZipReader& zip, std::unique_ptr<TGeoObjListe>& Drawing,
         if (r.Succeeded() && D) {
             Drawing = std::move(D);
             report.fromPrivateEntry = true;
-            return 0;
+            return r.Code();   // the objects dropped are counted as a drawing file's are
         }
         return PrivateEntryCode(r);
     }

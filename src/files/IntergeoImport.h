@@ -27,7 +27,8 @@ struct TI2GImportReport {
     bool fromPrivateEntry = false;
 };
 
-// 0 read from the private entry or every constraint processed; -n read with n failures; 1 the
+// 0 read from the private entry or every constraint processed; -n read with n failures (objects
+// the private entry's drawing dropped, or constraints of the construction); 1 the
 // construction gave no object; else the code of the cause, each with the main window's message
 // of that code: 4 an archive without a construction of a known form, 8 no file to read, 16 no
 // archive (an empty file, other bytes, a pipe or a device), 64 XML that does not parse, 128 a

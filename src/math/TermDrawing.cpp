@@ -1,5 +1,6 @@
 #include "math/TermDrawing.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace planora {
@@ -25,6 +26,63 @@ double TermDrawing::ValidObjectValue(int num, std::uint32_t kinds, TermValueSel 
 {
     double v = 0.0;
     return ReadObjectValue(num, kinds, true, sel, v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+void TermDrawing::NoteInsertedHidden(int num)
+{
+    if (m_hiddenScopes > 0 && num > 0)
+        m_insertedHidden.push_back(num);
+}
+
+std::size_t TermDrawing::OpenHiddenRecord() noexcept
+{
+    ++m_hiddenScopes;
+    return m_insertedHidden.size();
+}
+
+void TermDrawing::CloseHiddenRecord(std::size_t start, bool keep)
+{
+    if (m_hiddenScopes == 0)
+        return;
+    start = std::min(start, m_insertedHidden.size());
+    if (!keep) {
+        // Last first: an angle width goes before the angle it hangs on.
+        for (std::size_t i = m_insertedHidden.size(); i > start; --i)
+            (void)RemoveUnusedHidden(m_insertedHidden[i - 1]);
+        m_insertedHidden.resize(start);
+    }
+    if (--m_hiddenScopes == 0)
+        m_insertedHidden.clear();
+}
+
+HiddenMeasurementScope::HiddenMeasurementScope(TermDrawing* drawing) noexcept : m_drawing(drawing)
+{
+    if (m_drawing != nullptr)
+        m_start = m_drawing->OpenHiddenRecord();
+}
+
+HiddenMeasurementScope::~HiddenMeasurementScope()
+{
+    if (m_drawing == nullptr)
+        return;
+    try {
+        m_drawing->CloseHiddenRecord(m_start, m_kept);
+    } catch (...) {   // a measurement that cannot be removed stays, as an unused one
+    }
+}
+
+QString TermDrawing::StandInName(int num)
+{
+    // A name no object of a run is spelled with: the step's text spells nothing else.
+    return QStringLiteral("_M%1_").arg(num);
+}
+
+int TermDrawing::StandInObject(QStringView name) const
+{
+    for (const int num : m_standIns)
+        if (name == StandInName(num))
+            return num;
+    return 0;
 }
 
 bool TermDrawing::OverBudget(std::int64_t /*units*/) noexcept

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace planora {
 
@@ -74,6 +75,9 @@ struct TermWorkBudget {
 // Value selectors of GetValue (the drawing's gv* numbers).
 enum class TermValueSel : int { Value = 0, X = 1, Y = 2, Length = 3, Radius = 4, Area = 5, Slope = 9 };
 
+// The status of a macro run one of whose steps' terms does not compile on the run's objects.
+inline constexpr int MacroTermFailed = -4;
+
 class TermDrawing {
 public:
     virtual ~TermDrawing() = default;
@@ -127,6 +131,17 @@ public:
     virtual int InsertAngle(int a, int vertex, int c) = 0;
     // The first exact TGAngleWidth whose first parent is the angle, or a new invisible one.
     virtual int FindOrInsertAngleWidth(int angle) = 0;
+    // Removes the measurement numbered num, which a compile inserted, when nothing depends on it;
+    // false when it stays. A drawing that keeps no record of insertions removes nothing.
+    virtual bool RemoveUnusedHidden(int /*num*/) { return false; }
+    // Implementations note each measurement that an insertion made anew (not an equal one kept).
+    void NoteInsertedHidden(int num);
+    // The record of a HiddenMeasurementScope, for a scope that spans more than one function (a
+    // read): opening answers where it starts; closing removes, unless kept, what it recorded.
+    [[nodiscard]] std::size_t OpenHiddenRecord() noexcept;
+    void CloseHiddenRecord(std::size_t start, bool keep);
+    // The numbers of the measurements the open records hold, oldest first.
+    [[nodiscard]] const std::vector<int>& HiddenRecord() const noexcept { return m_insertedHidden; }
 
     // --- old drawings and macros ---
     [[nodiscard]] virtual bool IsOldDegRadProblemVersion() const = 0;
@@ -134,6 +149,15 @@ public:
     // TMakro.GetNewObj of MakroList[makNum]: the object the current run made for a recorded number.
     [[nodiscard]] virtual TGeoObj* MacroNewObj(int makNum, int recordedNum) const = 0;
     virtual void SetMacroStatus(int makNum, int status) = 0;
+
+    // --- macro steps ---
+    // While a macro step's term compiles, the objects of the run are spelled by stand-in names of
+    // the step's own making: their own names need not be term names ("P 1", "Q;R", "x"). The
+    // parser asks here first; 0 when name stands in for none.
+    [[nodiscard]] int StandInObject(QStringView name) const;
+    // The stand-in name of the run's object numbered num.
+    [[nodiscard]] static QString StandInName(int num);
+    void SetStandIns(std::vector<int> objects) { m_standIns = std::move(objects); }
 
     // --- the evaluator's count of user-function calls ---
     [[nodiscard]] TermCallState& CallState() noexcept { return m_callState; }
@@ -160,10 +184,35 @@ public:
 
 private:
     friend class TermWorkScope;
+    // The measurements inserted anew while a HiddenMeasurementScope is open, oldest first.
+    std::vector<int> m_insertedHidden;
+    std::vector<int> m_standIns;   // object numbers of the macro step compiling
+    int m_hiddenScopes = 0;
     // An evaluation past the open update's bound: refused and counted.
     [[nodiscard]] bool OverBudget(std::int64_t units) noexcept;
     TermCallState m_callState;
     TermWorkBudget m_work;
+};
+
+// A compile that is not accepted leaves the drawing as it was: the hidden measurements that the
+// terms compiled inside the scope inserted (d( ) and w( ) of names no measurement held yet) are
+// removed when the scope ends, last first, each that nothing depends on by then, unless the scope
+// was kept. A reader opens one over the whole read and keeps nothing: what the terms it kept
+// need has them as children; what a refused term made goes with it. Scopes nest; a kept inner
+// scope hands its measurements to the outer one. A null drawing records nothing.
+class HiddenMeasurementScope {
+public:
+    explicit HiddenMeasurementScope(TermDrawing* drawing) noexcept;
+    ~HiddenMeasurementScope();
+    HiddenMeasurementScope(const HiddenMeasurementScope&) = delete;
+    HiddenMeasurementScope& operator=(const HiddenMeasurementScope&) = delete;
+    // The term was accepted: its measurements stay.
+    void Keep() noexcept { m_kept = true; }
+
+private:
+    TermDrawing* m_drawing;
+    std::size_t m_start = 0;
+    bool m_kept = false;
 };
 
 // What a scope is: an update, or a paint, which shows the update before it and so shares its

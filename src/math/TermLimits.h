@@ -57,7 +57,14 @@ inline constexpr int MaxUserFunctionCalls = 10000;
 // arithmetic fault, as beyond a bound per value: the object draws where it has values, and the
 // user is told which objects were cut (after reading a file in a warning, after a drag or a
 // change in the status line).
+// The fuzz build is unoptimised and sanitized, some thirty times slower: there an update is
+// bounded to about the same time, a hundredth of the work, so that an input whose updates all run
+// to the bound still ends within a second and the fuzzer goes on searching.
+#ifdef PLANORA_FUZZ_BUILD
+inline constexpr std::int64_t MaxUpdateWork = 8000000;
+#else
 inline constexpr std::int64_t MaxUpdateWork = 800000000;
+#endif
 inline constexpr int WorkPerEvaluation = 12;
 inline constexpr int WorkOfCondition = 1;
 inline constexpr int WorkOfArithmetic = 2;

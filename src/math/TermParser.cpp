@@ -4,7 +4,9 @@
 #include "math/MathBasics.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -490,6 +492,12 @@ TKnoten* TermParser::ParseObjectArgument(int k)
     }
 }
 
+const TGeoObj* TermParser::StandIn(const QString& name) const
+{
+    const int num = m_drawing->StandInObject(name);
+    return num > 0 ? m_drawing->GetValidObj(num) : nullptr;
+}
+
 int TermParser::ObjNumAt(int index) const
 {
     TGeoObj* o = m_drawing->ObjAt(index);
@@ -498,13 +506,22 @@ int TermParser::ObjNumAt(int index) const
 
 int TermParser::ParseObjectRef(std::optional<TermObjKind> kind)
 {
+    return ParseObjectRefWhere([&](const TGeoObj* o) { return !kind || m_drawing->IsKind(o, *kind); });
+}
+
+int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits)
+{
     const int len = NameRunLength();
     if (len > 0 && m_drawing != nullptr) {
         const QString name = m_s.mid(m_pos, len);
+        if (const TGeoObj* o = StandIn(name); o != nullptr && fits(o)) {
+            Consume(len);
+            return m_drawing->ObjNum(o);
+        }
         // Objects kept for undo behind LastValidObjIndex are never named.
         for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
             const TGeoObj* o = m_drawing->ObjAt(i);
-            if (o != nullptr && (!kind || m_drawing->IsKind(o, *kind)) && m_drawing->ReadName(o) == name) {
+            if (o != nullptr && fits(o) && m_drawing->ReadName(o) == name) {
                 Consume(len);
                 return m_drawing->ObjNum(o);
             }
@@ -564,9 +581,16 @@ TKnoten* TermParser::ParseAngleArgs()
         for (int i = 0; i < 3; ++i) {
             if (i > 0 && !ParseArgSeparator())
                 return nullptr;
+            const int at = m_pos;
             refs[i] = ParseObjectRef(TermObjKind::Point);
             if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
                 SetError(RS_UnknownObject, false);
+                return nullptr;
+            }
+            // An angle needs three points: a repeated one makes no angle the drawing can hold.
+            if (std::find(refs, refs + i, refs[i]) != refs + i) {
+                m_pos = at;
+                SetError(RS_InvalidAngleObject, false);
                 return nullptr;
             }
         }
@@ -593,7 +617,12 @@ TKnoten* TermParser::ParseAngleArgs()
 TKnoten* TermParser::ParseSingleObjectArg(int k)
 {
     const int start = m_pos;
-    const int ref = ParseObjectRef(std::nullopt);
+    // Of several objects of one name the function takes the last that it can measure.
+    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, k); });
+    if (ref == 0) {
+        m_pos = start;
+        ref = ParseObjectRef(std::nullopt);
+    }
     if (ref == 0) {
         SetError(RS_UnknownObject, false);
         return nullptr;
@@ -638,6 +667,8 @@ TKnoten* TermParser::ParseUserFunctionCall(bool& abandoned)
     auto findFunction = [this](const QString& name) -> int {
         if (m_drawing == nullptr || name.isEmpty())
             return 0;
+        if (const TGeoObj* o = StandIn(name); o != nullptr && m_drawing->IsKind(o, TermObjKind::Function))
+            return m_drawing->ObjNum(o);
         for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
             const TGeoObj* o = m_drawing->ObjAt(i);
             if (o != nullptr && m_drawing->IsKind(o, TermObjKind::Function) && m_drawing->ReadName(o) == name)
@@ -850,7 +881,9 @@ int TermParser::ParsePredicateRef()
     const int len = NameRunLength();
     int ref = 0;
     if (len > 0 && m_drawing != nullptr) {
-        if (const TGeoObj* o = m_drawing->GetGeoObjByName(m_s.mid(m_pos, len))) {
+        const QString name = m_s.mid(m_pos, len);
+        const TGeoObj* standIn = StandIn(name);
+        if (const TGeoObj* o = standIn ? standIn : m_drawing->GetGeoObjByName(name)) {
             ref = m_drawing->ObjNum(o);
             m_pos += len;
         }

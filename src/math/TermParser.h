@@ -6,6 +6,7 @@
 #include "math/TermTree.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace planora {
@@ -52,6 +53,8 @@ private:
     TKnoten* ParseSlopeArg();
     TKnoten* ParseUserFunctionCall(bool& abandoned);
     int ParseObjectRef(std::optional<TermObjKind> kind);
+    // The last valid object named at the cursor for which fits holds, or a check variable (@n).
+    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits);
     bool ParseArgSeparator();
     void NoteMissingOperand(TKnoten* operand);
     // Counts one more link of an operator chain; false (and the parse refused) beyond MaxTermHeight.
@@ -76,6 +79,8 @@ private:
     void SetError(int id, bool onlyIfEmpty);
     void SetErrorText(const QString& text, bool onlyIfEmpty);
     [[nodiscard]] int ObjNumAt(int index) const;
+    // The object of a macro run that name stands in for while its step compiles, else nil.
+    [[nodiscard]] const TGeoObj* StandIn(const QString& name) const;
 
     const QString m_s;
     int m_pos = 0;

@@ -1,12 +1,14 @@
 #include "math/TermTree.h"
 
 #include "math/BoolTerm.h"
+#include "math/TermDrawing.h"
 #include "math/TermLimits.h"
 #include "math/TermParser.h"
 #include "math/TermProgram.h"
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace planora {
 
@@ -83,6 +85,8 @@ TTBaum* TTBaum::CreateFromGeoNumString(const QString& gns, int MakNum, TermDrawi
     auto* t = new TTBaum(iDrawing, Rad);
     QString s = gns;
     qsizetype from = 0;
+    // The run's objects are spelled by stand-in names: their own need not be term names.
+    std::vector<int> runObjects;
     while (true) {
         const qsizetype p = s.indexOf(u'%', from);
         if (p < 0)
@@ -100,11 +104,22 @@ TTBaum* TTBaum::CreateFromGeoNumString(const QString& gns, int MakNum, TermDrawi
             t->status = tbCompError;
             return t;
         }
-        const QString name = iDrawing->ReadName(o);
+        const int num = iDrawing->ObjNum(o);
+        runObjects.push_back(num);
+        const QString name = TermDrawing::StandInName(num);
         s.insert(p, name);
         from = p + name.size();
     }
-    t->BuildTree(s);
+    if (iDrawing == nullptr) {
+        t->BuildTree(s);
+        return t;
+    }
+    struct StandIns {
+        TermDrawing& d;
+        ~StandIns() { d.SetStandIns({}); }
+    } standIns{*iDrawing};
+    iDrawing->SetStandIns(std::move(runObjects));
+    t->BuildTree(s);   // printed back with the objects' own names
     return t;
 }
 

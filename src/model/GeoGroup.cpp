@@ -53,6 +53,19 @@ void TGeoGroup::SetCondition(const QString& Value)
     }
 }
 
+void TGeoGroup::CollectNamedObjects(std::vector<TGeoObj*>& named) const
+{
+    if (FCondTree && FCondTree->IsOkay())
+        FCondTree->CollectTermParents(named);
+}
+
+void TGeoGroupList::CollectNamedObjects(std::vector<TGeoObj*>& named) const
+{
+    for (const auto& group : m_groups)
+        if (group)
+            group->CollectNamedObjects(named);
+}
+
 void TGeoGroup::RebuildTermStrings()
 {
     if (FIsStatic || !FCondTree || !FCondTree->IsOkay())

@@ -62,6 +62,8 @@ public:
     // Forgets the drawing, so that freeing the group leaves the objects' masks alone (the list is
     // being replaced by a file's groups, or the drawing goes away).
     void Detach() noexcept { FGeoListe = nullptr; }
+    // The objects that its compiled condition names.
+    void CollectNamedObjects(std::vector<TGeoObj*>& named) const;
 
 private:
     TGeoObjListe* FGeoListe = nullptr;
@@ -109,6 +111,8 @@ public:
     // The smallest id from 0 on that no group has; -1 when all 32 are taken.
     [[nodiscard]] int GetFreeGroupId() const;
     void RebuildTermStrings() override;
+    // The objects that the compiled conditions name (their terms' hidden measurements included).
+    void CollectNamedObjects(std::vector<TGeoObj*>& named) const;
 
     // Null node (nothing appended) without groups.
     pugi::xml_node CreateGroupListNode(pugi::xml_node parent) const;

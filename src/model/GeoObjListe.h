@@ -474,7 +474,9 @@ public:
     // none, 1 some on which nothing but placeholders hung, 2 some on which other objects hung.
     int KillUnknownObjects();
     QString CollectBuggyTermObjs() const;
-    void KillBuggyTermObjs();
+    // Frees the objects with faulty terms and what falls with them; the number of those the file
+    // held (measurements that asking the terms made are none of them).
+    int KillBuggyTermObjs();
 
     // ===== legacy binary generations (GeoObjListeLegacy.cpp) =====
     // The drawings of the two old binary generations, read into a new drawing; a record that
@@ -507,6 +509,10 @@ public:
     // ===== terms =====
     // The drawing as the term engine sees it; created on first use, lives as long as the drawing.
     [[nodiscard]] TermDrawing& Terms();
+    // A read records the hidden measurements its terms insert, from its start to the end of
+    // AfterLoading, which removes those that no object kept needs (a refused term's).
+    void BeginTermsOfRead();
+    void EndTermsOfRead();
 
     // ===== simulated drags and the correctness check =====
     static constexpr int SimStepCount = 40;
@@ -690,6 +696,8 @@ private:
 
     // --- terms and simulation ---
     std::unique_ptr<TermDrawing> m_termDrawing;
+    bool m_readRecordOpen = false;
+    std::size_t m_readRecordStart = 0;
     // The child links SimInit added (child number, parent number), so that SimClose removes exactly those.
     std::vector<std::pair<int, int>> m_simAddedLinks;
     bool m_simOpen = false;

@@ -60,12 +60,13 @@ void TGeoObjListe::InvalidateTree(TGeoObj* GO)
 void TGeoObjListe::WalkDeletedTree(TGeoObj* GO, TDeletedTree& tree)
 {
     // Children before their parent, from the last child to the first; an explicit stack keeps
-    // deep dependency chains off the call stack.
+    // deep dependency chains off the call stack. An object is taken when it is first met, so that
+    // a damaged file's parent cycle is walked once and the walk ends.
     struct Frame {
         TGeoObj* obj;
         int next;   // next child index to look at, counting down
     };
-    std::unordered_set<const TGeoObj*> done;
+    std::unordered_set<const TGeoObj*> met{GO};
     std::vector<Frame> stack{{GO, GO->Children.Count() - 1}};
     while (!stack.empty()) {
         Frame& f = stack.back();
@@ -74,17 +75,19 @@ void TGeoObjListe::WalkDeletedTree(TGeoObj* GO, TDeletedTree& tree)
         if (f.next >= 0) {
             ++m_workTally.linksFollowed;
             TGeoObj* c = obj->Children[f.next--];
-            if (c == nullptr || !IsValidMember(c) || done.contains(c))
+            if (c == nullptr || !IsValidMember(c) || met.contains(c))
                 continue;
-            if (c->IsExactlyNamed("TGPoint"))
+            if (c->IsExactlyNamed("TGPoint")) {
                 c->Stops2BeChildOf(obj);   // a plain point stays as a free point
-            else
+            } else {
+                met.insert(c);
                 stack.push_back(Frame{c, c->Children.Count() - 1});
+            }
             continue;
         }
         stack.pop_back();
         ++m_workTally.objectsVisited;
-        if (IsValidMember(obj) && done.insert(obj).second)
+        if (IsValidMember(obj))
             SortDeleted(obj, GO, tree);
     }
 }
@@ -445,18 +448,29 @@ QString TGeoObjListe::CollectBuggyTermObjs() const
     QStringList names;
     // Asking compiles a term not compiled yet, whose d( ) or w( ) may insert a measurement: the
     // list may grow meanwhile (at its end).
-    for (int i = 0; i < Count(); ++i)
+    for (int i = 0; i < Count(); ++i) {
+        ++m_workTally.objectsVisited;
         if (Items(i)->HasBuggyTerm())
             names << Items(i)->Name();
+    }
     return names.join(QStringLiteral(", "));
 }
 
-void TGeoObjListe::KillBuggyTermObjs()
+int TGeoObjListe::KillBuggyTermObjs()
 {
     // The undo area is no part of a drawing just read.
     std::vector<TGeoObj*> batch = ObjectsFallingWithFaultyTerms(*this);
     std::erase_if(batch, [this](const TGeoObj* GO) { return GO->ListIndex() > LastValidObjIndex; });
+    // What goes is counted by the objects of the file: a measurement that asking a faulty term
+    // made is none.
+    const std::vector<int>& record = Terms().HiddenRecord();
+    const std::unordered_set<int> made(record.begin(), record.end());
+    const int before = Count();
+    int madeGoing = 0;
+    for (const TGeoObj* GO : batch)
+        madeGoing += made.contains(GO->GeoNum()) ? 1 : 0;
     FreeObjects(batch);
+    return std::max(before - Count() - madeGoing, 0);
 }
 
 } // namespace planora

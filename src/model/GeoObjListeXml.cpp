@@ -671,6 +671,7 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
     if (old && old->e1x() > 0 && old->e2y() < 0)
         D->InitScale(old->e1x(), -old->e2y(), old->WindowOrigin(), old->WindowRect());
     D->WriteIsLoading(true);
+    D->BeginTermsOfRead();
     D->IsBlinkOn = false;
     D->WriteOutputStatus(TOutputStatus::outScreen);
     D->GroupList = GroupListReplacing(old, *D);
@@ -706,7 +707,12 @@ int AfterLoading(TGeoObjListe& D, bool FromXML)
 
 int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
 {
-    const int before = D.Count();
+    // What is lost is counted by the objects read that are gone at the end: the measurements that
+    // graphs insert meanwhile are no objects of the file.
+    const std::vector<TGeoObj*> asRead = ObjectsNow(D);
+    const auto lostOfRead = [&] {
+        return int(std::count_if(asRead.begin(), asRead.end(), [&](const TGeoObj* o) { return !D.IsMember(o); }));
+    };
     bool damaged = false;
     const TermWorkScope reading(&D.Terms());   // the first update, with all that reading evaluates
     // Only name labels are moved to the front of a child list or mark their owner.
@@ -732,7 +738,7 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
     const std::vector<TGeoObj*> read = ObjectsNow(D);
     for (std::size_t i = 0; i < read.size(); ++i) {
         if (!LongWorkStep(static_cast<long long>(i), static_cast<long long>(read.size())))
-            return before - D.Count();   // stopped: the reader drops the drawing
+            return lostOfRead();   // stopped: the reader drops the drawing
         TGeoObj* GO = read[i];
         if (!D.IsMember(GO))
             continue;
@@ -748,7 +754,7 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
     const TGeoObjListe::RefreshScope refresh(D);
     for (int i = 0; i < D.Count(); ++i) {
         if (!LongWorkStep(i, D.Count()))
-            return before - D.Count();
+            return lostOfRead();
         TGeoObj* GO = D.Items(i);
         try {
             D.UpdateWithinBudget(GO);
@@ -762,11 +768,13 @@ int AfterLoading(TGeoObjListe& D, bool FromXML, bool mayHaveNameLabels)
     if (D.GroupList)
         D.GroupList->UpdateConditions();   // groups shown by a condition, as the values now are
     // The angle class converts its old label data itself when NeedsOldAngleNameUpdate holds.
-    const int lost = before - D.Count();
+    const int lost = lostOfRead();
+    D.EndTermsOfRead();   // what refused terms inserted goes with them
     // Objects that the first update's work budget cut are partly invalid too: told once, here.
     const QString cut = WorkCutNotice(D.Terms().TakeCutObjectNames(), TWorkCutPlace::AfterReading);
     if (damaged && lost > 0) {
-        QString text = Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(D.Count()), QString::number(before)});
+        const int read = int(asRead.size());
+        QString text = Format(ResStr(ST_PARTLY_INVALID_DATA), {QString::number(read - lost), QString::number(read)});
         Ui().ShowWarning(cut.isEmpty() ? text : text + QStringLiteral("\r\n\n") + cut);
     } else if (!cut.isEmpty()) {
         Ui().ShowWarning(cut);

@@ -4,7 +4,9 @@
 #include "model/GParentObj.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
+#include "model/GeoGroup.h"
 #include "model/OwnedTerm.h"
+#include "model/TermCycles.h"
 #include "platform/Settings.h"
 #include "support/GlobVars.h"
 
@@ -283,8 +285,20 @@ int TGeoTermDrawing::InsertHidden(std::unique_ptr<TGeoObj> obj)
     // InsertObject keeps an equal existing measurement (a deleted one comes back) and never
     // touches the rest of the undo area: the redo history survives the compile.
     int err = 0;
+    const TGeoObj* made = obj.get();
     const TGeoObj* held = m_list.InsertObject(std::move(obj), err);
+    if (held != nullptr && held == made)
+        NoteInsertedHidden(held->GeoNum());
     return held ? held->GeoNum() : 0;
+}
+
+bool TGeoTermDrawing::RemoveUnusedHidden(int num)
+{
+    TGeoObj* o = m_list.GetValidObj(num);
+    if (o == nullptr || o->Children.Count() > 0 || m_named.contains(o))
+        return false;
+    m_list.FreeObject(o);
+    return true;
 }
 
 int TGeoTermDrawing::InsertDistMeasurement(int p1, int p2)
@@ -352,6 +366,33 @@ TermDrawing& TGeoObjListe::Terms()
     if (!m_termDrawing)
         m_termDrawing = std::make_unique<TGeoTermDrawing>(*this);
     return *m_termDrawing;
+}
+
+void TGeoObjListe::BeginTermsOfRead()
+{
+    if (m_readRecordOpen)
+        return;
+    m_readRecordStart = Terms().OpenHiddenRecord();
+    m_readRecordOpen = true;
+}
+
+void TGeoObjListe::EndTermsOfRead()
+{
+    if (!m_readRecordOpen)
+        return;
+    // A measurement that a refused term inserted first may serve a later term that holds no
+    // parent links (a group's condition): what any term names stays.
+    std::vector<TGeoObj*> named;
+    for (TGeoObj* GO : ObjectsNow(*this))
+        if (ITermOwner* owner = IsMember(GO) ? AsTermOwner(GO) : nullptr)
+            owner->CollectNamedObjects(named);
+    if (const auto* groups = dynamic_cast<const TGeoGroupList*>(GroupList.get()))
+        groups->CollectNamedObjects(named);
+    auto& terms = static_cast<TGeoTermDrawing&>(Terms());
+    terms.m_named.insert(named.begin(), named.end());
+    m_readRecordOpen = false;
+    Terms().CloseHiddenRecord(m_readRecordStart, false);
+    terms.m_named.clear();
 }
 
 void TGeoObjListe::UpdateWithinBudget(TGeoObj* GO)

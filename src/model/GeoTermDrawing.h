@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace planora {
 
@@ -87,6 +88,7 @@ public:
     int InsertDistMeasurement(int p1, int p2) override;
     int InsertAngle(int a, int vertex, int c) override;
     int FindOrInsertAngleWidth(int angle) override;
+    bool RemoveUnusedHidden(int num) override;
 
     [[nodiscard]] bool IsOldDegRadProblemVersion() const override;
     void IncOldAngleTermCount() override;
@@ -94,7 +96,10 @@ public:
     void SetMacroStatus(int makNum, int status) override;
 
 private:
+    friend class TGeoObjListe;
     TGeoObjListe& m_list;
+    // While a read's record closes: what the terms kept name, never removed.
+    std::unordered_set<const TGeoObj*> m_named;
     // The kinds that depend on the class alone, found once per class (terms ask on every evaluation).
     mutable std::unordered_map<const ClassInfo*, std::uint32_t> m_kindCache;
     mutable const ClassInfo* m_lastClass = nullptr;

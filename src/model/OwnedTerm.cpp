@@ -1,5 +1,6 @@
 #include "model/OwnedTerm.h"
 
+#include "math/TermLimits.h"
 #include "model/GeoObjListe.h"
 #include "model/GeoObjListeXml.h"
 #include "support/TextHelpers.h"
@@ -61,8 +62,8 @@ bool OwnedTerm::CompileFromPrototype(const OwnedTerm& prototype, int MakNum)
 {
     UnregisterParents();
     TermDrawing* d = BindDrawing();
-    const std::unique_ptr<TTBaum> made(
-        TTBaum::CreateFromGeoNumString(const_cast<TTBaum&>(prototype.m_term).GeoNumString(), MakNum, d));
+    const QString recorded = const_cast<TTBaum&>(prototype.m_term).GeoNumString();
+    const std::unique_ptr<TTBaum> made(TTBaum::CreateFromGeoNumString(recorded, MakNum, d));
     m_term.Reset();
     m_term.fgeonum_str.clear();
     if (made)
@@ -70,6 +71,8 @@ bool OwnedTerm::CompileFromPrototype(const OwnedTerm& prototype, int MakNum)
     m_term.Drawing = d;
     if (m_term.is_okay())
         RegisterParents();
+    else if (d != nullptr && !recorded.trimmed().isEmpty())
+        d->SetMacroStatus(MakNum, MacroTermFailed);   // the run says so and takes back what it made
     return m_term.is_okay();
 }
 
@@ -108,14 +111,16 @@ void OwnedTerm::UnregisterParents()
                 t->m_term.RegisterTermParentsIn(&m_owner);
 }
 
-void OwnedTerm::RestoreOrder()
+void OwnedTerm::RestoreOrder() { KeepBehindParents(m_owner); }
+
+void KeepBehindParents(TGeoObj& owner)
 {
-    TGeoObjListe* list = m_owner.ObjList;
-    if (list == nullptr || !list->IsMember(&m_owner))
+    TGeoObjListe* list = owner.ObjList;
+    if (list == nullptr || !list->IsMember(&owner))
         return;
-    const int own = list->IndexOf(&m_owner);
-    for (int i = 0; i < m_owner.Parent.Count(); ++i)
-        if (list->IndexOf(m_owner.Parent[i]) > own) {
+    const int own = list->IndexOf(&owner);
+    for (int i = 0; i < owner.Parent.Count(); ++i)
+        if (list->IndexOf(owner.Parent[i]) > own) {
             list->SortObjects();
             return;
         }
@@ -137,6 +142,15 @@ bool OwnedTerm::IsBuggy()
         m_term.BuildTree(m_term.source_str);
     }
     return m_term.status == tbEmpty || m_term.status == tbCompError;
+}
+
+void OwnedTerm::RefuseAsCircular()
+{
+    if (ParentsRegistered())
+        UnregisterParents();
+    m_term.status = tbCompError;
+    m_term.error_str = TermMessage(RS_CircularLink);
+    m_term.error_spot = 1;
 }
 
 void OwnedTerm::CollectNamedObjects(std::vector<TGeoObj*>& named)

@@ -75,6 +75,9 @@ public:
     // --- parents ---
     void RegisterParents();
     void UnregisterParents();
+    // A term that names what depends on its owner: faulty with the message of a circular link,
+    // its links to parents gone.
+    void RefuseAsCircular();
     [[nodiscard]] bool ParentsRegistered() const noexcept { return m_registered; }
 
     // --- evaluation ---
@@ -136,7 +139,13 @@ public:
     // AfterLoading: by default those of its owned terms. An owner that holds a text read from a
     // file back until AfterLoading, or whose term is of another kind, answers from that text.
     virtual void CollectNamedObjects(std::vector<TGeoObj*>& named);
+    // Refuses a term held back as text until AfterLoading (a graph's) as a circular one, so that
+    // the clean-up drops the owner; false when the owner holds none.
+    virtual bool RefuseHeldTerm() { return false; }
 };
+// Sorts the drawing when a parent of owner stands behind it (a term just registered its links).
+void KeepBehindParents(TGeoObj& owner);
+
 [[nodiscard]] inline ITermOwner* AsTermOwner(TGeoObj* GO) { return dynamic_cast<ITermOwner*>(GO); }
 
 } // namespace planora

@@ -17,6 +17,8 @@ constexpr TParentNeed kParentNeeds[] = {
     {"TGParabelT", 4, 4},  {"TGHyperbelF", 3, 3},  {"TGHyperbelA", 3, 3},  {"TGMappedPoint", 2, 2},
     {"TGMappedLine", 2, 2}, {"TGMappedCircle", 2, 2}, {"TGMappedConic", 2, 2}, {"TGMappedLocLine", 2, 2},
     {"TGMappedRegPoly", 2, 2}, {"TGMappedImage", 2, 2},
+    // A measurement measures its parents: a distance at least one point, an angle's width its angle.
+    {"TGDistLine", 1, 1},  {"TGAngleWidth", 1, 1}, {"TGAreaSize", 1, 1},
 };
 
 } // namespace

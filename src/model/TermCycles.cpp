@@ -119,16 +119,6 @@ std::vector<TNamesOf> GatherNames(TGeoObjListe& D, TGather what)
     return result;
 }
 
-void RefuseAsCircular(OwnedTerm& term)
-{
-    if (term.ParentsRegistered())
-        term.UnregisterParents();
-    TTBaum& t = term.Term();
-    t.status = tbCompError;
-    t.error_str = TermMessage(RS_CircularLink);
-    t.error_spot = 1;
-}
-
 } // namespace
 
 std::vector<TGeoObj*> ObjectsNow(const TGeoObjListe& D)
@@ -161,14 +151,23 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
     int refused = 0;
     for (const TNamesOf& n : names) {
         const int i = PlaceOf(place, n.object);
-        // Graphs may call themselves; an affinity whose term names a dependent stays, invalid.
-        if (i < 0 || n.object->IsKindOf("TGFunktion") || n.object->IsKindOf("TGAffinMapping"))
+        // An affinity whose term names a dependent stays, invalid.
+        if (i < 0 || n.object->IsKindOf("TGAffinMapping"))
             continue;
+        // A graph may call itself: only a link through other objects closes a cycle.
+        const bool graph = n.object->IsKindOf("TGFunktion");
+        const auto cyclic = [&](const TGeoObj* o) {
+            const int p = PlaceOf(place, o);
+            return p >= 0 && component[p] == component[i] && !(graph && o == n.object);
+        };
         for (const auto& [term, o] : n.namedByOwned)
-            if (const int p = PlaceOf(place, o); p >= 0 && component[p] == component[i] && !term->IsBuggy()) {
-                RefuseAsCircular(*term);
+            if (cyclic(o) && !term->IsBuggy()) {
+                term->RefuseAsCircular();
                 ++refused;
             }
+        if (n.namedByOwned.empty() && std::any_of(n.named.begin(), n.named.end(), cyclic))
+            if (ITermOwner* owner = AsTermOwner(n.object); owner != nullptr && owner->RefuseHeldTerm())
+                ++refused;
     }
     return refused;
 }

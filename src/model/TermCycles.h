@@ -16,9 +16,11 @@ class TGeoObjListe;
 // depends on it through parents or through the objects other terms name (not yet registered as
 // parents; a graph's or a check's text held back until AfterLoading included), becomes a faulty
 // term with the message of a circular link, so that the clean-up drops it like a term that does
-// not compile. Function graphs may call themselves (recursion is an option their own edit checks)
-// and affinities judge their own terms (one naming a dependent leaves the mapping invalid): both
-// are left alone. Linear in the objects and their links; the number of terms refused.
+// not compile; a term held back as text until AfterLoading (a graph's) is refused by its owner.
+// A function graph may call itself (recursion), but not through other objects (a measurement of
+// it, a graph calling it back); affinities judge their own terms (one naming a dependent leaves
+// the mapping invalid) and are left alone. Linear in the objects and their links; the number of
+// terms refused.
 int RefuseSelfDependentTerms(TGeoObjListe& D);
 
 // What the buggy-term clean-up drops, in list order: every object with a faulty term, and then

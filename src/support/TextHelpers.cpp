@@ -568,6 +568,7 @@ void GetProgramTitle(QString& title)
 
 bool IsAngleTerm(TermDrawing* drawing, const QString& text)
 {
+    const HiddenMeasurementScope probe(drawing);
     TTBaum term(drawing, Rad);
     term.BuildTree(text);
     return term.is_okay() && term.is_angle();

@@ -92,6 +92,48 @@ TEST_F(MacroReplay, ATermIsRecompiledOnTheNewStartObjects)
     EXPECT_NEAR(made[0]->Radius, 3.0, 1e-9);
 }
 
+// A step's term is kept by the run's objects, whatever their names: names that are no term names
+// (a blank, a separator, the variable, a constant) give the same circle as plain ones. A step
+// whose term cannot be made on the run's objects fails the run with the term's status.
+TEST_F(MacroReplay, AStepsTermIsKeptByTheObjectsNotByTheirNames)
+{
+    RegisterMeasurementClasses();
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(-1, 0);
+    A->PatchName(QStringLiteral("A"));
+    B->PatchName(QStringLiteral("B"));
+    auto* K = Add<TGXCircle>(A, QStringLiteral("d(A;B)+x(B)"), true);
+    TMakro* macro = Record({A, B}, {K});
+    ASSERT_TRUE(macro->NewMakroIsOkay());
+    const std::pair<const char*, const char*> names[] = {{"P 1", "Q;R"}, {"x", "pi"}, {"B2", "B 2"}, {"P", "Q"}};
+    for (const auto& [p, q] : names) {
+        SCOPED_TRACE(std::string(p) + " / " + q);
+        TGPoint* P = Pt(1, 1);
+        TGPoint* Q = Pt(1, 3);
+        P->PatchName(QString::fromUtf8(p));
+        Q->PatchName(QString::fromUtf8(q));
+        const int L = list->LastValidObjIndex;
+        Replay(macro, {P, Q});
+        EXPECT_EQ(macro->MakroStatus, 0);
+        const auto made = MadeSince<TGXCircle>(L);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(made[0]->Radius, 3.0, 1e-9);
+        EXPECT_TRUE(P->IsAncestorOf(made[0]) && Q->IsAncestorOf(made[0]));
+    }
+    // The angle of the run's points names one of them twice: no term, and the run says so.
+    TGPoint* C = Pt(0, 2);
+    C->PatchName(QStringLiteral("C"));
+    auto* W = Add<TGXCircle>(A, QStringLiteral("w(A;B;C)"), true);
+    TMakro* angle = Record({A, B, C}, {W});
+    ASSERT_TRUE(angle->NewMakroIsOkay());
+    TGPoint* P = Pt(1, 1);
+    TGPoint* Q = Pt(2, 2);
+    const int count = list->Count();
+    Replay(angle, {P, Q, P});
+    EXPECT_EQ(angle->MakroStatus, MacroTermFailed);
+    EXPECT_EQ(list->Count(), count);
+}
+
 struct StatusCase {
     const char* name;
     int status;

@@ -162,6 +162,42 @@ TEST_F(TermFormBaseTest, TermWithoutAnyValueIsRefused)
     EXPECT_TRUE(Check(QStringLiteral("sqrt(x)")));
 }
 
+// A refused term leaves nothing in the drawing, however often it is typed: neither the angle nor
+// the width or distance that its compile made; an accepted one keeps its measurements, once. An
+// angle of a repeated point is refused with the angle's message at the repeated name.
+TEST_F(TermFormBaseTest, ARefusedTermLeavesNoMeasurementBehind)
+{
+    Pt(-2, 0, QStringLiteral("A"));
+    Pt(2, 0, QStringLiteral("B"));
+    Pt(0, 3, QStringLiteral("C"));
+    const int count = list->Count();
+    const struct {
+        const char* text;
+        QString message;
+    } refused[] = {
+        {"w(A;A;B)+1", QStringLiteral("Ungültiges Winkelmaß-Objekt !")},
+        {"w(A;B;C)+d(A;B)+sqrt(x-1000)", DialogText(DT_NoValues)},
+        {"d(B;C)+w(C;A;B)+", QString()},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.text);
+            ui.Reset();
+            ui.ExpectMessage(ModalResult::OK);
+            EXPECT_FALSE(Check(QString::fromLatin1(c.text)));
+            ASSERT_EQ(ui.Messages().size(), 1u);
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(ui.Messages()[0].text, c.message);
+            }
+            EXPECT_EQ(list->Count(), count);
+        }
+    ui.Reset();
+    EXPECT_TRUE(Check(QStringLiteral("w(A;B;C)+d(A;B)")));
+    EXPECT_EQ(list->Count(), count + 3);
+    EXPECT_TRUE(Check(QStringLiteral("d(A;B)*w(A;B;C)")));
+    EXPECT_EQ(list->Count(), count + 3);
+}
+
 TEST_F(TermFormBaseTest, ConstantTests)
 {
     Pt(1, 2, QStringLiteral("A"));

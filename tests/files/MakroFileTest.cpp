@@ -3,9 +3,12 @@
 #include "constructions/MacroTestDrawing.h"
 #include "files/MakroFile.h"
 #include "platform/Errors.h"
+#include "figures/GMeasurement.h"
 #include "primitives/GConstructedLine.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace macrotest {
@@ -88,6 +91,46 @@ TEST_F(MacroFile, AMacroFileReadsBackIntoAnEqualMacroAndTheSameBytes)
     M->RunIt(0);
     EXPECT_EQ(M->MakroStatus, 0);
     EXPECT_EQ(read->Items(read->LastValidObjIndex)->Parent[1], read->Items(0));
+}
+
+// A macro run on start objects whose names are no term names (as other programs and hand-made
+// files write them) makes its term point all the same: the step's term is kept by the objects.
+TEST_F(MacroFile, AMacroRunsOnStartObjectsWhoseNamesAreNoTermNames)
+{
+    RegisterMeasurementClasses();
+    QFile geo(planora::test::FixturesDir() + QStringLiteral("/repro/macro-start-names-with-blanks.geo"));
+    ASSERT_TRUE(geo.open(QIODevice::ReadOnly));
+    ASSERT_EQ(Read(geo.readAll()).Code(), 0);
+    ASSERT_EQ(LoadMakroFile(planora::test::FixturesDir() + QStringLiteral("/repro/macro-term-point-distance.mak"), *read),
+              0);
+    TMakro* M = MakroListOf(*read).Items(0);
+    const std::pair<const char*, const char*> starts[] = {{"P 1", "Q;R"}, {"x", "pi"}, {"B2", "B"}, {"A", "B"}};
+    for (const auto& [p, q] : starts) {
+        SCOPED_TRACE(std::string(p) + " / " + q);
+        // By the whole name: the drawing's lookup takes a name up to its first blank.
+        const auto named = [&](const char* name) -> TGeoObj* {
+            for (int i = 0; i <= read->LastValidObjIndex; ++i)
+                if (read->Items(i)->Name() == QString::fromUtf8(name))
+                    return read->Items(i);
+            return nullptr;
+        };
+        TGeoObj* P = named(p);
+        TGeoObj* Q = named(q);
+        ASSERT_TRUE(P && Q);
+        M->Reset(read.get());
+        for (TGeoObj* S : {P, Q}) {
+            int cmd = -1;
+            ASSERT_NE(M->GetMakroCmd4Input(&cmd), nullptr);
+            S->SetAsStartObject4MacroRun(0, cmd);
+        }
+        const int count = read->Count();
+        M->RunIt(0);
+        EXPECT_EQ(M->MakroStatus, 0);
+        ASSERT_GT(read->Count(), count) << "the run made nothing";
+        const auto* made = dynamic_cast<const TGXPoint*>(M->GetNewObj(8));
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(made->X, std::hypot(P->X - Q->X, P->Y - Q->Y), 1e-9);
+    }
 }
 
 TEST_F(MacroFile, SavingGoesToTheFileAndRecordsItsPath)
