@@ -309,8 +309,9 @@ TEST_F(SymbolWin, AnAngleIsNamedFromTheTwoRowPalette)
     EXPECT_TRUE(window->NameEdit().SpecialWin.isNull());   // freed when the dialog hid
 }
 
-// A Greek letter taken from the palette or pasted over an angle's name selected whole is a letter
-// of the name as a typed one is: it takes the first character's format, never a subscript.
+// A Greek letter taken from the palette or pasted over an angle's name selected whole (w with the
+// subscript 1) is a letter of the name as a typed one is: it takes the first character's format, not
+// the subscript of the last one.
 TEST_F(SymbolWin, ALetterPastedOverAnAnglesNameTakesTheFormatOfTheTypedOne)
 {
     const auto typed = [](TObjNameDlg& dlg) {
