@@ -29,6 +29,8 @@ struct KindGroup {
 constexpr KindGroup kindGroups[] = {
     {AT_AxisGroup, 1, 4}, {AT_FixPointGroup, 5, 6}, {AT_GeneralGroup, 7, 8}};
 
+constexpr int MinPageWidth = 460;
+
 QLabel* WrappedLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -153,7 +155,19 @@ TAffAbb_2_Dlg::TAffAbb_2_Dlg(TTermFormHost& host, QWidget* parent, TAssistText c
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel, 1);
     layout->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, false));
-    setMinimumWidth(460);
+    resize(MinPageWidth, height());
+    setMinimumWidth(MinPageWidth);
+}
+
+void TAffAbb_2_Dlg::FitToTexts()
+{
+    QLayout* l = layout();
+    l->activate();
+    const int w = std::max(width(), MinPageWidth);
+    const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : l->totalMinimumSize().height();
+    setMinimumHeight(h);
+    if (height() < h || width() < w)
+        resize(w, std::max(height(), h));
 }
 
 TTermEdit& TAffAbb_2_Dlg::ActiveField()
@@ -168,6 +182,7 @@ void TAffAbb_2_Dlg::ApplyVisState(int value)
         if (value > int(k) - 1)
             m_instructions[k - 1]->setVisible(true);
     OKBtn->setEnabled(value > int(m_instructions.size()));
+    FitToTexts();
 }
 
 void TAffAbb_2_Dlg::InitTexts(const QString& s)
@@ -176,6 +191,7 @@ void TAffAbb_2_Dlg::InitTexts(const QString& s)
     setWindowTitle(ReplaceFirstHash(windowTitle(), s));
     for (std::size_t i = 0; i < m_instructions.size() && i < 3; ++i)
         m_instructions[i]->setText(ReplaceFirstHash(m_instructions[i]->text(), s));
+    FitToTexts();
 }
 
 void TAffAbb_2_Dlg::FormShow()
@@ -242,6 +258,7 @@ void TAffAbb_2e_Dlg::FormShow()
         }
     Fields.FormatEdit1->setFocus();
     Fields.Enter(*Fields.FormatEdit1);
+    FitToTexts();
 }
 
 void TAffAbb_2e_Dlg::MyEditExit() { OKBtn->setEnabled(Fields.AllValid(nullptr)); }

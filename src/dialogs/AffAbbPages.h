@@ -58,6 +58,8 @@ public:
     [[nodiscard]] TTermEdit& ActiveField() override;
     [[nodiscard]] bool HasActiveField() override { return false; }
     void CancelBtnClick();
+    // The page grows to the height its texts need at its width: none is clipped.
+    void FitToTexts();
     void HelpBtnClick();
 
     [[nodiscard]] const QString& PatchStr() const { return FPatchStr; }

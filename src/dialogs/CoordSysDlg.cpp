@@ -61,6 +61,7 @@ TCoordDlg::TCoordDlg(QWidget* parent) : QDialog(parent)
 {
     RegisterSmallDialogTexts();
     setWindowTitle(QStringLiteral("Koordinatensystem ändern"));
+    setProperty("helpContext", HelpContext);   // F1
     auto* form = new QGroupBox(QStringLiteral(" Form "), this);
     CB_OriginVisible = new QCheckBox(QStringLiteral("Ursprung sichtbar"), form);
     CB_CoordSysVisible = new QCheckBox(QStringLiteral("Koordinatenachsen sichtbar"), form);
@@ -124,6 +125,11 @@ TCoordDlg::TCoordDlg(QWidget* parent) : QDialog(parent)
     connect(Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TGOrigin* TCoordDlg::OriginOf(TGeoObjListe* drawing)
+{
+    return drawing && drawing->Count() >= 3 ? AsA<TGOrigin>(drawing->Items(0)) : nullptr;
+}
+
 void TCoordDlg::showEvent(QShowEvent* event)
 {
     FormShow();
@@ -133,7 +139,7 @@ void TCoordDlg::showEvent(QShowEvent* event)
 
 void TCoordDlg::FormShow()
 {
-    auto* origin = m_drawing && m_drawing->Count() >= 3 ? AsA<TGOrigin>(m_drawing->Items(0)) : nullptr;
+    TGOrigin* origin = OriginOf(m_drawing);
     if (origin == nullptr)
         return;
     CB_OriginVisible->setChecked(origin->IsVisible());
@@ -222,7 +228,7 @@ void TCoordDlg::OkayClick()
 {
     // Every input is read before anything changes: a refused scale leaves the drawing as it was.
     double ppcmX = 0.0, ppcmY = 0.0;
-    auto* origin = m_drawing && m_drawing->Count() >= 3 ? AsA<TGOrigin>(m_drawing->Items(0)) : nullptr;
+    TGOrigin* origin = OriginOf(m_drawing);
     if (origin == nullptr || !ReadScales(ppcmX, ppcmY)) {
         Ui().ShowWarning(SmallDialogText(SD_WrongInput));
         return;

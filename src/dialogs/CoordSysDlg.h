@@ -18,6 +18,7 @@ class QRadioButton;
 namespace planora {
 
 class TGeoObjListe;
+class TGOrigin;
 
 class TCoordDlg : public QDialog {
 public:
@@ -26,6 +27,9 @@ public:
     explicit TCoordDlg(QWidget* parent = nullptr);
 
     void SetDrawing(TGeoObjListe* drawing) noexcept { m_drawing = drawing; }
+    // The drawing's origin, when it has a coordinate system to edit (a drawing made without one
+    // has none, and the command is not offered there).
+    [[nodiscard]] static TGOrigin* OriginOf(TGeoObjListe* drawing);
     // Runs after a rescale (the set-square buttons follow the drawing).
     std::function<void()> RefreshSetsquareButtons;
 

@@ -114,7 +114,8 @@ void TFileProps::FormShow()
     if (!m_drawing)
         return;
     // A drawing carries header dates from its creation on; before it has a file they describe none.
-    if (m_drawing->LastEditDate.isEmpty() || !QFileInfo(m_fileName).isFile())
+    // A file deleted since it was read or written keeps the header's dates, its size unknown.
+    if (m_drawing->LastEditDate.isEmpty() || m_fileName.isEmpty())
         ShowFileSystemAttributes();
     else
         ShowHeaderAttributes();

@@ -21,7 +21,7 @@ class TFileProps : public QDialog {
 public:
     explicit TFileProps(QWidget* parent = nullptr);
 
-    // The drawing and the file it was read from or saved to.
+    // The drawing and the file it was read from or saved to (empty for a drawing never saved).
     void SetDrawing(TGeoObjListe* drawing, const QString& fileName);
 
     void FormShow();

@@ -38,7 +38,6 @@ namespace planora {
 
 namespace {
 
-constexpr int FirstObjectIndex = 5;
 constexpr int ClientWidth = 306;
 constexpr int ClientHeight = 372;
 constexpr int MinWidth = 314;
@@ -55,7 +54,7 @@ QString CellNumber(double v) { return QStringLiteral(" ") + FloatToStrTrim(v, Se
 
 int MaxValueRowsFor(int graphs)
 {
-    return std::min(MaxValueTableRows, MaxValueTableCells / std::max(1, graphs));
+    return MaxValueTableValues / std::max(1, graphs);
 }
 
 TRangeVerdict CheckValueRange(double xmin, double xmax, double dx, int& gridRows, int graphs)
@@ -281,7 +280,8 @@ void TFunkTableWin::ListGraphs(CheckedOf checkedOf)
     for (int row = 0; row < FunkLB->count(); ++row)
         listed.insert(FunkLB->item(row)->data(NumberRole).toInt());
     m_filling = true;
-    for (int i = FirstObjectIndex; Drawing && i <= Drawing->LastValidObjIndex; ++i) {
+    // From the first place on: a drawing made without a coordinate system has graphs there.
+    for (int i = 0; Drawing && i <= Drawing->LastValidObjIndex; ++i) {
         const auto* F = dynamic_cast<const TGFunktion*>(Drawing->Items(i));
         if (!F || listed.count(F->GeoNum()))
             continue;

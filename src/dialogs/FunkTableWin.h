@@ -26,11 +26,10 @@ class TGeoObjListe;
 class TGFunktion;
 struct TValTabData;
 
-// A table has at most this many value rows (the header row not counted), and at most this many
-// values in all: the rows times the checked graphs (a stored state of ten thousand graphs over a
-// hundred thousand rows would ask for a billion values).
-inline constexpr int MaxValueTableRows = 100000;
-inline constexpr int MaxValueTableCells = 1000000;
+// A table holds at most this many values: its value rows (the header row not counted) times its
+// checked graphs, at least one (a stored state of ten thousand graphs over a hundred thousand rows
+// would ask for a billion values).
+inline constexpr int MaxValueTableValues = 1000000;
 // The most value rows a table of this many graph columns may have.
 [[nodiscard]] int MaxValueRowsFor(int graphs);
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,17 @@ bool TOkayButton::OkayBtnKeyDown(int key, int shiftState)
         return false;
     m_host.MakFormKeyDown(key, shiftState);
     return true;
+}
+
+void TOkayButton::closeEvent(QCloseEvent* event)
+{
+    // Closed from its title bar the recording could go neither on nor to its end: while one runs
+    // the button goes only with its step (the main window hides it).
+    if (m_host.MakMacroState() > 0 || m_host.MakLocusRecState() != 0) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool TOkayButton::eventFilter(QObject* watched, QEvent* event)

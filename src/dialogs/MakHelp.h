@@ -91,6 +91,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A close while a recording runs leaves the button: it goes with the step it ends.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TMakHelpHost& m_host;

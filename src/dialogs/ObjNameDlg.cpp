@@ -211,17 +211,28 @@ void TNameFormatEdit::keyPressEvent(QKeyEvent* event)
     QTextCursor c = textCursor();
     const bool typesOverSelection = c.hasSelection() && !event->text().isEmpty() && event->text()[0].isPrint() &&
                                     !(event->modifiers() & Qt::ControlModifier);
-    if (typesOverSelection) {
-        // What is typed over a selection takes the format of its first character, not that of
-        // the character before the cursor (a name selected whole would go on in its subscript).
-        QTextCursor first(document());
-        first.setPosition(c.selectionStart() + 1);
-        const QTextCharFormat format = first.charFormat();
-        c.removeSelectedText();
-        c.setCharFormat(format);
-        setTextCursor(c);
-    }
+    if (typesOverSelection)
+        ReplaceSelection();
     QTextEdit::keyPressEvent(event);
+}
+
+void TNameFormatEdit::ReplaceSelection()
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return;
+    QTextCursor first(document());
+    first.setPosition(c.selectionStart() + 1);
+    const QTextCharFormat format = first.charFormat();
+    c.removeSelectedText();
+    c.setCharFormat(format);
+    setTextCursor(c);
+}
+
+void TNameFormatEdit::InsertText(const QString& text)
+{
+    ReplaceSelection();
+    textCursor().insertText(text);
 }
 
 void TNameFormatEdit::insertFromMimeData(const QMimeData* source)
@@ -231,7 +242,7 @@ void TNameFormatEdit::insertFromMimeData(const QMimeData* source)
     QString text = source->text();
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    textCursor().insertText(text);
+    InsertText(text);
 }
 
 // --- the dialog ---
@@ -399,7 +410,7 @@ void TObjNameDlg::Btn_SpecialCharsClick()
     if (!SpecialWin) {
         // The name takes the letter itself: the name edit holds plain characters.
         const auto paste = [this](const QString& html) {
-            FormatEdit1->textCursor().insertText(HTMLToPlainName(html));
+            FormatEdit1->InsertText(HTMLToPlainName(html));
             FormatEdit1->setFocus();
         };
         SpecialWin = TSymbolWin::CreateWD(this, paste, pos(), NameSymbolRows);
@@ -573,8 +584,11 @@ bool TObjNameDlg::OkClick()
     }
     const QString html = FormatEdit1->HtmlText();
     const QString name = m_build == TBuild::Editor ? StripHTMLTags(HTMLToPlainName(html)) : FormatEdit1->LineText();
-    if (!NameCharactersOkay(name) || !NameIsUnique(name, *m_drawing, *GO))
+    if (!NameCharactersOkay(name) || !NameIsUnique(name, *m_drawing, *GO)) {
+        // The part to mend is selected: the keys typed next go there, not to the button pressed.
+        FormatEdit1->setFocus();
         return false;
+    }
     GO->SetNewName(name);
     GO = ActObj();   // renaming rebuilds the terms; the object stays, but look it up again
     if (GO && GO->IsA<TGNumber>())

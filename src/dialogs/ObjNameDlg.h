@@ -46,12 +46,19 @@ public:
     [[nodiscard]] QString LineText() const;
     // Selects the characters from column first to column last (exclusive) of the line.
     void SelectColumns(int first, int last);
+    // Inserts text at the cursor as typing does: over a selection it takes the format of the
+    // selection's first character.
+    void InsertText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // Removes the selection and gives the cursor the format of its first character, not that of
+    // the character before it (a name selected whole would go on in its subscript).
+    void ReplaceSelection();
+
     QString m_defaultFace;
     int m_defaultSize = 10;
 };

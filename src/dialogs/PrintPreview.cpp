@@ -38,6 +38,7 @@ TPrintPreview::TPrintPreview(QWidget* owner, double margin, double scaleFactor, 
     : QDialog(owner), m_drawing(drawing), m_printer(printer), m_userScaleF(scaleFactor), m_userBorder(margin)
 {
     setWindowTitle(QStringLiteral("Druckbild-Vorschau"));
+    setProperty("helpContext", HelpContext);   // F1
     m_view = new QPrintPreviewWidget(&m_printer, this);
     m_view->setZoomMode(QPrintPreviewWidget::FitInView);
     // The page lies on green, as the preview has always shown it (the widget's own is grey).

@@ -76,6 +76,7 @@ TPrinterCfgDlg::TPrinterCfgDlg(QWidget* parent, std::optional<QStringList> print
       m_pdfFile(pdfFile.isEmpty() ? DefaultPdfFile() : std::move(pdfFile))
 {
     RegisterSmallDialogTexts();
+    setProperty("helpContext", HelpContext);   // F1
     setWindowTitle(QStringLiteral("Drucker-Einstellungen"));
 
     auto* formatBox = new QGroupBox(QStringLiteral(" Ausgabe-Format : "), this);
@@ -256,6 +257,7 @@ void TPrinterCfgDlg::showEvent(QShowEvent* event)
     old_UserBorder = set.PrinterBorderWidth;
     old_PrinterIndex = m_printerIndex;
     old_Landscape = Landscape();
+    old_PdfFile = m_pdfFile;
     old_PaperFormat = set.PrintFormat;
     if (QRadioButton* item = PaperOutFormat(set.PrintFormat))
         item->setChecked(true);
@@ -299,10 +301,13 @@ void TPrinterCfgDlg::RandBreiteExit()
 void TPrinterCfgDlg::BtnEditPrinterClick()
 {
     EnsurePrinters();
-    PrinterSetupRequest request{m_printers, m_printerIndex, Landscape()};
+    PrinterSetupRequest request{m_printers, m_printerIndex, Landscape(), m_pdfFile};
     const bool wasLandscape = request.landscape;
     if (!Ui().PrinterSetup(request))
         return;
+    // An output file chosen there is the one the PDF output goes to from now on.
+    if (request.printerIndex < 0 && !request.outputFile.isEmpty())
+        m_pdfFile = request.outputFile;
     SelectPrinter(request.printerIndex);
     SetLandscape(request.landscape);
     if (request.landscape != wasLandscape) {
@@ -329,8 +334,10 @@ void TPrinterCfgDlg::done(int result)
         set.PrinterScale = old_UserScaleF;
         set.PrinterBorderWidth = old_UserBorder;
         set.PrintFormat = old_PaperFormat;
-        if (m_printerIndex != old_PrinterIndex)
+        if (m_printerIndex != old_PrinterIndex || m_pdfFile != old_PdfFile) {
+            m_pdfFile = old_PdfFile;
             SelectPrinter(old_PrinterIndex);
+        }
         if (Landscape() != old_Landscape)
             SetLandscape(old_Landscape);
     }

@@ -106,6 +106,7 @@ private:
     int old_PrinterIndex = -1;
     int old_PaperFormat = 0;
     bool old_Landscape = false;
+    QString old_PdfFile;
 };
 
 } // namespace planora

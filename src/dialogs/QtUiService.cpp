@@ -172,11 +172,24 @@ QWidget* QtUiService::OwnerWindow() const
     return m_parent;
 }
 
+namespace {
+// A window shown that stays on top (the recording's done button) would cover a box below it.
+bool AWindowStaysOnTop()
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+} // namespace
+
 ModalResult QtUiService::ShowMessage(const MessageBoxRequest& request)
 {
     const QPointer<QWidget> owner = OwnerWindow();
     QMessageBox box(IconOf(request.type), CaptionOf(request), PlainText(request.text), QMessageBox::NoButton,
                     owner);
+    if (AWindowStaysOnTop())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     std::vector<std::pair<QAbstractButton*, ModalResult>> results;
     MsgDlgButtons buttons = request.buttons;
     if (!(buttons & ~MsgDlgButtons(MsgDlgBtn::Help)))
@@ -436,6 +449,8 @@ bool QtUiService::PrinterSetup(PrinterSetupRequest& request)
         printer.setPrinterName(request.printers[request.printerIndex]);
     else
         printer.setOutputFormat(QPrinter::PdfFormat);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !request.outputFile.isEmpty())
+        printer.setOutputFileName(request.outputFile);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -444,6 +459,8 @@ bool QtUiService::PrinterSetup(PrinterSetupRequest& request)
                                ? -1
                                : static_cast<int>(request.printers.indexOf(printer.printerName()));
     request.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        request.outputFile = printer.outputFileName();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 namespace planora {
 
@@ -150,10 +151,12 @@ void TRangeEditWin::FormShow()
     }
     m_q = Z->GetValue(gvQuant);
     const int d = BoundDigits(m_q);
-    FloatEdit1->setText(General(RoundToMultiple(Z->GetValue(gvMin), m_q), d));
-    FloatEdit2->setText(General(RoundToMultiple(Z->GetValue(gvValue), m_q), d + 1));
-    FloatEdit3->setText(General(RoundToMultiple(Z->GetValue(gvMax), m_q), d));
-    FloatEdit4->setText(General(m_q, StepDigits));
+    for (auto [edit, which, digits] : {std::tuple{FloatEdit1, gvMin, d}, std::tuple{FloatEdit2, gvValue, d + 1},
+                                       std::tuple{FloatEdit3, gvMax, d}}) {
+        const double exact = Z->GetValue(which);
+        Show(edit, exact, General(RoundToMultiple(exact, m_q), digits));
+    }
+    Show(FloatEdit4, m_q, General(m_q, StepDigits));
     // The state shown is the slider's: setting it here is no click.
     const bool stepped = FloatEdit4->Value() >= Eps;
     {
@@ -161,7 +164,7 @@ void TRangeEditWin::FormShow()
         CheckBox1->setChecked(stepped);
     }
     if (!stepped)
-        FloatEdit4->setText(QStringLiteral("0"));
+        Show(FloatEdit4, 0.0, QStringLiteral("0"));
     FloatEdit4->setEnabled(stepped);
 }
 
@@ -185,15 +188,36 @@ bool TRangeEditWin::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TRangeEditWin::RoundEdit(TFloatEdit* edit) { edit->SetValue(RoundToMultiple(edit->Value(), m_q)); }
+void TRangeEditWin::Show(TFloatEdit* edit, double exact, const QString& text)
+{
+    const int i = edit == FloatEdit1 ? 0 : edit == FloatEdit2 ? 1 : edit == FloatEdit3 ? 2 : 3;
+    m_exact[i] = exact;
+    m_shown[i] = text;
+    edit->setText(text);
+}
+
+double TRangeEditWin::Number(TFloatEdit* edit)
+{
+    const int i = edit == FloatEdit1 ? 0 : edit == FloatEdit2 ? 1 : edit == FloatEdit3 ? 2 : 3;
+    return edit->text() == m_shown[i] ? m_exact[i] : edit->Value();
+}
+
+// A number already on a multiple of the step keeps its text.
+void TRangeEditWin::RoundEdit(TFloatEdit* edit)
+{
+    const double x = Number(edit);
+    const double rounded = RoundToMultiple(x, m_q);
+    if (rounded != x)
+        edit->SetValue(rounded);
+}
 
 void TRangeEditWin::EditExit(TFloatEdit* edit)
 {
     if (edit != FloatEdit4)
         RoundEdit(edit);
-    const double lower = FloatEdit1->Value();
-    const double value = FloatEdit2->Value();
-    const double upper = FloatEdit3->Value();
+    const double lower = Number(FloatEdit1);
+    const double value = Number(FloatEdit2);
+    const double upper = Number(FloatEdit3);
     if (edit == FloatEdit1) {
         if (value < lower)
             FloatEdit2->SetValue(lower);
@@ -210,8 +234,10 @@ void TRangeEditWin::EditExit(TFloatEdit* edit)
         if (upper < lower + m_q)
             FloatEdit1->SetValue(upper - 10 * m_q);
     } else {
-        m_q = std::max(std::fabs(FloatEdit4->Value()), LeastStep);
-        FloatEdit4->SetValue(m_q);
+        const double step = Number(FloatEdit4);
+        m_q = std::max(std::fabs(step), LeastStep);
+        if (m_q != step)
+            FloatEdit4->SetValue(m_q);
         const double span = upper - lower;
         if (span > 0 && span < 10 * m_q) {
             FloatEdit1->SetValue(value - 5 * m_q);
@@ -230,12 +256,12 @@ void TRangeEditWin::OkClick()
         if (focusWidget() == e)
             EditExit(e);
     m_closing = true;
-    const double q = CheckBox1->isChecked() ? FloatEdit4->Value() : 0.0;
-    double lower = RoundToMultiple(FloatEdit1->Value(), q);
-    double upper = RoundToMultiple(FloatEdit3->Value(), q);
+    const double q = CheckBox1->isChecked() ? Number(FloatEdit4) : 0.0;
+    double lower = RoundToMultiple(Number(FloatEdit1), q);
+    double upper = RoundToMultiple(Number(FloatEdit3), q);
     if (lower > upper)
         upper = lower;
-    const double value = std::clamp(RoundToMultiple(FloatEdit2->Value(), q), lower, upper);
+    const double value = std::clamp(RoundToMultiple(Number(FloatEdit2), q), lower, upper);
     if (TGNumberObj* Z = EZO()) {
         Z->SetAllValues(lower, value, upper, q);
         if (Z->ObjList)

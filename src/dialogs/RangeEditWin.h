@@ -2,9 +2,11 @@
 // TRangeEditWin ("Zahlobjekt editieren"): lower bound, value, upper bound and step of a slider.
 // Leaving an edit keeps the three numbers in order and on multiples of the step; "Okay" runs the
 // rule of the edit that still has the focus before it hands the numbers to the slider, so Enter
-// never stores a lower bound above the upper one. The editor keeps one dialog; the viewer makes
+// never stores a lower bound above the upper one. An edit left as it was shown stands for the
+// slider's number itself, so "Okay" with nothing changed rounds nothing. The editor keeps one dialog; the viewer makes
 // one for each use (CreateWithData).
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -51,6 +53,9 @@ private:
     // The exit rule of one of the four edits.
     void EditExit(TFloatEdit* edit);
     void RoundEdit(TFloatEdit* edit);
+    // The edit's number: the slider's own, whole, while the edit still shows what it showed.
+    double Number(TFloatEdit* edit);
+    void Show(TFloatEdit* edit, double exact, const QString& text);
 
     TGeoObjListe* m_drawing = nullptr;
     int m_objNum = 0;
@@ -58,6 +63,9 @@ private:
     bool m_viewer = false;
     bool m_closing = false;
     double m_q = 0.0;
+    // What each edit showed on opening and the unrounded number behind it.
+    QString m_shown[4];
+    double m_exact[4] = {};
 };
 
 } // namespace planora

@@ -411,6 +411,9 @@ void TTextWin::FormClose()
             P = FallbackPos;
     }
     if (FormatEdit1->Core().IsEmpty()) {
+        // The caller frees an emptied box: a change to save, as a box made is.
+        if (box && m_drawing)
+            m_drawing->IsDirty = true;
         m_commentNum = 0;
         done(QDialog::Accepted);
         return;

@@ -22,6 +22,8 @@ namespace planora {
 namespace {
 
 constexpr int DashedLineStyle = 3;
+constexpr int MatrixPageStep = 80;
+constexpr int MatrixTermsStep = 81;
 constexpr int AskKeep = 0;
 constexpr int AskNewPoint = 1;
 
@@ -44,7 +46,7 @@ public:
     void Run()
     {
         const int step = m_mode.AffinMapSubVers;
-        if (step == 80)
+        if (step == MatrixPageStep)
             return; // the matrix page waits: a click goes into its term
         RunStep(step);
         if (m_mode.AffinMapSubVers >= 0) {
@@ -89,7 +91,7 @@ private:
                              m_ex.Input(5));
             });
             break;
-        case 81: {
+        case MatrixTermsStep: {
             std::array<QString, 6> terms;
             terms[0] = m_ex.LastValueWStr;
             for (int i = 1; i < 6; ++i)
@@ -281,6 +283,8 @@ int AffineAssistantInputKind(int step)
             return row.kind;
     return 0;
 }
+
+bool AffineAssistantStepWithoutInputs(int step) { return step == MatrixTermsStep; }
 
 bool ExecuteAffineAssistant(TCommandExecutor& ex, int cmd)
 {

@@ -11,6 +11,10 @@ namespace planora {
 // the step has no entry (the assistant is finished).
 [[nodiscard]] int AffineAssistantInputKind(int step);
 
+// Whether the step makes its mapping from what a page gave, with no object picked (the matrix
+// kind's six terms): its execution checks no inputs.
+[[nodiscard]] bool AffineAssistantStepWithoutInputs(int step);
+
 // Runs the step Mode().AffinMapSubVers of command 57; false for any other command.
 bool ExecuteAffineAssistant(TCommandExecutor& ex, int cmd);
 

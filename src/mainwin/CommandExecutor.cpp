@@ -141,7 +141,9 @@ void TCommandExecutor::ExecuteCommand()
     if (!recording && m_host.TimerRunning() && !KeepTimerCmds.Contains(cmd))
         m_host.ExecResetTimer();
     FollowUpCommand = -1;
-    ErrorCode = NoInputCheckCmds.Contains(cmd) ? 0 : CheckInputs(cmd);
+    const bool withoutInputs = NoInputCheckCmds.Contains(cmd) ||
+                               (cmd == CMD_DEFINE_AFFINE_MAP && AffineAssistantStepWithoutInputs(m_mode.AffinMapSubVers));
+    ErrorCode = withoutInputs ? 0 : CheckInputs(cmd);
     if (ErrorCode == 0)
         Dispatch(cmd);
     // Points owed by intersection objects that lost a common point during the command.

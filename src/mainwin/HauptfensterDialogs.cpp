@@ -8,12 +8,14 @@
 #include "dialogs/MakHelp.h"
 #include "constructions/Makro.h"
 #include "mainwin/DialogOpeners.h"
+#include "mainwin/MainWinTexts.h"
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrinterCfgDlg.h"
 #include "model/GeoObjListe.h"
 #include "platform/Settings.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,7 +40,10 @@ void THauptfenster::RunDialogCommand(int cmd)
         return;
     case CMD_COPYRIGHT_NOTE:
         if (m_mode.MayLeaveActCommand(CMD_COPYRIGHT_NOTE)) {
-            m_windows.FileProps->SetDrawing(m_drawing.get(), m_actGeoFileName);
+            // A drawing never saved has the placeholder name, no file.
+            const bool unnamed = QFileInfo(m_actGeoFileName).completeBaseName().compare(MainWinText(MW_NoName),
+                                                                                      Qt::CaseInsensitive) == 0;
+            m_windows.FileProps->SetDrawing(m_drawing.get(), unnamed ? QString() : m_actGeoFileName);
             RunModal ? RunModal(*m_windows.FileProps) : m_windows.FileProps->exec();
             m_mode.Reset2DragMode();
         }
@@ -78,7 +83,8 @@ void THauptfenster::DruckbildVorschau1Click()
 
 void THauptfenster::CoordSystemClick()
 {
-    if (!m_mode.MayLeaveActCommand(CMD_COORD_SYSTEM) || !CoordSysGroupCheck())
+    if (!TCoordDlg::OriginOf(m_drawing.get()) || !m_mode.MayLeaveActCommand(CMD_COORD_SYSTEM) ||
+        !CoordSysGroupCheck())
         return;
     m_windows.CoordDlg->SetDrawing(m_drawing.get());
     RunModal ? RunModal(*m_windows.CoordDlg) : m_windows.CoordDlg->exec();

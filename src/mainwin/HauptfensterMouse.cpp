@@ -2,6 +2,7 @@
 // dragging, moving the drawing, the selection rectangle, number stepping, text dragging, rubber
 // bands, the inputs of commands, the context menus and the flashback.
 #include "constructions/GDoubleIntersection.h"
+#include "dialogs/CoordSysDlg.h"
 #include "dialogs/FunkTableWin.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/ConstructionCommands.h"
@@ -467,7 +468,8 @@ TContextMenuItems THauptfenster::DrawingContextMenu()
     const auto run = [this](int tag) { RunMenuCommand(tag); };
     menu.Add(ResStr(MT_Redraw), CMD_REDRAW, post);
     menu.Add(ResStr(MT_BlinkBaseObjects), CMD_BLINK_BASE_OBJECTS, post);
-    menu.Add(ResStr(MT_ChangeCoordSys), CMD_COORD_SYSTEM, run);
+    if (TCoordDlg::OriginOf(m_drawing.get()))
+        menu.Add(ResStr(MT_ChangeCoordSys), CMD_COORD_SYSTEM, run);
     menu.Add(QStringLiteral("-"), 0, nullptr);
     menu.Add(ResStr(MT_ZoomIn), 115, run);
     menu.Add(ResStr(MT_ZoomReset), 111, run);

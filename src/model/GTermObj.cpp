@@ -124,7 +124,7 @@ bool TGTermObj::ReadIsVisible() const
     // objects in the valid part of the drawing are shown (deleted ones wait there for undo).
     if (!HasBit(gsShowsAlways | gsShowsOnlyNow) || !IsInValidPart())
         return false;
-    return !ObjList->GroupList || ObjList->GroupList->IsGroupVis(FGroups);
+    return HasBit(gsShowsOnlyNow) || !ObjList->GroupList || ObjList->GroupList->IsGroupVis(FGroups);
 }
 
 QString TGTermObj::GetDefaultName()

@@ -134,6 +134,7 @@ void TGTextObj::RenderHtml(const QString& Html, const std::function<void(TFormat
     }
     ++m_renders;
     m_renderOwed = false;
+    m_beforeHiding = QImage();   // a fresh rendering: nothing of the old one comes back
     const TFormatFont base = TFormatFont::FromFont(ObjList ? &ObjList->StartFont : nullptr);
     if (!FormatText)
         FormatText = std::make_unique<TFormatText>(QStringList{Html}, OutRect, &ScreenMetrics(), &base);
@@ -221,12 +222,24 @@ TColor TGTextObj::ShownColour() const
 void TGTextObj::ShowColourInBitmap()
 {
     const TColor want = ShownColour();
-    if (!BMPText || BMPText->isNull() || want == m_bitmapColour)
+    if (!BMPText || BMPText->isNull())
         return;
     // A hidden text turns silver as a whole, links and other colours included.
+    // That recolouring loses the text's shades (its smoothed edges turn solid), so the bitmap as it
+    // was is kept and comes back when the text shows again.
     constexpr TColor EveryPixel = 0x1FFFFFFF;
-    const TColor from = want == StdColours[1] && !ShowsAlways() ? EveryPixel : m_bitmapColour;
-    RecolorBitmap(BMPText.get(), Background(), from, want);
+    const bool hiding = want == StdColours[1] && !ShowsAlways();
+    if (hiding && m_beforeHiding.isNull()) {
+        m_beforeHiding = *BMPText;
+        m_colourBeforeHiding = m_bitmapColour;
+    } else if (!hiding && !m_beforeHiding.isNull()) {
+        *BMPText = m_beforeHiding;
+        m_bitmapColour = m_colourBeforeHiding;
+        m_beforeHiding = QImage();
+    } else if (want == m_bitmapColour)
+        return;
+    if (want != m_bitmapColour)
+        RecolorBitmap(BMPText.get(), Background(), hiding ? EveryPixel : m_bitmapColour, want);
     m_bitmapColour = want;
     MakeMasks();
 }

@@ -156,6 +156,10 @@ private:
     int m_renders = 0;
     TColor m_bitmapColour = 0;   // the colour the text in BMPText has
     QImage m_transparent;   // BMPText with pure white turned transparent: what DrawIt paints
+    // BMPText as it was before hiding turned it silver as a whole (null when not hidden so), and
+    // the colour it had then.
+    QImage m_beforeHiding;
+    TColor m_colourBeforeHiding = 0;
 };
 
 } // namespace planora

@@ -254,7 +254,8 @@ bool TGeoObj::ReadIsVisible() const
     constexpr int dataBits = gsDataValid | gsDataCanShow;
     if ((FStatus & dataBits) != dataBits || (FStatus & gsShowBits) == 0)
         return false;
-    return ObjList != nullptr && ObjList->IsValidMember(this) && ObjList->IsGroupVis(FGroups);
+    // Shown for the moment (hidden objects while the user picks among them) overrides a hidden group.
+    return ObjList != nullptr && ObjList->IsValidMember(this) && (HasBit(gsShowsOnlyNow) || ObjList->IsGroupVis(FGroups));
 }
 
 bool TGeoObj::ReadDataValid() const

@@ -300,7 +300,8 @@ void TGeoObjListe::MakeHiddenObjectsTempVisible()
 {
     for (int i = 0; i <= LastValidObjIndex; ++i) {
         TGeoObj* GO = Items(i);
-        if (GO->ShowsAlways() || GO->IsKindOf("TGaugePoint"))
+        // An object its hidden group hides is hidden too, though it shows always.
+        if ((GO->ShowsAlways() && IsGroupVis(GO->Groups())) || GO->IsKindOf("TGaugePoint"))
             continue;
         GO->WriteShowsOnlyNow(true);
     }

@@ -531,15 +531,14 @@ pugi::xml_node CreateHeaderNode(TGeoObjListe& D, pugi::xml_node root, const QDat
     if (!D.CreationDate.isEmpty())
         xml::SetAttr(created, "date", D.CreationDate);
 
+    // The drawing describes the file it was last written to, as it does the file it was read from.
+    D.LastEditProg = set.RunningInViewer ? QStringLiteral("PlanoraX") : QStringLiteral("TARVIK Planora");
+    D.LastEditVers = set.RunningInViewer ? set.ViewerVersion : RunningVersion();
+    D.LastEditDate = nowText;
     pugi::xml_node edited = header.append_child("edited");
-    if (set.RunningInViewer) {
-        xml::SetAttr(edited, "prog_name", QStringLiteral("PlanoraX"));
-        xml::SetAttr(edited, "prog_version", set.ViewerVersion);
-    } else {
-        xml::SetAttr(edited, "prog_name", QStringLiteral("TARVIK Planora"));
-        xml::SetAttr(edited, "prog_version", RunningVersion());
-    }
-    xml::SetAttr(edited, "date", nowText);
+    xml::SetAttr(edited, "prog_name", D.LastEditProg);
+    xml::SetAttr(edited, "prog_version", D.LastEditVers);
+    xml::SetAttr(edited, "date", D.LastEditDate);
 
     if (!D.CRText.isEmpty()) {
         pugi::xml_node cr = header.append_child("copyright");

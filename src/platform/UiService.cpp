@@ -173,11 +173,12 @@ void ScriptedUiService::ExpectPickCancel()
     m_answers.push_back(a);
 }
 
-void ScriptedUiService::ExpectPrinterSetup(int printerIndex, bool landscape)
+void ScriptedUiService::ExpectPrinterSetup(int printerIndex, bool landscape, const QString& outputFile)
 {
     Answer a(AnswerKind::PrinterSetup);
     a.index = printerIndex;
     a.landscape = landscape;
+    a.fileName = outputFile;
     m_answers.push_back(a);
 }
 
@@ -346,6 +347,8 @@ bool ScriptedUiService::PrinterSetup(PrinterSetupRequest& request)
         return false;
     request.printerIndex = a.index < request.printers.size() ? a.index : -1;
     request.landscape = a.landscape;
+    if (!a.fileName.isEmpty())
+        request.outputFile = a.fileName;
     return true;
 }
 

@@ -100,6 +100,8 @@ struct PrinterSetupRequest {
     QStringList printers;
     int printerIndex = -1;
     bool landscape = false;
+    // The file a PDF output goes to: in, the current one; out, the one chosen (index -1).
+    QString outputFile;
 };
 
 // One entry of a "description|patterns|..." filter text.
@@ -218,7 +220,7 @@ public:
     void ExpectPick(int index);
     void ExpectPickCancel();
     // The next printer set-up dialog chooses this printer and orientation, or is cancelled.
-    void ExpectPrinterSetup(int printerIndex, bool landscape);
+    void ExpectPrinterSetup(int printerIndex, bool landscape, const QString& outputFile = {});
     void ExpectPrinterSetupCancel();
 
     [[nodiscard]] const std::vector<Call>& Calls() const noexcept { return m_calls; }

@@ -346,11 +346,10 @@ void TFormatEditCore::Paste(const QString& fs)
     if (text.isEmpty() && FHost.ClipboardText)
         text = PlainTextToHTML(FHost.ClipboardText());
     DeleteSelection();
+    // The caret stays after what was pasted, so that the next key or paste goes on from there.
     FAktCursorPos = ShowText.InsertHTMLText(FAktCursorPos, text);
     Resize(FClientSize.x, FClientSize.y);
     AfterEdit();
-    FAktCursorPos = {0, 0};
-    Notify(FHost.Repaint);
 }
 
 bool TFormatEditCore::InsertHTMLTextAt(TPoint acp, const QString& newText)

@@ -172,14 +172,15 @@ TEST_F(FormatEdit, PlainClipboardTextArrivesAsTypedCharacters)
     struct Case {
         const char16_t* clip;
         QStringList plain;
+        TPoint after;   // the caret: after the pasted text
     };
     const Case cases[] = {
-        {u"a\nb", {"a", "b"}},
-        {u"a\r\nb", {"a", "b"}},
-        {u"a\rb", {"a", "b"}},
-        {u"<b>x</b>", {"<b>x</b>"}},
-        {u"&auml;", {"&auml;"}},
-        {u"a&b<c", {"a&b<c"}},
+        {u"a\nb", {"a", "b"}, {1, 1}},
+        {u"a\r\nb", {"a", "b"}, {1, 1}},
+        {u"a\rb", {"a", "b"}, {1, 1}},
+        {u"<b>x</b>", {"<b>x</b>"}, {8, 0}},
+        {u"&auml;", {"&auml;"}, {6, 0}},
+        {u"a&b<c", {"a&b<c"}, {5, 0}},
     };
     for (const Case& c : cases)
         for (bool byKey : {true, false}) {
@@ -191,7 +192,7 @@ TEST_F(FormatEdit, PlainClipboardTextArrivesAsTypedCharacters)
                 edit.Paste(QString());
             const std::string label = QString::fromUtf16(c.clip).toStdString();
             EXPECT_EQ(Plain(), c.plain) << label;
-            EXPECT_EQ(edit.ActCursorPos(), (TPoint{0, 0})) << label;
+            EXPECT_EQ(edit.ActCursorPos(), c.after) << label;
             EXPECT_FALSE(edit.Core().GetCharFont({0, 0})->IsBold()) << label;
         }
     EXPECT_EQ(ui.BeepCount(), 0);
@@ -204,6 +205,27 @@ TEST_F(FormatEdit, PastedStoredTextReplacesTheSelection)
     edit.Paste(QStringLiteral("<b>X</b>"));
     EXPECT_EQ(Plain(), QStringList{QStringLiteral("aXc")});
     EXPECT_TRUE(edit.Core().GetCharFont({1, 0})->IsBold());
+}
+
+// Typing and pasting in turn: each paste goes where the caret is and leaves it after the pasted
+// text, so the text reads in the order it was entered.
+TEST_F(FormatEdit, EachPasteGoesOnAtTheCaret)
+{
+    for (bool byKey : {true, false}) {
+        Set(QString());
+        QTest::keyClicks(&edit, QStringLiteral("abc"));
+        edit.Paste(QStringLiteral("<font face=\"Symbol\">s</font>"));
+        if (byKey) {
+            QApplication::clipboard()->setText(QStringLiteral("t"));
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            edit.Paste(QStringLiteral("t"));
+        }
+        QTest::keyClicks(&edit, QStringLiteral("X"));
+        EXPECT_EQ(Plain(), QStringList{QStringLiteral("abcstX")}) << byKey;
+        EXPECT_EQ(edit.ActCursorPos(), (TPoint{6, 0})) << byKey;
+        EXPECT_EQ(edit.Core().GetCharFont({3, 0})->Name, QStringLiteral("Symbol"));
+    }
 }
 
 TEST_F(FormatEdit, LinkAtAPositionAndInsertedLinks)

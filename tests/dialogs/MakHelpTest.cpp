@@ -158,3 +158,23 @@ TEST(MakHelpWindows, EscReachesTheWindowsKeyHandlerOnceAndKeepsTheButtonOpen)
     EXPECT_EQ(host.keys.size(), 1u);
     EXPECT_EQ(host.macroModes, std::vector<int>{2});
 }
+
+// Closed from its title bar while a recording runs, the button stays: it goes with the step it
+// ends, else the recording could go neither on nor to its end. Without a recording it closes.
+TEST(MakHelpWindows, ACloseDuringARecordingLeavesTheDoneButton)
+{
+    RecordingHost host;
+    TOkayButton button(host);
+    for (const auto& [macro, locus] : {std::pair{1, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(macro);
+        host.macroState = macro;
+        host.locusState = locus;
+        button.show();
+        EXPECT_FALSE(button.close());
+        EXPECT_TRUE(button.isVisible());
+    }
+    button.OkayBtn()->click();   // the locus choosing ends, then nothing is recorded
+    EXPECT_EQ(host.traceClicks, 1);
+    EXPECT_TRUE(button.close());
+    EXPECT_FALSE(button.isVisible());
+}

@@ -9,8 +9,10 @@
 #include "model/GName.h"
 #include "platform/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace termformtest {
@@ -68,6 +70,29 @@ TEST_F(ObjNameDlgTest, RefusedNamesShowTheirReasonSelectThePartAndChangeNothing)
         EXPECT_EQ(LabelOf(A)->GetFormattedName(), labelText) << c.typed;
         EXPECT_FALSE(dlg->result() == QDialog::Accepted) << c.typed;
     }
+}
+
+// "Okay" clicked with a name refused: after the message the keys go to the field, which shows the
+// part to mend selected, so typing replaces it at once.
+TEST_F(ObjNameDlgTest, AfterARefusedNameTheKeysGoToTheField)
+{
+    TGPoint* A = Pt(1, 1, QStringLiteral("A"));
+    Pt(2, 2, QStringLiteral("B"));
+    Open(A);
+    dlg->show();
+    dlg->activateWindow();
+    QApplication::processEvents();
+    dlg->FormatEdit1->selectAll();
+    dlg->FormatEdit1->textCursor().insertText(QStringLiteral("B"));
+    dlg->OkBtn->setFocus();   // as the mouse leaves it
+    ui.ExpectMessage(ModalResult::OK);
+    dlg->OkBtn->click();
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_EQ(dlg->focusWidget(), dlg->FormatEdit1);
+    QTest::keyClicks(dlg->focusWidget(), QStringLiteral("C"));
+    EXPECT_EQ(dlg->FormatEdit1->LineText(), QStringLiteral("C"));
+    dlg->OkBtn->click();
+    EXPECT_EQ(A->Name(), QStringLiteral("C"));
 }
 
 TEST_F(ObjNameDlgTest, AcceptedNamesDropBlanksKeepInnerUnderscoresAndTheOwnName)

@@ -29,6 +29,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -161,6 +162,7 @@ Placed PlaceWindowsNearTheEdge(QSize ownerSize)
         placed.problems << QStringLiteral("the owner was never shown");
         return placed;
     }
+    placed.frames[QStringLiteral("owner")] = Frame(owner);
 
     QTemporaryDir dir;
     QtUiService ui(&owner, HelpFolder(dir));
@@ -202,6 +204,15 @@ void ExpectOnScreen(const Placed& placed, const QRect& work)
         EXPECT_TRUE(work.contains(f)) << name << " at " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()
                                       << " outside " << work.width() << "x" << work.height();
     }
+    // The table whose file gives no place stands centred on its owner, as far as the screen lets
+    // it: across (there is room), and up and down unless the screen's bottom pushed it up.
+    const auto owner = placed.frames.find(QStringLiteral("owner"));
+    const auto table = placed.frames.find(QStringLiteral("table"));
+    ASSERT_TRUE(owner != placed.frames.end() && table != placed.frames.end());
+    const QPoint off = table->second.center() - owner->second.center();
+    EXPECT_LE(std::abs(off.x()), 1) << "across by " << off.x();
+    EXPECT_TRUE(std::abs(off.y()) <= 1 || (off.y() < 0 && table->second.bottom() == work.bottom()))
+        << "up and down by " << off.y() << ", bottom " << table->second.bottom() << " of " << work.bottom();
 }
 
 TEST(PlacedOnScreen, WindowsNearTheScreensEdgeAreMovedOntoIt)

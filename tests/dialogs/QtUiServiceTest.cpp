@@ -108,6 +108,28 @@ TEST_F(QtUiServiceTest, CaptionTextAndClosingWithoutAButton)
     EXPECT_EQ(ui.ShowMessage(r), ModalResult::Cancel);
 }
 
+// While a window that stays on top is shown (the done button of a recording), a box stays on top
+// too, so that the window covers none of its text.
+TEST_F(QtUiServiceTest, ABoxStaysAboveAWindowThatStaysOnTop)
+{
+    bool onTop = true;
+    WithModal<QMessageBox>([&onTop](QMessageBox* box) {
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->reject();
+    });
+    ui.MessageDlg(QStringLiteral("ohne"), MsgDlgType::Error, MbOK);
+    EXPECT_FALSE(onTop) << "no window stays on top: the box as ever";
+
+    QWidget done(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    done.show();
+    WithModal<QMessageBox>([&onTop](QMessageBox* box) {
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->reject();
+    });
+    ui.MessageDlg(QStringLiteral("Ein Objekt kann nicht gleichzeitig Start- und Zielobjekt sein !"), MsgDlgType::Error, MbOK);
+    EXPECT_TRUE(onTop);
+}
+
 TEST_F(QtUiServiceTest, HelpButtonKeepsTheBoxOpenAndReportsAMissingPage)
 {
     WithModal<QMessageBox>([](QMessageBox* box) {

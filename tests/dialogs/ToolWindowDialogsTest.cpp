@@ -56,8 +56,10 @@ TEST(FunkTable, RangeRules)
         {"one point", 1, 1, 1, TRangeVerdict::Ok, 2},
         {"backwards: the header only", 2, -2, 0.5, TRangeVerdict::Ok, 1},
         {"just backwards rounds to one row", 0, -0.4, 1, TRangeVerdict::Ok, 2},
-        {"the cap itself", 0, MaxValueTableRows - 1, 1, TRangeVerdict::Ok, MaxValueTableRows + 1},
-        {"one beyond the cap", 0, MaxValueTableRows, 1, TRangeVerdict::TooManyRows, 1},
+        // One graph may take all the values as rows.
+        {"the cap itself", 0, MaxValueTableValues - 1, 1, TRangeVerdict::Ok, MaxValueTableValues + 1},
+        {"one beyond the cap", 0, MaxValueTableValues, 1, TRangeVerdict::TooManyRows, 1},
+        {"ten times the rows of old", 0, 999999, 1, TRangeVerdict::Ok, 1000001},
         {"tiny step", -10, 10, 1e-9, TRangeVerdict::TooManyRows, 1},
         {"zero step", -10, 10, 0, TRangeVerdict::BadStep, 1},
         {"negative step", -10, 10, -1, TRangeVerdict::BadStep, 1},
@@ -67,11 +69,11 @@ TEST(FunkTable, RangeRules)
         {"no range", inf, inf, 1, TRangeVerdict::BadStep, 1},
         {"huge range", -1e300, 1e300, 1, TRangeVerdict::TooManyRows, 1},
         // The values in all are bounded too: rows times graphs.
-        {"ten graphs of the most rows", 0, MaxValueTableRows - 1, 1, TRangeVerdict::Ok, MaxValueTableRows + 1, 10},
-        {"eleven graphs of the most rows", 0, MaxValueTableRows - 1, 1, TRangeVerdict::TooManyRows, 1, 11},
+        {"ten graphs of the most rows", 0, 99999, 1, TRangeVerdict::Ok, 100001, 10},
+        {"ten graphs of a row more", 0, 100000, 1, TRangeVerdict::TooManyRows, 1, 10},
         {"ten thousand graphs, a hundred rows", 0, 99, 1, TRangeVerdict::Ok, 101, 10000},
         {"ten thousand graphs, a hundred and one rows", 0, 100, 1, TRangeVerdict::TooManyRows, 1, 10000},
-        {"no graph checked", 0, MaxValueTableRows - 1, 1, TRangeVerdict::Ok, MaxValueTableRows + 1, 0},
+        {"no graph checked", 0, MaxValueTableValues - 1, 1, TRangeVerdict::Ok, MaxValueTableValues + 1, 0},
     };
     for (const Case& c : cases) {
         int rows = -1;

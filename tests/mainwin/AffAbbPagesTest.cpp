@@ -8,6 +8,7 @@
 #include "mainwin/shared/CommandTable.h"
 #include "mainwin/shared/Messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -15,7 +16,28 @@
 namespace mainwintest {
 namespace {
 
-class AffAbbPages : public AssistDialogsTest {};
+class AffAbbPages : public AssistDialogsTest {
+protected:
+    // The headline and every instruction shown have the height their wrapped text needs, one
+    // below the other, inside the page.
+    static void ExpectEveryTextReadable(TAffAbb_2_Dlg& page, int state)
+    {
+        QApplication::processEvents();
+        std::vector<const QLabel*> shown{page.Label2};
+        for (const QLabel* l : page.Instructions())
+            if (l->isVisible())
+                shown.push_back(l);
+        int bottom = -1;
+        for (const QLabel* l : shown) {
+            SCOPED_TRACE(l->text().left(30).toStdString());
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << "state " << state;
+            const QRect r(l->mapTo(&page, QPoint(0, 0)), l->size());
+            EXPECT_GE(r.top(), bottom) << "state " << state;
+            EXPECT_TRUE(page.rect().contains(r)) << "state " << state;
+            bottom = r.bottom();
+        }
+    }
+};
 
 TEST_F(AffAbbPages, KindPageAnswersTheCheckedTagAndPlacesTheAssistant)
 {
@@ -98,6 +120,7 @@ TEST_F(AffAbbPages, EveryInputPageShowsItsTextsAndInstructionsWithVisState)
             for (int k = 1; k <= c.labels; ++k)
                 EXPECT_EQ(labels[std::size_t(k - 1)]->isVisible(), state > k - 1) << state << " " << k;
             EXPECT_EQ(page->OKBtn->isEnabled(), state == c.labels + 1) << state;
+            ExpectEveryTextReadable(*page, state);
         }
         Press(*page, "CancelBtn");
         EXPECT_FALSE(page->isVisible());

@@ -10,12 +10,26 @@
 #include "mainwin/shared/CommandTable.h"
 #include "primitives/GLongLine.h"
 
+#include <QApplication>
+#include <QRadioButton>
+
 #include <string>
 
 namespace mainwintest {
 namespace {
 
-class AffineAssistantByMouse : public ByMouseTest {};
+class AffineAssistantByMouse : public ByMouseTest {
+protected:
+    // The drawing's last mapping, null when it has none.
+    TGAffinMapping* LastMapping()
+    {
+        TGAffinMapping* map = nullptr;
+        for (int i = 0; i <= D().LastValidObjIndex; ++i)
+            if (D().Items(i)->IsA<TGAffinMapping>())
+                map = static_cast<TGAffinMapping*>(D().Items(i));
+        return map;
+    }
+};
 
 TEST_F(AffineAssistantByMouse, ShearFromTheAssistant)
 {
@@ -46,10 +60,7 @@ TEST_F(AffineAssistantByMouse, ShearFromTheAssistant)
     EXPECT_FALSE(window->TermDialogWaiting());
     EXPECT_EQ(window->Mode().Modus(), 0);
 
-    TGAffinMapping* shear = nullptr;
-    for (int i = 0; i <= D().LastValidObjIndex; ++i)
-        if (D().Items(i)->IsA<TGAffinMapping>())
-            shear = static_cast<TGAffinMapping*>(D().Items(i));
+    TGAffinMapping* shear = LastMapping();
     ASSERT_NE(shear, nullptr);
     EXPECT_EQ(shear->MapType(), MapShear);
     const TGeoObj* P = shear->Parent[1];
@@ -65,6 +76,38 @@ TEST_F(AffineAssistantByMouse, ShearFromTheAssistant)
     EXPECT_NEAR(image.x, 3, 1e-9);
     EXPECT_NEAR(image.y, 0, 1e-9);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The matrix kind takes no object: its six terms, handed over by "Weiter >>", make the mapping.
+TEST_F(AffineAssistantByMouse, MatrixKindMakesItsMapping)
+{
+    std::string pages;
+    window->DialogOpeners().RunModal = [&pages](QDialog& page) {
+        if (auto* kinds = dynamic_cast<TAffAbb_1_Dlg*>(&page)) {
+            pages += '1';
+            kinds->RadioOf(8)->setChecked(true);
+            return int(QDialog::Accepted);
+        }
+        pages += dynamic_cast<TAffAbb_3_Dlg*>(&page) ? 'S' : '?';
+        return int(QDialog::Rejected);
+    };
+    window->RunMenuCommand(CMD_DEFINE_AFFINE_MAP);
+    ASSERT_EQ(window->Mode().Modus(), CMD_DEFINE_AFFINE_MAP);
+    auto* page = dynamic_cast<TAffAbb_2e_Dlg*>(window->DialogOpeners().AffAbbInputPage());
+    ASSERT_NE(page, nullptr);
+    page->Fields.FormatEdit5->SetPlainText(QStringLiteral("3"));   // a31: a shift by 3 along x
+    page->OKBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(pages, "1S");
+    EXPECT_TRUE(ui.Messages().empty()) << MessageTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(window->Mode().Modus(), 0);
+    TGAffinMapping* map = LastMapping();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->MapType(), MapAffinityTerms);
+    TFloatPoint image{};
+    ASSERT_TRUE(map->GetMappedPoint({1, 1}, image));
+    EXPECT_NEAR(image.x, 4, 1e-9);
+    EXPECT_NEAR(image.y, 1, 1e-9);
 }
 
 } // namespace

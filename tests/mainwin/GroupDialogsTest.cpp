@@ -154,6 +154,32 @@ TEST_F(EditGroupWin, ExistingGroupIsRenamedAndMadeStaticAndInvisibleByClose)
     EXPECT_EQ(Sent(MSG_GROUP_DIALOG), (std::vector<HostMsg>{{MSG_GROUP_DIALOG, GD_CLOSE, 0}}));
 }
 
+// The members of a hidden group show while the user chooses them, and hide again with the window.
+TEST_F(AddMemberWin, AHiddenGroupsMembersShowWhileTheWindowIsOpen)
+{
+    TGPoint* P = AddFreePoint(1, 1);
+    TGPoint* Q = AddFreePoint(2, 1);
+    TGeoGroup* G = ListGroup(QStringLiteral("Versteckt"), {P});
+    G->SetIsVisible(false);
+    Groups().UpdateConditions();
+    ASSERT_FALSE(P->IsVisible());
+    ASSERT_TRUE(Q->IsVisible());
+    for (const char* button : {"BtnOkay", "BtnCancel"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(openers->OpenEditGroupWin(G));
+        Press(GroupWin(), "BtnAddObjs");
+        openers->OpenAddMemberWin();
+        EXPECT_TRUE(P->IsVisible());
+        EXPECT_TRUE(P->IsGrouped());
+        EXPECT_TRUE(Q->IsVisible());
+        Press(MemberWin(), button);
+        EXPECT_FALSE(MemberWin().isVisible());
+        EXPECT_FALSE(P->IsVisible());
+        EXPECT_TRUE(Q->IsVisible());
+    }
+    EXPECT_EQ(P->Groups(), G->Mask());
+}
+
 TEST_F(AddMemberWin, NoMembersAsksAndYesDeletesTheGroup)
 {
     TGPoint* P = AddFreePoint(1, 1);

@@ -9,6 +9,9 @@
 #include "OptionsDlgTestEnv.h"
 
 #include "dialogs/ConstrTextWin.h"
+#include "dialogs/CoordSysDlg.h"
+#include "dialogs/PrintPreview.h"
+#include "dialogs/PrinterCfgDlg.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/QtUiService.h"
 #include "mainwin/ToolPages.h"
@@ -343,6 +346,33 @@ TEST_F(HelpContexts, F1InEachPageOfTheOptionsDialogShowsThatPagesHelp)
     EXPECT_EQ(pages, 9);
     if (real.HelpWindow())
         real.HelpWindow()->close();
+}
+
+// F1 in the printer settings, the print preview and the coordinate-system dialog shows the page of
+// that window.
+TEST_F(HelpContexts, F1InThePrinterWindowsAndTheCoordinateSystemDialogShowsTheirPages)
+{
+    THauptfenster& w = StartWithTheRealHelp();
+    QtUiService& real = *realUi;
+    const std::unique_ptr<TPrintPreview> preview =
+        TPrintPreview::CreateWithParams(&w, 1.0, 1.0, w.Drawing(), w.Windows().PrinterCfgDlg->Printer());
+    const std::pair<QDialog*, const char*> windows[] = {
+        {w.Windows().PrinterCfgDlg, "Drucker-Optionen"},
+        {preview.get(), "Druckbild-Vorschau"},
+        {w.Windows().CoordDlg, "Koordinatensystem"},
+    };
+    for (const auto& [dialog, title] : windows) {
+        SCOPED_TRACE(title);
+        dialog->show();
+        QApplication::processEvents();
+        QTest::keyClick(dialog, Qt::Key_F1);
+        THelpWindow* help = real.HelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowTitle(), QString::fromUtf8(title));
+        help->close();
+        dialog->hide();
+    }
 }
 
 TEST_F(HelpContexts, F1InAModalWindowThatNamesItsTopicShowsItAboveTheWindow)

@@ -3,6 +3,7 @@
 // the lower bound above the upper one; a point step stored at its least size and then dragged in
 // steps; everything saved and reopened.
 #include "EditDialogsTestEnv.h"
+#include "support_main/TestPaths.h"
 
 #include "dialogs/NumEdit.h"
 #include "dialogs/QuantPtWin.h"
@@ -131,6 +132,44 @@ TEST_F(RangeEditWin, AnUncheckedStepStoresZeroAndEnterKeepsTheBoundsInOrder)
     EXPECT_DOUBLE_EQ(Z->MinValue(), 10.0);
     EXPECT_LE(Z->MinValue(), Z->Value());
     EXPECT_LE(Z->Value(), Z->MaxValue());
+}
+
+// "Okay" with nothing changed keeps every number whole, though the edits show three digits; on
+// opening again the same texts show.
+TEST_F(RangeEditWin, OkayWithNothingChangedKeepsTheNumbersWhole)
+{
+    for (const char* file : {"slider-range-1234.geo", "slider-range-continuous.geo"}) {
+        SCOPED_TRACE(file);
+        window->DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(file));
+        QApplication::processEvents();
+        for (int i = 0; i <= D().LastValidObjIndex; ++i) {
+            if (!D().Items(i)->IsA<TGNumberObj>())
+                continue;
+            auto* Z = static_cast<TGNumberObj*>(D().Items(i));
+            SCOPED_TRACE(Z->Name().toStdString());
+            const double before[] = {Z->MinValue(), Z->Value(), Z->MaxValue(), Z->Quant()};
+            QString shown[2];
+            script = [&](QDialog& dialog) {
+                shown[0] = Win().FloatEdit1->text() + Win().FloatEdit2->text() + Win().FloatEdit3->text();
+                Win().FloatEdit1->setFocus();
+                Win().FloatEdit3->setFocus();   // leaving an edit unchanged changes nothing either
+                Win().FloatEdit4->setFocus();
+                QApplication::processEvents();
+                ClickButton(dialog, "OkButton");
+            };
+            window->EditDialogs().EditRange(*Z);
+            EXPECT_EQ(Win().result(), QDialog::Accepted);
+            EXPECT_EQ(Z->MinValue(), before[0]);
+            EXPECT_EQ(Z->Value(), before[1]);
+            EXPECT_EQ(Z->MaxValue(), before[2]);
+            EXPECT_EQ(Z->Quant(), before[3]);
+            script = [&](QDialog&) {
+                shown[1] = Win().FloatEdit1->text() + Win().FloatEdit2->text() + Win().FloatEdit3->text();
+            };
+            window->EditDialogs().EditRange(*Z);
+            EXPECT_EQ(shown[1], shown[0]);
+        }
+    }
 }
 
 TEST_F(RangeEditWin, OnAnotherObjectItSaysTheTypeIsWrong)

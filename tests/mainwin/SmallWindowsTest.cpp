@@ -142,6 +142,29 @@ TEST_F(PrinterCfg, CancelRestoresLayoutScaleMarginPrinterAndOrientation)
     EXPECT_EQ(window->Mode().Modus(), 0);
 }
 
+// An output file chosen in the set-up dialog is where the PDF output goes; "Abbrechen" takes it back.
+TEST_F(PrinterCfg, AnOutputFileChosenInTheSetUpIsTheOneWritten)
+{
+    StartWith({});
+    const QString chosen = Path(QStringLiteral("anderswo.pdf"));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        const QString before = window->Windows().PrinterCfgDlg->Printer().outputFileName();
+        ASSERT_NE(before, chosen);
+        ui.ExpectPrinterSetup(-1, false, chosen);
+        RunFromMenu<TPrinterCfgDlg>(105, [&](TPrinterCfgDlg& d) {
+            d.BtnEditPrinter()->click();
+            EXPECT_EQ(d.Printer().outputFileName(), chosen);
+            EXPECT_TRUE(d.ActPrinter()->text().contains(chosen)) << d.ActPrinter()->text().toStdString();
+            (keep ? d.BtnClose() : d.BtnCancel())->click();
+        });
+        const auto setups = ui.CallsOf(ScriptedUiService::CallKind::PrinterSetup);
+        ASSERT_FALSE(setups.empty());
+        EXPECT_EQ(setups.back().printer.outputFile, before);   // the set-up starts at the current file
+        EXPECT_EQ(window->Windows().PrinterCfgDlg->Printer().outputFileName(), keep ? chosen : before);
+    }
+}
+
 TEST_F(PrinterCfg, RefusesOutOfRangeAndUnreadableNumbers)
 {
     StartWith({});
@@ -328,6 +351,24 @@ TEST_F(CoordSysDlg, ObjectsInTheAxesPlacesThatAreNoAxesAreLeftAlone)
     }
 }
 
+// A drawing made without a coordinate system has none to change: the drawing's menu leaves the
+// command out and the menu entry opens no dialog that could only refuse its "Okay".
+TEST_F(CoordSysDlg, ADrawingWithoutACoordinateSystemOffersNone)
+{
+    StartWith({});
+    window->DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/golden/locus_drawing.geo"));
+    ASSERT_FALSE(window->Drawing()->Items(0)->IsA<TGOrigin>());
+    for (const TPopupMenuItem& item : window->DrawingContextMenu())
+        EXPECT_NE(item.tag, CMD_COORD_SYSTEM) << item.caption.toStdString();
+    EXPECT_EQ(RunFromMenu<TCoordDlg>(CMD_COORD_SYSTEM, [](TCoordDlg& d) { d.Abbrechen->click(); }), 0);
+    // With one the command is there.
+    window->Neu1Click();
+    int offered = 0;
+    for (const TPopupMenuItem& item : window->DrawingContextMenu())
+        offered += item.tag == CMD_COORD_SYSTEM;
+    EXPECT_EQ(offered, 1);
+}
+
 TEST_F(CoordSysDlg, AScaleThatIsNoNumberChangesNothing)
 {
     StartWith({});
@@ -424,6 +465,43 @@ TEST_F(FileProps, NewSavedAndHeaderDrawingsShowTheirAttributes)
         d.BtnOkay->click();
     });
     EXPECT_FALSE(window->Drawing()->IsDirty);
+}
+
+// A drawing whose file was deleted since it was read still has its name and its header's dates;
+// only the size is unknown. A save gives the drawing the date and program it wrote.
+TEST_F(FileProps, ADeletedFileKeepsTheHeadersAttributesAndASaveShowsItsOwn)
+{
+    StartWith({});
+    const QString saved = Path(QStringLiteral("gespeichert.geo")), dated = Path(QStringLiteral("datiert.geo"));
+    ASSERT_EQ(window->DoSaveGeoFile(saved), 0);
+    WriteWithHeader(saved, dated, true);
+    window->DoLoadGeoFile(dated);
+    ASSERT_TRUE(QFile::remove(dated));
+    RunFromMenu<TFileProps>(108, [&](TFileProps& d) {
+        EXPECT_EQ(d.DName->text(), QStringLiteral("datiert.geo"));
+        EXPECT_EQ(d.DCreateDat->text(), QStringLiteral("2025-01-02T03:04:05"));
+        EXPECT_EQ(d.DChangeDat->text(), QStringLiteral("2026-03-04T05:06:07"));
+        EXPECT_EQ(d.DProgVersion->text(), QStringLiteral("Planora Web 3.8.1.0"));
+        EXPECT_EQ(d.DSize->text(), QStringLiteral(" < unbekannt > "));
+        d.BtnCancel->click();
+    });
+    window->Drawing()->IsDirty = true;
+    window->Speichern1Click();
+    ASSERT_TRUE(QFileInfo(dated).isFile());
+    QFile file(dated);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QRegularExpression edited(QStringLiteral("<edited prog_name=\"([^\"]*)\" prog_version=\"([^\"]*)\" date=\"([^\"]*)\""));
+    const QRegularExpressionMatch m = edited.match(QString::fromUtf8(bytes));
+    ASSERT_TRUE(m.hasMatch());
+    RunFromMenu<TFileProps>(108, [&](TFileProps& d) {
+        EXPECT_EQ(d.DCreateDat->text(), QStringLiteral("2025-01-02T03:04:05"));
+        EXPECT_EQ(d.DChangeDat->text(), m.captured(3));
+        EXPECT_EQ(d.DProgVersion->text(), m.captured(1) + QLatin1Char(' ') + m.captured(2));
+        EXPECT_EQ(d.DSize->text(), QString::number(QFileInfo(dated).size()));
+        d.BtnCancel->click();
+    });
+    EXPECT_NE(m.captured(3), QStringLiteral("2026-03-04T05:06:07"));
 }
 
 TEST_F(FileProps, AnEditedNoticeIsStoredAndSaved)

@@ -3,6 +3,7 @@
 // its buttons and a link to a file that does not exist yet; the editor growing with its text; the
 // symbol palettes of the editor and of the name dialog; everything saved and reopened.
 #include "EditDialogsTestEnv.h"
+#include "support_main/TestPaths.h"
 
 #include "dialogs/EditLinkDlg.h"
 #include "dialogs/FormatEdit.h"
@@ -14,7 +15,9 @@
 #include "model/GComment.h"
 #include "support/TextHelpers.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTableWidget>
@@ -114,8 +117,9 @@ TEST_F(TextWin, ABoxIsMadeWhereTheMovedEditorStoodEditedInPlaceAndGoneWhenEmptie
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(StripHTMLTags(box->HTMLText()).endsWith(QStringLiteral("Welt!?")));
 
-    // Emptied: the box goes for good.
+    // Emptied: the box goes for good, a change to save.
     const int count = D().Count();
+    D().IsDirty = false;
     script = [&](QDialog& dialog) {
         Edit().Core().HandleKey(Qt::Key_A, false, true);   // select everything
         QTest::keyClick(&Edit(), Qt::Key_Delete);
@@ -126,6 +130,7 @@ TEST_F(TextWin, ABoxIsMadeWhereTheMovedEditorStoodEditedInPlaceAndGoneWhenEmptie
     EXPECT_EQ(Win().ActComment(), nullptr);
     EXPECT_EQ(Last("TGComment"), nullptr);
     EXPECT_EQ(D().Count(), count - 1);
+    EXPECT_TRUE(D().IsDirty);
 }
 
 TEST_F(TextWin, TheDynamicHelpWindowStartsWithItsTemplateAndTakesALink)
@@ -214,6 +219,26 @@ TEST_F(TextWin, ItGrowsWithItsTextAndThenKeepsItsHeight)
     EXPECT_GT(Win().height(), TTextWin::DesignedHeight);
 }
 
+// A box opened in the editor and closed unchanged is drawn as before: the same picture of its
+// text, not a heavier one.
+TEST_F(TextWin, ABoxEditedUnchangedIsDrawnAsBefore)
+{
+    window->DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/text-box-to-empty.geo"));
+    QApplication::processEvents();
+    TGComment* box = Box();
+    ASSERT_NE(box, nullptr);
+    const QImage before = box->TextBitmap().copy();
+    const QImage screenBefore = window->PaintBox1().grab().toImage();
+    script = [&](QDialog& dialog) { dialog.close(); };
+    window->EditDialogs().EditTextBox(*box);
+    QApplication::processEvents();
+    box = Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->TextBitmap().size(), before.size());
+    EXPECT_TRUE(box->TextBitmap() == before) << "the text's picture changed";
+    EXPECT_TRUE(window->PaintBox1().grab().toImage() == screenBefore) << "the drawing looks different";
+}
+
 TEST_F(TextWin, AWindowClosedWhileHiddenStaysForItsOwner)
 {
     QPointer<TTextWin> win(&Win());
@@ -282,6 +307,51 @@ TEST_F(SymbolWin, AnAngleIsNamedFromTheTwoRowPalette)
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(w->Name(), QStringLiteral("α"));
     EXPECT_TRUE(window->NameEdit().SpecialWin.isNull());   // freed when the dialog hid
+}
+
+// A Greek letter taken from the palette or pasted over an angle's name selected whole (w with the
+// subscript 1) is a letter of the name as a typed one is: it takes the first character's format, not
+// the subscript of the last one.
+TEST_F(SymbolWin, ALetterPastedOverAnAnglesNameTakesTheFormatOfTheTypedOne)
+{
+    const auto typed = [](TObjNameDlg& dlg) {
+        dlg.FormatEdit1->setFocus();
+        dlg.FormatEdit1->selectAll();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("α"));
+        QApplication::sendEvent(dlg.FormatEdit1, &press);
+    };
+    const auto fromPalette = [](TObjNameDlg& dlg) {
+        dlg.FormatEdit1->selectAll();
+        dlg.Btn_SpecialChars->click();
+        dlg.SpecialWin->CellPressed(0, 0);
+        dlg.SpecialWin->DoubleClick();
+    };
+    const auto byCtrlV = [](TObjNameDlg& dlg) {
+        QApplication::clipboard()->setText(QStringLiteral("α"));
+        dlg.FormatEdit1->setFocus();
+        dlg.FormatEdit1->selectAll();
+        QTest::keyClick(dlg.FormatEdit1, Qt::Key_V, Qt::ControlModifier);
+    };
+    QString formatted[3];
+    int i = 0;
+    for (const auto& enter : {std::function<void(TObjNameDlg&)>(typed), std::function<void(TObjNameDlg&)>(fromPalette),
+                              std::function<void(TObjNameDlg&)>(byCtrlV)}) {
+        window->DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/angle-name-symbol.geo"));
+        QApplication::processEvents();
+        TGeoObj* w = Last("TGAngle");
+        ASSERT_NE(w, nullptr);
+        window->RunNameDialog = [&](TObjNameDlg& dlg) {
+            dlg.FormShow();
+            enter(dlg);
+            return dlg.OkClick();
+        };
+        ContextCommand(w, CMD_NAME_OBJECT);
+        EXPECT_EQ(w->Name(), QStringLiteral("α")) << i;
+        formatted[i++] = w->GetFormattedName();
+    }
+    EXPECT_FALSE(formatted[0].contains(QStringLiteral("<sub>"))) << formatted[0].toStdString();
+    EXPECT_EQ(formatted[1], formatted[0]);
+    EXPECT_EQ(formatted[2], formatted[0]);
 }
 
 class EditLinkDlg : public EditDialogsTest {};

@@ -17,7 +17,9 @@
 #include "mainwin/shared/CommandTable.h"
 #include "constructions/GCheckControl.h"
 #include "constructions/GFunktion.h"
+#include "figures/CoordSys.h"
 #include "model/GComment.h"
+#include "model/GTextObj.h"
 #include "model/GNumber.h"
 #include "platform/NumberText.h"
 #include "platform/PopupMenu.h"
@@ -177,7 +179,7 @@ TEST_F(FunkTable, StepsThatAreNotPositiveOrGiveTooManyRowsAreRefused)
         {"0", "Die Schrittweite dx muss eine positive Zahl sein."},
         {"-1", "Die Schrittweite dx muss eine positive Zahl sein."},
         {"1/0", nullptr},   // compiles but has no value: refused without a word
-        {"0.000000001", "Mit diesem x-Bereich und dieser Schrittweite hätte die Tabelle mehr als 100000 Zeilen."},
+        {"0.000000001", "Mit diesem x-Bereich und dieser Schrittweite hätte die Tabelle mehr als 1000000 Zeilen."},
     };
     for (const Case& c : cases) {
         if (c.message)
@@ -194,9 +196,9 @@ TEST_F(FunkTable, StepsThatAreNotPositiveOrGiveTooManyRowsAreRefused)
         EXPECT_EQ(t.Model().rowCount(), 22) << c.dx;
         EXPECT_EQ(t.dx, 1.0) << c.dx;
     }
-    // A hundred thousand rows are still a table.
-    SetRange(t, QStringLiteral("0"), QStringLiteral("99999"), QStringLiteral("1"));
-    EXPECT_EQ(t.Model().rowCount(), MaxValueTableRows + 1);
+    // A million rows of one graph are still a table: as many values as the README names.
+    SetRange(t, QStringLiteral("0"), QStringLiteral("999999"), QStringLiteral("1"));
+    EXPECT_EQ(t.Model().rowCount(), MaxValueTableValues + 1);
 }
 
 // A stored state whose rows are each within the bound but whose values, rows times graphs, are
@@ -236,11 +238,44 @@ TEST_F(FunkTable, StoredStateOfTooManyValuesIsRefusedOnLoading)
     const TFunkTableWin* t = window->FunkTabelle();
     ASSERT_NE(t, nullptr);
     EXPECT_GT(t->Model().rowCount(), 0);
-    EXPECT_LE(std::int64_t(t->Model().rowCount()) * t->Model().columnCount(), MaxValueTableCells + MaxValueTableRows);
+    // The values: the rows below the header times the graph columns.
+    EXPECT_LE(std::int64_t(t->Model().rowCount() - 1) * (t->Model().columnCount() - 1), MaxValueTableValues);
     int loaded = 0;
     for (int i = 0; i < D().Count(); ++i)
         loaded += dynamic_cast<TGFunktion*>(D().Items(i)) != nullptr;
     EXPECT_EQ(loaded, graphs);
+}
+
+// A drawing made without a coordinate system has its graphs from its first place on: the table
+// lists them, checks the stored ones and tabulates them.
+TEST_F(FunkTable, ADrawingWithoutACoordinateSystemListsItsGraphs)
+{
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"https://planora.example.org/xml/qv12\">\n"
+        "<header><created prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\" /></header>\n"
+        "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\" />"
+        "<scr_window width=\"400\" height=\"300\" />"
+        "<ValTabData visible=\"-1\" xmin=\"0\" xmax=\"4\" dx=\"1\" marked=\"2\" /></windowdata>\n<objlist>\n"
+        "<Graph id=\"1\" name=\"f\" trace_status=\"3\" term=\"x+1\"><appearance color=\"$000000FF\" /></Graph>\n"
+        "<Graph id=\"2\" name=\"g\" trace_status=\"3\" term=\"2*x\"><appearance color=\"$000000FF\" /></Graph>\n"
+        "</objlist>\n</qv:drawing>\n");
+    QFile file(Path(QStringLiteral("valtab-no-cosys.geo")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    window->DoLoadGeoFile(Path(QStringLiteral("valtab-no-cosys.geo")));
+    QApplication::processEvents();
+    TFunkTableWin* t = window->FunkTabelle();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->FunkLB->count(), 2);
+    EXPECT_EQ(t->FunkLB->item(0)->text(), QStringLiteral("f"));
+    EXPECT_EQ(t->FunkLB->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(t->FunkLB->item(1)->checkState(), Qt::Checked);
+    const TFunkTableModel& m = t->Model();
+    ASSERT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.CellText(0, 1), QStringLiteral(" g(x)"));
+    EXPECT_EQ(m.rowCount(), 6);
+    EXPECT_DOUBLE_EQ(NumberIn(m.CellText(4, 1)), 6.0);
 }
 
 TEST_F(FunkTable, ComesBackWithTheDrawingAndClosesWhenItsLastGraphGoes)
@@ -596,6 +631,22 @@ TEST_F(ConstrText, ShowsHiddenAndInvalidObjectsAndLetsTheChosenOneBlinkUntilClos
     EXPECT_FALSE(B->IsVisible());   // put away again
     EXPECT_FALSE(B->IsBlinking());
     EXPECT_TRUE(A->IsVisible());
+}
+
+// A drawing made without a coordinate system: its construction begins with its first object.
+TEST_F(ConstrText, ADrawingWithoutACoordinateSystemShowsItsFirstObjects)
+{
+    window->DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/golden/locus_drawing.geo"));
+    ASSERT_FALSE(D().Items(0)->IsA<TGOrigin>());
+    int withInfo = 0;
+    for (int i = 0; i <= D().LastValidObjIndex; ++i)
+        withInfo += !D().Items(i)->IsA<TGTextObj>() && !D().Items(i)->GetInfo().isEmpty();
+    TConstrTextWin& win = window->ConstrTextWin();
+    win.GetTextFromDrawing(D());
+    EXPECT_EQ(win.Lines().size(), withInfo);
+    ASSERT_FALSE(win.Lines().isEmpty());
+    EXPECT_TRUE(win.Lines()[0].contains(QStringLiteral("P<sub>1</sub>"))) << win.Lines()[0].toStdString();
+    win.FormHide();
 }
 
 TEST_F(ConstrText, NameTextsAreLeftOutByTheSettingAndCommentsAlways)
