@@ -4,6 +4,16 @@
 
 namespace planora {
 
+TGeoObj* TermDrawing::FindNamedObj(const QString& name, std::optional<TermObjKind> kind) const
+{
+    for (int i = LastValidObjIndex(); i >= 0; --i) {
+        TGeoObj* o = ObjAt(i);
+        if (o != nullptr && (!kind || IsKind(o, *kind)) && ReadName(o) == name)
+            return o;
+    }
+    return nullptr;
+}
+
 bool TermDrawing::ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel, double& v) const
 {
     const TGeoObj* o = GetValidObj(num);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 namespace planora {
@@ -66,6 +67,7 @@ struct TermWorkBudget {
     std::int64_t evaluated = 0;   // evaluations that ran, ever, in updates or not (the tests' tally)
     std::int64_t charged = 0;     // units those evaluations cost, ever (the tests' tally)
     std::int64_t refused = 0;     // evaluations refused, ever
+    std::int64_t compiled = 0;    // term texts compiled for this drawing, ever (the tests' tally)
     int open = 0;               // updates open, nested ones counted
     bool unpainted = false;     // an outermost update ended, and no paint has begun since
     std::set<int> cut;          // numbers of the objects the budget cut, until taken
@@ -86,6 +88,10 @@ public:
     [[nodiscard]] virtual TGeoObj* GetObj(int num) const = 0;
     [[nodiscard]] virtual TGeoObj* GetValidObj(int num) const = 0;
     [[nodiscard]] virtual TGeoObj* GetGeoObjByName(const QString& name) const = 0;
+    // The valid object that reads as name and whose kind fits (any kind without one); of several,
+    // the one latest in the list. What a term's name stands for: drawings answer it through their
+    // name index, the default walks the list.
+    [[nodiscard]] virtual TGeoObj* FindNamedObj(const QString& name, std::optional<TermObjKind> kind) const;
 
     // --- one object ---
     [[nodiscard]] virtual int ObjNum(const TGeoObj* obj) const = 0;
@@ -154,6 +160,8 @@ public:
         m_work.charged += units;
         return true;
     }
+    // A term text was compiled for this drawing (counted only).
+    void CountCompile() noexcept { ++m_work.compiled; }
     // The names of the objects cut since they were last taken (in object-number order, those
     // deleted since left out), and the record emptied.
     [[nodiscard]] QStringList TakeCutObjectNames();

@@ -500,14 +500,10 @@ int TermParser::ParseObjectRef(std::optional<TermObjKind> kind)
 {
     const int len = NameRunLength();
     if (len > 0 && m_drawing != nullptr) {
-        const QString name = m_s.mid(m_pos, len);
         // Objects kept for undo behind LastValidObjIndex are never named.
-        for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
-            const TGeoObj* o = m_drawing->ObjAt(i);
-            if (o != nullptr && (!kind || m_drawing->IsKind(o, *kind)) && m_drawing->ReadName(o) == name) {
-                Consume(len);
-                return m_drawing->ObjNum(o);
-            }
+        if (const TGeoObj* o = m_drawing->FindNamedObj(m_s.mid(m_pos, len), kind)) {
+            Consume(len);
+            return m_drawing->ObjNum(o);
         }
     }
     while (!AtEnd() && IsSeparatorChar(Cur()))
@@ -638,12 +634,8 @@ TKnoten* TermParser::ParseUserFunctionCall(bool& abandoned)
     auto findFunction = [this](const QString& name) -> int {
         if (m_drawing == nullptr || name.isEmpty())
             return 0;
-        for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
-            const TGeoObj* o = m_drawing->ObjAt(i);
-            if (o != nullptr && m_drawing->IsKind(o, TermObjKind::Function) && m_drawing->ReadName(o) == name)
-                return m_drawing->ObjNum(o);
-        }
-        return 0;
+        const TGeoObj* o = m_drawing->FindNamedObj(name, TermObjKind::Function);
+        return o != nullptr ? m_drawing->ObjNum(o) : 0;
     };
     // The printer writes f'(x) for the derivative: a name that is no graph may carry apostrophes.
     int order = 0;
@@ -1011,6 +1003,8 @@ void TTBaum::CompileTree(const QString& text, int depth)
     if (lead >= st.size())
         return;
     TermParser p(st, error_str, Drawing, FAngleMode, depth);
+    if (Drawing != nullptr && depth == 0)
+        Drawing->CountCompile();
     p.SkipBlanks();
     baum = p.ParseSum();
     if (p.RefuseIfTooHigh(baum)) {

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] TGeoObj* GetObj(int num) const override;
     [[nodiscard]] TGeoObj* GetValidObj(int num) const override;
     [[nodiscard]] TGeoObj* GetGeoObjByName(const QString& name) const override;
+    // Through the drawing's name index.
+    [[nodiscard]] TGeoObj* FindNamedObj(const QString& name, std::optional<TermObjKind> kind) const override;
 
     [[nodiscard]] int ObjNum(const TGeoObj* obj) const override;
     [[nodiscard]] QString ReadName(const TGeoObj* obj) const override;
