@@ -12,9 +12,11 @@
 #include "../tests/files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "math/TermLimits.h"
+#include "math/TermTree.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
 #include "primitives/GPoint.h"
+#include "support/GlobVars.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
