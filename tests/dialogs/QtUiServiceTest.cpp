@@ -293,11 +293,14 @@ TEST_F(QtUiServiceTest, ACloseRequestDuringLongWorkStopsItAndClosesTheWindowAfte
         const TLongWorkScope work(LongWorkKind::Load);
         QElapsedTimer clock;
         clock.start();
-        for (long long step = 0; clock.elapsed() < planora::test::kHangLimitMs; ++step) {
+        // Once asked, the work has a few hundred steps to see the stop (it sees it at the next one).
+        int afterAsking = 0;
+        for (long long step = 0; clock.elapsed() < planora::test::kHangLimitMs && afterAsking < 500; ++step) {
             if (!LongWorkStep(step, 0)) {
                 stopped = true;
                 break;
             }
+            afterAsking += asked ? 1 : 0;
             if (!asked && progress.ProgressWindow() != nullptr && progress.ProgressWindow()->isVisible()) {
                 asked = true;
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
