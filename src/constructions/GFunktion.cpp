@@ -19,14 +19,13 @@ void TGFunktion::Init(TGeoObjListe* iObjList, const QString& iFunkTerm)
     TGLocLine::Init(iObjList, nullptr);
     WriteShowsAlways(false);
     FOLStatus = olsDynamic | olsSpline;
-    FDerivable = false;
+    DropDerivative();
     const bool compiled = FTerm.SetNew(iFunkTerm);
-    FDerivable = compiled && !NamesDescendant();
     FOLStatus = compiled && FTerm.Term().is_random() ? olsDynamic : (olsDynamic | olsSpline);
     ResetStepCount();
     if (compiled) {
         UpdateParams();
-        if (FDerivable)
+        if (!NamesDescendant())
             BuildDerivative();
     }
     FMyLineWidth = 1;
@@ -40,12 +39,30 @@ bool TGFunktion::NamesDescendant() const
     return FTerm.Term().ContainsADescendentOf(this, si);
 }
 
-void TGFunktion::BuildDerivative()
+void TGFunktion::BuildDerivative() noexcept
 {
-    FDerive1.reset(FTerm.IsCompiled() ? TTBaum::CreateDerivationOf(FTerm.Term()) : nullptr);
-    FDerivable = FDerive1 && FDerive1->baum != nullptr && FDerive1->status != tbCompError;
-    if (!FDerivable)
-        FDerive1.reset();
+    DropDerivative();
+    m_derivativeDue = true;
+}
+
+void TGFunktion::DropDerivative() noexcept
+{
+    FDerive1.reset();
+    FDerivable = false;
+    m_derivativeDue = false;
+}
+
+TTBaum* TGFunktion::Derivative() const
+{
+    if (m_derivativeDue) {
+        // Most graphs are never asked: reading thousands of them builds no derivative.
+        m_derivativeDue = false;
+        FDerive1.reset(FTerm.IsCompiled() ? TTBaum::CreateDerivationOf(FTerm.Term()) : nullptr);
+        FDerivable = FDerive1 && FDerive1->baum != nullptr && FDerive1->status != tbCompError;
+        if (!FDerivable)
+            FDerive1.reset();
+    }
+    return FDerivable ? FDerive1.get() : nullptr;
 }
 
 QString TGFunktion::ReadTermString()
@@ -74,8 +91,7 @@ void TGFunktion::WriteTermString(const QString& text)
     if (ok) {
         T.BuildString();
         FTerm.RegisterParents();
-        FDerive1.reset();
-        FDerivable = false;
+        DropDerivative();
         if (!cyclic)
             BuildDerivative();
     } else {
@@ -128,11 +144,12 @@ bool TGFunktion::GetDerivationValue(double x, int n, double& y) const
 {
     if (n == 0)
         return GetFunctionValue(x, y);
-    if (n != 1 || !FDerivable || !FDerive1)
+    TTBaum* derivative = n == 1 ? Derivative() : nullptr;
+    if (derivative == nullptr)
         return false;
     double v = 0;
-    FDerive1->Calculate(x, v);
-    if (!FDerive1->is_okay() || !std::isfinite(v))
+    derivative->Calculate(x, v);
+    if (!derivative->is_okay() || !std::isfinite(v))
         return false;
     y = v;
     return true;
@@ -204,7 +221,7 @@ void TGFunktion::Rescale()
 void TGFunktion::AfterLoading(bool FromXML)
 {
     TGLocLine::AfterLoading(FromXML);
-    FTerm.SetSource(BufTermStr, Rad);
+    TakeHeldText();
     const bool ok = FTerm.CompileAfterLoading(false);
     WriteDataValid(ok);
     if (!ok)
@@ -216,22 +233,17 @@ void TGFunktion::AfterLoading(bool FromXML)
         BuildDerivative();
 }
 
-std::unique_ptr<TTBaum> TGFunktion::HeldTerm() const
+void TGFunktion::TakeHeldText() const
 {
-    if (BufTermStr.isEmpty() || FTerm.IsCompiled() || ObjList == nullptr)
-        return nullptr;
-    auto held = std::make_unique<TTBaum>(&ObjList->Terms(), Rad);
-    held->BuildTree(BufTermStr);
-    return held;
+    const TTBaum& T = FTerm.Term();
+    if (!BufTermStr.isEmpty() && T.status == tbEmpty && T.source_str.isEmpty())
+        FTerm.SetSource(BufTermStr, Rad);
 }
 
 void TGFunktion::CollectNamedObjects(std::vector<TGeoObj*>& named)
 {
-    const std::unique_ptr<TTBaum> held = HeldTerm();
-    if (!held)
-        ITermOwner::CollectNamedObjects(named);
-    else if (held->is_okay())
-        held->CollectTermParents(named);
+    TakeHeldText();
+    ITermOwner::CollectNamedObjects(named);
 }
 
 bool TGFunktion::RefuseHeldTerm()
@@ -246,8 +258,8 @@ bool TGFunktion::RefuseHeldTerm()
 
 bool TGFunktion::HasBuggyTerm() const
 {
-    const std::unique_ptr<TTBaum> held = HeldTerm();
-    return held ? !held->is_okay() : FTerm.IsBuggy();
+    TakeHeldText();
+    return FTerm.IsBuggy();
 }
 
 QString TGFunktion::GetDataStr() const

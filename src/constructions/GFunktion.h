@@ -31,7 +31,8 @@ public:
     // A text that does not compile, or that names a descendant of the graph while recursion is
     // not allowed, is refused silently: the old term stays.
     void WriteTermString(const QString& text);
-    [[nodiscard]] bool IsDerivable() const noexcept { return FDerivable; }
+    // Whether the first derivative compiles; it is built when first asked for.
+    [[nodiscard]] bool IsDerivable() const { return Derivative() != nullptr; }
     [[nodiscard]] int StepCount() const noexcept { return FStepCount; }
     [[nodiscard]] double CurveLength() const noexcept { return FCurLen; }
     [[nodiscard]] OwnedTerm& Term() noexcept { return FTerm; }
@@ -89,11 +90,14 @@ public:
     [[nodiscard]] int SamplesTaken() const noexcept { return m_samplesTaken; }
 
 private:
-    // Builds the derivative of the present term; FDerivable says whether it compiled.
-    void BuildDerivative();
-    // The tree of the text held back from reading until AfterLoading compiles it; null when there
-    // is none.
-    [[nodiscard]] std::unique_ptr<TTBaum> HeldTerm() const;
+    // The derivative of the present term is due: built when first asked for (Derivative).
+    void BuildDerivative() noexcept;
+    void DropDerivative() noexcept;
+    // The first derivative, built on the first ask after it fell due; null when it does not compile.
+    [[nodiscard]] TTBaum* Derivative() const;
+    // Just read: the text held back from reading becomes the term's source, compiled (without its
+    // parents) on the reader's first ask, so that AfterLoading takes the tree over.
+    void TakeHeldText() const;
     // Whether the term names an object that depends on this graph.
     [[nodiscard]] bool NamesDescendant() const;
     [[nodiscard]] TVector3 GraphSample(double x) const;
@@ -126,8 +130,9 @@ private:
 
     QString BufTermStr;
     mutable OwnedTerm FTerm{*this};
-    std::unique_ptr<TTBaum> FDerive1;
-    bool FDerivable = false;
+    mutable std::unique_ptr<TTBaum> FDerive1;
+    mutable bool FDerivable = false;
+    mutable bool m_derivativeDue = false;   // FDerive1 is to be built from the present term
     int FStepCount = MinGraphSteps;
     double FCurLen = 0.0;
     double m_scale = 1.0;   // horizontal over vertical pixels per world unit of the last update

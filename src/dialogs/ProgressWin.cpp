@@ -3,6 +3,7 @@
 #include "platform/PlatformTexts.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,10 @@ constexpr int BarSteps = 1000;
 TProgressWin::TProgressWin(const QString& label, QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal in Qt's sense: a modal window would let no close request of another window
+    // through, so the window drops the other windows' input itself (eventFilter).
+    setWindowModality(Qt::NonModal);
+    QCoreApplication::instance()->installEventFilter(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
     Label = new QLabel(label, this);
@@ -55,6 +59,41 @@ void TProgressWin::SetProgress(long long done, long long total)
 }
 
 void TProgressWin::reject() { m_stopped = true; }
+
+bool TProgressWin::IsOwn(const QObject* watched) const
+{
+    for (const QObject* o = watched; o != nullptr; o = o->parent())
+        if (o == this)
+            return true;
+    return watched == windowHandle();
+}
+
+bool TProgressWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isVisible() || IsOwn(watched))
+        return false;
+    switch (event->type()) {
+    case QEvent::Close:
+        // A close request from outside comes to the native window; the program's own closes of
+        // its widgets go to the widgets and pass.
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            m_stopped = true;
+            m_closeRequests.emplace_back(window);
+            event->ignore();
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: case QEvent::Wheel: case QEvent::KeyPress: case QEvent::KeyRelease:
+    case QEvent::Shortcut: case QEvent::ShortcutOverride: case QEvent::ContextMenu: case QEvent::TouchBegin:
+    case QEvent::TouchUpdate: case QEvent::TouchEnd: case QEvent::TabletPress: case QEvent::TabletMove:
+    case QEvent::TabletRelease: case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
+    case QEvent::NonClientAreaMouseButtonPress: case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;   // input for the other windows is dropped, not replayed after the work
+    default:
+        return false;
+    }
+}
 
 void TProgressWin::closeEvent(QCloseEvent* event)
 {

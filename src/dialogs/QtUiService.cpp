@@ -384,6 +384,15 @@ void QtUiService::EndProgress()
         m_progressCursor = false;
     }
     if (m_progressWin) {
+        // A window whose close was asked meanwhile closes once the work has ended, as if asked
+        // then (a box the end of the work opens does not hold it back).
+        for (const QPointer<QWindow>& window : m_progressWin->CloseRequests())
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (window && top->windowHandle() == window)
+                    WhenNoLongWork(top, [top = QPointer<QWidget>(top)] {
+                        if (top)
+                            top->close();
+                    });
         m_progressWin->hide();
         m_progressWin->deleteLater();
         m_progressWin = nullptr;

@@ -126,6 +126,10 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
         }
         RefuseSelfDependentTerms(*Drawing);   // such terms are faulty like those that do not compile
         const QString buggy = Drawing->CollectBuggyTermObjs();
+        if (LongWorkStopped()) {
+            r.status = TGeoReadResult::Status::Stopped;
+            return;
+        }
         if (!buggy.isEmpty()) {
             r.dropped = Drawing->KillBuggyTermObjs();
             LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));

@@ -5,6 +5,21 @@
 
 namespace planora {
 
+TGeoObj* TermDrawing::FindNamedObj(const QString& name, std::optional<TermObjKind> kind) const
+{
+    return FindNamedObjWhere(name, [&](const TGeoObj* o) { return !kind || IsKind(o, *kind); });
+}
+
+TGeoObj* TermDrawing::FindNamedObjWhere(const QString& name, const std::function<bool(const TGeoObj*)>& fits) const
+{
+    for (int i = LastValidObjIndex(); i >= 0; --i) {
+        TGeoObj* o = ObjAt(i);
+        if (o != nullptr && fits(o) && ReadName(o) == name)
+            return o;
+    }
+    return nullptr;
+}
+
 bool TermDrawing::ReadObjectValue(int num, std::uint32_t kinds, bool needsValid, TermValueSel sel, double& v) const
 {
     const TGeoObj* o = GetValidObj(num);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -67,6 +69,7 @@ struct TermWorkBudget {
     std::int64_t evaluated = 0;   // evaluations that ran, ever, in updates or not (the tests' tally)
     std::int64_t charged = 0;     // units those evaluations cost, ever (the tests' tally)
     std::int64_t refused = 0;     // evaluations refused, ever
+    std::int64_t compiled = 0;    // term texts compiled for this drawing, ever (the tests' tally)
     int open = 0;               // updates open, nested ones counted
     bool unpainted = false;     // an outermost update ended, and no paint has begun since
     std::set<int> cut;          // numbers of the objects the budget cut, until taken
@@ -90,6 +93,13 @@ public:
     [[nodiscard]] virtual TGeoObj* GetObj(int num) const = 0;
     [[nodiscard]] virtual TGeoObj* GetValidObj(int num) const = 0;
     [[nodiscard]] virtual TGeoObj* GetGeoObjByName(const QString& name) const = 0;
+    // The valid object that reads as name and whose kind fits (any kind without one); of several,
+    // the one latest in the list. What a term's name stands for: drawings answer it through their
+    // name index, the default walks the list.
+    [[nodiscard]] TGeoObj* FindNamedObj(const QString& name, std::optional<TermObjKind> kind) const;
+    // The same with what the object must be said by a test of it.
+    [[nodiscard]] virtual TGeoObj* FindNamedObjWhere(const QString& name,
+                                                     const std::function<bool(const TGeoObj*)>& fits) const;
 
     // --- one object ---
     [[nodiscard]] virtual int ObjNum(const TGeoObj* obj) const = 0;
@@ -178,6 +188,8 @@ public:
         m_work.charged += units;
         return true;
     }
+    // A term text was compiled for this drawing (counted only).
+    void CountCompile() noexcept { ++m_work.compiled; }
     // The names of the objects cut since they were last taken (in object-number order, those
     // deleted since left out), and the record emptied.
     [[nodiscard]] QStringList TakeCutObjectNames();

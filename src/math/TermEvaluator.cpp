@@ -480,15 +480,22 @@ void TTBaum::Calculate(double x, double& y)
     if (m_program == nullptr || !m_program->Matches(*this)) [[unlikely]]
         m_program = std::make_unique<TermProgram>(*this);
     // Beyond the update's work the value is a fault, as beyond a bound of one evaluation.
-    if (Drawing != nullptr && !Drawing->ChargeWork(m_program->WorkUnits())) [[unlikely]] {
+    if (Drawing != nullptr && !Drawing->ChargeWork(m_program->UnitsBeforeRun())) [[unlikely]] {
         MarkRangeOverflow(*this);
         return;
     }
-    if (m_program->Run(x, y)) [[likely]]
+    const bool ran = m_program->Run(x, y);
+    // The branches of if( ) the run took cost what they hold, the others nothing.
+    if (const std::int64_t branches = m_program->BranchUnitsOfRun();
+        branches > 0 && Drawing != nullptr && !Drawing->ChargeWork(branches, false)) [[unlikely]] {
+        MarkRangeOverflow(*this);
+        return;
+    }
+    if (ran) [[likely]]
         return;
     // No result of the compiled form: the tree walk computes it and writes the message, and it
     // costs the walk's work besides.
-    if (m_program->Usable() && Drawing != nullptr && !Drawing->ChargeWork(m_program->WalkUnits(), false)) [[unlikely]] {
+    if (m_program->Usable() && Drawing != nullptr && !Drawing->ChargeWork(m_program->TreeWalkUnits(), false)) [[unlikely]] {
         MarkRangeOverflow(*this);
         return;
     }

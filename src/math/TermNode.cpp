@@ -155,8 +155,23 @@ int NodeWork(std::uint8_t token, bool compiled) noexcept
 
 std::int64_t TermWork(const TKnoten* node, bool compiled)
 {
+    // The branch terms of if( ) are left out: only the branch that runs is charged, when it runs.
     std::int64_t work = WorkPerEvaluation;
-    ForEachNode(node, [&](const TKnoten& n) { work += NodeWork(n.token, compiled); });
+    std::vector<const TKnoten*> pending;
+    if (node != nullptr)
+        pending.push_back(node);
+    while (!pending.empty()) {
+        const TKnoten* n = pending.back();
+        pending.pop_back();
+        work += NodeWork(n->token, compiled);
+        const TKnoten* below[2];
+        NodesBelow(n, below);
+        if (n->token == tkIf)
+            below[1] = nullptr;
+        for (const TKnoten* child : below)
+            if (child != nullptr)
+                pending.push_back(child);
+    }
     return work;
 }
 

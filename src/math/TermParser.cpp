@@ -514,17 +514,12 @@ int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& f
     const int len = NameRunLength();
     if (len > 0 && m_drawing != nullptr) {
         const QString name = m_s.mid(m_pos, len);
-        if (const TGeoObj* o = StandIn(name); o != nullptr && fits(o)) {
+        const TGeoObj* o = StandIn(name);
+        if (o == nullptr || !fits(o))
+            o = m_drawing->FindNamedObjWhere(name, fits);   // never one kept for undo
+        if (o != nullptr) {
             Consume(len);
             return m_drawing->ObjNum(o);
-        }
-        // Objects kept for undo behind LastValidObjIndex are never named.
-        for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
-            const TGeoObj* o = m_drawing->ObjAt(i);
-            if (o != nullptr && fits(o) && m_drawing->ReadName(o) == name) {
-                Consume(len);
-                return m_drawing->ObjNum(o);
-            }
         }
     }
     while (!AtEnd() && IsSeparatorChar(Cur()))
@@ -669,12 +664,8 @@ TKnoten* TermParser::ParseUserFunctionCall(bool& abandoned)
             return 0;
         if (const TGeoObj* o = StandIn(name); o != nullptr && m_drawing->IsKind(o, TermObjKind::Function))
             return m_drawing->ObjNum(o);
-        for (int i = m_drawing->LastValidObjIndex(); i >= 0; --i) {
-            const TGeoObj* o = m_drawing->ObjAt(i);
-            if (o != nullptr && m_drawing->IsKind(o, TermObjKind::Function) && m_drawing->ReadName(o) == name)
-                return m_drawing->ObjNum(o);
-        }
-        return 0;
+        const TGeoObj* o = m_drawing->FindNamedObj(name, TermObjKind::Function);
+        return o != nullptr ? m_drawing->ObjNum(o) : 0;
     };
     // The printer writes f'(x) for the derivative: a name that is no graph may carry apostrophes.
     int order = 0;
@@ -1044,6 +1035,8 @@ void TTBaum::CompileTree(const QString& text, int depth)
     if (lead >= st.size())
         return;
     TermParser p(st, error_str, Drawing, FAngleMode, depth);
+    if (Drawing != nullptr && depth == 0)
+        Drawing->CountCompile();
     p.SkipBlanks();
     baum = p.ParseSum();
     if (p.RefuseIfTooHigh(baum)) {

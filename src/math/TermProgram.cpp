@@ -420,6 +420,11 @@ private:
     bool EmitBranch(TTBaum& t)
     {
         m_p.m_nestedTerms.push_back(&t);
+        // Only the branch taken costs: its own nodes (its inner branches charge theirs).
+        TermOp charge;
+        charge.code = TermOpCode::Charge;
+        charge.k = double(TermWork(t.baum, true) - WorkPerEvaluation);
+        m_p.m_ops.push_back(charge);
         Val v;
         if (!EmitTerm(t, v))
             return false;
@@ -649,8 +654,10 @@ bool TermProgram::Run(double x, double& y) noexcept
         &&DoBoolNe,
         &&DoJumpIfZero,
         &&DoJumpIfNonZero,
-        &&DoJump};
-    static_assert(std::size(code) == std::size_t(TermOpCode::Jump) + 1);
+        &&DoJump,
+        &&DoCharge};
+    static_assert(std::size(code) == std::size_t(TermOpCode::Charge) + 1);
+    m_branchUnits = 0;
     double* r = m_regs.data();
     r[XReg] = x;
     const TermOp* const ops = m_ops.data();
@@ -774,6 +781,7 @@ bool TermProgram::Run(double x, double& y) noexcept
                 pc = ops + pc->dst - 1;
             NEXT;
         DoJump: pc = ops + pc->dst - 1; NEXT;
+        DoCharge: m_branchUnits += std::int64_t(pc->k); NEXT;
 #undef NEXT_VALUE
 #undef NEXT
 done:

@@ -69,6 +69,7 @@ enum class TermOpCode : std::uint8_t {
     JumpUnlessGt, JumpUnlessGe, JumpUnlessNe,
     Not, BoolEq, BoolNe,        // !acc; r[a] == acc; r[a] != acc
     JumpIfZero, JumpIfNonZero, Jump,
+    Charge,                     // the branch of an if( ) that runs: its units (k) are charged besides
 };
 
 static_assert(int(TermOpCode::ToDegR) - int(TermOpCode::MulKR) == int(TermOpCode::ToDeg) - int(TermOpCode::MulK));
@@ -110,11 +111,15 @@ public:
     [[nodiscard]] std::size_t OpCount() const noexcept { return m_ops.size(); }
     // Levels of the tree (nested terms counted along), found on the first question.
     [[nodiscard]] int TreeHeight();
-    // What one evaluation of the term charges to the update's work (TermLimits.h, TermWork): run
-    // by this program where it is usable, else walked.
-    [[nodiscard]] std::int64_t WorkUnits() const noexcept { return m_workUnits; }
-    // What the tree walk charges besides, when it evaluates after the program left a value to it.
-    [[nodiscard]] std::int64_t WalkUnits() const noexcept { return m_walkUnits; }
+    // What one evaluation of the term charges to the update's work before it runs (TermLimits.h,
+    // TermWork): run by this program where it is usable, else walked; the branch terms of if( )
+    // are not in it.
+    [[nodiscard]] std::int64_t UnitsBeforeRun() const noexcept { return m_workUnits; }
+    // What the branches of if( ) that the last Run took cost (each charged only when it runs).
+    [[nodiscard]] std::int64_t BranchUnitsOfRun() const noexcept { return m_branchUnits; }
+    // What the tree walk charges besides, when it evaluates after the program left a value to it
+    // (its branch terms charge themselves as they run).
+    [[nodiscard]] std::int64_t TreeWalkUnits() const noexcept { return m_walkUnits; }
 
 private:
     friend class TermProgramBuilder;
@@ -128,6 +133,7 @@ private:
     int m_height = -1;
     std::int64_t m_workUnits = WorkPerEvaluation;
     std::int64_t m_walkUnits = WorkPerEvaluation;
+    std::int64_t m_branchUnits = 0;
     bool m_usable = false;
     bool m_nestedClean = true;
 };

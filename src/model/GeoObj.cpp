@@ -109,7 +109,7 @@ void TGeoObj::AssignName(const QString& name)
     if (name == FName)
         return;
     if (ObjList && ObjList->IsMember(this))
-        ObjList->RenameInIndex(FName, name);
+        ObjList->RenameInIndex(this, FName, name);
     FName = name;
 }
 

@@ -327,6 +327,7 @@ private:
 
     QString FName;          // read through ReadName, written through AssignName
     int m_listIndex = -1;   // maintained by the owning drawing
+    int m_nameSlot = -1;    // place among the members of its name in the drawing's name index
     void UnlinkAll() noexcept;
 };
 

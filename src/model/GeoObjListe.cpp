@@ -232,22 +232,31 @@ void TGeoObjListe::UnindexNumber(const TGeoObj* GO)
     }
 }
 
-namespace {
-// Whether no member bears the name any more.
-// The name is hashed once: the seeded string hash is the dearest part of naming an object.
-bool CountName(QHash<QString, int>& names, const QString& name, int delta)
+void TGeoObjListe::IndexName(TGeoObj* GO, const QString& name) const
 {
-    if (delta > 0) {
-        names[name] += delta;
+    std::vector<TGeoObj*>& holders = m_names[name];
+    GO->m_nameSlot = static_cast<int>(holders.size());
+    holders.push_back(GO);
+}
+
+bool TGeoObjListe::UnindexName(TGeoObj* GO, const QString& name)
+{
+    const auto it = m_names.find(name);
+    if (it == m_names.end())
         return false;
-    }
-    const auto it = names.find(name);
-    if (it == names.end() || (it.value() += delta) > 0)
+    std::vector<TGeoObj*>& holders = it.value();
+    const auto slot = static_cast<size_t>(GO->m_nameSlot);
+    GO->m_nameSlot = -1;
+    if (slot >= holders.size() || holders[slot] != GO)
         return false;
-    names.erase(it);
+    holders[slot] = holders.back();
+    holders[slot]->m_nameSlot = static_cast<int>(slot);
+    holders.pop_back();
+    if (!holders.empty())
+        return false;
+    m_names.erase(it);
     return true;
 }
-} // namespace
 
 void TGeoObjListe::NameFreed(const QString& name)
 {
@@ -269,25 +278,38 @@ void TGeoObjListe::NameFreed(const QString& name)
     }
 }
 
-void TGeoObjListe::BuildNameIndex()
+void TGeoObjListe::BuildNameIndex() const
 {
     m_names.clear();
     // Room for as many names again: a conversion or an import that asks first goes on inserting,
     // and every growth of the table rehashes all its names.
     m_names.reserve(2 * Count() + 64);
     for (const auto& item : m_items)
-        ++m_names[item->FName];
+        IndexName(item.get(), item->FName);
+    m_workTally.listItemsSearched += Count();
     m_nameFloors.clear();
     m_namesBuilt = true;
 }
 
-void TGeoObjListe::RenameInIndex(const QString& oldName, const QString& newName)
+void TGeoObjListe::RenameInIndex(TGeoObj* GO, const QString& oldName, const QString& newName)
 {
     if (!m_namesBuilt)
         return;
-    if (CountName(m_names, oldName, -1))
+    if (UnindexName(GO, oldName))
         NameFreed(oldName);
-    CountName(m_names, newName, 1);
+    IndexName(GO, newName);
+}
+
+std::span<TGeoObj* const> TGeoObjListe::MembersNamed(const QString& name) const
+{
+    if (!m_namesBuilt)
+        BuildNameIndex();
+    ++m_workTally.listItemsSearched;
+    const auto it = m_names.constFind(name);
+    if (it == m_names.cend())
+        return {};
+    m_workTally.listItemsSearched += static_cast<std::int64_t>(it->size());
+    return {it->data(), it->size()};
 }
 
 void TGeoObjListe::CountLinkWorkIn(TGeoObj& GO, TWorkTally* tally) noexcept
@@ -306,7 +328,7 @@ void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
     m_items.insert(m_items.begin() + pos, std::move(Item));
     m_members.insert(GO);
     if (m_namesBuilt)
-        CountName(m_names, GO->FName, 1);
+        IndexName(GO, GO->FName);
     Reindex(pos, Count() - 1);
     IndexNumber(GO);
 }
@@ -345,7 +367,7 @@ std::vector<std::unique_ptr<TGeoObj>> TGeoObjListe::TakeOut(const std::unordered
         CountLinkWorkIn(*Item, nullptr);
         UnindexNumber(Item.get());
         m_members.remove(Item.get());
-        if (m_namesBuilt && CountName(m_names, Item->FName, -1))
+        if (m_namesBuilt && UnindexName(Item.get(), Item->FName))
             NameFreed(Item->FName);
     }
     Reindex(static_cast<int>(first), Count() - 1);
@@ -457,10 +479,8 @@ TGeoObj* TGeoObjListe::GetGeoObjByName(const QString& s) const
     int end = start;
     while (end < s.size() && !IsNameSeparator(s[end]))
         ++end;
-    const QString name = s.mid(start, end - start);
-    for (int i = 0; i <= LastValidObjIndex; ++i)
-        if (Items(i)->Name() == name)
-            return Items(i);
+    if (TGeoObj* GO = FirstValidNamed(s.mid(start, end - start)))
+        return GO;
     // "Namens-Anzeige für <name>" names the label of that object.
     const QString prefix = ResStr(RS_NameLabelInfoPrefix).chopped(2);
     if (!prefix.isEmpty() && s.startsWith(prefix)) {
@@ -468,14 +488,23 @@ TGeoObj* TGeoObjListe::GetGeoObjByName(const QString& s) const
         for (QChar c : s.mid(prefix.size()).trimmed())
             if (IsNameChar(c))
                 rest += c;
-        for (int i = 0; i <= LastValidObjIndex; ++i)
-            if (Items(i)->Name() == rest) {
-                TGeoObj* label = nullptr;
-                Items(i)->HasNameObj(label);
-                return label;
-            }
+        if (TGeoObj* GO = FirstValidNamed(rest)) {
+            TGeoObj* label = nullptr;
+            GO->HasNameObj(label);
+            return label;
+        }
     }
     return nullptr;
+}
+
+TGeoObj* TGeoObjListe::FirstValidNamed(const QString& name) const
+{
+    TGeoObj* first = nullptr;
+    for (TGeoObj* GO : MembersNamed(name))
+        if (GO->m_listIndex <= LastValidObjIndex && (first == nullptr || GO->m_listIndex < first->m_listIndex) &&
+            GO->Name() == name)
+            first = GO;
+    return first;
 }
 
 int TGeoObjListe::GetGeoObjNumByName(const QString& s) const
@@ -518,25 +547,15 @@ QString TGeoObjListe::GetUniqueName(const QString& s)
     return name;
 }
 
-bool TGeoObjListe::HasMemberNamed(const QString& name)
+bool TGeoObjListe::HasMemberNamed(const QString& name) const
 {
-    if (!m_namesBuilt)
-        BuildNameIndex();
-    return m_names.contains(name);
+    return !MembersNamed(name).empty();
 }
 
 bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const
 {
-    // A name that no member bears needs no look at the objects (one look-up in the name index).
-    if (m_namesBuilt) {
-        ++m_workTally.listItemsSearched;
-        if (!m_names.contains(suggest))
-            return false;
-    }
-    for (int i = 0; i <= LastValidObjIndex; ++i) {
-        const TGeoObj* o = Items(i);
-        ++m_workTally.listItemsSearched;
-        if (o->Name() != suggest)
+    for (const TGeoObj* o : MembersNamed(suggest)) {
+        if (o->m_listIndex > LastValidObjIndex || o->Name() != suggest)
             continue;
         if (obj2name == nullptr)
             return true;
@@ -630,10 +649,10 @@ std::unique_ptr<TGeoObj> TGeoObjListe::ReplaceLoaded(TGeoObj* GO, std::unique_pt
     CountLinkWorkIn(*GO, nullptr);
     fresh->m_listIndex = pos;
     m_members.insert(fresh);
-    if (m_namesBuilt && fresh->FName != GO->FName) {
-        if (CountName(m_names, GO->FName, -1))
+    if (m_namesBuilt) {
+        if (UnindexName(GO, GO->FName) && fresh->FName != GO->FName)
             NameFreed(GO->FName);
-        CountName(m_names, fresh->FName, 1);
+        IndexName(fresh, fresh->FName);
     }
     IndexNumber(fresh);
     return gone;

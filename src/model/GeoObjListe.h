@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -174,7 +175,12 @@ public:
     [[nodiscard]] QString GetUniqueName(const QString& s);
     [[nodiscard]] bool NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const;
     // Whether a member, valid or deleted, bears exactly this name (through the name index).
-    [[nodiscard]] bool HasMemberNamed(const QString& name);
+    [[nodiscard]] bool HasMemberNamed(const QString& name) const;
+    // The members, valid or deleted, whose name (TGeoObj::FName) is name, in no order: one
+    // look-up in the name index, which the drawing keeps as objects come, go and are renamed.
+    [[nodiscard]] std::span<TGeoObj* const> MembersNamed(const QString& name) const;
+    // Of the valid members that read as name (TGeoObj::Name), the first in the list; null when none.
+    [[nodiscard]] TGeoObj* FirstValidNamed(const QString& name) const;
     // While on, new objects get no default name at Init: a reader that names them right afterwards
     // saves the search; an object still unnamed gets its default name when it becomes a member.
     void DeferDefaultNames(bool on) noexcept { m_deferNames = on; }
@@ -582,10 +588,11 @@ private:
     // How many indexed objects may share a number with another (only damaged files repeat numbers);
     // an upper bound, so that unindexing searches for a successor only when one can exist.
     int m_sharedNumbers = 0;
-    // How many members bear each name. Built on the first name query and kept current from then
-    // on, so that a reader that appends thousands of objects builds it once, if at all.
-    QHash<QString, int> m_names;
-    bool m_namesBuilt = false;
+    // The members that bear each name (each knows its place among them, m_nameSlot). Built on
+    // the first name query and kept current from then on, so that a reader that appends thousands
+    // of objects builds it once, if at all.
+    mutable QHash<QString, std::vector<TGeoObj*>> m_names;
+    mutable bool m_namesBuilt = false;
     mutable TWorkTally m_workTally;   // counting changes nothing the drawing shows
     // What a stopped recomputation did not reach (number and object), made not valid until the
     // next recomputation gives it back its validity.
@@ -594,11 +601,14 @@ private:
     // Per name prefix, a number below which every name of that prefix is taken, so that handing
     // out P1 to P1000 one by one does not try every lower number each time. Kept with the name
     // index (a name that goes lowers it; building the index clears it).
-    QHash<QString, int> m_nameFloors;
+    mutable QHash<QString, int> m_nameFloors;
     bool m_deferNames = false;
     void NameFreed(const QString& name);
-    void BuildNameIndex();
-    void RenameInIndex(const QString& oldName, const QString& newName);
+    void BuildNameIndex() const;
+    void IndexName(TGeoObj* GO, const QString& name) const;
+    // Whether no member bears the name any more.
+    bool UnindexName(TGeoObj* GO, const QString& name);
+    void RenameInIndex(TGeoObj* GO, const QString& oldName, const QString& newName);
     int FNextGeoNum = 1;
     int m_freeNumSearch = 1;   // where the search for a free number goes on once the counter is used up
     bool FIsLoading = false;

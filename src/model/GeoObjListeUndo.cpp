@@ -7,6 +7,7 @@
 #include "model/TermCycles.h"
 
 #include "platform/Errors.h"
+#include "platform/LongWork.h"
 
 #include <map>
 #include <tuple>
@@ -448,7 +449,7 @@ QString TGeoObjListe::CollectBuggyTermObjs() const
     QStringList names;
     // Asking compiles a term not compiled yet, whose d( ) or w( ) may insert a measurement: the
     // list may grow meanwhile (at its end).
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count() && LongWorkStep(i, Count()); ++i) {
         ++m_workTally.objectsVisited;
         if (Items(i)->HasBuggyTerm())
             names << Items(i)->Name();

@@ -61,12 +61,23 @@ int TGeoTermDrawing::LastValidObjIndex() const { return m_list.LastValidObjIndex
 
 TGeoObj* TGeoTermDrawing::ObjAt(int index) const
 {
+    ++m_list.WorkTally().listItemsSearched;   // only searches of the list ask by place
     return index >= 0 && index < m_list.Count() ? m_list.Items(index) : nullptr;
 }
 
 TGeoObj* TGeoTermDrawing::GetObj(int num) const { return m_list.GetObj(num); }
 TGeoObj* TGeoTermDrawing::GetValidObj(int num) const { return m_list.GetValidObj(num); }
 TGeoObj* TGeoTermDrawing::GetGeoObjByName(const QString& name) const { return m_list.GetGeoObjByName(name); }
+
+TGeoObj* TGeoTermDrawing::FindNamedObjWhere(const QString& name, const std::function<bool(const TGeoObj*)>& fits) const
+{
+    TGeoObj* last = nullptr;
+    for (TGeoObj* GO : m_list.MembersNamed(name))
+        if (GO->ListIndex() <= m_list.LastValidObjIndex && (last == nullptr || GO->ListIndex() > last->ListIndex()) &&
+            fits(GO) && GO->Name() == name)
+            last = GO;
+    return last;
+}
 
 // ===== one object =====
 

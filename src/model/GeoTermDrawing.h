@@ -61,6 +61,9 @@ public:
     [[nodiscard]] TGeoObj* GetObj(int num) const override;
     [[nodiscard]] TGeoObj* GetValidObj(int num) const override;
     [[nodiscard]] TGeoObj* GetGeoObjByName(const QString& name) const override;
+    // Through the drawing's name index.
+    [[nodiscard]] TGeoObj* FindNamedObjWhere(const QString& name,
+                                             const std::function<bool(const TGeoObj*)>& fits) const override;
 
     [[nodiscard]] int ObjNum(const TGeoObj* obj) const override;
     [[nodiscard]] QString ReadName(const TGeoObj* obj) const override;

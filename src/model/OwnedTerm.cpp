@@ -51,8 +51,12 @@ void OwnedTerm::SetSource(const QString& text, AngleModeTyp mode)
 
 bool OwnedTerm::CompileAfterLoading(bool isAngleTerm, bool registerParents)
 {
-    BindDrawing();
-    m_term.UpdateDegSourceAndBuildTree(m_term.source_str, isAngleTerm);
+    const TermDrawing* d = BindDrawing();
+    // The reader's clean-up compiled the source when it asked what the term names: the same text
+    // compiles to the same tree, unless an old drawing's degree terms are converted first.
+    const bool compiledFromSource = m_term.status == tbOkay && m_term.baum != nullptr;
+    if (!compiledFromSource || d == nullptr || d->IsOldDegRadProblemVersion())
+        m_term.UpdateDegSourceAndBuildTree(m_term.source_str, isAngleTerm);
     if (registerParents && m_term.is_okay())
         RegisterParents();
     return m_term.is_okay();

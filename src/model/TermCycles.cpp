@@ -3,6 +3,7 @@
 #include "math/TermLimits.h"
 #include "model/GeoObjListe.h"
 #include "model/OwnedTerm.h"
+#include "platform/LongWork.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -98,7 +99,12 @@ std::vector<TNamesOf> GatherNames(TGeoObjListe& D, TGather what)
     for (TGeoObj* GO : ObjectsNow(D))
         result.push_back({GO, false, {}, {}});
     std::vector<TGeoObj*> scratch;
+    // Asking compiles every term of a drawing just read: a step of the read per object. Stopped,
+    // the names gathered so far answer, and the reader drops the drawing.
+    const auto total = static_cast<long long>(result.size());
     for (TNamesOf& n : result) {
+        if (!LongWorkStep(&n - result.data(), total))
+            break;
         if (what == TGather::NamedAndBuggy)
             n.buggy = n.object->HasBuggyTerm();
         ITermOwner* owner = AsTermOwner(n.object);

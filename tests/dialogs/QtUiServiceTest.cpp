@@ -1,11 +1,18 @@
 #include "support_main/TestPaths.h"
 #include "dialogs/QtUiService.h"
+#include "dialogs/ProgressWin.h"
+#include "platform/LongWork.h"
+#include "support_main/HangLimit.h"
 #include "platform/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -312,6 +319,62 @@ TEST_F(QtUiServiceTest, HourglassNests)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ui.EndBusy();   // unbalanced: ignored
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// While long work shows its window, the program's other windows take no input, and a request to
+// close one of them (as the window manager sends it, to its native window) stops the work; that
+// window closes once the work has ended.
+TEST_F(QtUiServiceTest, ACloseRequestDuringLongWorkStopsItAndClosesTheWindowAfterwards)
+{
+    struct Window : QWidget {
+        int closes = 0, keys = 0;
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++closes;
+            e->accept();
+        }
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } main;
+    main.setFocusPolicy(Qt::StrongFocus);
+    main.resize(300, 200);
+    main.show();
+    main.activateWindow();
+    main.setFocus();
+    QApplication::processEvents();
+    QtUiService progress(&main);
+    const ProgressServiceGuard installed(progress);
+    bool asked = false, stopped = false, closedDuringWork = false;
+    {
+        const TLongWorkScope work(LongWorkKind::Load);
+        QElapsedTimer clock;
+        clock.start();
+        // Once asked, the work has a few hundred steps to see the stop (it sees it at the next one).
+        int afterAsking = 0;
+        for (long long step = 0; clock.elapsed() < planora::test::kHangLimitMs && afterAsking < 500; ++step) {
+            if (!LongWorkStep(step, 0)) {
+                stopped = true;
+                break;
+            }
+            afterAsking += asked ? 1 : 0;
+            if (!asked && progress.ProgressWindow() != nullptr && progress.ProgressWindow()->isVisible()) {
+                asked = true;
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                QCoreApplication::sendEvent(main.windowHandle(), &key);
+                QCloseEvent close;
+                QCoreApplication::sendEvent(main.windowHandle(), &close);
+                closedDuringWork = main.closes > 0;
+            }
+            QThread::msleep(1);
+        }
+    }
+    ASSERT_TRUE(asked) << "the progress window did not show";
+    EXPECT_TRUE(stopped) << "the close request did not stop the work";
+    EXPECT_FALSE(closedDuringWork) << "the window closed while the work ran";
+    EXPECT_EQ(main.keys, 0) << "a key for another window reached it while the work ran";
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(main.closes, 1) << "the window asked to close did not close once the work ended";
+    EXPECT_FALSE(main.isVisible());
 }
 
 } // namespace

@@ -216,24 +216,24 @@ TEST_F(FunkTableWindow, Screenshot)
     ExpectMatchesGoldenImage(table->grab().toImage(), "value_table.png", ShotTolerance);
 }
 
-// A graph read from a file that, asked for a value by the value table, first looks at the
-// evaluations since Watch: past the bound it fails the test and gives no value, so that a refresh
-// that is not bounded stops at once instead of evaluating for minutes.
+// A graph read from a file that, asked for a value by the value table, first looks at the work
+// units charged since Watch: past the bound it fails the test and gives no value, so that a
+// refresh that is not bounded stops within a budget's work instead of evaluating for minutes.
 class TWatchedGraph : public TGFunktion {
 public:
     static std::unique_ptr<TGeoObj> Make() { return std::make_unique<TWatchedGraph>(); }
     void Watch(std::int64_t bound)
     {
-        m_from = ObjList->Terms().WorkBudget().evaluated;
+        m_from = ObjList->Terms().WorkBudget().charged;
         m_bound = bound;
     }
     bool GetFunctionValue(double x, double& y) const override
     {
-        const std::int64_t spent = ObjList->Terms().WorkBudget().evaluated - m_from;
+        const std::int64_t spent = ObjList->Terms().WorkBudget().charged - m_from;
         if (m_bound > 0 && spent > m_bound) {
             if (!m_failed)
-                ADD_FAILURE() << "the value table's refresh evaluated " << spent << " terms before the value at x = " << x
-                              << ", beyond one update's budget of " << m_bound;
+                ADD_FAILURE() << "the value table's refresh is not bounded by one update's budget: it charged " << spent
+                              << " units before the value at x = " << x << ", beyond the budget of " << m_bound;
             m_failed = true;
             return false;
         }
@@ -268,15 +268,16 @@ TEST_F(FunkTableWindow, ARefreshEvaluatesWithinTheUpdateBudget)
         host.drawing = tableHost.drawing = list.get();
         tableHost.told.clear();
         (void)list->Terms().TakeCutObjectNames();
-        const std::int64_t bound = MaxUpdateWork + 3;   // the range's three terms are read before the update
+        // The range's three terms (constants) are read before the update, outside its budget.
+        const std::int64_t bound = MaxUpdateWork + 3 * 64;
         for (int i = 0; i <= list->LastValidObjIndex; ++i)
             if (auto* graph = dynamic_cast<TWatchedGraph*>(list->Items(i)))
                 graph->Watch(bound);
-        const std::int64_t before = list->Terms().WorkBudget().evaluated;
+        const TermWorkBudget& work = list->Terms().WorkBudget();
+        const std::int64_t evaluatedBefore = work.evaluated, chargedBefore = work.charged;
         table.reset(TFunkTableWin::CreateWXMLD(nullptr, tableHost, *list, *state));
-        const std::int64_t evaluations = list->Terms().WorkBudget().evaluated - before;
-        EXPECT_GT(evaluations, 0);
-        EXPECT_LE(evaluations, bound);
+        EXPECT_GT(work.evaluated - evaluatedBefore, 0) << "the refresh evaluated nothing";
+        EXPECT_LE(work.charged - chargedBefore, bound) << "the refresh spent more than one update's budget";
         const TFunkTableModel& m = table->Model();
         ASSERT_EQ(m.rowCount(), QString::fromLatin1(xmax).toInt() + 2);
         EXPECT_NE(m.CellText(1, 1), QString::fromUtf16(TFunkTableModel::NoValue));

@@ -1,6 +1,7 @@
 #pragma once
 // Plain drawings of our own format written element by element, for the tests and benchmarks that
-// read them: the document around the objects, points, and the locus drawings of the scaling checks.
+// read them: the document around the objects, points, and the locus, graph and term drawings of the
+// scaling checks.
 #include <QByteArray>
 
 #include <functional>
@@ -73,6 +74,32 @@ inline QByteArray ChainWithLocus(int n)
         }
         objs += LocusXml(11 + n, last);
     });
+}
+
+// Five points in place of the coordinate system, n named points P1 .. Pn (ids 10 ..), and then n
+// objects, each naming points: graphs gi(x) = x(Pi) * sin(x) + y(P1), and, for terms, term objects
+// Ti = x(Pi) + y(P(i - 1)). Every name a term holds stands for one object.
+inline QByteArray NamingDrawing(int n, bool terms)
+{
+    QByteArray objs;
+    for (int id = 1; id <= 5; ++id)
+        objs += PointXml(id, 0, 0);
+    for (int i = 1; i <= n; ++i)
+        objs += "<Point id=\"" + QByteArray::number(9 + i) + "\" name=\"P" + QByteArray::number(i) +
+                "\"><position x=\"" + QByteArray::number(i % 7) + "\" y=\"1\"/></Point>";
+    const int first = 10 + n;
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray k = QByteArray::number(i), id = QByteArray::number(first + i);
+        if (terms)
+            objs += "<Term id=\"" + id + "\" name=\"T" + k +
+                    "\" show_name=\"false\" show_term=\"true\" show_format=\"0\"><position x=\"-7\" y=\"4.5\" "
+                    "width=\"150\" height=\"33\"/><value term=\"x(P" + k + ")+y(P" + QByteArray::number(i > 1 ? i - 1 : 1) +
+                    ")\" comment=\"c\"/></Term>";
+        else
+            objs += "<Graph id=\"" + id + "\" name=\"g" + k + "\" trace_status=\"3\" term=\"x(P" + k +
+                    ")*sin(x)+y(P1)\"/>";
+    }
+    return DrawingDoc(objs);
 }
 
 } // namespace drawingxml

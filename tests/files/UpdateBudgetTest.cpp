@@ -110,17 +110,19 @@ TEST_F(UpdateBudgetTest, EachUpdateOfTheCostlyDrawingsStaysWithinTheBudget)
             EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
         }
         ExpectWithinBudget(WorkOf(*D, [&] { D->UpdateAllObjects(); }), "update");
-        // The update and the paint that shows it (on a canvas, with all it draws) share one budget.
+        // The update and the paint that shows it (on a canvas, with all it draws) share one budget:
+        // the paint goes on from what the update spent, whatever it evaluates itself.
         TRecordingCanvas canvas(TRect{0, 0, 600, 400});
         TGeoObjListe screen(nullptr, &canvas, TRect{0, 0, 600, 400});
         D->TakeCanvasFrom(screen);
         const std::int64_t drawn = D->WorkTally().objectsDrawn;
-        ExpectWithinBudget(WorkOf(*D,
-                                  [&] {
-                                      D->UpdateAllObjects();
-                                      D->Repaint();
-                                  }),
-                           "update and paint");
+        const Work update = WorkOf(*D, [&] { D->UpdateAllObjects(); });
+        const std::int64_t spentByUpdate = w.spent;
+        ASSERT_GT(spentByUpdate, 0) << "the update spent nothing";
+        const Work paint = WorkOf(*D, [&] { D->Repaint(); });
+        EXPECT_EQ(w.spent, spentByUpdate + paint.units)
+            << "the paint that shows an update did not go on with the update's budget";
+        ExpectWithinBudget(Work{update.evaluations + paint.evaluations, w.spent}, "update and paint");
         EXPECT_GT(D->WorkTally().objectsDrawn, drawn) << "nothing painted";
         if (c.dragged != nullptr) {
             TGeoObj* P = D->GetGeoObjByName(QLatin1String(c.dragged));

@@ -205,7 +205,10 @@ TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
     for (const auto& output : Outputs(false)) {
         SCOPED_TRACE(output.what);
         ui.Reset();
-        ExpectOneBudget(UnitsOf(output.run));
+        const std::int64_t units = UnitsOf(output.run);
+        ExpectOneBudget(units);
+        // The output computes the areas once at its own view, which costs about what the screen's did.
+        EXPECT_GE(units, screenUnits / 2) << "the output did not compute the areas at its own view";
         EXPECT_EQ(MessageTexts(), QStringList{});
         EXPECT_EQ(values(), before);
         EXPECT_EQ(window->PaintBox1().grab().toImage(), shown);

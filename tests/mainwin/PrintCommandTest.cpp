@@ -4,6 +4,7 @@
 #include "PrintToPdfEnv.h"
 #include "ThrowingPoint.h"
 #include "support_main/HangLimit.h"
+#include "support_main/PdfPage.h"
 
 #include "dialogs/PrintPage.h"
 #include "dialogs/PrinterCfgDlg.h"
@@ -35,19 +36,6 @@ namespace {
 
 constexpr int PrintDpi = 150;
 constexpr int RasterDpi = 30;
-
-// The first page of a PDF file at a resolution, as pdftoppm draws it.
-QImage PdfPage(const QString& pdf, const QString& prefix, int dpi = RasterDpi)
-{
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    EXPECT_FALSE(exe.isEmpty()) << "pdftoppm is missing (./dev setup installs it)";
-    QProcess p;
-    p.start(exe, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                  pdf, prefix});
-    EXPECT_TRUE(p.waitForFinished(planora::test::kHangLimitMs));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
 
 // Which of the drawing's objects are valid, in list order.
 std::vector<bool> Validity(const TGeoObjListe& D)
@@ -118,7 +106,7 @@ TEST_F(PrintCommand, BothLayoutsPrintInsideTheirClipAndMatchTheirPictures)
         window->RunMenuCommand(CMD_FILE_PRINT);
         ASSERT_TRUE(QFileInfo::exists(pdf));
         EXPECT_TRUE(ui.Messages().empty());
-        const QImage page = PdfPage(pdf, Path(QStringLiteral("seite%1").arg(c.format)));
+        const QImage page = planora::test::PdfPage(pdf, Path(QStringLiteral("seite%1").arg(c.format)), RasterDpi);
         ASSERT_FALSE(page.isNull());
         // The clip region of the page routine, from printer pixels to the raster's.
         QPrinter& printer = window->Windows().PrinterCfgDlg->Printer();
@@ -159,7 +147,7 @@ TEST_F(PrintCommand, AHatchedFillingPrintsAsTheSettingsSay)
         QFile::remove(pdf);
         window->RunMenuCommand(CMD_FILE_PRINT);
         ASSERT_TRUE(QFileInfo::exists(pdf));
-        const QImage page = PdfPage(pdf, Path(QStringLiteral("schraffur%1").arg(int(hatchedAllowed))), 100);
+        const QImage page = planora::test::PdfPage(pdf, Path(QStringLiteral("schraffur%1").arg(int(hatchedAllowed))), 100);
         ASSERT_FALSE(page.isNull());
         QRect fill;
         for (int y = 0; y < page.height(); ++y)

@@ -10,6 +10,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/LongWork.h"
 #include "primitives/GPoint.h"
+#include "support_main/PdfPage.h"
 #include "support_main/ScriptedProgress.h"
 #include "support_main/TestPaths.h"
 
@@ -223,14 +224,16 @@ TEST_F(StoppedWork, AnOutputWhileTheWindowIsInTheBackgroundLeavesTheScreenWhole)
 {
     const TDrawingState before = Now();
     QWidget other;
-    // What the output wrote: the picture's pixels, the file's bytes (a PDF holds its time of
-    // making, so only that one is there) or the copied picture's pixels.
+    // What the output wrote: the picture's pixels, the file's bytes, the printed page as drawn
+    // (a PDF file holds its time of making) or the copied picture's pixels.
     const auto written = [this](const TKind& kind) -> QByteArray {
         const bool print = kind.name == std::string("print");
         const QString file = print ? Path(QStringLiteral("druck.pdf")) : kind.saveAs;
         QImage picture = file.isEmpty() ? QGuiApplication::clipboard()->image() : QImage();
         if (kind.name == std::string("png"))
             picture = QImage(file);
+        if (print && QFile::exists(file))
+            picture = planora::test::PdfPage(file, Path(QStringLiteral("seite")), 50);
         if (!picture.isNull()) {
             picture = picture.convertToFormat(QImage::Format_RGB32);
             return QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()) +
@@ -239,7 +242,7 @@ TEST_F(StoppedWork, AnOutputWhileTheWindowIsInTheBackgroundLeavesTheScreenWhole)
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return print ? QByteArrayLiteral("pdf") : f.readAll();
+        return f.readAll();
     };
     for (const TKind& kind : Kinds()) {
         if (!kind.untouched || kind.undo)

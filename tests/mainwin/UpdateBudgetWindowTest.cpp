@@ -99,13 +99,13 @@ TEST_F(UpdateBudgetWindow, ReadingWarnsOnceAndADragStepNamesWhatItCut)
     Send(QEvent::MouseButtonPress, {px, py}, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 2; ++step) {
         SCOPED_TRACE(step);
-        const std::int64_t before = D->Terms().WorkBudget().evaluated;
+        const TermWorkBudget& work = D->Terms().WorkBudget();
+        const std::int64_t evaluatedBefore = work.evaluated, chargedBefore = work.charged;
         const double x = A->X;
         Send(QEvent::MouseMove, {px + 4 * step, py}, Qt::NoButton, Qt::LeftButton);
-        const std::int64_t evaluations = D->Terms().WorkBudget().evaluated - before;
         EXPECT_NE(A->X, x) << "the step dragged A";
-        EXPECT_GT(evaluations, 0);
-        EXPECT_LE(evaluations, MaxUpdateWork);
+        EXPECT_GT(work.evaluated - evaluatedBefore, 0) << "the drag step evaluated nothing";
+        EXPECT_LE(work.charged - chargedBefore, MaxUpdateWork) << "the drag step spent more than one update's budget";
         EXPECT_TRUE(w.StatusText(1).contains(QStringLiteral("R1"))) << w.StatusText(1).toStdString();
     }
     Send(QEvent::MouseButtonRelease, {px + 8, py}, Qt::LeftButton, Qt::NoButton);

@@ -42,6 +42,32 @@ TEST(TermWorkTest, AnEvaluationChargesWhatItsNodesCostByTheirKind)
     EXPECT_GE(walked, functions + 8 * WorkOfWalkedNode + WorkOfObjectValue);
 }
 
+// A condition charges the branch it takes, not the others: an if( ) whose heavy branch is not
+// taken costs about what its light branch does, nested ones too, compiled or walked.
+TEST(TermWorkTest, AConditionChargesOnlyTheBranchItTakes)
+{
+    FakeDrawing d;
+    d.Point(QStringLiteral("A"), 2.0, 3.0);
+    const QString heavy = QStringLiteral("sin(cos(sin(cos(sin(cos(sin(cos(x))))))))");
+    struct Case {
+        const char* what;
+        QString taken, notTaken;
+    } cases[] = {
+        {"compiled", QStringLiteral("if(x<1;1;") + heavy + u')', QStringLiteral("if(x>1;1;") + heavy + u')'},
+        {"walked", QStringLiteral("if(x<1;x(A);") + heavy + u')', QStringLiteral("if(x>1;x(A);") + heavy + u')'},
+        {"nested", QStringLiteral("if(x<1;1;if(x<2;") + heavy + u';' + heavy + QStringLiteral("))"),
+         QStringLiteral("if(x>1;1;if(x<2;") + heavy + u';' + heavy + QStringLiteral("))")},
+    };
+    const std::int64_t heavyAlone = ChargeOf(d, heavy);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t light = ChargeOf(d, c.taken);      // at 0.5: the light branch
+        const std::int64_t withHeavy = ChargeOf(d, c.notTaken);   // at 0.5: the heavy one
+        EXPECT_LT(light, heavyAlone) << "the branch not taken was charged";
+        EXPECT_GE(withHeavy, heavyAlone) << "the branch taken was not charged";
+    }
+}
+
 // The first paint after an update goes on with the update's budget: spent up to its bound, the
 // update leaves the paint nothing. A later paint (one for a resize, say) and the next update
 // start afresh.

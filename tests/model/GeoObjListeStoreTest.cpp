@@ -208,6 +208,67 @@ TEST_F(StoreTest, LookupByName)
     EXPECT_EQ(list->GetGeoObjByName(QStringLiteral("_P1")), nullptr);   // only valid objects
 }
 
+// The name index follows every change of the drawing: through a random run of inserting, renaming,
+// deleting (which renames), restoring, repeating a name and freeing, each look-up answers what a
+// search of the valid part answers (the first object for the drawing, the last for a term), and
+// costs one probe of the index and one look per member of that name, however many objects there are.
+TEST_F(StoreTest, NamesAreFoundThroughAnIndexKeptThroughChanges)
+{
+    for (int i = 0; i < 2000; ++i)
+        Add<TGPoint>(*list)->PatchName(QStringLiteral("Q") + QString::number(i));
+    const QString names[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("_A"), QStringLiteral("x")};
+    auto searched = [this](const QString& name, bool last) -> TGeoObj* {
+        TGeoObj* found = nullptr;
+        for (int i = 0; i <= list->LastValidObjIndex; ++i)
+            if (list->Items(i)->Name() == name && (last || found == nullptr))
+                found = list->Items(i);
+        return found;
+    };
+    std::mt19937 rng(92);
+    std::vector<TGeoObj*> mine;
+    for (int step = 0; step < 400; ++step) {
+        const QString& name = names[rng() % std::size(names)];
+        TGeoObj* some = mine.empty() ? nullptr : mine[rng() % mine.size()];
+        switch (mine.size() < 4 ? 0 : rng() % 6) {
+        case 0:
+            mine.push_back(Add<TGPoint>(*list));
+            mine.back()->PatchName(name);
+            break;
+        case 1:
+            some->PatchName(name);
+            break;
+        case 2:
+            list->InvalidateObject(some);
+            break;
+        case 3:
+            list->RevalidateObject(some);
+            break;
+        case 4:
+            mine.push_back(Add<TGCircle>(*list));   // a name borne by an object of another kind too
+            mine.back()->PatchName(name);
+            break;
+        default:
+            list->FreeObject(some);
+            std::erase(mine, some);
+            break;
+        }
+        for (const QString& q : names) {
+            const auto bearers = static_cast<std::int64_t>(list->MembersNamed(q).size());
+            list->WorkTally().Reset();
+            EXPECT_EQ(list->GetGeoObjByName(q), searched(q, false)) << "step " << step << ", " << q.toStdString();
+            EXPECT_EQ(list->Terms().FindNamedObj(q, std::nullopt), searched(q, true)) << "step " << step;
+            EXPECT_LE(list->WorkTally().listItemsSearched, 2 * (1 + bearers))
+                << "step " << step << ": a look-up searched the drawing";
+            EXPECT_EQ(list->HasMemberNamed(q), bearers > 0);
+        }
+        const TGeoObj* point = list->Terms().FindNamedObj(QStringLiteral("A"), TermObjKind::Point);
+        EXPECT_TRUE(point == nullptr || point->IsA<TGPoint>());
+    }
+    const TGeoObj* far = list->Terms().FindNamedObj(QStringLiteral("Q1999"), TermObjKind::Point);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->Name(), QStringLiteral("Q1999"));
+}
+
 TEST_F(StoreTest, SortObjectsMovesAChildBehindItsParent)
 {
     TGPoint* A = Add<TGPoint>(*list);

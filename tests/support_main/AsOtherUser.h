@@ -35,21 +35,22 @@ inline bool OthersCanEnter(const QString& path)
 }
 
 // A temporary folder that the user nobody can reach: in the temporary folder where that user may
-// enter it (a folder of mktemp -d is closed to others), else in /tmp; null (and the test failed,
-// naming the folders) when neither is open.
+// enter it (a folder of mktemp -d is closed to others), else in the first of the system's own
+// folders for temporary files that is open, else (the test runs as root) at the root; null (and
+// the test failed, naming the folders) when none is open.
 inline std::unique_ptr<QTemporaryDir> FolderOthersReach()
 {
-    for (const QString& base : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+    for (const QString& base : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QDir::rootPath()}) {
         if (!OthersCanEnter(base))
             continue;
-        auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/planora-XXXXXX"));
+        auto dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("planora-XXXXXX")));
         if (dir->isValid() && QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                                      QFileDevice::ExeOther))
             return dir;
     }
     ADD_FAILURE() << "no temporary folder that the user nobody may enter: neither " << QDir::tempPath().toStdString()
-                  << " nor /tmp";
+                  << " nor /tmp, /var/tmp or the root";
     return nullptr;
 }
 

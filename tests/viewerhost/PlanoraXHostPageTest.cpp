@@ -3,6 +3,7 @@
 // site gives the real page URL, navigates only after its call returned and downloads through the
 // host; scrolling moves the control, the viewport clips it, the codebase is never fetched. One
 // case per group: each starts the web engine once.
+#include "support_main/AsOtherUser.h"
 #include "support_main/TestPaths.h"
 #include "HostTestServer.h"
 #include "support_main/HangLimit.h"
@@ -91,23 +92,6 @@ QString FolderClosedTo(const TOtherUser& user, const QString& path)
         if (d.isRoot() || !d.cdUp())
             return {};
     }
-}
-
-// A temporary folder that user can enter: in the temporary folder when the way there is open to
-// user, else in the first of the system's own folders for temporary files, else (the test runs as
-// root) at the root (a TMPDIR made by mktemp -d, say, is open to its owner only). Null when there
-// is none.
-std::unique_ptr<QTemporaryDir> TemporaryFolderOpenTo(const TOtherUser& user)
-{
-    const QString bases[] = {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QDir::rootPath()};
-    for (const QString& base : bases) {
-        if (!FolderClosedTo(user, QDir(base).filePath(QStringLiteral("x"))).isEmpty())
-            continue;
-        auto dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("planora-host-XXXXXX")));
-        if (dir->isValid())
-            return dir;
-    }
-    return nullptr;
 }
 
 // A copy of the host program with the viewer folder beside it, in folder, readable by everyone: the
@@ -842,7 +826,7 @@ TEST(PlanoraXHostProgram, StartedAsAUserWithTheSandboxOnItShowsThePage)
             GTEST_SKIP() << "this machine has no user nobody to start the host as";
     }
     const std::unique_ptr<QTemporaryDir> folder =
-        user ? TemporaryFolderOpenTo(*user) : std::make_unique<QTemporaryDir>();
+        user ? planora::test::FolderOthersReach() : std::make_unique<QTemporaryDir>();
     ASSERT_NE(folder, nullptr) << "no folder for temporary files that the user nobody can enter";
     QTemporaryDir& dir = *folder;
     ASSERT_TRUE(dir.isValid());
