@@ -120,7 +120,8 @@ TEST_F(MacroReplay, AStepsTermIsKeptByTheObjectsNotByTheirNames)
         EXPECT_NEAR(made[0]->Radius, 3.0, 1e-9);
         EXPECT_TRUE(P->IsAncestorOf(made[0]) && Q->IsAncestorOf(made[0]));
     }
-    // The angle of the run's points names one of them twice: no term, and the run says so.
+    // The angle of the run's points names one of them twice: no term, and the run says so. It
+    // stops at that step and keeps what it made, as a run stopped by a step does: undefined.
     TGPoint* C = Pt(0, 2);
     C->PatchName(QStringLiteral("C"));
     auto* W = Add<TGXCircle>(A, QStringLiteral("w(A;B;C)"), true);
@@ -131,7 +132,8 @@ TEST_F(MacroReplay, AStepsTermIsKeptByTheObjectsNotByTheirNames)
     const int count = list->Count();
     Replay(angle, {P, Q, P});
     EXPECT_EQ(angle->MakroStatus, MacroTermFailed);
-    EXPECT_EQ(list->Count(), count);
+    for (int i = count; i < list->Count(); ++i)
+        EXPECT_FALSE(list->Items(i)->DataValid()) << list->Items(i)->Name().toStdString();
 }
 
 struct StatusCase {
