@@ -103,9 +103,9 @@ int TermTreeHeight(const TKnoten* node, int limit)
 
 namespace {
 // Calls visit for every node of the tree below node, nested terms counted along, on a stack of
-// its own.
-template <class Visit>
-void ForEachNode(const TKnoten* node, Visit&& visit)
+// its own; below a node for which skipSecond holds, its second link is left out.
+template <class Visit, class SkipSecond>
+void ForEachNode(const TKnoten* node, Visit&& visit, SkipSecond&& skipSecond)
 {
     std::vector<const TKnoten*> pending;
     if (node != nullptr)
@@ -116,10 +116,18 @@ void ForEachNode(const TKnoten* node, Visit&& visit)
         visit(*n);
         const TKnoten* below[2];
         NodesBelow(n, below);
+        if (skipSecond(*n))
+            below[1] = nullptr;
         for (const TKnoten* child : below)
             if (child != nullptr)
                 pending.push_back(child);
     }
+}
+
+template <class Visit>
+void ForEachNode(const TKnoten* node, Visit&& visit)
+{
+    ForEachNode(node, visit, [](const TKnoten&) { return false; });
 }
 } // namespace
 
@@ -157,21 +165,8 @@ std::int64_t TermWork(const TKnoten* node, bool compiled)
 {
     // The branch terms of if( ) are left out: only the branch that runs is charged, when it runs.
     std::int64_t work = WorkPerEvaluation;
-    std::vector<const TKnoten*> pending;
-    if (node != nullptr)
-        pending.push_back(node);
-    while (!pending.empty()) {
-        const TKnoten* n = pending.back();
-        pending.pop_back();
-        work += NodeWork(n->token, compiled);
-        const TKnoten* below[2];
-        NodesBelow(n, below);
-        if (n->token == tkIf)
-            below[1] = nullptr;
-        for (const TKnoten* child : below)
-            if (child != nullptr)
-                pending.push_back(child);
-    }
+    ForEachNode(node, [&](const TKnoten& n) { work += NodeWork(n.token, compiled); },
+                [](const TKnoten& n) { return n.token == tkIf; });
     return work;
 }
 
