@@ -5,6 +5,7 @@
 // The file layer is measured alone: stand-ins of the point and line classes take the real ones'
 // names, so this program starts only the units the reader needs, not the whole engine.
 #include "BenchReport.h"
+#include "BenchTiming.h"
 #include "constructions/Placeholder.h"
 #include "files/FileIO.h"
 #include "model/GParentObj.h"
@@ -227,22 +228,6 @@ BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlain)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCompressed)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// Seconds of one run of f.
-template <class F>
-double Seconds(F&& f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-}
-
-double MedianOf(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // The summary's figures, each the median of its runs. The runs of all figures take turns, so
 // that a change of machine load or clock speed meets the baselines and the loads alike.

@@ -9,6 +9,7 @@
 //   and a plain parse of its bytes (target 1).
 // Each figure checks its premise first: every object read, every point erased.
 #include "BenchScene.h"
+#include "BenchTiming.h"
 #include "../tests/files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "math/TermLimits.h"
@@ -30,20 +31,6 @@
 using namespace planora;
 
 namespace {
-
-double Seconds(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return static_cast<double>(t.nsecsElapsed()) * 1e-9;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The drawing read from bytes; null when the read failed.
 std::unique_ptr<TGeoObjListe> Read(const QByteArray& bytes)
@@ -78,7 +65,7 @@ double PerObjectRatio(const std::function<double(int)>& once, int small, int lar
         a.push_back(once(small) / small);
         b.push_back(once(large) / large);
     }
-    return Median(b) / Median(a);
+    return MedianOf(b) / MedianOf(a);
 }
 
 // n free points erased one by one, the first first, as the delete command erases each.
@@ -183,7 +170,7 @@ int main(int argc, char** argv)
         d95.push_back(ReadSeconds(NestedSines(20, 95)));
         d190.push_back(ReadSeconds(NestedSines(20, 190)));
     }
-    report.Figure("reading 20 graphs of depth 190 / of depth 95", Median(d190) / Median(d95), 2.5);
+    report.Figure("reading 20 graphs of depth 190 / of depth 95", MedianOf(d190) / MedianOf(d95), 2.5);
 
     const QByteArray e200 = Repro("envelopes-200-term-points.geo"), e400 = Repro("envelopes-400-term-points.geo");
     report.Premise(!e200.isEmpty() && !e400.isEmpty() && Read(e200) && Read(e400), "the envelope drawings read");
@@ -193,7 +180,7 @@ int main(int argc, char** argv)
             a.push_back(ReadSeconds(e200));
             b.push_back(ReadSeconds(e400));
         }
-        report.Figure("reading 400 envelopes of term points / 200", Median(b) / Median(a), 2.5);
+        report.Figure("reading 400 envelopes of term points / 200", MedianOf(b) / MedianOf(a), 2.5);
     }
 
     const QByteArray ninety = Repro("ninety-deep-graphs-over-budget.geo");
@@ -205,7 +192,7 @@ int main(int argc, char** argv)
             floor.push_back(BudgetSeconds() + ParseSeconds(ninety));
         }
         report.Figure("opening ninety-deep-graphs-over-budget.geo / one budget + its plain parse",
-                      Median(open) / Median(floor), 1.0);
+                      MedianOf(open) / MedianOf(floor), 1.0);
     }
     return report.Finish();
 }

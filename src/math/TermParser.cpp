@@ -498,10 +498,11 @@ const TGeoObj* TermParser::StandIn(const QString& name) const
     return num > 0 ? m_drawing->GetValidObj(num) : nullptr;
 }
 
-int TermParser::ObjNumAt(int index) const
+const TGeoObj* TermParser::NamedObject(const QString& name, const std::function<bool(const TGeoObj*)>& fits) const
 {
-    TGeoObj* o = m_drawing->ObjAt(index);
-    return o ? m_drawing->ObjNum(o) : 0;
+    if (const TGeoObj* o = StandIn(name); o != nullptr && fits(o))
+        return o;
+    return m_drawing->FindNamedObjWhere(name, fits);   // never one kept for undo
 }
 
 int TermParser::ParseObjectRef(std::optional<TermObjKind> kind)
@@ -513,11 +514,7 @@ int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& f
 {
     const int len = NameRunLength();
     if (len > 0 && m_drawing != nullptr) {
-        const QString name = m_s.mid(m_pos, len);
-        const TGeoObj* o = StandIn(name);
-        if (o == nullptr || !fits(o))
-            o = m_drawing->FindNamedObjWhere(name, fits);   // never one kept for undo
-        if (o != nullptr) {
+        if (const TGeoObj* o = NamedObject(m_s.mid(m_pos, len), fits)) {
             Consume(len);
             return m_drawing->ObjNum(o);
         }
@@ -662,9 +659,8 @@ TKnoten* TermParser::ParseUserFunctionCall(bool& abandoned)
     auto findFunction = [this](const QString& name) -> int {
         if (m_drawing == nullptr || name.isEmpty())
             return 0;
-        if (const TGeoObj* o = StandIn(name); o != nullptr && m_drawing->IsKind(o, TermObjKind::Function))
-            return m_drawing->ObjNum(o);
-        const TGeoObj* o = m_drawing->FindNamedObj(name, TermObjKind::Function);
+        const TGeoObj* o =
+            NamedObject(name, [this](const TGeoObj* f) { return m_drawing->IsKind(f, TermObjKind::Function); });
         return o != nullptr ? m_drawing->ObjNum(o) : 0;
     };
     // The printer writes f'(x) for the derivative: a name that is no graph may carry apostrophes.

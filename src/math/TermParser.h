@@ -78,9 +78,11 @@ private:
     [[nodiscard]] int NameRunLength() const;
     void SetError(int id, bool onlyIfEmpty);
     void SetErrorText(const QString& text, bool onlyIfEmpty);
-    [[nodiscard]] int ObjNumAt(int index) const;
     // The object of a macro run that name stands in for while its step compiles, else nil.
     [[nodiscard]] const TGeoObj* StandIn(const QString& name) const;
+    // The object a name in a term stands for, of those that fit: the run's stand-in first, then
+    // the drawing's last valid object of that name; nil for none.
+    [[nodiscard]] const TGeoObj* NamedObject(const QString& name, const std::function<bool(const TGeoObj*)>& fits) const;
 
     const QString m_s;
     int m_pos = 0;
