@@ -68,7 +68,8 @@ double PerObjectRatio(const std::function<double(int)>& once, int small, int lar
     return MedianOf(b) / MedianOf(a);
 }
 
-// n free points erased one by one, the first first, as the delete command erases each.
+// n free points erased one by one, the first first, as the delete command erases each, and the
+// undo area read once afterwards (which closes up the list behind them).
 double EraseSeconds(int n, bool& allGone)
 {
     BenchDrawing d(800, 600, false);
@@ -77,11 +78,13 @@ double EraseSeconds(int n, bool& allGone)
         points.push_back(d.AppendPoint(i % 97 * 0.05, i / 97 % 89 * 0.05));
     d.list->LastValidObjIndex = d.list->Count() - 1;
     const int valid = d.list->LastValidObjIndex;
+    const TGeoObj* newest = nullptr;
     const double s = Seconds([&] {
         for (TGPoint* P : points)
             d.list->InvalidateObject(P);
+        newest = d.list->Items(d.list->LastValidObjIndex + 1);
     });
-    allGone = d.list->LastValidObjIndex == valid - n;
+    allGone = d.list->LastValidObjIndex == valid - n && newest == points.back();
     return s;
 }
 

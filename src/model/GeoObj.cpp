@@ -123,6 +123,13 @@ void TGeoObj::PatchGeoNum(int num)
         ObjList->IndexNumber(this);
 }
 
+int TGeoObj::ListIndex() const noexcept
+{
+    if (ObjList != nullptr)
+        ObjList->SettleOrder();
+    return m_listIndex;
+}
+
 bool TGeoObj::IsInValidPart() const noexcept
 {
     return ObjList != nullptr && ObjList->IsValidMember(this);
@@ -611,6 +618,8 @@ void TGeoObj::FillDragList(TObjPtrList& List)
             if (TGeoObj* c = o->Children[i]; c && seen.insert(c).second)
                 stack.push_back(c);
     }
+    if (ObjList != nullptr)
+        ObjList->SettleOrder();
     std::stable_sort(found.begin(), found.end(), [](const TGeoObj* a, const TGeoObj* b) {
         return a->m_listIndex < b->m_listIndex;
     });

@@ -87,7 +87,7 @@ public:
     // Whether the object is a member of a drawing and stands in its valid part.
     [[nodiscard]] bool IsInValidPart() const noexcept;
     // Index in the owning drawing; -1 when not a member.
-    [[nodiscard]] int ListIndex() const noexcept { return m_listIndex; }
+    [[nodiscard]] int ListIndex() const noexcept;
 
     // Class tests by name, for the model code that refers to classes built above it (points,
     // lines, areas): "exactly" compares the class, "kind of" includes descendants.

@@ -190,7 +190,33 @@ void TObjMemberSet::clear() noexcept
 
 int TGeoObjListe::IndexOf(const TGeoObj* GO) const noexcept
 {
-    return IsMember(GO) ? GO->m_listIndex : -1;
+    if (!IsMember(GO))
+        return -1;
+    SettleOrder();
+    return GO->m_listIndex;
+}
+
+void TGeoObjListe::CloseUpLeaving() const noexcept
+{
+    // The survivors close up in order over the waiting places, which then take the waiting
+    // objects, the last deleted first; the undo area behind them stays where it is.
+    m_workTally.listItemsShifted += m_leavingEnd - m_leavingFrom;
+    auto kept = static_cast<size_t>(m_leavingFrom);
+    for (auto p = static_cast<size_t>(m_leavingFrom); p < static_cast<size_t>(m_leavingEnd); ++p) {
+        if (m_items[p]->m_listIndex < 0) {
+            (void)m_items[p].release();   // owned again below, through m_leaving
+            continue;
+        }
+        if (kept != p)
+            m_items[kept] = std::move(m_items[p]);
+        m_items[kept]->m_listIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    for (auto it = m_leaving.rbegin(); it != m_leaving.rend(); ++it, ++kept) {
+        m_items[kept].reset(*it);
+        (*it)->m_listIndex = static_cast<int>(kept);
+    }
+    m_leaving.clear();
 }
 
 void TGeoObjListe::Reindex(int from, int to) noexcept
@@ -206,8 +232,10 @@ void TGeoObjListe::IndexNumber(TGeoObj* GO)
 {
     ++IndexGeneration;
     const TGeoObj* present = m_byNum.Find(GO->FGeoNum);
-    if (present != nullptr && present != GO)
+    if (present != nullptr && present != GO) {
         ++m_sharedNumbers;
+        SettleOrder();
+    }
     if (present == nullptr || present == GO || present->m_listIndex < GO->m_listIndex)
         m_byNum.Put(GO->FGeoNum, GO);
 }
@@ -284,7 +312,7 @@ void TGeoObjListe::BuildNameIndex() const
     // Room for as many names again: a conversion or an import that asks first goes on inserting,
     // and every growth of the table rehashes all its names.
     m_names.reserve(2 * Count() + 64);
-    for (const auto& item : m_items)
+    for (const auto& item : m_items)   // in no order: waiting deletions may stay
         IndexName(item.get(), item->FName);
     m_workTally.listItemsSearched += Count();
     m_nameFloors.clear();
@@ -320,6 +348,7 @@ void TGeoObjListe::CountLinkWorkIn(TGeoObj& GO, TWorkTally* tally) noexcept
 
 void TGeoObjListe::PlaceAt(std::unique_ptr<TGeoObj> Item, int pos)
 {
+    SettleOrder();
     TGeoObj* GO = Item.get();
     GO->ObjList = this;
     CountLinkWorkIn(*GO, &m_workTally);
@@ -340,6 +369,7 @@ std::vector<std::unique_ptr<TGeoObj>> TGeoObjListe::TakeOut(const std::unordered
     std::vector<std::unique_ptr<TGeoObj>> gone;
     if (doomed.empty())
         return gone;
+    SettleOrder();
     gone.reserve(doomed.size());
     size_t first = m_items.size();
     for (const TGeoObj* GO : doomed)
@@ -388,7 +418,7 @@ void TGeoObjListe::ReserveObjects(int n)
 
 void TGeoObjListe::MoveObject(int from, int to)
 {
-    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)   // Count settles the order
         return;
     if (from < to)
         std::rotate(m_items.begin() + from, m_items.begin() + from + 1, m_items.begin() + to + 1);
@@ -408,6 +438,7 @@ void TGeoObjListe::SwapObjects(int a, int b)
 
 bool TGeoObjListe::ReorderObjects(const std::vector<TGeoObj*>& order)
 {
+    SettleOrder();
     if (order.size() != m_items.size())
         return false;
     std::vector<char> taken(m_items.size(), 0);
@@ -453,7 +484,7 @@ TGeoObj* TGeoObjListe::GetValidObj(int Num) const
     TGeoObj* GO = GetObj(Num);
     if (GO == nullptr)
         return nullptr;
-    if (GO->m_listIndex <= LastValidObjIndex)
+    if (InValidPlace(GO->m_listIndex))
         return GO;
     for (int i = LastValidObjIndex; i >= 0; --i)   // only a repeated number gets here
         if (Items(i)->FGeoNum == Num)
@@ -479,7 +510,7 @@ TGeoObj* TGeoObjListe::GetGeoObjByName(const QString& s) const
     int end = start;
     while (end < s.size() && !IsNameSeparator(s[end]))
         ++end;
-    if (TGeoObj* GO = FirstValidNamed(s.mid(start, end - start)))
+    if (TGeoObj* GO = ValidNamed(s.mid(start, end - start), TNamedPick::First))
         return GO;
     // "Namens-Anzeige für <name>" names the label of that object.
     const QString prefix = ResStr(RS_NameLabelInfoPrefix).chopped(2);
@@ -488,7 +519,7 @@ TGeoObj* TGeoObjListe::GetGeoObjByName(const QString& s) const
         for (QChar c : s.mid(prefix.size()).trimmed())
             if (IsNameChar(c))
                 rest += c;
-        if (TGeoObj* GO = FirstValidNamed(rest)) {
+        if (TGeoObj* GO = ValidNamed(rest, TNamedPick::First)) {
             TGeoObj* label = nullptr;
             GO->HasNameObj(label);
             return label;
@@ -497,14 +528,19 @@ TGeoObj* TGeoObjListe::GetGeoObjByName(const QString& s) const
     return nullptr;
 }
 
-TGeoObj* TGeoObjListe::FirstValidNamed(const QString& name) const
+TGeoObj* TGeoObjListe::ValidNamed(const QString& name, TNamedPick pick,
+                                  const std::function<bool(const TGeoObj*)>& fits) const
 {
-    TGeoObj* first = nullptr;
+    // The valid part keeps its order while deletions wait to close up: its places compare as
+    // they are.
+    const bool last = pick == TNamedPick::Last;
+    TGeoObj* found = nullptr;
     for (TGeoObj* GO : MembersNamed(name))
-        if (GO->m_listIndex <= LastValidObjIndex && (first == nullptr || GO->m_listIndex < first->m_listIndex) &&
-            GO->Name() == name)
-            first = GO;
-    return first;
+        if (InValidPlace(GO->m_listIndex) &&
+            (found == nullptr || (last ? GO->m_listIndex > found->m_listIndex : GO->m_listIndex < found->m_listIndex)) &&
+            (!fits || fits(GO)) && GO->Name() == name)
+            found = GO;
+    return found;
 }
 
 int TGeoObjListe::GetGeoObjNumByName(const QString& s) const
@@ -555,7 +591,7 @@ bool TGeoObjListe::HasMemberNamed(const QString& name) const
 bool TGeoObjListe::NameAlreadyUsed(const QString& suggest, const TGeoObj* obj2name) const
 {
     for (const TGeoObj* o : MembersNamed(suggest)) {
-        if (o->m_listIndex > LastValidObjIndex || o->Name() != suggest)
+        if (!InValidPlace(o->m_listIndex) || o->Name() != suggest)
             continue;
         if (obj2name == nullptr)
             return true;
@@ -588,6 +624,7 @@ TGeoObj* TGeoObjListe::InsertObject(std::unique_ptr<TGeoObj> Item, int& err_num,
         err_num = ioRejected;
         return nullptr;
     }
+    SettleOrder();
     if (ins_pos > LastValidObjIndex + 1) {
         // A given position must lie in the valid part; anything else would put a live object
         // among the deleted ones.
@@ -636,7 +673,7 @@ std::unique_ptr<TGeoObj> TGeoObjListe::ReplaceLoaded(TGeoObj* GO, std::unique_pt
 {
     if (!Item || !IsMember(GO))
         return Item;
-    const int pos = GO->m_listIndex;
+    const int pos = IndexOf(GO);
     // GO leaves the number index while it still stands in the list, so that a number shared in a
     // damaged file passes to the other holder, never to Item.
     UnindexNumber(GO);
@@ -832,7 +869,7 @@ bool TGeoObjListe::CanExport2PlanoraJ(TObjPtrList& ExceptList)
 {
     ExceptList.Clear();
     ResetAllMarks();
-    for (const auto& item : m_items)
+    for (const auto& item : Store())
         if (!SupportsAppletExport(item->ClassName()))
             ExceptList.Add(item.get());
     return ExceptList.IsEmpty();
@@ -900,7 +937,7 @@ bool TGeoObjListe::CoSysInVisGroup() const
 bool TGeoObjListe::HasSetsquare(TGeoObj*& SQO) const
 {
     SQO = nullptr;
-    for (const auto& item : m_items)
+    for (const auto& item : Store())
         if (item->IsExactlyNamed("TGSetsquare")) {
             SQO = item.get();
             return true;
@@ -911,7 +948,7 @@ bool TGeoObjListe::HasSetsquare(TGeoObj*& SQO) const
 bool TGeoObjListe::LinksOkay()
 {
     bool ok = true;
-    for (const auto& item : m_items) {
+    for (const auto& item : Store()) {
         for (int k = 0; k < std::min(3, item->Parent.Count()); ++k)
             if (item->Parent[k] == nullptr)
                 ok = false;

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -138,8 +139,16 @@ public:
     TGeoObjListe& operator=(const TGeoObjListe&) = delete;
 
     // ===== store =====
-    [[nodiscard]] int Count() const noexcept { return static_cast<int>(m_items.size()); }
-    [[nodiscard]] TGeoObj* Items(int index) const { return m_items[static_cast<size_t>(index)].get(); }
+    [[nodiscard]] int Count() const noexcept
+    {
+        SettleOrder();
+        return static_cast<int>(m_items.size());
+    }
+    [[nodiscard]] TGeoObj* Items(int index) const
+    {
+        SettleOrder();
+        return m_items[static_cast<size_t>(index)].get();
+    }
     [[nodiscard]] TGeoObj* operator[](int index) const { return Items(index); }
     // Index of a member; -1 for anything else (never dereferences a non-member).
     [[nodiscard]] int IndexOf(const TGeoObj* GO) const noexcept;
@@ -148,8 +157,15 @@ public:
     [[nodiscard]] TWorkTally& WorkTally() const noexcept { return m_workTally; }
     [[nodiscard]] bool IsValidMember(const TGeoObj* GO) const noexcept
     {
-        const int i = IndexOf(GO);
-        return i >= 0 && i <= LastValidObjIndex;
+        return IsMember(GO) && InValidPlace(GO->m_listIndex);
+    }
+    // A deletion leaves its objects in their places and only marks them; the list closes up
+    // behind them when its places are next asked for (Items, Count, IndexOf, a member's
+    // ListIndex), so that a run of deletions costs one pass over the list, not one per deletion.
+    void SettleOrder() const noexcept
+    {
+        if (!m_leaving.empty())
+            CloseUpLeaving();
     }
 
     // Ascending numbers; once the counter reaches the largest number a file can hold, the free
@@ -179,8 +195,11 @@ public:
     // The members, valid or deleted, whose name (TGeoObj::FName) is name, in no order: one
     // look-up in the name index, which the drawing keeps as objects come, go and are renamed.
     [[nodiscard]] std::span<TGeoObj* const> MembersNamed(const QString& name) const;
-    // Of the valid members that read as name (TGeoObj::Name), the first in the list; null when none.
-    [[nodiscard]] TGeoObj* FirstValidNamed(const QString& name) const;
+    // Of the valid members that read as name (TGeoObj::Name) and pass fits (every one without
+    // it), the first or the last in the list; null when none.
+    enum class TNamedPick { First, Last };
+    [[nodiscard]] TGeoObj* ValidNamed(const QString& name, TNamedPick pick,
+                                      const std::function<bool(const TGeoObj*)>& fits = {}) const;
     // While on, new objects get no default name at Init: a reader that names them right afterwards
     // saves the search; an object still unnamed gets its default name when it becomes a member.
     void DeferDefaultNames(bool on) noexcept { m_deferNames = on; }
@@ -580,7 +599,27 @@ private:
     // the user.
     void DrawOutput(bool ownView);
     // --- store ---
-    std::vector<std::unique_ptr<TGeoObj>> m_items;
+    // Mutable: const reads close up the places that deletions left (SettleOrder), which changes
+    // no object's place in the list as its callers see it.
+    mutable std::vector<std::unique_ptr<TGeoObj>> m_items;
+    // Deleted objects that still stand in the valid part's places, in the order of deletion (each
+    // tree children first); each one's m_listIndex is the complement of its place (negative).
+    // CloseUpLeaving puts them behind the valid part, the last deleted first.
+    mutable std::vector<TGeoObj*> m_leaving;
+    mutable int m_leavingFrom = 0;   // the first place among them
+    mutable int m_leavingEnd = 0;    // the valid part's places end here while they wait
+    void CloseUpLeaving() const noexcept;
+    // Whether place p of the list lies in the valid part (a waiting deleted object has none).
+    [[nodiscard]] bool InValidPlace(int p) const noexcept
+    {
+        return p >= 0 && (m_leaving.empty() ? p <= LastValidObjIndex : p < m_leavingEnd);
+    }
+    // The store in list order, for walks over every member.
+    [[nodiscard]] const std::vector<std::unique_ptr<TGeoObj>>& Store() const noexcept
+    {
+        SettleOrder();
+        return m_items;
+    }
     // Qt's hashes keep their entries in blocks, not one allocation per entry: a drawing of many
     // objects is indexed and freed with few allocations.
     TObjMemberSet m_members;

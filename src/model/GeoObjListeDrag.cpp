@@ -280,7 +280,7 @@ void TGeoObjListe::EndBlinkingMode()
 
 void TGeoObjListe::EraseGroupMarks()
 {
-    for (const auto& item : m_items)
+    for (const auto& item : Store())
         item->WriteIsGrouped(false);
 }
 
@@ -310,7 +310,7 @@ void TGeoObjListe::MakeHiddenObjectsTempVisible()
 int TGeoObjListe::HideHiddenObjects()
 {
     int n = 0;
-    for (const auto& item : m_items)
+    for (const auto& item : Store())
         if (item->ShowsOnlyNow()) {
             item->WriteShowsOnlyNow(false);
             ++n;

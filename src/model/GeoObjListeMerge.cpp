@@ -104,6 +104,7 @@ TGeoObj* TGeoObjListe::FindEqualObject(const TGeoObj* GO) const
     const ClassInfo& info = GO->GetClassInfo();
     if (IsExactlyAny(info, std::begin(kNeverEqual), std::end(kNeverEqual)))
         return nullptr;
+    SettleOrder();   // deleted members compare by their places too
     TGeoObj* found = nullptr;
     TGeoObj* via = FewestChildrenAmongSharedParents(*this, GO);
     if (via == nullptr ||

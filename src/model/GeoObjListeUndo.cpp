@@ -112,28 +112,23 @@ void TGeoObjListe::SortDeleted(TGeoObj* obj, const TGeoObj* root, TDeletedTree& 
 
 void TGeoObjListe::MoveBehindValidPart(const std::vector<TGeoObj*>& invalidated)
 {
-    // In one pass: the last invalidated first, then the others back to the first, then the undo
-    // area as it was; the valid part keeps its order.
+    // Only marked here: the list closes up on its next read of places (CloseUpLeaving), so that
+    // deleting objects one by one costs what each deletion touches. The order it gives is that
+    // of moving at once: the last invalidated first, then the others back to the first, then the
+    // undo area as it was; the valid part keeps its order.
     if (invalidated.empty())
         return;
-    const int last = LastValidObjIndex;
-    int first = last;
-    for (const TGeoObj* o : invalidated)
-        first = std::min(first, o->m_listIndex);
-    const auto span = static_cast<size_t>(last - first + 1);
-    std::vector<char> leaving(span, 0);
-    for (const TGeoObj* o : invalidated)
-        leaving[static_cast<size_t>(o->m_listIndex - first)] = 1;
-    std::vector<std::unique_ptr<TGeoObj>> stretch;
-    stretch.reserve(span);
-    for (size_t k = 0; k < span; ++k)
-        if (!leaving[k])
-            stretch.push_back(std::move(m_items[static_cast<size_t>(first) + k]));
-    for (auto it = invalidated.rbegin(); it != invalidated.rend(); ++it)
-        stretch.push_back(std::move(m_items[static_cast<size_t>((*it)->m_listIndex)]));
-    std::move(stretch.begin(), stretch.end(), m_items.begin() + first);
+    if (m_leaving.empty()) {
+        m_leavingFrom = LastValidObjIndex + 1;
+        m_leavingEnd = LastValidObjIndex + 1;
+    }
+    for (TGeoObj* o : invalidated) {
+        m_leavingFrom = std::min(m_leavingFrom, o->m_listIndex);
+        o->m_listIndex = ~o->m_listIndex;
+        m_leaving.push_back(o);
+    }
+    m_workTally.listItemsShifted += static_cast<std::int64_t>(invalidated.size());
     LastValidObjIndex -= static_cast<int>(invalidated.size());
-    Reindex(first, last);
 }
 
 void TGeoObjListe::FreeUndeletable(const TDeletedTree& tree)
@@ -152,6 +147,7 @@ void TGeoObjListe::RevalidateObject(TGeoObj* GO)
     if (!IsMember(GO))
         return;
     EndSimulation();
+    SettleOrder();
     if (GO->m_listIndex > LastValidObjIndex) {
         // A locus recognised as a standard curve was deleted together with that curve, which
         // follows it in the undo area; both come back.
@@ -284,7 +280,7 @@ void TGeoObjListe::FreeDoomed(const std::unordered_set<const TGeoObj*>& doomed, 
     // they name it back: no destructor below then reaches a freed object. A survivor that loses
     // a parent has no construction any more.
     m_workTally.objectsVisited += Count();
-    for (const auto& item : m_items) {
+    for (const auto& item : Store()) {
         TGeoObj* o = item.get();
         if (o->ForgetLinksTo(&doomed) && !doomed.contains(o))
             o->WriteDataValid(false);
@@ -351,6 +347,7 @@ void TGeoObjListe::ReleaseAll() noexcept
     // (the name label's owner, a fixed line's points, a point's friends, the unlinking itself),
     // nor walks a friend's descendants to clear a flag.
     DragList.Clear();
+    m_leaving.clear();   // their places still own them: they go with the rest
     for (const auto& item : m_items) {
         item->ForgetLinksTo(nullptr);
         item->SetStatusBits(gsFlagged, false);
@@ -428,7 +425,7 @@ int TGeoObjListe::KillUnknownObjects()
     // All in one sweep; other objects hung on them when one has a child that is no placeholder.
     std::vector<TGeoObj*> placeholders;
     int result = 0;
-    for (const auto& item : m_items) {
+    for (const auto& item : Store()) {
         TGeoObj* GO = item.get();
         if (!GO->IsKindOf("TGUnknown"))
             continue;

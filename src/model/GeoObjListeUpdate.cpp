@@ -147,7 +147,7 @@ void TGeoObjListe::UpdateAllLongLines()
 {
     // Deleted lines too, so that an undone line knows its orientation.
     const TermWorkScope update(&Terms());
-    for (const auto& item : m_items) {
+    for (const auto& item : Store()) {
         ILongLine* line = AsLongLine(item.get());
         if (line == nullptr)
             continue;

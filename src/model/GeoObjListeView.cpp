@@ -256,7 +256,7 @@ bool TGeoObjListe::RescaleDrawing(double k)
     Settings().PixPerCmY = std::abs(Fe2y);
     const TermWorkScope update(&Terms());
     if (std::abs(k - 1.0) > Eps)
-        for (const auto& item : m_items)
+        for (const auto& item : Store())
             item->Rescale();
     return true;
 }

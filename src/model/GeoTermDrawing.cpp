@@ -71,12 +71,7 @@ TGeoObj* TGeoTermDrawing::GetGeoObjByName(const QString& name) const { return m_
 
 TGeoObj* TGeoTermDrawing::FindNamedObjWhere(const QString& name, const std::function<bool(const TGeoObj*)>& fits) const
 {
-    TGeoObj* last = nullptr;
-    for (TGeoObj* GO : m_list.MembersNamed(name))
-        if (GO->ListIndex() <= m_list.LastValidObjIndex && (last == nullptr || GO->ListIndex() > last->ListIndex()) &&
-            fits(GO) && GO->Name() == name)
-            last = GO;
-    return last;
+    return m_list.ValidNamed(name, TGeoObjListe::TNamedPick::Last, fits);
 }
 
 // ===== one object =====

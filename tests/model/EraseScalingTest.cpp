@@ -1,6 +1,7 @@
-// Deleting an object with its dependants, bringing them back one by one and freeing many objects
-// at once do work in proportion to what they touch: the counts of objects looked at and of list
-// places renumbered grow with the size of the scene, not with its square.
+// Deleting an object with its dependants, erasing many objects one by one, bringing them back one
+// by one and freeing many objects at once do work in proportion to what they touch: the counts of
+// objects looked at and of list places renumbered grow with the size of the scene, not with its
+// square.
 #include "constructions/Placeholder.h"
 #include "files/DrawingXml.h"
 #include "files/FileIO.h"
@@ -167,6 +168,37 @@ TEST_F(FreeScaling, ManyFaultyTermsGoInOneSweep)
     const TWorkTally few = FaultyTermsFreed(kFew);
     const TWorkTally many = FaultyTermsFreed(kMany);
     ExpectLinearWork(few, kFew, many, kMany, "faulty term", {&TWorkTally::objectsVisited, &TWorkTally::listItemsShifted});
+}
+
+// Free points erased one by one from the front of the valid part, as the delete command erases a
+// selection, and the undo area read afterwards: every deletion touches its point, not every
+// object behind it.
+class PointErasing : public FreeScaling {};
+
+TEST_F(PointErasing, OneByOneFromTheFrontCostsWhatEachTouches)
+{
+    auto erased = [](int n) {
+        TGeoObjListe list(nullptr, nullptr, TRect{0, 0, 400, 300});
+        list.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        const int coordSys = list.Count();
+        std::vector<TGPoint*> points;
+        for (int i = 0; i < n; ++i)
+            points.push_back(AppendPoint(list, i % 11, i % 13));
+        list.WorkTally().Reset();
+        for (TGPoint* P : points)
+            list.InvalidateObject(P);
+        // The newest deletion comes back first.
+        EXPECT_EQ(list.Items(list.LastValidObjIndex + 1), points.back());
+        const TWorkTally work = list.WorkTally();
+        EXPECT_EQ(list.LastValidObjIndex, coordSys - 1);
+        for (int i = 0; i < n; i += 37)
+            EXPECT_EQ(list.IndexOf(points[static_cast<size_t>(i)]), coordSys + n - 1 - i);
+        EXPECT_TRUE(list.CheckLinks().isEmpty());
+        return work;
+    };
+    const TWorkTally few = erased(kFew);
+    const TWorkTally many = erased(kMany);
+    ExpectLinearWork(few, kFew, many, kMany, "point erased", {&TWorkTally::objectsVisited, &TWorkTally::listItemsShifted});
 }
 
 // A drawing with many placeholders of elements this version cannot read, each beside a point,

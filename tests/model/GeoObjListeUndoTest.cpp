@@ -138,4 +138,89 @@ TEST_F(UndoTest, KillInvalidObjectsEmptiesTheUndoAreaAndDropsUnusedMappings)
     EXPECT_EQ(list->LastValidObjIndex, -1);
 }
 
+// Deletions in a row only mark their objects; the list closes up when it is next read. Whenever
+// that happens, the list is the one that moving each tree at once gives: the valid part in its
+// order, then the trees, the last deleted first and each parent first, then the undo area of before.
+struct DeletionRun {
+    const char* name;
+    bool readAfter[4];   // read the list after each of the four deletions
+};
+void PrintTo(const DeletionRun& r, std::ostream* os) { *os << r.name; }
+
+class DeletionRunTest : public ModelTest, public ::testing::WithParamInterface<DeletionRun> {};
+
+TEST_P(DeletionRunTest, GivesTheOrderOfMovingEachTreeAtOnce)
+{
+    TGPoint* old = Add<TGPoint>(*list);
+    list->InvalidateObject(old);
+    EXPECT_EQ(list->Items(0), old);   // the undo area before the run
+    TGPoint* P0 = Add<TGPoint>(*list);
+    TGPoint* P1 = Add<TGPoint>(*list);
+    TGPoint* P2 = Add<TGPoint>(*list);
+    TGMiddlePt* M = Add<TGMiddlePt>(*list, {P1, P2});
+    TGPoint* P3 = Add<TGPoint>(*list);
+    TGPoint* P4 = Add<TGPoint>(*list);
+    TGShortLine* s = Add<TGShortLine>(*list, {P3, P4});
+    TGPoint* P5 = Add<TGPoint>(*list);
+    const QString nameP0 = P0->Name();
+    const int numP0 = P0->GeoNum();
+    const std::vector<TGeoObj*> deleted{P1, P0, s, P5};
+    for (size_t k = 0; k < deleted.size(); ++k) {
+        list->InvalidateObject(deleted[k]);
+        if (GetParam().readAfter[k])
+            ExpectSound();
+    }
+    if (!GetParam().readAfter[3]) {
+        // Answered before the list closes up.
+        EXPECT_EQ(list->LastValidObjIndex, 2);
+        EXPECT_FALSE(list->IsValidMember(P0));
+        EXPECT_FALSE(M->IsInValidPart());
+        EXPECT_TRUE(P4->IsInValidPart());
+        EXPECT_EQ(list->GetValidObj(numP0), nullptr);
+        EXPECT_EQ(list->GetObj(numP0), P0);
+        EXPECT_EQ(list->GetGeoObjByName(nameP0), nullptr);
+        EXPECT_EQ(list->GetGeoObjByName(P3->Name()), P3);
+        EXPECT_EQ(list->Terms().FindNamedObj(P4->Name(), std::nullopt), P4);
+    }
+    const std::vector<TGeoObj*> expected{P2, P3, P4, P5, s, P0, P1, M, old};
+    ASSERT_EQ(list->Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list->Count(); ++i) {
+        EXPECT_EQ(list->Items(i), expected[static_cast<size_t>(i)]) << "place " << i;
+        EXPECT_EQ(expected[static_cast<size_t>(i)]->ListIndex(), i);
+    }
+    ExpectSound();
+    // Redo brings back the last deleted first.
+    list->RevalidateObject(list->Items(list->LastValidObjIndex + 1));
+    EXPECT_TRUE(P5->IsInValidPart());
+    EXPECT_FALSE(s->IsInValidPart());
+    ExpectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, DeletionRunTest,
+                         ::testing::Values(DeletionRun{"AfterEach", {true, true, true, true}},
+                                           DeletionRun{"AtTheEnd", {false, false, false, false}},
+                                           DeletionRun{"AfterTheSecond", {false, true, false, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A deletion, its undo and the next deletion, with no read between: the undo brings back the
+// deletion just made, and the next one goes in front of what was deleted before.
+TEST_F(UndoTest, UndoBetweenDeletionsInARowTakesTheLastOne)
+{
+    TGPoint* A = Add<TGPoint>(*list);
+    TGPoint* B = Add<TGPoint>(*list);
+    TGPoint* C = Add<TGPoint>(*list);
+    TGPoint* D = Add<TGPoint>(*list);
+    list->InvalidateObject(A);
+    list->InvalidateObject(C);
+    list->RevalidateObject(C);
+    EXPECT_TRUE(C->IsInValidPart());
+    list->InvalidateObject(B);
+    const std::vector<TGeoObj*> expected{D, C, B, A};
+    ASSERT_EQ(list->Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list->Items(i), expected[static_cast<size_t>(i)]) << "place " << i;
+    EXPECT_EQ(list->LastValidObjIndex, 1);
+    ExpectSound();
+}
+
 } // namespace modeltest
