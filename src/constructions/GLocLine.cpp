@@ -432,6 +432,47 @@ void TGLocLine::UpdateScreenCoords()
     }
 }
 
+namespace {
+std::vector<TVector3> CopyOf(const TVector3List* list)
+{
+    return list ? std::vector<TVector3>(list->begin(), list->end()) : std::vector<TVector3>{};
+}
+
+void Refill(TVector3List* list, const std::vector<TVector3>& from)
+{
+    if (list == nullptr)
+        return;
+    list->Clear();
+    list->Reserve(static_cast<int>(from.size()));
+    for (const TVector3& v : from)
+        list->Add(v);
+}
+} // namespace
+
+void TGLocLine::KeepScreenView()
+{
+    // Copied, not moved, and also when not valid: a recorded trace adds to its samples in the
+    // output's update, and the budget may have cut a dynamic one, which the screen shows so.
+    m_screenView = std::make_unique<ScreenView>(
+        ScreenView{CopyOf(&points), CopyOf(ShownLines()), IntPointLists, X, Y, DataValid(), DataCanShow()});
+}
+
+bool TGLocLine::TakeBackScreenView()
+{
+    if (!m_screenView)
+        return false;
+    ScreenView& v = *m_screenView;
+    Refill(&points, v.points);
+    Refill(ShownLines(), v.family);
+    IntPointLists = std::move(v.lines);
+    X = v.x;
+    Y = v.y;
+    WriteDataValid(v.valid);
+    SetDataCanShow(v.canShow);
+    m_screenView.reset();
+    return true;
+}
+
 void TGLocLine::PaintShapes()
 {
     TCanvas& C = *ObjList->TargetCanvas();
@@ -605,7 +646,8 @@ void TGLocLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)
     Menu.Add(ReadIsSpline() ? QStringLiteral("Als Punkte-Serie zeigen") : QStringLiteral("Als Kurve zeigen"),
              CMD_TOGGLE_SPLINE, click);
     bool twin = false;
-    for (int i = 5; ObjList && i <= ObjList->LastValidObjIndex && !twin; ++i) {
+    const int first = ObjList ? ObjList->CoSysCount() : 0;   // a file may have no coordinate system
+    for (int i = first; ObjList && i <= ObjList->LastValidObjIndex && !twin; ++i) {
         const TGeoObj* O = ObjList->Items(i);
         if (O == this || !O->IsExactly<TGLocLine>())
             continue;

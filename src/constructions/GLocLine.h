@@ -110,6 +110,9 @@ public:
     void UpdateParams() override;
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     QString GetInfo() const override;
+    // The screen's samples and form kept across an output: a dynamic locus is dear to compute.
+    void KeepScreenView() override;
+    [[nodiscard]] bool TakeBackScreenView() override;
 
     // --- carrier protocol ---
     void ResetOLCPList(TVector3List& PointList) const override;
@@ -157,6 +160,8 @@ protected:
     void RefineTriple(int a, int b, int c, int depth);
     void InsertGapMarkers();
     [[nodiscard]] bool SampleCapReached() const { return points.Count() >= MaxLocusSamples; }
+    // The lines a kind computes beside its samples and shows with them (envelopes: the family).
+    [[nodiscard]] virtual TVector3List* ShownLines() { return nullptr; }
 
     // The set-up at the first update: the parents completed from the drag list.
     void SetUpFromDragList();
@@ -178,6 +183,14 @@ private:
 
     // The parents the records were made for, compared by identity only (never dereferenced).
     std::vector<const TGeoObj*> m_initOwners;
+
+    struct ScreenView {
+        std::vector<TVector3> points, family;
+        TPointArrays lines;
+        double x = 0.0, y = 0.0;
+        bool valid = false, canShow = false;
+    };
+    std::unique_ptr<ScreenView> m_screenView;
 };
 
 // The drawing's locus at work, dragged object and mouse direction, given back on every path out of

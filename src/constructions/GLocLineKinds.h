@@ -65,6 +65,7 @@ protected:
     TVector3 Sample(double Z) override { return EnvelopePoint(Z); }
     TVector3 StartSample(double Z) override;
     bool PositionAt(double Z, double& px, double& py) override;
+    TVector3List* ShownLines() override { return &lines; }
 
 private:
     // Static recording: the envelope point at the driver's parameter and its family line.

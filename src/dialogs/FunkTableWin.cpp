@@ -309,7 +309,7 @@ std::vector<int> TFunkTableWin::CheckedNumbers() const
     return numbers;
 }
 
-void TFunkTableWin::UpdateData()
+bool TFunkTableWin::UpdateData()
 {
     m_filling = true;
     if (Drawing && Drawing == m_host.TableDrawing()) {
@@ -323,9 +323,9 @@ void TFunkTableWin::UpdateData()
     m_filling = false;
     ListGraphs([](const TGFunktion&) { return false; });
     if (!CheckedNumbers().empty())
-        RefreshTable();
-    else
-        m_host.PostCloseValueTable();
+        return RefreshTable();
+    m_host.PostCloseValueTable();
+    return false;
 }
 
 bool TFunkTableWin::ReadRangeEdit(QLineEdit& edit, double lastValid, double& value)

@@ -87,8 +87,9 @@ public:
     // drawing's graphs listed with only this one checked.
     void InitWD(TGFunktion& iFunktion);
     // Follows the window's drawing: graphs gone are dropped, new ones listed unchecked; without a
-    // checked graph the table asks the window to close it.
-    void UpdateData();
+    // checked graph the table asks the window to close it. True when the grid was refilled and
+    // what its work cut was told.
+    bool UpdateData();
     // Reads the range and fills the grid; false when the range was refused (the grid unchanged).
     bool RefreshTable();
     void FormActivate() { UpdateData(); }

@@ -538,15 +538,17 @@ void THauptfenster::DragStep(int x, int y)
     // A failure inside one drag step ends the drag instead of leaving it half done for every
     // later mouse move.
     try {
+        // The step and the open value table's refresh after it are one action, of one budget.
+        const TermWorkScope step(&m_drawing->Terms());
         // The drag step paints what changed itself (the whole picture when double-buffered):
         // painting the drawing again here would double the frame's cost.
         m_drawing->DragObjects(x, y, !textDrag && (m_lastShiftState & CtrlBit) != 0);
-        TellCutObjects();
         m_drawing->IsDirty = true;
         m_paintBox->update();
-        // An open value table shows the graphs as they are after this step, not as they were.
-        if (m_funkTabelle && m_funkTabelle->isVisible())
-            UpdateValueTable();
+        // An open value table shows the graphs as they are after this step, not as they were; a
+        // refresh tells what the step and it cut.
+        if (!(m_funkTabelle && m_funkTabelle->isVisible() && m_funkTabelle->UpdateData()))
+            TellCutObjects();
     } catch (const std::exception& error) {
         DebugLog("Dragging ended by an error: %s", QString::fromUtf8(error.what()));
         m_drawing->ResetDragList(true);

@@ -4,8 +4,10 @@
 #include "LocTestDrawing.h"
 
 #include "constructions/GConic.h"
+#include "constructions/GLocLineKinds.h"
 
 #include "math/CurveFit.h"
+#include "platform/Canvas.h"
 #include "primitives/GIntersection.h"
 
 #include <cmath>
@@ -704,6 +706,115 @@ TEST_F(LocusObject, LegacyScreenCoordinatesBecomeWorldPoints)
     loose->WriteIsDynamic(true);
     loose->VirtualizeCoords();
     EXPECT_FALSE(loose->ReadIsDynamic());
+}
+
+} // namespace loctest
+
+namespace loctest {
+
+namespace {
+// What a locus shows on the screen: samples, family of lines (envelopes), screen form, name place.
+struct Shown {
+    std::vector<TVector3> samples, family;
+    TPointArrays screen;
+    double x, y;
+    bool valid;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+Shown ShownBy(const TGLocLine* L, const TVector3List* family)
+{
+    return Shown{{L->points.begin(), L->points.end()},
+                 family ? std::vector<TVector3>(family->begin(), family->end()) : std::vector<TVector3>{},
+                 L->IntPointLists,
+                 L->X,
+                 L->Y,
+                 L->DataValid()};
+}
+} // namespace
+
+// The context menu offers to make a trace dynamic only while no dynamic locus of the same driver
+// and generator stands in the drawing, wherever that one stands: also among the first objects of a
+// drawing without a coordinate system.
+TEST_F(LocusObject, NoDynamicEntryBesideADynamicTwinWithOrWithoutCoordinateSystem)
+{
+    for (const bool coordinateSystem : {true, false}) {
+        SCOPED_TRACE(coordinateSystem ? "with a coordinate system" : "without");
+        list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
+        if (coordinateSystem)
+            list->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        else
+            list->InitScale(50.0, 50.0, TPoint{200, 150}, TRect{0, 0, 400, 300});
+        ASSERT_EQ(list->CoSysCount() > 0, coordinateSystem);
+        const MidpointCircle m = MakeMidpointCircle();
+        TGLocLine* dynamic = Locus(m.onCircle, m.mid, true);
+        auto* trace = static_cast<TGLocLine*>(list->InsertObject(NewGeoObj<TGLocLine>(list.get(), m.mid)));
+        list->FillDragList(m.onCircle);
+        trace->UpdateParams();
+        list->ResetDragList(true);
+        ASSERT_FALSE(trace->ReadIsDynamic());
+        ASSERT_EQ(trace->Driver(), dynamic->Driver());
+        ASSERT_EQ(trace->Parent.Count(), dynamic->Parent.Count());
+        TPopupMenu menu;
+        trace->LoadContextMenuEntriesInto(menu);
+        for (const auto& item : menu.items)
+            EXPECT_NE(item.caption, QStringLiteral("Dynamisch"));
+    }
+}
+
+// An output at a view of its own computes a dynamic locus and an envelope there once; the way back
+// to the screen takes back what the screen showed (samples, family of lines, screen form) and
+// computes neither again.
+TEST_F(LocusObject, AnOutputComputesLociAndEnvelopesOnceAndTheWayBackTakesTheScreensBack)
+{
+    constexpr int Starts = 60;
+    int locusCalls = 0, envelopeCalls = 0;
+    auto counted = [](int& calls) {
+        return [&calls](double z, double& x, double& y) {
+            ++calls;
+            x = std::cos(3 * z);
+            y = std::sin(3 * z);
+            return true;
+        };
+    };
+    TestDriver* D1 = Driver(Evenly(Starts));
+    TGLocLine* locus = Locus(D1, Generator(D1, counted(locusCalls)), false);
+    TestDriver* D2 = Driver(Evenly(Starts));
+    TestGenerator* G2 = Generator(D2, counted(envelopeCalls));
+    TGPoint* fixed = Pt(0.5, 2);
+    auto* line = Add<TGLongLine>(fixed, G2, true);
+    auto* envelope = static_cast<TGEnvelopLine*>(list->InsertObject(NewGeoObj<TGEnvelopLine>(list.get(), line)));
+    list->FillDragList(D2);
+    envelope->UpdateParams();
+    list->ResetDragList(true);
+    envelope->WriteShowCurve(true);
+    envelope->WriteShowLines(true);
+    envelope->WriteIsDynamic(true);
+    envelope->UpdateParams();
+    list->UpdateAllObjects();
+    ASSERT_TRUE(locus->DataValid());
+    ASSERT_TRUE(envelope->DataValid());
+    ASSERT_FALSE(envelope->Lines().IsEmpty());
+
+    const Shown locusBefore = ShownBy(locus, nullptr), envelopeBefore = ShownBy(envelope, &envelope->Lines());
+    // One computation at the screen: each start sample once, an envelope point from three lines.
+    locusCalls = envelopeCalls = 0;
+    locus->UpdateParams();
+    envelope->UpdateParams();
+    const int locusOnce = locusCalls, envelopeOnce = envelopeCalls;
+    ASSERT_GE(locusOnce, Starts);
+    ASSERT_GE(envelopeOnce, 3 * Starts);
+
+    QImage out(800, 600, QImage::Format_RGB32);
+    TPainterCanvas outCanvas(out);
+    locusCalls = envelopeCalls = 0;
+    list->Export_To(outCanvas, TRect{0, 0, 800, 600}, 2.0, true);
+    EXPECT_GE(locusCalls, locusOnce) << "the output did not compute the locus at its own view";
+    EXPECT_LT(locusCalls, locusOnce + locusOnce / 2) << "the way back computed the locus again";
+    EXPECT_GE(envelopeCalls, envelopeOnce) << "the output did not compute the envelope at its own view";
+    EXPECT_LT(envelopeCalls, envelopeOnce + envelopeOnce / 2) << "the way back computed the envelope again";
+    EXPECT_EQ(ShownBy(locus, nullptr), locusBefore);
+    EXPECT_EQ(ShownBy(envelope, &envelope->Lines()), envelopeBefore);
 }
 
 } // namespace loctest

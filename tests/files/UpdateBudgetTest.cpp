@@ -10,6 +10,7 @@
 #include "files/FileTestClasses.h"
 
 #include "constructions/GFunktion.h"
+#include "constructions/GFunktionWork.h"
 #include "constructions/GIntArea.h"
 #include "math/TermLimits.h"
 #include "model/GeoObjListe.h"
@@ -261,4 +262,51 @@ TEST_F(UpdateBudgetTest, ATeachersDrawingIsNeverCut)
     EXPECT_EQ(D->Terms().WorkBudget().refused, 0);
     EXPECT_TRUE(D->Terms().TakeCutObjectNames().isEmpty());
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A graph's samples cost an update more than the evaluations of its term: refining, listing and
+// placing them on the screen. Graphs whose evaluations fill a third of the budget but whose
+// samples, with that work, fill more than all of it keep the update within its budget's time: it
+// is cut, and the cut graphs are named.
+TEST_F(UpdateBudgetTest, ManyGraphsAreCutWhereTheirSamplesFillTheBudget)
+{
+    auto drawing = [](int n) {
+        QByteArray objs;
+        for (int i = 1; i <= n; ++i)
+            objs += "<Graph id=\"" + QByteArray::number(i) + "\" name=\"g" + QByteArray::number(i) +
+                    "\" trace_status=\"3\" term=\"sin(20*x)+" + QByteArray::number(i % 97) + "/100\"/>";
+        return drawingxml::DrawingDoc(objs);
+    };
+    auto read = [this](const QByteArray& doc) {
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        ui.ExpectMessage(ModalResult::OK);   // the warning of a cut first update, should it come
+        EXPECT_EQ(ReadGeoData(doc, D, vt).Code(), 0);
+        ui.Reset();
+        return D;
+    };
+    // One graph: its samples per update, and the units of one evaluation of its term.
+    const std::unique_ptr<TGeoObjListe> one = read(drawing(1));
+    auto* g1 = dynamic_cast<TGFunktion*>(one->GetGeoObjByName(QStringLiteral("g1")));
+    ASSERT_NE(g1, nullptr);
+    one->UpdateAllObjects();
+    const std::int64_t samples = g1->SamplesTaken();
+    double y = 0;
+    const std::int64_t perEvaluation = WorkOf(*one, [&] { ASSERT_TRUE(g1->GetFunctionValue(0.5, y)); }).units;
+    ASSERT_GT(samples, 1000);
+    ASSERT_GT(perEvaluation, 0);
+    const std::int64_t perGraph = samples * (perEvaluation + WorkPerGraphSample);
+    const int n = int(MaxUpdateWork * 5 / 4 / perGraph) + 1;
+    // The premise: their evaluations alone fill less than half the budget.
+    ASSERT_LT(n * samples * perEvaluation, MaxUpdateWork / 2);
+
+    const std::unique_ptr<TGeoObjListe> D = read(drawing(n));
+    (void)D->Terms().TakeCutObjectNames();
+    const Work update = WorkOf(*D, [&] { D->UpdateAllObjects(); });
+    ExpectWithinBudget(update, "update");
+    EXPECT_GT(update.units, MaxUpdateWork * 9 / 10) << "the update's units do not count its samples";
+    const QStringList cut = D->Terms().TakeCutObjectNames();
+    EXPECT_FALSE(cut.isEmpty()) << "the graphs' samples were not charged: nothing was cut";
+    EXPECT_TRUE(D->GetGeoObjByName(QStringLiteral("g1"))->DataValid());
+    EXPECT_FALSE(D->GetGeoObjByName(QStringLiteral("g%1").arg(n))->DataValid());
 }

@@ -10,11 +10,13 @@
 #include "mainwin/ToolPages.h"
 #include "math/TermLimits.h"
 #include "constructions/GIntArea.h"
+#include "constructions/GLocLine.h"
 #include "model/GParentObj.h"
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
 #include "platform/ResourceStrings.h"
 #include "support_main/SlowGraphs.h"
+#include "support_main/TestPaths.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -40,6 +42,8 @@ constexpr int OutputDpi = 600;
 constexpr int Sums = 34;
 constexpr int Integrals = 1;
 constexpr int AreasDpi = 150;
+// A picture, a copy and a print of loci at this resolution.
+constexpr int LociDpi = 300;
 
 // The opening of a notice of cut objects, before the names.
 QString Opening(int text) { return ResStr(text).section(QLatin1Char(':'), 0, 0); }
@@ -211,6 +215,49 @@ TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
         EXPECT_GE(units, screenUnits / 2) << "the output did not compute the areas at its own view";
         EXPECT_EQ(MessageTexts(), QStringList{});
         EXPECT_EQ(values(), before);
+        EXPECT_EQ(window->PaintBox1().grab().toImage(), shown);
+    }
+}
+
+// The way back from an output takes back what the loci computed for the screen: 125 loci of term
+// points that spend most of an update's budget are computed once at the output's view (which needs
+// more than the budget, and says so), and the output spends one budget in all.
+TEST_F(CutOutput, TheWayBackTakesTheLociBackWithoutWork)
+{
+    StartPrintingTo(Path(QStringLiteral("druck.pdf")));
+    window->Windows().PrinterCfgDlg->Printer().setResolution(LociDpi);
+    Settings().ExportBitmapDpi = LociDpi;
+    Settings().ClipboardScaleX = LociDpi / 96.0;
+    QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/loci-of-term-points-output.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Open(f.readAll(), false);
+    ASSERT_GT(screenUnits, MaxUpdateWork / 2) << screenUnits;
+    auto loci = [this] {
+        std::vector<double> v;
+        for (int i = 0; i <= D().LastValidObjIndex; ++i)
+            if (const auto* L = dynamic_cast<const TGLocLine*>(D().Items(i)))
+                v.insert(v.end(), {double(L->points.Count()), double(L->IntPointLists.size()), L->X, L->Y,
+                                   double(L->DataValid())});
+        return v;
+    };
+    const std::vector<double> before = loci();
+    ASSERT_EQ(before.size(), 5u * 125);
+    const QImage shown = window->PaintBox1().grab().toImage();
+    // At its resolution the output needs more than a budget: it is cut and says so.
+    for (const auto& output : Outputs(true)) {
+        SCOPED_TRACE(output.what);
+        ui.Reset();
+        const std::int64_t from = D().Terms().WorkBudget().charged;
+        output.run();
+        const std::int64_t units = D().Terms().WorkBudget().charged - from;
+        // The way back computes the term points again, one evaluation each: next to nothing.
+        EXPECT_LE(units, MaxUpdateWork + MaxUpdateWork / 100)
+            << "the output spent " << double(units) / MaxUpdateWork << " budgets";
+        EXPECT_GE(units, screenUnits / 2) << "the output did not compute the loci at its own view";
+        const QStringList told = MessageTexts();
+        EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        ui.Reset();
+        EXPECT_EQ(loci(), before);
         EXPECT_EQ(window->PaintBox1().grab().toImage(), shown);
     }
 }

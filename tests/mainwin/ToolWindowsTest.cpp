@@ -3,6 +3,7 @@
 // configured from its menu command and stored in the file; the construction text with its
 // hidden and invalid objects; the animation parameters of a slider and of a bound point.
 #include "ByMouseTestEnv.h"
+#include "support_main/SlowGraphs.h"
 #include "support_main/TestPaths.h"
 
 #include "dialogs/AniParamsWin.h"
@@ -13,6 +14,7 @@
 #include "dialogs/NumEdit.h"
 #include "dialogs/TermForm.h"
 #include "files/FileIO.h"
+#include "math/TermLimits.h"
 #include "files/IntergeoFile.h"
 #include "mainwin/shared/CommandTable.h"
 #include "constructions/GCheckControl.h"
@@ -404,6 +406,83 @@ TEST_F(FunkTable, FollowsEveryStepOfADragAndKeepsTheLastAfterTheRelease)
         EXPECT_NEAR(shown(), graphValue(), 1e-3);
         D().IsDirty = false;
     }
+}
+
+// A drag step and the open value table's refresh after it are one action and spend one budget:
+// graphs that move with A fill about half of it, a table of one of them another half on its own.
+// Within the step the table gets what the step left: its last rows show no value, and the status
+// line names the graph.
+TEST_F(FunkTable, ADragStepAndTheTablesRefreshShareOneBudget)
+{
+    // The drawing's budget, of whichever drawing is open.
+    auto work = [this]() -> const TermWorkBudget& { return D().Terms().WorkBudget(); };
+    const TGeoObj* A = nullptr;
+    auto open = [&](int graphs) {
+        const QString file = Path(QStringLiteral("graphs-%1.geo").arg(graphs));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::SlowGraphsDrawing(graphs, 2048, QStringLiteral("+x(A)"), test::NumberAndPoint()));
+        f.close();
+        window->DoLoadGeoFile(file);
+        QApplication::processEvents();
+        ASSERT_EQ(MessageTexts(), QStringList{});
+        A = D().GetGeoObjByName(QStringLiteral("A"));
+        ASSERT_NE(A, nullptr);
+        Send(QEvent::MouseMove, Pixel(At(A)), Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, Pixel(At(A)), Qt::LeftButton, Qt::LeftButton);
+    };
+    // The units of one drag step of A by dx.
+    auto step = [&](double dx) {
+        const std::int64_t before = work().charged;
+        Send(QEvent::MouseMove, Pixel({A->X + dx, A->Y}), Qt::NoButton, Qt::LeftButton);
+        return work().charged - before;
+    };
+    auto release = [&] {
+        Send(QEvent::MouseButtonRelease, Pixel(At(A)), Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+        D().IsDirty = false;
+    };
+    open(1);
+    const std::int64_t perGraph = step(0.5);
+    release();
+    ASSERT_GT(perGraph, 0);
+    const int graphs = int(MaxUpdateWork / 2 / perGraph);
+    ASSERT_GE(graphs, 2);
+    open(graphs);
+
+    auto* g1 = static_cast<TGFunktion*>(D().GetGeoObjByName(QStringLiteral("g1")));
+    ASSERT_NE(g1, nullptr);
+    window->ValueTableCommand(*g1);
+    TFunkTableWin* t = window->FunkTabelle();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->isVisible());
+    // The units of one value, and a range whose values spend 0.6 of a budget.
+    auto refresh = [&](int rows) {
+        t->Edit1->setText(QStringLiteral("-5"));
+        t->Edit2->setText(QString::number(-5 + 0.01 * (rows - 1), 'f', 2));
+        t->Edit3->setText(QStringLiteral("0.01"));
+        const std::int64_t units = work().charged, values = work().evaluated;
+        EXPECT_TRUE(t->RefreshTable());
+        EXPECT_EQ(t->Model().rowCount(), rows + 1);
+        return std::pair{work().charged - units, work().evaluated - values};
+    };
+    const auto [someUnits, someValues] = refresh(100);
+    ASSERT_GT(someValues, 0);
+    const int rows = int(MaxUpdateWork * 6 / 10 / (someUnits / someValues));
+    ASSERT_LE(rows, MaxValueRowsFor(1));
+    const std::int64_t tableUnits = refresh(rows).first;
+    const QString last = t->Model().CellText(rows, 1);
+    // The premise: on its own the table is whole and spends more than half a budget; so do the graphs.
+    ASSERT_NE(last, QString::fromUtf16(TFunkTableModel::NoValue));
+    ASSERT_GT(tableUnits, MaxUpdateWork / 2);
+
+    const std::int64_t stepUnits = step(0.5);
+    EXPECT_LE(stepUnits, MaxUpdateWork + someUnits / someValues) << "the drag step and the table's refresh each spent a budget";
+    EXPECT_GT(stepUnits, perGraph * graphs * 3 / 4) << "the graphs were not computed";
+    EXPECT_EQ(t->Model().CellText(rows, 1), QString::fromUtf16(TFunkTableModel::NoValue));
+    EXPECT_NE(t->Model().CellText(1, 1), QString::fromUtf16(TFunkTableModel::NoValue));
+    EXPECT_TRUE(window->StatusText(1).contains(QStringLiteral(": g1 "))) << window->StatusText(1).toStdString();
+    release();
 }
 
 TEST_F(FunkTable, ErasingTheOnlyCheckedGraphClosesTheTable)
