@@ -3,6 +3,7 @@
 #include "platform/PlatformTexts.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -71,6 +72,10 @@ bool TProgressWin::IsOwn(const QObject* watched) const
 bool TProgressWin::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isVisible() || IsOwn(watched))
+        return false;
+    // A box the work opens while this window shows is modal over every window: it takes its own
+    // input (else it could never be answered), and Qt keeps that input from the others.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this)
         return false;
     switch (event->type()) {
     case QEvent::Close:

@@ -355,8 +355,8 @@ bool QtUiService::ProgressStep(long long done, long long total)
     if (!m_progressWin) {
         if (now < ProgressWindowDelayMs)
             return true;
-        // Modal to the whole program: no window takes input while the work runs, and what the
-        // user typed into them meanwhile is dropped, not replayed after the work.
+        // No other window takes input while the work runs (the progress window drops it, so
+        // that it is not replayed after the work), but a box the work opens does.
         m_progressWin = new TProgressWin(m_progressLabel, OwnerWindow());
         m_progressWin->show();
         m_progressWin->activateWindow();

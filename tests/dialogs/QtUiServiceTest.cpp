@@ -377,6 +377,38 @@ TEST_F(QtUiServiceTest, ACloseRequestDuringLongWorkStopsItAndClosesTheWindowAfte
     EXPECT_FALSE(main.isVisible());
 }
 
+// A warning that the work itself shows while the progress window stands (a read cut by the
+// work bound tells it in the read's first paint) must take its keys, or it is never answered.
+TEST_F(QtUiServiceTest, ABoxOpenedDuringLongWorkTakesItsKeys)
+{
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    QApplication::processEvents();
+    QtUiService progress(&main);
+    const ProgressServiceGuard installed(progress);
+    const TLongWorkScope work(LongWorkKind::Load);
+    QElapsedTimer clock;
+    clock.start();
+    for (long long step = 0; progress.ProgressWindow() == nullptr && clock.elapsed() < planora::test::kHangLimitMs;
+         ++step) {
+        ASSERT_TRUE(LongWorkStep(step, 0));
+        QThread::msleep(1);
+    }
+    ASSERT_NE(progress.ProgressWindow(), nullptr) << "the progress window did not show";
+    ASSERT_TRUE(progress.ProgressWindow()->isVisible());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Planora"), QStringLiteral("Warnung"), QMessageBox::Ok,
+                    &main);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QApplication::processEvents();
+    const bool answeredByKey = !box.isVisible();
+    EXPECT_TRUE(answeredByKey) << "the progress window dropped the keys of a box the work opened";
+}
+
 } // namespace
 
 // The help is found from the program's own folder: beside it (build tree, unpacked copy), else
