@@ -14,7 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace planora {
 
@@ -61,38 +61,62 @@ void MarkRangeOverflow(TTBaum& t)
 using CallCharge = TScopedAdd<int>;
 
 // What the probes of a graph's term saw of the arguments of its periodic and step functions, for
-// the sample count: each function's argument at the last probe that reached it, and the count
-// that the change of an argument between two neighbouring probes asks for (three samples per
-// period over the window, at most MaxGraphSteps).
+// the sample count: each function's argument at the last probe, and the count that the change of
+// an argument between two neighbouring probes asks for (three samples per period over the window,
+// at most MaxGraphSteps). Every probe walks the same nodes in the same order, so the functions
+// are told apart by their place in the walk; a place that holds another node than before (a walk
+// cut short) starts afresh.
 class ArgumentTrace {
 public:
     static constexpr int MaxGraphSteps = 350;
 
     ArgumentTrace(int& steps, double width) noexcept : m_steps(steps), m_width(width) {}
 
-    void BeginProbe() noexcept { ++m_probe; }
-    void Note(const TKnoten& fn, double arg)
+    // No change can ask for more.
+    [[nodiscard]] bool Full() const noexcept { return m_steps >= MaxGraphSteps; }
+    void BeginProbe() noexcept
     {
-        const auto [it, added] = m_seen.try_emplace(&fn, Seen{arg, m_probe});
-        Seen& seen = it->second;
-        if (!added && seen.probe == m_probe - 1) {
-            const bool step = fn.token == tkFloor || fn.token == tkCeil || fn.token == tkRnd;
-            const double period = step ? 1.0 : 2.0 * std::numbers::pi;
-            const double m = std::round(std::abs(arg - seen.arg) * (3.0 / period * m_width));
-            if (std::isfinite(m) && double(m_steps) < m)
-                m_steps = int(std::min(m, double(MaxGraphSteps)));
+        ++m_probe;
+        m_place = 0;
+    }
+    // A function's argument; not valid when the walk has failed (it is no value then).
+    void Note(const TKnoten& fn, double arg, bool valid)
+    {
+        if (m_place == m_seen.size())
+            m_seen.push_back(Seen{&fn, arg, -1});
+        Seen& seen = m_seen[m_place++];
+        if (valid && seen.fn == &fn && seen.probe == m_probe - 1) [[likely]] {
+            // Most changes ask for no more than the count has: those are told by one comparison.
+            const double change = std::abs(arg - seen.arg);
+            if (!(change < m_below)) [[unlikely]]
+                Raise(fn, change);
         }
-        seen = Seen{arg, m_probe};
+        seen = Seen{&fn, arg, valid ? m_probe : -1};
     }
 
 private:
+    [[gnu::noinline]] void Raise(const TKnoten& fn, double change)
+    {
+        const bool step = fn.token == tkFloor || fn.token == tkCeil || fn.token == tkRnd;
+        const double period = step ? 1.0 : 2.0 * std::numbers::pi;
+        const double m = std::round(change * (3.0 / period * m_width));
+        if (std::isfinite(m) && double(m_steps) < m)
+            m_steps = int(std::min(m, double(MaxGraphSteps)));
+        // Below this change neither kind of function asks for more (a step function's period is
+        // the shorter), with a margin for the rounding.
+        m_below = (double(m_steps) + 0.5) / (3.0 * m_width) * 0.999;
+    }
+
     struct Seen {
+        const TKnoten* fn;
         double arg;
         int probe;
     };
-    std::unordered_map<const TKnoten*, Seen> m_seen;
+    std::vector<Seen> m_seen;
+    std::size_t m_place = 0;
     int& m_steps;
     const double m_width;
+    double m_below = 0.0;   // a change below it asks for no more samples; 0 until the first is seen
     int m_probe = 0;
 };
 
@@ -104,7 +128,7 @@ public:
     // walks both branches of each if( ) and the terms its condition compares, and builds no
     // message: it probes the term, its value serves nothing else.
     TermEvaluator(TTBaum& t, double x, ArgumentTrace* trace = nullptr) noexcept
-        : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg), m_trigOutside(m_deg || trace != nullptr), m_trace(trace)
+        : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg), m_trace(trace)
     {
     }
 
@@ -156,8 +180,8 @@ public:
             r = TermSgn(a);
             break;
         }
-        case tkSin: r = m_trigOutside ? EvalNode(*n) : std::sin(Operand(n->right_ch)); break;
-        case tkCos: r = m_trigOutside ? EvalNode(*n) : std::cos(Operand(n->right_ch)); break;
+        case tkSin: r = m_deg ? EvalNode(*n) : std::sin(Traced(*n, Operand(n->right_ch))); break;
+        case tkCos: r = m_deg ? EvalNode(*n) : std::cos(Traced(*n, Operand(n->right_ch))); break;
         case tkExp: r = std::exp(Operand(n->right_ch)); break;
         case tkIf: r = EvalIf(*n); break;
         // Object values straight from the walker: they need none of EvalNode's frame.
@@ -211,10 +235,10 @@ private:
     }
 
     // The argument of a periodic or step function, noted where the walk traces.
-    double Traced(const TKnoten& fn, double arg)
+    [[gnu::always_inline]] double Traced(const TKnoten& fn, double arg)
     {
-        if (m_trace != nullptr && !m_fault) [[unlikely]]
-            m_trace->Note(fn, arg);
+        if (m_trace != nullptr) [[unlikely]]
+            m_trace->Note(fn, arg, !m_fault);
         return arg;
     }
 
@@ -508,7 +532,6 @@ private:
     TTBaum& m_t;
     const double m_x;
     const bool m_deg;
-    const bool m_trigOutside;   // sine and cosine through EvalNode: in degree mode, and traced
     ArgumentTrace* const m_trace;
     bool m_fault = false;
 };
@@ -747,7 +770,7 @@ bool EstimateGraphSampleCount(const TTBaum& term, int& StepCount, double xmin, d
     const std::int64_t units = TermWork(t.baum, false);
     ArgumentTrace trace(StepCount, xmax - xmin);
     double x = xmin;
-    for (int probe = 0; probe <= MaxSampleProbes; ++probe, x += 1.0) {
+    for (int probe = 0; probe <= MaxSampleProbes && !trace.Full(); ++probe, x += 1.0) {
         if (t.Drawing != nullptr && !t.Drawing->ChargeWork(units))
             break;
         trace.BeginProbe();

@@ -26,16 +26,26 @@ int ObjNumOf(const TKnoten* n) noexcept
     return (std::isfinite(v) && std::abs(v) < 2147483647.0) ? int(v) : 0;
 }
 
+// Appends a function's name in upper or lower case (the names are ASCII letters), without a text
+// of its own: a term prints a name per function node.
+void AppendFunctionName(QString& out, int token, bool upper)
+{
+    for (const char16_t c : TermFunctionNames[token - 7])
+        out += QChar(!upper && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c);
+}
+
 QString LowerName(int token)
 {
-    const std::u16string_view n = TermFunctionNames[token - 7];
-    return QString::fromRawData(reinterpret_cast<const QChar*>(n.data()), qsizetype(n.size())).toLower();
+    QString s;
+    AppendFunctionName(s, token, false);
+    return s;
 }
 
 QString UpperName(int token)
 {
-    const std::u16string_view n = TermFunctionNames[token - 7];
-    return QString(reinterpret_cast<const QChar*>(n.data()), qsizetype(n.size()));
+    QString s;
+    AppendFunctionName(s, token, true);
+    return s;
 }
 
 bool HasKind(TermDrawing& d, const TGeoObj* o, std::initializer_list<TermObjKind> kinds)
@@ -206,7 +216,7 @@ void TermPrinter::PrintInto(const TKnoten* n, QString& out)
         if ((n->token >= tkSin && n->token <= tkNormal) || n->token == tkArcsin || n->token == tkArccos
             || (n->token >= tkFloor && n->token <= tkRnd) || n->token == tkRandom) {
             const bool spaced = geo && n->token <= tkArccos;
-            out += geo ? UpperName(n->token) : LowerName(n->token);
+            AppendFunctionName(out, n->token, geo);
             out += spaced ? u" ( " : u"(";
             PrintInto(n->right_ch, out);
             out += spaced ? u" )" : u")";
