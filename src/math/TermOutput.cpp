@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -28,10 +29,24 @@ int ObjNumOf(const TKnoten* n) noexcept
 
 // Appends a function's name in upper or lower case (the names are ASCII letters), without a text
 // of its own: a term prints a name per function node.
+constexpr std::size_t LongestFunctionName = [] {
+    std::size_t n = 0;
+    for (const std::u16string_view name : TermFunctionNames)
+        n = std::max(n, name.size());
+    return n;
+}();
+
 void AppendFunctionName(QString& out, int token, bool upper)
 {
-    for (const char16_t c : TermFunctionNames[token - 7])
-        out += QChar(!upper && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c);
+    const std::u16string_view name = TermFunctionNames[token - 7];
+    if (upper) {
+        out += QStringView(name.data(), qsizetype(name.size()));
+        return;
+    }
+    char16_t lower[LongestFunctionName];
+    for (std::size_t i = 0; i < name.size(); ++i)
+        lower[i] = name[i] >= u'A' && name[i] <= u'Z' ? char16_t(name[i] - u'A' + u'a') : name[i];
+    out += QStringView(lower, qsizetype(name.size()));
 }
 
 QString LowerName(int token)
