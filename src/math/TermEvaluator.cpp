@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace planora {
 
@@ -59,11 +60,82 @@ void MarkRangeOverflow(TTBaum& t)
 // term walked inside one in levels.
 using CallCharge = TScopedAdd<int>;
 
+// What the probes of a graph's term saw of the arguments of its periodic and step functions, for
+// the sample count: each function's argument at the last probe, and the count that the change of
+// an argument between two neighbouring probes asks for (three samples per period over the window,
+// at most MaxGraphSteps). Every probe walks the same nodes in the same order, so the functions
+// are told apart by their place in the walk; a place that holds another node than before (a walk
+// cut short) starts afresh.
+class ArgumentTrace {
+public:
+    static constexpr int MaxGraphSteps = 350;
+
+    ArgumentTrace(int& steps, double width) noexcept : m_steps(steps), m_width(width) {}
+
+    // No change can ask for more.
+    [[nodiscard]] bool Full() const noexcept { return m_steps >= MaxGraphSteps; }
+    void BeginProbe() noexcept
+    {
+        ++m_probe;
+        m_place = 0;
+    }
+    // A function's argument; not valid when the walk has failed (it is no value then).
+    void Note(const TKnoten& fn, double arg, bool valid)
+    {
+        if (m_place == m_seen.size())
+            m_seen.push_back(Seen{&fn, arg, -1});
+        Seen& seen = m_seen[m_place++];
+        if (valid && seen.fn == &fn && seen.probe == m_probe - 1) [[likely]] {
+            // Most changes ask for no more than the count has: those are told by one comparison.
+            const double change = std::abs(arg - seen.arg);
+            if (!(change < m_below)) [[unlikely]]
+                Raise(fn, change);
+        }
+        seen = Seen{&fn, arg, valid ? m_probe : -1};
+    }
+
+private:
+    [[gnu::noinline]] void Raise(const TKnoten& fn, double change)
+    {
+        const bool step = fn.token == tkFloor || fn.token == tkCeil || fn.token == tkRnd;
+        const double period = step ? 1.0 : 2.0 * std::numbers::pi;
+        const double m = std::round(change * (3.0 / period * m_width));
+        if (std::isfinite(m) && double(m_steps) < m)
+            m_steps = int(std::min(m, double(MaxGraphSteps)));
+        // Below this change neither kind of function asks for more (a step function's period is
+        // the shorter), with a margin for the rounding.
+        m_below = (double(m_steps) + 0.5) / (3.0 * m_width) * 0.999;
+    }
+
+    struct Seen {
+        const TKnoten* fn;
+        double arg;
+        int probe;
+    };
+    std::vector<Seen> m_seen;
+    std::size_t m_place = 0;
+    int& m_steps;
+    const double m_width;
+    double m_below = 0.0;   // a change below it asks for no more samples; 0 until the first is seen
+    int m_probe = 0;
+};
+
 } // namespace
 
 class TermEvaluator {
 public:
-    TermEvaluator(TTBaum& t, double x) noexcept : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg) {}
+    // With a trace, the walk notes the argument of every periodic and step function it meets,
+    // walks both branches of each if( ) and the terms its condition compares, and builds no
+    // message: it probes the term, its value serves nothing else.
+    TermEvaluator(TTBaum& t, double x, ArgumentTrace* trace = nullptr) noexcept
+        : m_t(t), m_x(x), m_deg(t.FAngleMode == Deg), m_trace(trace)
+    {
+    }
+
+    // One walk of t at x within the bounds of an evaluation's user-function calls (inside a call
+    // the walk's levels count towards the bound of the stack that nested calls may take; outside
+    // one the term's own height bounds it); false on an arithmetic fault.
+    static bool WalkTerm(TTBaum& t, double x, double& y, ArgumentTrace* trace);
 
     // The small hot part of the walk: leaves, arithmetic and the sign stay in this
     // function; everything else goes to EvalNode, so that the recursion keeps few registers.
@@ -108,8 +180,8 @@ public:
             r = TermSgn(a);
             break;
         }
-        case tkSin: r = m_deg ? EvalNode(*n) : std::sin(Operand(n->right_ch)); break;
-        case tkCos: r = m_deg ? EvalNode(*n) : std::cos(Operand(n->right_ch)); break;
+        case tkSin: r = m_deg ? EvalNode(*n) : std::sin(Traced(*n, Operand(n->right_ch))); break;
+        case tkCos: r = m_deg ? EvalNode(*n) : std::cos(Traced(*n, Operand(n->right_ch))); break;
         case tkExp: r = std::exp(Operand(n->right_ch)); break;
         case tkIf: r = EvalIf(*n); break;
         // Object values straight from the walker: they need none of EvalNode's frame.
@@ -156,7 +228,19 @@ private:
         return EvalObjectNode(n);
     }
 
-    void Fail(int id) { m_t.error_str = TermMessage(id); }
+    void Fail(int id)
+    {
+        if (m_trace == nullptr) [[likely]]
+            m_t.error_str = TermMessage(id);
+    }
+
+    // The argument of a periodic or step function, noted where the walk traces.
+    [[gnu::always_inline]] double Traced(const TKnoten& fn, double arg)
+    {
+        if (m_trace != nullptr) [[unlikely]]
+            m_trace->Note(fn, arg, !m_fault);
+        return arg;
+    }
 
     [[gnu::noinline]] double DivisionByZero()
     {
@@ -174,7 +258,11 @@ private:
         return p;
     }
 
-    double TrigArg(const TKnoten& n) { return m_deg ? Deg2Rad(Operand(n.right_ch)) : Operand(n.right_ch); }
+    double TrigArg(const TKnoten& n)
+    {
+        const double a = Traced(n, Operand(n.right_ch));
+        return m_deg ? Deg2Rad(a) : a;
+    }
     double TrigResult(double r) const noexcept { return m_deg ? Rad2Deg(r) : r; }
 
     TermDrawing* Drawing() const noexcept { return m_t.Drawing; }
@@ -232,7 +320,7 @@ private:
         case tkFloor:
         case tkCeil:
         case tkRnd: {
-            const double a = Operand(n.right_ch);
+            const double a = Traced(n, Operand(n.right_ch));
             if (std::abs(a) >= IntLimit) {
                 Fail(RS_InvalidArgument);
                 return 0.0;
@@ -260,6 +348,8 @@ private:
             m_fault = true;
             return 0.0;
         }
+        if (m_trace != nullptr) [[unlikely]]
+            return TracedIf(cond, *holder->leftTerm(), *holder->rightTerm());
         TTBaum* branch = (cond != nullptr && cond->Calculate(m_x)) ? holder->leftTerm() : holder->rightTerm();
         double v = 0.0;
         branch->Calculate(m_x, v);
@@ -268,6 +358,36 @@ private:
             return 0.0;
         }
         return v;
+    }
+
+    // Traced, the walk goes through both branches, so that each of their functions is seen at
+    // every probe as the term's own are; the value is that of the branch taken.
+    double TracedIf(TBoolBaum* cond, TTBaum& yes, TTBaum& no)
+    {
+        const bool taken = cond != nullptr && cond->Calculate(m_x);
+        if (cond != nullptr)
+            TraceCompared(cond->Tree());
+        double a = 0.0, b = 0.0;
+        const bool okYes = WalkTerm(yes, m_x, a, m_trace);
+        const bool okNo = WalkTerm(no, m_x, b, m_trace);
+        return taken ? (okYes ? a : 0.0) : (okNo ? b : 0.0);
+    }
+
+    // The terms that a condition compares, traced (their values are the condition's business).
+    void TraceCompared(const TKnoten* c)
+    {
+        if (c == nullptr)
+            return;
+        if (c->HoldsTerms()) {
+            for (TTBaum* t : {c->leftTerm(), c->rightTerm()}) {
+                double v = 0.0;
+                if (t != nullptr)
+                    (void)WalkTerm(*t, m_x, v, m_trace);
+            }
+            return;
+        }
+        TraceCompared(c->left_ch);
+        TraceCompared(c->right_ch);
     }
 
     double EvalMeasurement(const TKnoten& n, std::uint32_t kinds, int message)
@@ -412,6 +532,7 @@ private:
     TTBaum& m_t;
     const double m_x;
     const bool m_deg;
+    ArgumentTrace* const m_trace;
     bool m_fault = false;
 };
 
@@ -420,30 +541,31 @@ int TTBaum::WalkHeight()
     return m_program != nullptr && m_program->Matches(*this) ? m_program->TreeHeight() : TermTreeHeight(baum);
 }
 
-bool TTBaum::Evaluate(double x, double& y)
+bool TermEvaluator::WalkTerm(TTBaum& t, double x, double& y, ArgumentTrace* trace)
 {
-    // Inside a user-function call the walk's levels count towards the bound of the stack that
-    // nested calls may take; outside one the term's own height bounds it.
-    TermCallState* calls = Drawing != nullptr ? &Drawing->CallState() : nullptr;
+    TermCallState* calls = t.Drawing != nullptr ? &t.Drawing->CallState() : nullptr;
     if (calls != nullptr && calls->walks == 0)
         *calls = TermCallState{};
     std::optional<CallCharge> walking, walked;
     if (calls != nullptr) {
         walking.emplace(calls->walks, 1);
-        const int levels = calls->depth > 0 ? WalkHeight() : 0;
+        const int levels = calls->depth > 0 ? t.WalkHeight() : 0;
         if (calls->levels + levels > MaxNestedTermLevels)
             calls->exceeded = true;
         if (!calls->exceeded)
             walked.emplace(calls->levels, levels);
     }
-    bool fault = calls != nullptr && calls->exceeded;
+    if (calls != nullptr && calls->exceeded)
+        return false;
+    TermEvaluator ev(t, x, trace);
+    y = ev.Eval(t.baum);
+    return !ev.Fault();
+}
+
+bool TTBaum::Evaluate(double x, double& y)
+{
     double v = 0.0;
-    if (!fault) {
-        TermEvaluator ev(*this, x);
-        v = ev.Eval(baum);
-        fault = ev.Fault();
-    }
-    if (fault) {
+    if (!TermEvaluator::WalkTerm(*this, x, v, nullptr)) {
         MarkRangeOverflow(*this);
         return false;
     }
@@ -599,22 +721,22 @@ bool TBoolBaum::EvaluateCondition(const TKnoten* node, double x)
 
 namespace {
 
-constexpr int MaxGraphSteps = 350;
 constexpr int MaxSampleProbes = 1000;
 
-class SampleCountEstimator {
-public:
-    SampleCountEstimator(const TTBaum& term, int& steps, double xmin, double xmax)
-        : m_probe(term.Drawing, term.AngleMode()), m_steps(steps), m_xmin(xmin), m_xmax(xmax) {}
+// What the sample count asks of the term's structure: whether it holds a periodic or step
+// function whose argument the probes must follow, and the floor that int( ), frac( ) and random( )
+// set (their jumps lie between any probes).
+struct SampleNeeds {
+    bool probe = false;
+    int floor = 0;
 
     void Walk(const TKnoten* n)
     {
         if (n == nullptr)
             return;
         switch (n->token) {
-        case tkSin: case tkCos: case tkTan: CheckArgument(n->right_ch, 2.0 * std::numbers::pi); break;
-        case tkFloor: case tkCeil: case tkRnd: CheckArgument(n->right_ch, 1.0); break;
-        case tkInt: case tkFrac: case tkRandom: m_steps = std::max(m_steps, 100); break;
+        case tkSin: case tkCos: case tkTan: case tkFloor: case tkCeil: case tkRnd: probe = true; break;
+        case tkInt: case tkFrac: case tkRandom: floor = 100; break;
         default: break;
         }
         if (n->token == tkIf) {
@@ -630,49 +752,33 @@ public:
             Walk(n->right_ch);
         }
     }
-
-private:
-    double U(double x)
-    {
-        double y = m_last;
-        m_probe.status = tbOkay;
-        m_probe.Calculate(x, y);
-        m_last = y;
-        return y;
-    }
-
-    void CheckArgument(const TKnoten* u, double period)
-    {
-        if (u == nullptr || !std::isfinite(m_xmin) || !std::isfinite(m_xmax))
-            return;
-        m_probe.TreeChanged();
-        FreeNodes(m_probe.baum);
-        m_probe.baum = CopyNodes(u);
-        const double k = 3.0 / period * (m_xmax - m_xmin);
-        double x = m_xmin;
-        double previous = U(x);
-        for (int probe = 0; x < m_xmax && probe < MaxSampleProbes; ++probe) {
-            x += 1.0;
-            const double current = U(x);
-            const double m = std::round(std::abs(current - previous) * k);
-            if (std::isfinite(m) && double(m_steps) < m)
-                m_steps = int(std::min(m, double(MaxGraphSteps)));
-            previous = current;
-        }
-    }
-
-    TTBaum m_probe;
-    int& m_steps;
-    double m_xmin, m_xmax;
-    double m_last = 0.0;
 };
 
 } // namespace
 
 bool EstimateGraphSampleCount(const TTBaum& term, int& StepCount, double xmin, double xmax)
 {
-    SampleCountEstimator estimator(term, StepCount, xmin, xmax);
-    estimator.Walk(term.baum);
+    SampleNeeds needs;
+    needs.Walk(term.baum);
+    StepCount = std::max(StepCount, needs.floor);
+    if (!needs.probe || !std::isfinite(xmin) || !std::isfinite(xmax))
+        return true;
+    // One traced walk of the whole term per probe, one unit step apart, sees every argument at
+    // once; each walk is an evaluation of the update like any other, and once the budget refuses
+    // one the estimate ends with what it found.
+    TTBaum& t = const_cast<TTBaum&>(term);   // a traced walk changes nothing of the term
+    const std::int64_t units = TermWork(t.baum, false);
+    ArgumentTrace trace(StepCount, xmax - xmin);
+    double x = xmin;
+    for (int probe = 0; probe <= MaxSampleProbes && !trace.Full(); ++probe, x += 1.0) {
+        if (t.Drawing != nullptr && !t.Drawing->ChargeWork(units))
+            break;
+        trace.BeginProbe();
+        double y = 0.0;
+        (void)TermEvaluator::WalkTerm(t, x, y, &trace);
+        if (x >= xmax)
+            break;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -26,16 +27,40 @@ int ObjNumOf(const TKnoten* n) noexcept
     return (std::isfinite(v) && std::abs(v) < 2147483647.0) ? int(v) : 0;
 }
 
+// Appends a function's name in upper or lower case (the names are ASCII letters), without a text
+// of its own: a term prints a name per function node.
+constexpr std::size_t LongestFunctionName = [] {
+    std::size_t n = 0;
+    for (const std::u16string_view name : TermFunctionNames)
+        n = std::max(n, name.size());
+    return n;
+}();
+
+void AppendFunctionName(QString& out, int token, bool upper)
+{
+    const std::u16string_view name = TermFunctionNames[token - 7];
+    if (upper) {
+        out += QStringView(name.data(), qsizetype(name.size()));
+        return;
+    }
+    char16_t lower[LongestFunctionName];
+    for (std::size_t i = 0; i < name.size(); ++i)
+        lower[i] = name[i] >= u'A' && name[i] <= u'Z' ? char16_t(name[i] - u'A' + u'a') : name[i];
+    out += QStringView(lower, qsizetype(name.size()));
+}
+
 QString LowerName(int token)
 {
-    const std::u16string_view n = TermFunctionNames[token - 7];
-    return QString::fromRawData(reinterpret_cast<const QChar*>(n.data()), qsizetype(n.size())).toLower();
+    QString s;
+    AppendFunctionName(s, token, false);
+    return s;
 }
 
 QString UpperName(int token)
 {
-    const std::u16string_view n = TermFunctionNames[token - 7];
-    return QString(reinterpret_cast<const QChar*>(n.data()), qsizetype(n.size()));
+    QString s;
+    AppendFunctionName(s, token, true);
+    return s;
 }
 
 bool HasKind(TermDrawing& d, const TGeoObj* o, std::initializer_list<TermObjKind> kinds)
@@ -200,13 +225,13 @@ void TermPrinter::PrintInto(const TKnoten* n, QString& out)
             out += (geo ? QStringLiteral("TV(") : QStringLiteral("tv(")) + RefList(n->right_ch, 3) + u')';
         return;
     }
-    case tkIf: out += PrintIf(*n); return;
-    case tkUserFunc: out += PrintUserFunction(*n); return;
+    case tkIf: PrintIf(*n, out); return;
+    case tkUserFunc: PrintUserFunction(*n, out); return;
     default:
         if ((n->token >= tkSin && n->token <= tkNormal) || n->token == tkArcsin || n->token == tkArccos
             || (n->token >= tkFloor && n->token <= tkRnd) || n->token == tkRandom) {
             const bool spaced = geo && n->token <= tkArccos;
-            out += geo ? UpperName(n->token) : LowerName(n->token);
+            AppendFunctionName(out, n->token, geo);
             out += spaced ? u" ( " : u"(";
             PrintInto(n->right_ch, out);
             out += spaced ? u" )" : u")";
@@ -290,73 +315,96 @@ QString TermPrinter::PrintObjectFunction(const TKnoten& n)
     return wrap(ObjName(o));
 }
 
-QString TermPrinter::PrintIf(const TKnoten& n)
+void TermPrinter::PrintIf(const TKnoten& n, QString& out)
 {
     TBoolBaum* cond = n.condition();
     const TKnoten* holder = n.right_ch;
     if (cond == nullptr || holder == nullptr || holder->leftTerm() == nullptr || holder->rightTerm() == nullptr) {
         Fail(RS_UnknownOperator);
-        return QString();
+        return;
     }
     TTBaum& a = *holder->leftTerm();
     TTBaum& b = *holder->rightTerm();
-    QString c, ta, tb;
+    const bool geo = m_form == TermPrintForm::GeoNum || m_form == TermPrintForm::Info;
+    out += geo ? u"IF(" : u"if(";
     switch (m_form) {
     case TermPrintForm::Source:
-        a.BuildString();
-        b.BuildString();
+    case TermPrintForm::Info:
         cond->RebuildSourceStr();
-        c = cond->SourceStr();
-        ta = a.source_str;
-        tb = b.source_str;
+        out += cond->SourceStr();
         break;
-    case TermPrintForm::Html:
-        c = cond->GetHTMLString();
-        ta = a.GetHTMLString(false);
-        tb = b.GetHTMLString(false);
-        break;
-    case TermPrintForm::Info: {
-        cond->RebuildSourceStr();
-        c = cond->SourceStr();
-        TermPrinter pa(a.Drawing, TermPrintForm::Info, m_err), pb(b.Drawing, TermPrintForm::Info, m_err);
-        pa.SetNameList(m_names);
-        pb.SetNameList(m_names);
-        ta = pa.Print(a.baum);
-        tb = pb.Print(b.baum);
-        break;
+    case TermPrintForm::Html: out += cond->GetHTMLString(); break;
+    case TermPrintForm::GeoNum: out += cond->GeoNumStr(); break;
     }
-    case TermPrintForm::GeoNum:
-        a.fgeonum_str.clear();
-        b.fgeonum_str.clear();
-        c = cond->GeoNumStr();
-        ta = a.GeoNumString();
-        tb = b.GeoNumString();
-        break;
-    }
+    out += u"; ";
+    PrintBranch(a, out);
+    out += u"; ";
+    PrintBranch(b, out);
+    out += u')';
     for (const QString* err : {&a.error_str, &b.error_str})
         if (!err->isEmpty())
             m_err = *err;
     if (!cond->IsOkay())
         Fail(RS_UnknownOperator);
-    const QString head = m_form == TermPrintForm::GeoNum || m_form == TermPrintForm::Info ? QStringLiteral("IF(")
-                                                                                          : QStringLiteral("if(");
-    return head + c + QStringLiteral("; ") + ta + QStringLiteral("; ") + tb + u')';
 }
 
-QString TermPrinter::PrintUserFunction(const TKnoten& n)
+// A branch is printed into the text of the if( ) that holds it, by a printer of its own term (its
+// drawing, its message, this printer's tally): a text of its own per branch would copy the
+// branches below it once for each if( ) above them. A branch that cannot be printed leaves its
+// message in the branch term, as printing it alone does.
+void TermPrinter::PrintBranch(TTBaum& t, QString& out)
+{
+    const bool printable = t.baum != nullptr && (t.status == tbCalcError || t.status == tbOkay);
+    QString err;
+    switch (m_form) {
+    case TermPrintForm::Source:
+        if (!printable) {
+            out += t.source_str;
+            return;
+        }
+        t.error_str.clear();
+        break;
+    case TermPrintForm::Html:
+        if (!printable) {
+            out += t.source_str;
+            return;
+        }
+        break;
+    case TermPrintForm::GeoNum:
+        t.fgeonum_str.clear();
+        if (!printable)
+            return;
+        break;
+    case TermPrintForm::Info: break;
+    }
+    // The info form's message is this printer's; the others' that of the branch.
+    QString& message = m_form == TermPrintForm::Info ? m_err : m_form == TermPrintForm::Html ? t.error_str : err;
+    TermPrinter p(t.Drawing, m_form, message);
+    p.SetNameList(m_names);
+    p.CountWorkIn(m_tally);
+    p.PrintInto(t.baum, out);
+    if (!err.isEmpty())
+        t.error_str = err;
+}
+
+void TermPrinter::PrintUserFunction(const TKnoten& n, QString& out)
 {
     const TKnoten* packed = n.right_ch;
     if (m_form == TermPrintForm::GeoNum || packed == nullptr) {
         Fail(RS_UnknownOperator);
-        return QString();
+        return;
     }
     const TGeoObj* f = m_drawing ? m_drawing->GetValidObj(packed->GetVInt(0)) : nullptr;
     if (f == nullptr) {
         Fail(RS_NoFittingObject);
-        return QString();
+        return;
     }
     const int order = std::clamp(n.GetVInt(0), 0, 1);
-    return ObjName(f) + QString(order, u'\'') + u'(' + Print(packed->right_ch) + u')';
+    out += ObjName(f);
+    out += QString(order, u'\'');
+    out += u'(';
+    PrintInto(packed->right_ch, out);
+    out += u')';
 }
 
 QString TermPrinter::QuestionMarks(const TKnoten* packed, int count)

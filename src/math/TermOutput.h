@@ -37,8 +37,9 @@ private:
     [[nodiscard]] QString RefList(const TKnoten* packed, int count) const;
     QString PrintMeasurement(const TKnoten& n);
     QString PrintObjectFunction(const TKnoten& n);
-    QString PrintIf(const TKnoten& n);
-    QString PrintUserFunction(const TKnoten& n);
+    void PrintIf(const TKnoten& n, QString& out);
+    void PrintBranch(TTBaum& t, QString& out);
+    void PrintUserFunction(const TKnoten& n, QString& out);
 
     TermDrawing* m_drawing;
     TermPrintForm m_form;

@@ -102,4 +102,19 @@ inline QByteArray NamingDrawing(int n, bool terms)
     return DrawingDoc(objs);
 }
 
+// graphs graphs of depth nested sines, the k-th k*sin(sin(...sin(5*x)...)), with five points before them.
+inline QByteArray NestedSinesDrawing(int graphs, int depth)
+{
+    QByteArray objs;
+    for (int id = 1; id <= 5; ++id)
+        objs += PointXml(id, 0, 0);
+    QByteArray term = "5*x";
+    for (int k = 0; k < depth; ++k)
+        term = "sin(" + term + ")";
+    for (int g = 1; g <= graphs; ++g)
+        objs += "<Graph id=\"" + QByteArray::number(9 + g) + "\" name=\"g" + QByteArray::number(g) +
+                "\" trace_status=\"3\" term=\"" + QByteArray::number(g) + "*" + term + "\"/>";
+    return DrawingDoc(objs);
+}
+
 } // namespace drawingxml

@@ -1,8 +1,8 @@
 // Reading grows with what it reads: graphs and term objects whose terms name objects (and the
 // variable x, which no object bears here) cost the same per object at 200 and at 2,000, since every
 // name is found through the drawing's name index, not by a search of the drawing; each term is
-// compiled once; and every pass of the read steps its progress, so that it shows and stops in any
-// of them.
+// compiled once; every pass of the read steps its progress, so that it shows and stops in any of
+// them; and a deeper term costs in proportion to its depth.
 #include "files/DrawingXml.h"
 #include "files/EngineFileTest.h"
 #include "files/FileIO.h"
@@ -99,4 +99,32 @@ TEST_F(ReadScalingTest, EveryPassOfAReadStepsAndStops)
             << " terms without a step";
         before = cut.compiled;
     }
+}
+
+// Reading a term four times as deep costs about four times the work: graphs of nested sines charge,
+// at depth 160, at most five times the units of depth 40, in about as many evaluations (a sample
+// count that walked each function's argument on its own would walk the square of the depth).
+TEST_F(ReadScalingTest, NestedTermsReadWithWorkLinearInTheirDepth)
+{
+    static constexpr int graphs = 20;
+    struct Work {
+        std::int64_t evaluated = 0, charged = 0;
+    };
+    const auto read = [](int depth) {
+        std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
+        std::unique_ptr<TValTabData> vt;
+        EXPECT_EQ(ReadGeoData(drawingxml::NestedSinesDrawing(graphs, depth), D, vt).Code(), 0) << depth;
+        int valid = 0;
+        for (int i = 0; i < D->Count(); ++i)
+            valid += D->Items(i)->IsA<TGFunktion>() && D->Items(i)->DataValid() ? 1 : 0;
+        EXPECT_EQ(valid, graphs) << depth;
+        const TermWorkBudget& w = D->Terms().WorkBudget();
+        EXPECT_EQ(w.refused, 0) << depth;
+        return Work{w.evaluated, w.charged};
+    };
+    const Work few = read(40), many = read(160);
+    EXPECT_LE(double(many.evaluated), 1.25 * double(few.evaluated))
+        << few.evaluated << " evaluations at depth 40, " << many.evaluated << " at 160";
+    EXPECT_LE(double(many.charged), 5.0 * double(few.charged))
+        << few.charged << " units at depth 40, " << many.charged << " at 160";
 }

@@ -196,6 +196,9 @@ TEST(TermEvaluatorTest, GraphSampleCountFromPeriodicAndStepFunctions)
         {"int(x)", -10, 10, 100},
         {"2*floor(3*x)", -10, 10, 180},
         {"if(x < 0; cos(50*x); 1)", -10, 10, 350},
+        {"if(x > 0; 1; cos(7*x))", -10, 10, 67},
+        {"if(sin(20*x) > 0; 1; -1)", -10, 10, 191},
+        {"sin(sin(sin(sin(5*x))))", -10, 10, 48},
         {"x^2", -10, 10, 37},
     };
     for (const auto& c : cases) {

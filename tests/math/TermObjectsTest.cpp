@@ -1,5 +1,6 @@
 // Terms that name drawing objects, through the engine's drawing seam (a fake drawing here).
 #include "platform/ResourceStrings.h"
+#include "math/TermOutput.h"
 #include "platform/Settings.h"
 #include "TermFakeDrawing.h"
 #include "TermTestUtil.h"
@@ -188,6 +189,73 @@ TEST_F(TermObjectsTest, PrintedFormsFollowRenamesAndKeepTextOnFailure)
     t->BuildString();
     EXPECT_EQ(t->source_str, kept);
     EXPECT_FALSE(t->error_str.isEmpty());
+}
+
+// Every form prints a term into one text: graph calls nested in their arguments and if( ) nested
+// in their branches build as many characters per character of the text at eight times the depth
+// as at one time (a text of its own per call or per branch would copy the text below it once for
+// each level above). The texts are those each form gave: a fixed one at depth two, and the
+// source text reads back to the same term.
+TEST_F(TermObjectsTest, NestedCallsAndConditionsPrintIntoOneText)
+{
+    testing::PointSeparator sep;
+    const auto calls = [](int depth) {
+        QString s = QStringLiteral("x");
+        for (int i = 0; i < depth; ++i)
+            s = QStringLiteral("f(") + s + u')';
+        return s;
+    };
+    const auto conditions = [](int depth) {
+        QString s = QStringLiteral("x(P)");
+        for (int i = 0; i < depth; ++i)
+            s = QStringLiteral("if(x < ") + QString::number(i) + QStringLiteral("; sin(x); ") + s + u')';
+        return s;
+    };
+    using Form = TermPrintForm;
+    const struct {
+        const char* what;
+        bool nestedCalls;
+        int depth;
+        Form form;
+        const char16_t* atTwo;
+    } cases[] = {
+        {"graph calls, source", true, 20, Form::Source, u"f(f(x))"},
+        {"graph calls, HTML", true, 20, Form::Html, u"<i>f</i>(<i>f</i>(x))"},
+        {"graph calls, information", true, 20, Form::Info, u"<i>f</i>(<i>f</i>(x))"},
+        {"conditions, source", false, 10, Form::Source, u"if(x < 1; sin(x); if(x < 0; sin(x); x(P)))"},
+        {"conditions, HTML", false, 10, Form::Html, u"if(x &lt; 1; sin(x); if(x &lt; 0; sin(x); x(<i>P</i>)))"},
+        {"conditions, information", false, 10, Form::Info, u"IF(x < 1; SIN ( x ); IF(x < 0; SIN ( x ); X(<i>P</i>)))"},
+        {"conditions, object numbers", false, 10, Form::GeoNum, u"IF(x < 1; SIN ( x ); IF(x < 0; SIN ( x ); X(%3)))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto print = [&](int depth, TWorkTally* work) {
+            const QString text = c.nestedCalls ? calls(depth) : conditions(depth);
+            auto t = Compile(reinterpret_cast<const char16_t*>(text.utf16()));
+            EXPECT_TRUE(t->is_okay()) << t->error_str.toStdString();
+            QString err;
+            TermPrinter p(&d, c.form, err);
+            p.CountWorkIn(work);
+            const QString printed = p.Print(t->baum);
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+            if (c.form == Form::Source) {
+                auto reread = testing::Compile(printed, Rad, &d);
+                EXPECT_TRUE(reread->is_okay() && reread->HasSameDataAs(*t)) << printed.toStdString();
+            }
+            return printed;
+        };
+        EXPECT_EQ(print(2, nullptr).toStdString(), QString::fromUtf16(c.atTwo).toStdString());
+        const auto perChar = [&](int depth) {
+            TWorkTally work;
+            const QString text = print(depth, &work);
+            return double(work.charsPrinted) / double(std::max<qsizetype>(text.size(), 1));
+        };
+        const double few = perChar(c.depth);
+        const double many = perChar(8 * c.depth);
+        EXPECT_GT(few, 0);
+        EXPECT_LE(many, 1.5 * few) << few << " characters built per character at depth " << c.depth << ", " << many
+                                   << " at " << 8 * c.depth;
+    }
 }
 
 TEST_F(TermObjectsTest, HtmlFormWithValues)

@@ -93,5 +93,62 @@ TEST(TermWorkTest, APaintSharesTheBudgetOfTheUpdateItShows)
     }
 }
 
+// The sample count of a graph probes its term once per unit step of the window: each probe is one
+// walk of the whole term, charged as an evaluation, however many periodic or step functions the
+// term nests (a probe per function would walk each argument anew, the square of the depth in
+// all); an if( ) also evaluates the terms its condition compares, to take its branch. A count at
+// its most ends the probes. Once the budget refuses a probe the estimate ends, with no further
+// refusal.
+TEST(TermWorkTest, TheSampleEstimateChargesOneWalkOfTheTermPerProbe)
+{
+    const auto nested = [](const char* fn, int depth) {
+        QString s = QStringLiteral("5*x");
+        for (int i = 0; i < depth; ++i)
+            s = QLatin1String(fn) + u'(' + s + u')';
+        return s;
+    };
+    FakeDrawing d;
+    constexpr int window = 21;   // probes at -10, -9, ..., 10
+    const struct {
+        const char* what;
+        QString text;
+        int walks, evaluations;
+    } cases[] = {
+        {"60 nested sines", nested("sin", 60), window, window},
+        {"120 nested sines", nested("sin", 120), window, window},
+        {"nested floors", nested("floor", 40), window, window},
+        {"functions in the condition and both branches",
+         QStringLiteral("if(sin(x) < cos(x); ") + nested("sin", 20) + QStringLiteral("; rnd(x/3)) + sin(2*x)"), window,
+         3 * window},
+        {"the most samples after two probes", QStringLiteral("sin(100*x)"), 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = Compile(c.text, Rad, &d);
+        ASSERT_EQ(t->status, tbOkay);
+        const TermWorkBudget before = d.WorkBudget();
+        int steps = 37;
+        {
+            const TermWorkScope update(&d);
+            EstimateGraphSampleCount(*t, steps, -10, 10);
+        }
+        const TermWorkBudget& after = d.WorkBudget();
+        const std::int64_t walk = TermWork(t->baum, false);
+        EXPECT_GT(steps, 37);
+        EXPECT_EQ(after.evaluated - before.evaluated, c.evaluations);
+        EXPECT_GE(after.charged - before.charged, c.walks * walk);
+        EXPECT_LE(after.charged - before.charged, c.evaluations * walk);
+        EXPECT_EQ(after.refused, before.refused);
+
+        const TermWorkScope spent(&d);
+        ASSERT_TRUE(d.ChargeWork(MaxUpdateWork - walk / 2));
+        const std::int64_t refused = d.WorkBudget().refused;
+        int cut = 37;
+        EstimateGraphSampleCount(*t, cut, -10, 10);
+        EXPECT_EQ(d.WorkBudget().refused - refused, 1) << "the estimate went on past the budget";
+        EXPECT_EQ(cut, 37);
+    }
+}
+
 } // namespace
 } // namespace planora
