@@ -295,8 +295,8 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
 
 void THauptfenster::UndoLastStep()
 {
-    // The first five objects are the coordinate system: they are never a construction step.
-    if (!m_drawing || m_drawing->LastValidObjIndex < 5) {
+    // The coordinate system's objects are never a construction step.
+    if (!m_drawing || m_drawing->LastValidObjIndex < m_drawing->CoSysCount()) {
         Ui().ShowInfo(MainWinText(MW_NothingToUndo));
         return;
     }
@@ -352,7 +352,8 @@ void THauptfenster::ShowAllHiddenCommand()
     if (!m_drawing)
         return;
     int hidden = 0;
-    for (int i = 5; i <= m_drawing->LastValidObjIndex; ++i)
+    const int first = m_drawing->CoSysCount();
+    for (int i = first; i <= m_drawing->LastValidObjIndex; ++i)
         if (!m_drawing->Items(i)->ShowsAlways())
             ++hidden;
     if (hidden == 0) {
@@ -360,7 +361,7 @@ void THauptfenster::ShowAllHiddenCommand()
         return;
     }
     if (Ui().Confirm(MainWinText(MW_ShowAllHidden)))
-        for (int i = 5; i < m_drawing->Count(); ++i)
+        for (int i = first; i < m_drawing->Count(); ++i)
             m_drawing->Items(i)->WriteShowsAlways(true);
     RepaintDrawing();
 }

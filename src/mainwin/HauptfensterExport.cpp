@@ -5,6 +5,7 @@
 
 #include "constructions/GImage.h"
 #include "dialogs/CoordDlg.h"
+#include "dialogs/CoordSysDlg.h"
 #include "dialogs/HtmlDataForm.h"
 #include "dialogs/HtmlExportCommands.h"
 #include "dialogs/HtmlExportHost.h"
@@ -304,6 +305,15 @@ void THauptfenster::RefreshSetsquareButtons()
     }
     if (QAction* item = m_menu.ActionOf(CMD_SETSQUARE))
         item->setEnabled(!anisotropic);
+    // A drawing without a coordinate system has none to change; a menu configuration that took
+    // the command away keeps it away.
+    QAction* coSys = m_menu.ActionOf(CMD_COORD_SYSTEM);
+    const bool coSysOffered = TCoordDlg::OriginOf(m_drawing.get()) != nullptr &&
+                              !(coSys && coSys->property(ConfigDisabledProperty).toBool());
+    if (coSys)
+        coSys->setEnabled(coSysOffered);
+    if (m_toolPages)
+        m_toolPages->SetButtonEnabled(TSpBtn::SB_CoordSys, coSysOffered);
 }
 
 bool THauptfenster::CoordSysGroupCheck()

@@ -284,6 +284,38 @@ TEST_F(ExerciseCheck, ConditionWithoutVariables)
     list->EndSimulation();
 }
 
+// A drawing without the coordinate system's objects (written by hand or by another program): its
+// first points are the user's and the check drags them as any other, so a condition that holds only
+// where the drawing stands is found wrong wherever the point stands in the list.
+TEST_F(ExerciseCheck, TheFirstPointsOfADrawingWithoutCoordinateSystemAreDragged)
+{
+    for (const bool midpointFirst : {false, true}) {
+        list = MakeTemplate();
+        if (midpointFirst)
+            Add<TGMiddlePt>(Pt(-1, 0), Pt(1, 0), true);
+        ASSERT_EQ(list->CoSysCount(), 0);
+        TGPoint* A = Pt(1, 1);
+        A->SetNewName(QStringLiteral("A"));
+        Check(QStringLiteral("x(A) > 0"), QString());
+        GlobalRandom().Seed(5);
+        EXPECT_EQ(list->CheckSolution({}), 2) << "index of A " << list->IndexOf(A);
+        list->EndSimulation();
+    }
+}
+
+// The check of a drawing without the coordinate system's objects may be its first object: it is
+// found and deleted as anywhere else.
+TEST_F(ExerciseCheck, TheCheckAsFirstObjectOfADrawingWithoutCoordinateSystemIsDeleted)
+{
+    list = MakeTemplate();
+    TGCheckControl* check = Check(QStringLiteral("1 > 0"), QString());
+    ASSERT_EQ(list->IndexOf(check), 0);
+    ASSERT_EQ(list->CheckControl(), check);
+    list->DeleteCorrectnessCheck();
+    EXPECT_EQ(list->CheckControl(), nullptr);
+    EXPECT_EQ(list->Count(), 0);
+}
+
 // Objects that do not fit their variables, a condition that cannot be used: answer 1 and not one
 // bit of the drawing moved.
 TEST_F(ExerciseCheck, UnusableAnswersOneAndMovesNothing)
