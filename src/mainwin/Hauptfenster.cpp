@@ -480,7 +480,7 @@ void THauptfenster::FormResize()
     m_drawing->WriteWindowRect(m_paintBox->ClientRect());
     // Until the window shows for the first time its size is not final (a maximised start): the
     // first empty drawing keeps its origin in the middle.
-    if (m_firstPaintPending && m_drawing->LastValidObjIndex < m_drawing->CoSysCount() && !m_drawing->IsDirty)
+    if (m_firstPaintPending && m_drawing->LastValidObjIndex <= 4 && !m_drawing->IsDirty)
         m_drawing->WriteWindowOrigin(TPoint{m_paintBox->width() / 2, m_paintBox->height() / 2});
     // The new size is a new view, computed anew: what its budget cut is named as after a change.
     RepaintDrawing();
