@@ -28,6 +28,8 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -328,7 +330,8 @@ bool THauptfenster::CoordSysGroupCheck()
     }
     if (!Ui().Confirm(FileCommandText(FC_CoSysGroupHidden)))
         return false;
-    for (int i = 0; i < 3 && i < m_drawing->Count(); ++i)
+    // Origin and axes, as far as the drawing has them: behind them stand the user's objects.
+    for (int i = 0; i < std::min(m_drawing->CoSysCount(), 3); ++i)
         m_drawing->Items(i)->RevokeFromGroup(-1);
     RepaintDrawing();
     return true;
