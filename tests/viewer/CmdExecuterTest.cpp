@@ -344,7 +344,8 @@ TEST_F(CmdExecuterTest, TheFirstObjectOfADrawingWithoutCoordinateSystemIsDragged
 }
 
 // A drawing whose list starts with an origin but no axes: hiding and showing the coordinate system
-// toggles the origin alone and leaves the user's points behind it as they are.
+// toggles the origin alone, and erasing it (which only hides it) hides the origin alone; the user's
+// points behind it stay as they are.
 TEST_F(CmdExecuterTest, HidingAnOriginWithoutAxesLeavesThePointsBehindIt)
 {
     std::unique_ptr<TGeoObjListe> read = NewDrawing();
@@ -360,6 +361,11 @@ TEST_F(CmdExecuterTest, HidingAnOriginWithoutAxesLeavesThePointsBehindIt)
         for (int i = 1; i <= 4; ++i)
             EXPECT_TRUE(D().Items(i)->ShowsAlways()) << D().Items(i)->Name().toStdString();
     }
+    ui.ExpectMessage(ModalResult::Yes);
+    ex.EraseObject(D().Items(0));
+    EXPECT_FALSE(D().Items(0)->ShowsAlways());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(D().Items(i)->ShowsAlways()) << "erased: " << D().Items(i)->Name().toStdString();
 }
 
 TEST_F(CmdExecuterTest, AnimationKeysSwapDirectionWithoutTouchingTheButton)
