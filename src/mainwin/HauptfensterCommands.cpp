@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -389,8 +390,9 @@ void THauptfenster::ZoomResetCommand()
 
 void THauptfenster::AreaUnderCurveCommand(TSpBtn sender, bool alt)
 {
-    if (m_drawing && !m_drawing->CoSysVisible()) {
-        for (int i = 0; i < 3 && i < m_drawing->Count(); ++i)
+    // A drawing without a coordinate system has none to show: its first objects are the user's.
+    if (m_drawing && m_drawing->CoSysCount() > 0 && !m_drawing->CoSysVisible()) {
+        for (int i = 0; i < std::min(m_drawing->CoSysCount(), 3); ++i)
             m_drawing->Items(i)->WriteShowsAlways(true);
         RepaintDrawing();
         m_mode.CoSysWasInvisible = true;

@@ -311,6 +311,26 @@ TEST_F(MainWinCommandTest, TheFirstObjectsOfADrawingWithoutCoordinateSystemAreSh
     EXPECT_EQ(ui.Messages().size(), 1u) << MessageTexts().join(u'|').toStdString();
 }
 
+// The area under a curve shows a hidden coordinate system for its inputs and asks afterwards
+// whether to hide it again; a drawing without one has none to show, and its first objects, the
+// user's, stay hidden and unasked for.
+TEST_F(MainWinCommandTest, TheAreaUnderACurveLeavesTheFirstObjectsOfADrawingWithoutCoordinateSystem)
+{
+    THauptfenster& w = *window;
+    w.DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/sliders-without-coordinate-system.geo"));
+    TGeoObjListe& D = *w.Drawing();
+    ASSERT_EQ(D.CoSysCount(), 0);
+    for (int i = 0; i < 3; ++i)
+        D.Items(i)->WriteShowsAlways(false);
+    w.RunMenuCommand(233);
+    EXPECT_FALSE(w.Mode().CoSysWasInvisible);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(D.Items(i)->ShowsAlways()) << i;
+    PressEsc();
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    EXPECT_TRUE(ui.Messages().empty()) << MessageTexts().join(u'|').toStdString();
+}
+
 // The coordinate-system command is offered by the menu and its tool button only where the drawing
 // has a coordinate system to change; a menu configuration that took it away keeps it away.
 TEST_F(MainWinCommandTest, TheCoordinateSystemCommandWaitsForADrawingWithOne)
