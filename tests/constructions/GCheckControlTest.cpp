@@ -255,13 +255,10 @@ class ExerciseCheck : public CheckDrawing {};
 // Without free points or numbers the condition is evaluated once, where the drawing stands.
 TEST_F(ExerciseCheck, WithoutFreeObjectsOneEvaluationInPlace)
 {
-    // Items 0..4 stand for the coordinate system: never moved by a check.
-    TGeoObj* A = list->Items(1);
-    TGeoObj* B = list->Items(2);
-    A->X = 1;
-    A->Y = 1;
-    B->X = 3;
-    B->Y = -1;
+    // Points given by coordinates are no free points: a check never moves them.
+    list = MakeTemplate();
+    TGeoObj* A = Add<TGXPoint>(QStringLiteral("1"), QStringLiteral("1"), true);
+    TGeoObj* B = Add<TGXPoint>(QStringLiteral("3"), QStringLiteral("-1"), true);
     auto* M = Add<TGMiddlePt>(A, B, true);
     Check(Midpoint("@1", "@2", "@3"), QStringLiteral("@1=Punkt\r\n@2=Punkt\r\n@3=Punkt"));
     EXPECT_EQ(list->CheckSolution({A, B, M}), 0);
