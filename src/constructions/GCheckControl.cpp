@@ -62,10 +62,10 @@ private:
     bool m_keepOpen = false;
 };
 
-// Items 0..4 are the coordinate system, which the simulation never moves.
+// The coordinate system's objects, which the simulation never moves, are left out.
 bool HasSimulatedObjects(const TGeoObjListe& list)
 {
-    for (int i = 5; i <= list.LastValidObjIndex; ++i)
+    for (int i = list.CoSysCount(); i <= list.LastValidObjIndex; ++i)
         if (list.Items(i)->IsExactlyNamed("TGPoint") || list.Items(i)->IsExactlyNamed("TGNumberObj"))
             return true;
     return false;

@@ -8,6 +8,8 @@
 #include "platform/Settings.h"
 #include "platform/UiService.h"
 
+#include <algorithm>
+
 namespace planora {
 
 namespace {
@@ -290,7 +292,7 @@ void TCommandMode::AskToHideCoordSys(TGeoObjListe* drawing)
     drawing = m_host.ModeDrawing();
     if (!drawing)
         return;
-    for (int i = 0; i < 3 && i < drawing->Count(); ++i)
+    for (int i = 0; i < std::min(drawing->CoSysCount(), 3); ++i)
         drawing->Items(i)->WriteShowsAlways(false);
     m_host.RepaintDrawing();
 }

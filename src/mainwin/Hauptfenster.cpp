@@ -277,8 +277,10 @@ void THauptfenster::DisableCommand(int cmd)
     if (cmd == CMD_SETTINGS && Settings().GlobalIniWritable)
         return;
     for (QAction* action : m_menu.Actions)
-        if (action->data().toInt() == cmd)
+        if (action->data().toInt() == cmd) {
             action->setEnabled(false);
+            action->setProperty(ConfigDisabledProperty, true);
+        }
     for (int i = 0; i < SpBtnCount; ++i)
         if (m_spBtnDataList.GetCommandFromSpeedBtn(TSpBtn(i)) == cmd)
             m_toolPages->SetButtonEnabled(TSpBtn(i), false);
@@ -287,8 +289,10 @@ void THauptfenster::DisableCommand(int cmd)
 void THauptfenster::EnableAllCommands()
 {
     const auto items = MainMenuItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t i = 0; i < items.size(); ++i) {
         m_menu.Actions[i]->setEnabled(true);
+        m_menu.Actions[i]->setProperty(ConfigDisabledProperty, false);
+    }
     SetUpToolButtons();
     RefreshCheckButtons();
     RefreshUndoButtons();

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -295,8 +296,8 @@ void THauptfenster::RunAction(TMenuAction action, int cmd, TSpBtn sender, bool a
 
 void THauptfenster::UndoLastStep()
 {
-    // The first five objects are the coordinate system: they are never a construction step.
-    if (!m_drawing || m_drawing->LastValidObjIndex < 5) {
+    // The coordinate system's objects are never a construction step.
+    if (!m_drawing || m_drawing->LastValidObjIndex < m_drawing->CoSysCount()) {
         Ui().ShowInfo(MainWinText(MW_NothingToUndo));
         return;
     }
@@ -352,7 +353,8 @@ void THauptfenster::ShowAllHiddenCommand()
     if (!m_drawing)
         return;
     int hidden = 0;
-    for (int i = 5; i <= m_drawing->LastValidObjIndex; ++i)
+    const int first = m_drawing->CoSysCount();
+    for (int i = first; i <= m_drawing->LastValidObjIndex; ++i)
         if (!m_drawing->Items(i)->ShowsAlways())
             ++hidden;
     if (hidden == 0) {
@@ -360,7 +362,7 @@ void THauptfenster::ShowAllHiddenCommand()
         return;
     }
     if (Ui().Confirm(MainWinText(MW_ShowAllHidden)))
-        for (int i = 5; i < m_drawing->Count(); ++i)
+        for (int i = first; i < m_drawing->Count(); ++i)
             m_drawing->Items(i)->WriteShowsAlways(true);
     RepaintDrawing();
 }
@@ -388,8 +390,9 @@ void THauptfenster::ZoomResetCommand()
 
 void THauptfenster::AreaUnderCurveCommand(TSpBtn sender, bool alt)
 {
-    if (m_drawing && !m_drawing->CoSysVisible()) {
-        for (int i = 0; i < 3 && i < m_drawing->Count(); ++i)
+    // A drawing without a coordinate system has none to show: its first objects are the user's.
+    if (m_drawing && m_drawing->CoSysCount() > 0 && !m_drawing->CoSysVisible()) {
+        for (int i = 0; i < std::min(m_drawing->CoSysCount(), 3); ++i)
             m_drawing->Items(i)->WriteShowsAlways(true);
         RepaintDrawing();
         m_mode.CoSysWasInvisible = true;

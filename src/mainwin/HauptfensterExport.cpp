@@ -5,6 +5,7 @@
 
 #include "constructions/GImage.h"
 #include "dialogs/CoordDlg.h"
+#include "dialogs/CoordSysDlg.h"
 #include "dialogs/HtmlDataForm.h"
 #include "dialogs/HtmlExportCommands.h"
 #include "dialogs/HtmlExportHost.h"
@@ -26,6 +27,8 @@
 #include "platform/LongWork.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -304,6 +307,15 @@ void THauptfenster::RefreshSetsquareButtons()
     }
     if (QAction* item = m_menu.ActionOf(CMD_SETSQUARE))
         item->setEnabled(!anisotropic);
+    // A drawing without a coordinate system has none to change; a menu configuration that took
+    // the command away keeps it away.
+    QAction* coSys = m_menu.ActionOf(CMD_COORD_SYSTEM);
+    const bool coSysOffered = TCoordDlg::OriginOf(m_drawing.get()) != nullptr &&
+                              !(coSys && coSys->property(ConfigDisabledProperty).toBool());
+    if (coSys)
+        coSys->setEnabled(coSysOffered);
+    if (m_toolPages)
+        m_toolPages->SetButtonEnabled(TSpBtn::SB_CoordSys, coSysOffered);
 }
 
 bool THauptfenster::CoordSysGroupCheck()
@@ -318,7 +330,8 @@ bool THauptfenster::CoordSysGroupCheck()
     }
     if (!Ui().Confirm(FileCommandText(FC_CoSysGroupHidden)))
         return false;
-    for (int i = 0; i < 3 && i < m_drawing->Count(); ++i)
+    // Origin and axes, as far as the drawing has them: behind them stand the user's objects.
+    for (int i = 0; i < std::min(m_drawing->CoSysCount(), 3); ++i)
         m_drawing->Items(i)->RevokeFromGroup(-1);
     RepaintDrawing();
     return true;

@@ -264,7 +264,7 @@ void THauptfenster::RefreshUndoButtons()
     if (!m_toolPages)
         return;
     const int last = m_drawing ? m_drawing->LastValidObjIndex : -1;
-    // The first five objects are the coordinate system; a menu configuration may have taken
+    // The coordinate system's objects are never undone; a menu configuration may have taken
     // the command away altogether.
     const auto allowed = [this](int cmd) {
         for (QAction* action : m_menu.Actions)
@@ -274,7 +274,7 @@ void THauptfenster::RefreshUndoButtons()
     };
     m_toolPages->SetButtonDown(TSpBtn::SB_Undo, false);
     m_toolPages->SetButtonDown(TSpBtn::SB_UndoUndo, false);
-    m_toolPages->SetButtonEnabled(TSpBtn::SB_Undo, allowed(CMD_UNDO) && last >= 5);
+    m_toolPages->SetButtonEnabled(TSpBtn::SB_Undo, allowed(CMD_UNDO) && m_drawing && last >= m_drawing->CoSysCount());
     m_toolPages->SetButtonEnabled(TSpBtn::SB_UndoUndo,
                                   allowed(CMD_REDO) && m_drawing &&
                                       (last + 1 < m_drawing->Count() || HasUndoneNaming(*this, *m_drawing)));

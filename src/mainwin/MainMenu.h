@@ -67,6 +67,10 @@ struct TMenuItemDef {
 // without a menu item, except the animation buttons (213 to 216), which start window commands.
 [[nodiscard]] TMenuAction ActionOfCommand(int cmd);
 
+// Set on the actions a menu configuration takes away, so that what the drawing's state enables
+// never gives them back.
+inline constexpr char ConfigDisabledProperty[] = "planoraConfigDisabled";
+
 // The built menu: the QActions by table index and the submenus by key.
 struct TBuiltMenu {
     std::vector<QAction*> Actions;    // parallel to MainMenuItems()

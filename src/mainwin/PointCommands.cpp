@@ -181,7 +181,7 @@ private:
             m_drawing.FreeObject(tangent);
         }
         // A locus driven by P stops being dynamic once P leaves its carrier.
-        for (int i = m_drawing.LastValidObjIndex; i >= 5; --i)
+        for (int i = m_drawing.LastValidObjIndex; i >= m_drawing.CoSysCount(); --i)
             if (TGeoObj* GO = m_drawing.Items(i); GO->IsA<TGLocLine>())
                 static_cast<TGLocLine*>(GO)->CheckOLState(P);
         P->ReleaseFromCarrier();

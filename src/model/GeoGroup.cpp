@@ -5,6 +5,8 @@
 #include "model/GeoObjListeXml.h"
 #include "support/TextHelpers.h"
 
+#include <limits>
+
 namespace planora {
 
 namespace {
@@ -243,15 +245,21 @@ QString TGeoGroupList::GetCommentFrom(int Mask) const
     return QString();
 }
 
+bool TGeoGroupList::BitInUse(long long id) const
+{
+    const int bit = static_cast<int>(1u << (id & 31));
+    for (const auto& g : m_groups)
+        if (g->Mask() == bit)
+            return true;
+    return false;
+}
+
 int TGeoGroupList::GetFreeGroupId() const
 {
-    for (int id = 0; id < MaxGroupCount; ++id) {
-        bool used = false;
-        for (const auto& g : m_groups)
-            used = used || g->Id() == id;
-        if (!used)
+    // A group read with an id of 32 or more holds the bit of its id mod 32: that id is not free.
+    for (int id = 0; id < MaxGroupCount; ++id)
+        if (!BitInUse(id))
             return id;
-    }
     return -1;
 }
 
@@ -282,10 +290,9 @@ int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_nod
         long long id = -1;
         if (!xml::TryParseIntText(xml::Attr(el, "id"), id))
             id = -1;
-        bool taken = false;
-        for (const auto& g : m_groups)
-            taken = taken || g->Id() == id;
-        if (id < 0 || id >= MaxGroupCount || taken)
+        // An id of 32 or more holds the bit of its id mod 32, which its members carry: it is kept.
+        // Only an id whose bit another group holds already is given a free one.
+        if (id < 0 || id > std::numeric_limits<int>::max() || BitInUse(id))
             id = GetFreeGroupId();
         if (id < 0) {   // all 32 bits are in use
             ++refused;

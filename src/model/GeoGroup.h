@@ -15,7 +15,8 @@ namespace planora {
 class TBoolBaum;
 class TermDrawing;
 
-// Ids 0..31: one bit each in the object masks; the list never holds more than 32 groups.
+// One bit each in the object masks: ids 0..31, and an id of 32 or more (read from a file) holds the
+// bit of its id mod 32; the list never holds more than 32 groups.
 inline constexpr int MaxGroupCount = 32;
 
 class TGeoGroup {
@@ -108,7 +109,7 @@ public:
     void ToggleGroupVis(int nr);
     [[nodiscard]] int GetIconsWidth() const { return m_groups.empty() ? 0 : (FItemSpace - 3) * Count(); }
     [[nodiscard]] QString GetCommentFrom(int Mask) const;
-    // The smallest id from 0 on that no group has; -1 when all 32 are taken.
+    // The smallest id from 0 on whose bit no group holds; -1 when all 32 are taken.
     [[nodiscard]] int GetFreeGroupId() const;
     void RebuildTermStrings() override;
     // The objects that the compiled conditions name (their terms' hidden measurements included).
@@ -116,14 +117,16 @@ public:
 
     // Null node (nothing appended) without groups.
     pugi::xml_node CreateGroupListNode(pugi::xml_node parent) const;
-    // Replaces the groups by those of the element. Ids outside 0..31 or taken twice are renumbered
-    // to the smallest free id; groups beyond the 32nd are refused. Returns how many were refused.
+    // Replaces the groups by those of the element. A negative id, or one whose bit a group read
+    // before holds, is renumbered to the smallest free id; groups beyond the 32nd are refused.
+    // Returns how many were refused.
     int LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_node& DOMGroups);
 
     bool IsLoading = false;
     bool IsDestroying = false;
 
 private:
+    [[nodiscard]] bool BitInUse(long long id) const;
     void Notify(int code) const;
     [[nodiscard]] int ComputeVisMask();
     std::vector<std::unique_ptr<TGeoGroup>> m_groups;

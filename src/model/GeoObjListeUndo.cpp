@@ -368,7 +368,8 @@ void TGeoObjListe::ReleaseAll() noexcept
 
 void TGeoObjListe::DeleteCorrectnessCheck()
 {
-    for (int i = std::min(LastValidObjIndex, Count() - 1); i >= 1; --i)
+    // Down to the first object: in a drawing without a coordinate system it is the user's.
+    for (int i = std::min(LastValidObjIndex, Count() - 1); i >= 0; --i)
         if (Items(i)->IsExactlyNamed("TGCheckControl")) {
             FreeObject(Items(i));
             return;

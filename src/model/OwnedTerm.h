@@ -51,6 +51,8 @@ public:
     }
     OwnedTerm(const OwnedTerm&) = delete;
     OwnedTerm& operator=(const OwnedTerm&) = delete;
+    // For an owner whose construction parent is missing (a point with no origin to follow).
+    void SetFixedParents(int fixedParents) noexcept { m_fixedParents = fixedParents; }
 
     [[nodiscard]] TTBaum& Term() noexcept { return m_term; }
     [[nodiscard]] const TTBaum& Term() const noexcept { return m_term; }

@@ -107,7 +107,7 @@ void TGPoint::InitFromReplacedPoint(TGPoint* CPt)
         const int at = ObjList->DragList.IndexOf(CPt);
         if (at >= 0)
             ObjList->DragList.Put(at, this);
-        if (ObjList->Count() > 4)
+        if (ObjList->CoSysCount() > 4)
             CPt->Stops2BeChildOf(ObjList->Items(4));
     }
     const bool visible = CPt->ShowsAlways();

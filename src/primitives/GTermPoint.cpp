@@ -73,11 +73,26 @@ bool CompilesToSameTree(TGeoObjListe* list, const QString& text, const TTBaum& t
 
 // ====================================================================== TGXPoint
 
+void TGXPoint::FollowTheOrigin()
+{
+    // A drawing without a coordinate system has no origin: its first object is the user's.
+    if (ObjList && ObjList->CoSysCount() > 0)
+        BecomesChildOf(ObjList->Items(0));
+    KeepOriginLink();
+}
+
+void TGXPoint::KeepOriginLink()
+{
+    // Without the origin in front every parent is one of the terms', released with its term.
+    const int fixed = !Parent.IsEmpty() && Parent[0] && Parent[0]->IsKindOf("TGOrigin") ? 1 : 0;
+    m_xTerm.SetFixedParents(fixed);
+    m_yTerm.SetFixedParents(fixed);
+}
+
 void TGXPoint::Init(TGeoObjListe* iObjList, const QString& iXTerm, const QString& iYTerm, bool iis_visible)
 {
     InitConstructed(iObjList);
-    if (iObjList && iObjList->Count() > 0)
-        BecomesChildOf(iObjList->Items(0));
+    FollowTheOrigin();
     SetTerms(iXTerm, iYTerm);
     if (m_xTerm.IsConst() && m_yTerm.IsConst())
         SetGraphTools(0, Settings().DefCoordPointStyle, 0, FMyColour);
@@ -93,8 +108,7 @@ void TGXPoint::InitFromBasePt(TGPoint* BPt)
     Y = BPt->Y;
     scrx = BPt->scrx;
     scry = BPt->scry;
-    if (ObjList && ObjList->Count() > 0)
-        BecomesChildOf(ObjList->Items(0));
+    FollowTheOrigin();
     SetTerms(FloatToStr(X, u'.'), FloatToStr(Y, u'.'));
     const int num = BPt->GeoNum();
     BPt->PatchGeoNum(-std::abs(num));   // reserved: never handed out, never found by number
@@ -251,6 +265,7 @@ void TGXPoint::Load32(TValueReader& R, TGeoObjListe* iObjList)
 void TGXPoint::AfterLoading(bool FromXML)
 {
     TGPoint::AfterLoading(FromXML);
+    KeepOriginLink();
     m_xTerm.CompileAfterLoading(false);
     m_yTerm.CompileAfterLoading(false);
 }
@@ -486,7 +501,7 @@ bool TGCoordPt::HasSameDataAs(const TGeoObj* /*GO*/) const
 void TGCoordPt::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
 {
     TGPoint::GetSpecialDataFrom(BluePrint, MakNum);
-    if (ObjList && ObjList->Count() > 4)
+    if (ObjList && ObjList->CoSysCount() > 4)
         BecomesChildOf(ObjList->Items(4));
 }
 

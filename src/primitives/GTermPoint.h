@@ -68,7 +68,10 @@ public:
     bool IsIncidentWith(const TGLine* line) const override;
 
 private:
-    // The origin is the point's own first parent.
+    void FollowTheOrigin();
+    void KeepOriginLink();
+
+    // The origin, when the drawing has one, is the point's own first parent.
     mutable OwnedTerm m_xTerm{*this, 1};
     mutable OwnedTerm m_yTerm{*this, 1};
 

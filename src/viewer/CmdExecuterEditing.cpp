@@ -40,7 +40,6 @@ constexpr int DialogOffset = 10;
 constexpr int ToolDialogX = 150;
 constexpr int ToolDialogY = 100;
 constexpr int WideLine = 3;
-constexpr int FirstLocusIndex = 5;
 
 TGLocLine* AsLocus(TGeoObj* GO) { return dynamic_cast<TGLocLine*>(GO); }
 
@@ -341,7 +340,7 @@ void TCmdExecuter::ToggleHidden(TGeoObj* O)
     TGeoObjListe& D = *FGeoListe;
     if (IsCoordSysObject(*O)) {
         const bool show = D.Count() > 0 && !D.Items(0)->ShowsAlways();
-        for (int i = 0; i < D.Count() && i < 5; ++i)
+        for (int i = 0; i < D.CoSysCount(); ++i)
             D.Items(i)->WriteShowsAlways(i <= 2 && show);
     } else {
         TGeoObj* label = nullptr;
@@ -417,7 +416,7 @@ void TCmdExecuter::ReleasePoint(TGeoObj* PO)
     if (!carrier || !(carrier->IsA<TGLine>() || carrier->IsA<TGPolygon>()))
         return;
     TGeoObjListe& D = *FGeoListe;
-    for (int i = D.LastValidObjIndex; i >= FirstLocusIndex; --i)
+    for (int i = D.LastValidObjIndex; i >= D.CoSysCount(); --i)
         if (TGLocLine* L = AsLocus(D.Items(i)))
             L->CheckOLState(PO);
     PO->Stops2BeChildOf(carrier);

@@ -255,13 +255,10 @@ class ExerciseCheck : public CheckDrawing {};
 // Without free points or numbers the condition is evaluated once, where the drawing stands.
 TEST_F(ExerciseCheck, WithoutFreeObjectsOneEvaluationInPlace)
 {
-    // Items 0..4 stand for the coordinate system: never moved by a check.
-    TGeoObj* A = list->Items(1);
-    TGeoObj* B = list->Items(2);
-    A->X = 1;
-    A->Y = 1;
-    B->X = 3;
-    B->Y = -1;
+    // Points given by coordinates are no free points: a check never moves them.
+    list = MakeTemplate();
+    TGeoObj* A = Add<TGXPoint>(QStringLiteral("1"), QStringLiteral("1"), true);
+    TGeoObj* B = Add<TGXPoint>(QStringLiteral("3"), QStringLiteral("-1"), true);
     auto* M = Add<TGMiddlePt>(A, B, true);
     Check(Midpoint("@1", "@2", "@3"), QStringLiteral("@1=Punkt\r\n@2=Punkt\r\n@3=Punkt"));
     EXPECT_EQ(list->CheckSolution({A, B, M}), 0);
@@ -282,6 +279,38 @@ TEST_F(ExerciseCheck, ConditionWithoutVariables)
     GlobalRandom().Seed(5);
     EXPECT_EQ(list->CheckSolution({}), 2);
     list->EndSimulation();
+}
+
+// A drawing without the coordinate system's objects (written by hand or by another program): its
+// first points are the user's and the check drags them as any other, so a condition that holds only
+// where the drawing stands is found wrong wherever the point stands in the list.
+TEST_F(ExerciseCheck, TheFirstPointsOfADrawingWithoutCoordinateSystemAreDragged)
+{
+    for (const bool midpointFirst : {false, true}) {
+        list = MakeTemplate();
+        if (midpointFirst)
+            Add<TGMiddlePt>(Pt(-1, 0), Pt(1, 0), true);
+        ASSERT_EQ(list->CoSysCount(), 0);
+        TGPoint* A = Pt(1, 1);
+        A->SetNewName(QStringLiteral("A"));
+        Check(QStringLiteral("x(A) > 0"), QString());
+        GlobalRandom().Seed(5);
+        EXPECT_EQ(list->CheckSolution({}), 2) << "index of A " << list->IndexOf(A);
+        list->EndSimulation();
+    }
+}
+
+// The check of a drawing without the coordinate system's objects may be its first object: it is
+// found and deleted as anywhere else.
+TEST_F(ExerciseCheck, TheCheckAsFirstObjectOfADrawingWithoutCoordinateSystemIsDeleted)
+{
+    list = MakeTemplate();
+    TGCheckControl* check = Check(QStringLiteral("1 > 0"), QString());
+    ASSERT_EQ(list->IndexOf(check), 0);
+    ASSERT_EQ(list->CheckControl(), check);
+    list->DeleteCorrectnessCheck();
+    EXPECT_EQ(list->CheckControl(), nullptr);
+    EXPECT_EQ(list->Count(), 0);
 }
 
 // Objects that do not fit their variables, a condition that cannot be used: answer 1 and not one

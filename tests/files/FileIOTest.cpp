@@ -527,11 +527,21 @@ TEST_F(FileTest, GroupIdsAreCheckedOnReading)
     auto* gl = static_cast<TGeoGroupList*>(D->GroupList.get());
     ASSERT_EQ(gl->Count(), 32);   // 34 groups in the file, no 33rd group
     std::vector<int> ids;
-    for (int i = 0; i < gl->Count(); ++i)
+    int bits = 0;
+    for (int i = 0; i < gl->Count(); ++i) {
         ids.push_back(gl->Items(i)->Id());
+        bits |= gl->Items(i)->Mask();
+    }
     std::sort(ids.begin(), ids.end());
+    // Id 40 keeps its bit 8, which no renumbered group takes: every bit once.
+    std::vector<int> expected;
     for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(ids[static_cast<size_t>(i)], i);
+        if (i != 8)
+            expected.push_back(i);
+    expected.push_back(40);
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(bits, -1);
+    EXPECT_EQ(gl->Items(0)->Id(), 40);
     EXPECT_EQ(gl->Items(0)->comment(), QStringLiteral("a"));
     EXPECT_TRUE(gl->Items(3)->IsStatic());   // the condition does not compile: static and visible
     EXPECT_TRUE(gl->Items(3)->IsVisible());

@@ -236,3 +236,45 @@ TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
         EXPECT_TRUE(named(*R, "B")->IsVisible());
     }
 }
+
+// A group id of 32 or more (another program's file, or one written by hand) holds the bit of its id
+// mod 32, which its members carry: the group keeps its members, shown and hidden with it, through
+// a save, and a new group never takes that bit.
+TEST_F(RoundTripTest, AGroupIdAbove31KeepsItsMembers)
+{
+    QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/groups31.geo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray doc = f.readAll();
+    doc.replace("groups=\"-2147483648\"", "groups=\"256\"");
+    const int from = doc.indexOf("<grouplist>");
+    const int to = doc.indexOf("</grouplist>");
+    ASSERT_TRUE(from > 0 && to > from);
+    doc.replace(from, to - from,
+                "<grouplist><group id=\"0\" comment=\"Null\" visible=\"false\" />"
+                "<group id=\"40\" comment=\"Vierzig\" visible=\"true\" />");
+    std::unique_ptr<TGeoObjListe> D = Read(doc);
+    ASSERT_TRUE(D);
+    const auto A = [](const TGeoObjListe& L) { return L.GetGeoObjByName(QStringLiteral("A")); };
+    ASSERT_NE(A(*D), nullptr);
+    auto* groups = static_cast<TGeoGroupList*>(D->GroupList.get());
+    ASSERT_EQ(groups->Count(), 2);
+    EXPECT_EQ(groups->Items(1)->Id(), 40);
+    EXPECT_TRUE(A(*D)->IsVisible());
+    EXPECT_EQ(groups->GetCommentFrom(A(*D)->Groups()), QStringLiteral("Vierzig"));
+    groups->ToggleGroupVis(1);
+    EXPECT_FALSE(A(*D)->IsVisible());
+    groups->ToggleGroupVis(1);
+    const QByteArray saved = Bytes(*D);
+    EXPECT_TRUE(saved.contains("<group id=\"40\" comment=\"Vierzig\" visible=\"true\" />"));
+    std::unique_ptr<TGeoObjListe> R = Read(saved);
+    EXPECT_TRUE(A(*R)->IsVisible());
+    EXPECT_EQ(A(*R)->Groups(), 256);
+    // Ids 1 to 7 are free; id 8 would share the bit of group 40.
+    auto* readGroups = static_cast<TGeoGroupList*>(R->GroupList.get());
+    for (int id = 1; id <= 7; ++id) {
+        auto g = std::make_unique<TGeoGroup>(R.get(), readGroups->GetFreeGroupId());
+        EXPECT_EQ(g->Id(), id);
+        ASSERT_TRUE(readGroups->Add(std::move(g)));
+    }
+    EXPECT_EQ(readGroups->GetFreeGroupId(), 9);
+}

@@ -129,6 +129,27 @@ TEST_F(LocusCommands, ReleasingTheDriverMakesTheLocusStatic)
     EXPECT_FALSE(L->ReadIsDynamic());
 }
 
+// A drawing without the coordinate system's objects (written by hand or by another program): a
+// locus among its first five objects is the user's as any other and stops being dynamic too.
+TEST_F(LocusCommands, ReleasingTheDriverInADrawingWithoutCoordinateSystem)
+{
+    drawing = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
+    drawing->InitScale(40.0, 40.0, TPoint(200, 150), TRect{0, 0, 400, 300});
+    modeHost.drawing = drawing.get();
+    host.drawing = drawing.get();
+    TGeoObj* C = Add<TGCircle>(AddPoint(0, 0), AddPoint(1, 0));
+    TGPoint* D = AddPoint(1, 0);
+    D->BecomesChildOf(C);
+    D->UpdateParams();
+    auto* L = static_cast<TGLocLine*>(drawing->InsertObject(NewGeoObj<TGLocLine>(drawing.get(), D)));
+    L->WriteIsDynamic(true);
+    ASSERT_EQ(drawing->CoSysCount(), 0);
+    ASSERT_LT(drawing->IndexOf(L), 5);
+    Run(CMD_RELEASE_POINT, {D});
+    EXPECT_EQ(D->Parent.Count(), 0);
+    EXPECT_FALSE(L->ReadIsDynamic());
+}
+
 TEST_F(LocusCommands, EnvelopeTakesTheEnvelopeSettings)
 {
     const Chain a = MidpointOnCircle(0);

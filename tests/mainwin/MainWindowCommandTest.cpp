@@ -11,6 +11,7 @@
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
 #include "platform/NumberText.h"
+#include "support_main/TestPaths.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -285,6 +286,71 @@ TEST_F(MainWinCommandTest, MenusCarryIdsShortcutsHelpAndTheirEnabledState)
     EXPECT_FALSE(menu.Menu(TMenuKey::AbbildenMit)->isEnabled());
     EXPECT_TRUE(Button(TSpBtn::SB_FilePrint)->isEnabled());
     EXPECT_TRUE(Button(TSpBtn::SB_FileNew)->isEnabled());
+}
+
+// A drawing without the coordinate system's objects (written by hand or by another program): its
+// first five objects are the user's. Showing every hidden object reaches them, and undo takes them
+// back one by one down to the first, its button enabled while there is one.
+TEST_F(MainWinCommandTest, TheFirstObjectsOfADrawingWithoutCoordinateSystemAreShownAndUndone)
+{
+    THauptfenster& w = *window;
+    w.DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/sliders-without-coordinate-system.geo"));
+    TGeoObjListe& D = *w.Drawing();
+    ASSERT_EQ(D.CoSysCount(), 0);
+    ASSERT_EQ(D.LastValidObjIndex, 5);
+    D.Items(0)->WriteShowsAlways(false);
+    ui.ExpectMessage(ModalResult::Yes);
+    w.RunMenuCommand(118);
+    EXPECT_TRUE(D.Items(0)->ShowsAlways());
+    for (int last = 5; last >= 0; --last) {
+        EXPECT_TRUE(Button(TSpBtn::SB_Undo)->isEnabled()) << last;
+        w.RunMenuCommand(CMD_UNDO);
+        EXPECT_EQ(D.LastValidObjIndex, last - 1);
+    }
+    EXPECT_FALSE(Button(TSpBtn::SB_Undo)->isEnabled());
+    EXPECT_EQ(ui.Messages().size(), 1u) << MessageTexts().join(u'|').toStdString();
+}
+
+// The area under a curve shows a hidden coordinate system for its inputs and asks afterwards
+// whether to hide it again; a drawing without one has none to show, and its first objects, the
+// user's, stay hidden and unasked for.
+TEST_F(MainWinCommandTest, TheAreaUnderACurveLeavesTheFirstObjectsOfADrawingWithoutCoordinateSystem)
+{
+    THauptfenster& w = *window;
+    w.DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/sliders-without-coordinate-system.geo"));
+    TGeoObjListe& D = *w.Drawing();
+    ASSERT_EQ(D.CoSysCount(), 0);
+    for (int i = 0; i < 3; ++i)
+        D.Items(i)->WriteShowsAlways(false);
+    w.RunMenuCommand(233);
+    EXPECT_FALSE(w.Mode().CoSysWasInvisible);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(D.Items(i)->ShowsAlways()) << i;
+    PressEsc();
+    EXPECT_EQ(w.Mode().Modus(), 0);
+    EXPECT_TRUE(ui.Messages().empty()) << MessageTexts().join(u'|').toStdString();
+}
+
+// The coordinate-system command is offered by the menu and its tool button only where the drawing
+// has a coordinate system to change; a menu configuration that took it away keeps it away.
+TEST_F(MainWinCommandTest, TheCoordinateSystemCommandWaitsForADrawingWithOne)
+{
+    THauptfenster& w = *window;
+    const auto offered = [&] {
+        const bool item = w.Menu().ActionOf(CMD_COORD_SYSTEM)->isEnabled();
+        EXPECT_EQ(Button(TSpBtn::SB_CoordSys)->isEnabled(), item);
+        return item;
+    };
+    EXPECT_TRUE(offered());
+    w.DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/sliders-without-coordinate-system.geo"));
+    EXPECT_FALSE(offered());
+    w.Neu1Click();
+    EXPECT_TRUE(offered());
+    w.DisableCommand(CMD_COORD_SYSTEM);
+    w.Neu1Click();
+    EXPECT_FALSE(offered());
+    w.EnableAllCommands();
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(MainWinCommandTest, ToolPageLayoutFollowsTheWindowWidth)

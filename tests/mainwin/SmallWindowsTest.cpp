@@ -352,7 +352,8 @@ TEST_F(CoordSysDlg, ObjectsInTheAxesPlacesThatAreNoAxesAreLeftAlone)
 }
 
 // A drawing made without a coordinate system has none to change: the drawing's menu leaves the
-// command out and the menu entry opens no dialog that could only refuse its "Okay".
+// command out, the main menu's entry is disabled and the command opens no dialog that could only
+// refuse its "Okay".
 TEST_F(CoordSysDlg, ADrawingWithoutACoordinateSystemOffersNone)
 {
     StartWith({});
@@ -360,7 +361,15 @@ TEST_F(CoordSysDlg, ADrawingWithoutACoordinateSystemOffersNone)
     ASSERT_FALSE(window->Drawing()->Items(0)->IsA<TGOrigin>());
     for (const TPopupMenuItem& item : window->DrawingContextMenu())
         EXPECT_NE(item.tag, CMD_COORD_SYSTEM) << item.caption.toStdString();
-    EXPECT_EQ(RunFromMenu<TCoordDlg>(CMD_COORD_SYSTEM, [](TCoordDlg& d) { d.Abbrechen->click(); }), 0);
+    EXPECT_FALSE(window->Menu().ActionOf(CMD_COORD_SYSTEM)->isEnabled());
+    int shown = 0;
+    window->RunModal = [&](QDialog&) {
+        ++shown;
+        return 0;
+    };
+    window->RunMenuCommand(CMD_COORD_SYSTEM);
+    window->RunModal = nullptr;
+    EXPECT_EQ(shown, 0);
     // With one the command is there.
     window->Neu1Click();
     int offered = 0;

@@ -9,6 +9,7 @@
 #include "mainwin/FileCommandTexts.h"
 #include "model/GeoGroup.h"
 #include "platform/NumberText.h"
+#include "support_main/TestPaths.h"
 
 #include <QAction>
 
@@ -94,6 +95,30 @@ TEST_F(ViewCommands, ACoordinateSystemInAVisibilityGroupIsToldOrFreedBeforeItsDi
             EXPECT_EQ(D().Items(i)->Groups() != 0, c.stillInGroup) << i;
     }
     window->RunModal = nullptr;
+}
+
+// A drawing whose list starts with an origin but no axes: freeing the coordinate system from its
+// hidden group frees the origin alone; the user's points behind it keep their group.
+TEST_F(ViewCommands, FreeingAnOriginWithoutAxesFromItsGroupLeavesThePointsInIt)
+{
+    window->DoLoadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/origin-without-axes.geo"));
+    ASSERT_EQ(D().CoSysCount(), 1);
+    auto group = std::make_unique<TGeoGroup>(&D(), 0);
+    group->SetComment(QStringLiteral("Alles"));
+    const int mask = group->Mask();
+    ASSERT_TRUE(Groups().Add(std::move(group)));
+    for (int i = 0; i < 3; ++i)
+        D().Items(i)->AddToGroup(mask);
+    ASSERT_FALSE(Groups().Items(0)->IsVisible());
+    window->RunModal = [](QDialog&) { return int(QDialog::Rejected); };
+    ui.ExpectMessage(ModalResult::Yes);
+    window->RunMenuCommand(CMD_COORD_SYSTEM);
+    window->RunModal = nullptr;
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, FileCommandText(FC_CoSysGroupHidden));
+    EXPECT_EQ(D().Items(0)->Groups(), 0);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(D().Items(i)->Groups(), mask) << D().Items(i)->Name().toStdString();
 }
 
 } // namespace mainwintest

@@ -134,6 +134,38 @@ TEST_F(TermPointTest, FollowsADraggedPointThroughItsTerms)
     EXPECT_DOUBLE_EQ(P->Y, 25.0);
 }
 
+// A drawing without the coordinate system's objects (written by hand or by another program): its
+// first object is the user's, never the origin a term point follows. The terms' objects are the
+// point's only parents, released with their term, and erasing the first object leaves the point.
+TEST_F(TermPointTest, InADrawingWithoutCoordinateSystemOnlyTheTermsAreParents)
+{
+    list = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
+    list->InitScale(50.0, 50.0, TPoint(200, 150), TRect{0, 0, 400, 300});
+    TGPoint* first = Pt(0, 0);
+    TGPoint* A = Pt(1, 2);
+    A->PatchName(QStringLiteral("A"));
+    ASSERT_EQ(list->CoSysCount(), 0);
+    TGXPoint* P = TermPt(QStringLiteral("x(A)+1"), QStringLiteral("2"));
+    ASSERT_TRUE(P->DataValid());
+    EXPECT_EQ(P->Parent.Count(), 1);
+    EXPECT_TRUE(P->Parent.Contains(A));
+    P->SetNewCoords(QStringLiteral("5"), QStringLiteral("x^2"));
+    EXPECT_TRUE(P->Parent.IsEmpty());
+    EXPECT_FALSE(A->Children.Contains(P));
+
+    // A free point fixed in place follows no origin either.
+    TGPoint* B = Pt(3, 1);
+    auto made = std::make_unique<TGXPoint>();
+    made->InitFromBasePt(B);
+    EXPECT_TRUE(made->Parent.IsEmpty());
+    TGeoObj* fixed = list->InsertObject(std::move(made));
+    list->FreeObject(B);
+
+    list->InvalidateObject(first);
+    EXPECT_TRUE(list->IsValidMember(P));
+    EXPECT_TRUE(list->IsValidMember(fixed));
+}
+
 TEST_F(TermPointTest, TermsThatFailLeaveThePointNotValidAndAreReported)
 {
     struct Case {

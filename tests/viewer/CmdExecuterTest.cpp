@@ -20,6 +20,7 @@
 #include "primitives/GTermPoint.h"
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
+#include "support_main/TestPaths.h"
 #include "viewer/CmdExecuter.h"
 
 #include <QTemporaryDir>
@@ -340,6 +341,31 @@ TEST_F(CmdExecuterTest, TheFirstObjectOfADrawingWithoutCoordinateSystemIsDragged
     ex.MouseUpProc(Qt::LeftButton, {}, start.x() + 40, start.y());
     EXPECT_EQ(D().WindowOrigin(), origin);
     EXPECT_NEAR(first->X, 2.0, 1e-9);
+}
+
+// A drawing whose list starts with an origin but no axes: hiding and showing the coordinate system
+// toggles the origin alone, and erasing it (which only hides it) hides the origin alone; the user's
+// points behind it stay as they are.
+TEST_F(CmdExecuterTest, HidingAnOriginWithoutAxesLeavesThePointsBehindIt)
+{
+    std::unique_ptr<TGeoObjListe> read = NewDrawing();
+    std::unique_ptr<TValTabData> vt;
+    ASSERT_EQ(ReadGeoFile(planora::test::FixturesDir() + QStringLiteral("/repro/origin-without-axes.geo"), read, vt), 0);
+    ex.SetGeoListe(std::move(read));
+    ASSERT_EQ(D().CoSysCount(), 1);
+    ASSERT_GE(D().LastValidObjIndex, 4);
+    const bool shownAtFirst = D().Items(0)->ShowsAlways();
+    for (const bool originShown : {!shownAtFirst, shownAtFirst}) {
+        ex.ToggleHidden(D().Items(0));
+        EXPECT_EQ(D().Items(0)->ShowsAlways(), originShown);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_TRUE(D().Items(i)->ShowsAlways()) << D().Items(i)->Name().toStdString();
+    }
+    ui.ExpectMessage(ModalResult::Yes);
+    ex.EraseObject(D().Items(0));
+    EXPECT_FALSE(D().Items(0)->ShowsAlways());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(D().Items(i)->ShowsAlways()) << "erased: " << D().Items(i)->Name().toStdString();
 }
 
 TEST_F(CmdExecuterTest, AnimationKeysSwapDirectionWithoutTouchingTheButton)

@@ -673,6 +673,28 @@ TEST_F(ViewerCommandsTest, BindingAPointLandsItOnTheLineUnlessTheLineDependsOnIt
     EXPECT_FALSE(P->Parent.Contains(through));
 }
 
+// A drawing without the coordinate system's objects (written by hand or by another program): a
+// locus among its first five objects stops being dynamic when its driver is released, as any other.
+TEST_F(ViewerCommandsTest, ReleasingTheDriverOfAnEarlyLocusInADrawingWithoutCoordinateSystem)
+{
+    auto bare = std::make_unique<TGeoObjListe>(nullptr, &canvas, TRect{0, 0, 600, 400});
+    bare->InitScale(40.0, 40.0, TPoint(300, 200), TRect{0, 0, 600, 400});
+    d = bare.get();
+    TGeoObj* circle = Add<TGCircle>(AddPoint(0, 0), AddPoint(1, 0));
+    TGeoObj* P = AddPoint(1, 0);
+    P->BecomesChildOf(circle);
+    P->UpdateParams();
+    auto* L = static_cast<TGLocLine*>(d->InsertObject(NewGeoObj<TGLocLine>(d, P)));
+    L->WriteIsDynamic(true);
+    ex.SetGeoListe(std::move(bare));
+    d = ex.GeoListe();
+    ASSERT_EQ(d->CoSysCount(), 0);
+    ASSERT_LT(d->IndexOf(L), 5);
+    ex.ReleasePoint(P);
+    EXPECT_FALSE(P->Parent.Contains(circle));
+    EXPECT_FALSE(L->ReadIsDynamic());
+}
+
 TEST_F(ViewerCommandsTest, MacroRunWhoseDrawingWasReplacedEndsInDragMode)
 {
     TMakro* macro = MakroListOf(*d).Add(std::make_unique<TMakro>(d, QStringLiteral("m"), QString()));

@@ -180,7 +180,8 @@ bool IsCoordSysObject(const TGeoObj& GO)
 
 void ReleaseCoordSystem(TGeoObjListe& D)
 {
-    for (int i = 0; i < CoordSysShownObjects && i < D.Count(); ++i)
+    // Origin and axes, as far as the drawing has them: behind them stand the user's objects.
+    for (int i = 0; i < std::min(CoordSysShownObjects, D.CoSysCount()); ++i)
         D.Items(i)->WriteShowsAlways(false);
     std::vector<int> numbers;
     for (int i = 0; i <= D.LastValidObjIndex; ++i)
