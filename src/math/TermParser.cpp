@@ -23,6 +23,20 @@ bool IsTermDigit(QChar c) noexcept
     return c >= u'0' && c <= u'9';
 }
 
+bool IsTermName(QStringView name) noexcept
+{
+    if (name.isEmpty() || !name.front().isLetter() || !std::all_of(name.begin(), name.end(), IsTermNameChar))
+        return false;
+    const auto isWord = [&](QStringView word) { return name.compare(word, Qt::CaseInsensitive) == 0; };
+    if (isWord(u"x") || isWord(u"e") || isWord(u"pi"))
+        return false;
+    for (int i = FirstTermFunction; i < int(TermFunctionNames.size()); ++i)
+        if (const std::u16string_view word = TermFunctionNames[size_t(i)];
+            isWord(QStringView(word.data(), qsizetype(word.size()))))
+            return false;
+    return true;
+}
+
 namespace {
 
 bool IsArgSeparator(QChar c) noexcept

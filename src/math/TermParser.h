@@ -96,5 +96,9 @@ private:
 
 [[nodiscard]] bool IsTermNameChar(QChar c) noexcept;
 [[nodiscard]] bool IsTermDigit(QChar c) noexcept;
+// Whether a term that names an object by name reads back as that object wherever the name stands
+// (a value, a graph's call, a reference): a letter, then name characters, and no word of the term
+// language (a function, x, e, pi) in any case. A printed term spells its objects by their names.
+[[nodiscard]] bool IsTermName(QStringView name) noexcept;
 
 } // namespace planora
