@@ -49,6 +49,12 @@ bool IsSeparatorChar(QChar c) noexcept
     return c == u' ' || c == u';' || c == u',';
 }
 
+// What may follow an object reference inside a function's brackets: another argument, or the end.
+constexpr QStringView kArgEnds = u";,";
+constexpr QStringView kLastArgEnds = u")]}";
+// The longest name read up to such a character when it is no term name.
+constexpr int MaxSpelledNameLength = 256;
+
 // Position (1, 3 or 5) of an opening bracket in BracketChars, 0 for any other character.
 int OpeningBracketPos(QChar c) noexcept
 {
@@ -502,7 +508,7 @@ TKnoten* TermParser::ParseObjectArgument(int k)
     case tkAngleWidth: return ParseAngleArgs();
     case tkDivRatio: return ParseDivRatioArgs();
     case tkSlope: return ParseSlopeArg();
-    default: return ParseSingleObjectArg(k);
+    default: return ParseSingleObjectArg(k, kLastArgEnds);   // inside the function's brackets
     }
 }
 
@@ -519,19 +525,50 @@ const TGeoObj* TermParser::NamedObject(const QString& name, const std::function<
     return m_drawing->FindNamedObjWhere(name, fits);   // never one kept for undo
 }
 
-int TermParser::ParseObjectRef(std::optional<TermObjKind> kind)
+int TermParser::ParseObjectRef(std::optional<TermObjKind> kind, QStringView ends)
 {
-    return ParseObjectRefWhere([&](const TGeoObj* o) { return !kind || m_drawing->IsKind(o, *kind); });
+    return ParseObjectRefWhere([&](const TGeoObj* o) { return !kind || m_drawing->IsKind(o, *kind); }, ends);
 }
 
-int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits)
+bool TermParser::EndsAt(int pos, QStringView ends) const
 {
-    const int len = NameRunLength();
-    if (len > 0 && m_drawing != nullptr) {
-        if (const TGeoObj* o = NamedObject(m_s.mid(m_pos, len), fits)) {
-            Consume(len);
+    while (At(pos) == u' ')
+        ++pos;
+    return pos < m_s.size() && ends.contains(m_s[pos]);
+}
+
+int TermParser::ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends)
+{
+    // The shortest name that ends before one of ends: a printed term writes a name as it is.
+    const int last = std::min<int>(int(m_s.size()), m_pos + MaxSpelledNameLength);
+    for (int end = m_pos + 1; end < last; ++end) {
+        if (!ends.contains(m_s[end]))
+            continue;
+        const QString name = m_s.mid(m_pos, end - m_pos).trimmed();
+        if (name.isEmpty() || IsTermName(name))
+            continue;   // a term name is the name run, looked at before
+        if (const TGeoObj* o = NamedObject(name, fits)) {
+            m_pos = end;
             return m_drawing->ObjNum(o);
         }
+    }
+    return 0;
+}
+
+int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends)
+{
+    const int len = NameRunLength();
+    const TGeoObj* run = len > 0 && m_drawing != nullptr ? NamedObject(m_s.mid(m_pos, len), fits) : nullptr;
+    if (run != nullptr && (ends.isEmpty() || EndsAt(m_pos + len, ends))) {
+        Consume(len);
+        return m_drawing->ObjNum(run);
+    }
+    if (!ends.isEmpty() && m_drawing != nullptr)
+        if (const int ref = ParseSpelledObjectRef(fits, ends); ref != 0)
+            return ref;
+    if (run != nullptr) {   // what follows it is the caller's fault to tell
+        Consume(len);
+        return m_drawing->ObjNum(run);
     }
     while (!AtEnd() && IsSeparatorChar(Cur()))
         ++m_pos;
@@ -566,7 +603,7 @@ TKnoten* TermParser::ParseDistanceArgs()
     for (int i = 0; i < 2; ++i) {
         if (i > 0 && !ParseArgSeparator())
             return nullptr;
-        refs[i] = ParseObjectRef(TermObjKind::ParentObj);
+        refs[i] = ParseObjectRef(TermObjKind::ParentObj, i == 0 ? kArgEnds : kLastArgEnds);
         if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
             SetError(RS_UnknownObject, false);
             return nullptr;
@@ -620,14 +657,14 @@ TKnoten* TermParser::ParseAngleArgs()
     return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], angle));
 }
 
-TKnoten* TermParser::ParseSingleObjectArg(int k)
+TKnoten* TermParser::ParseSingleObjectArg(int k, QStringView ends)
 {
     const int start = m_pos;
     // Of several objects of one name the function takes the last that it can measure.
-    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, k); });
+    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, k); }, ends);
     if (ref == 0) {
         m_pos = start;
-        ref = ParseObjectRef(std::nullopt);
+        ref = ParseObjectRef(std::nullopt, ends);
     }
     if (ref == 0) {
         SetError(RS_UnknownObject, false);
@@ -650,7 +687,7 @@ TKnoten* TermParser::ParseDivRatioArgs()
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && !ParseArgSeparator())
             return nullptr;
-        refs[i] = ParseObjectRef(TermObjKind::Point);
+        refs[i] = ParseObjectRef(TermObjKind::Point, i < 2 ? kArgEnds : kLastArgEnds);
         if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
             SetError(RS_UnknownObject, false);
             return nullptr;
@@ -661,7 +698,7 @@ TKnoten* TermParser::ParseDivRatioArgs()
 
 TKnoten* TermParser::ParseSlopeArg()
 {
-    const int ref = ParseObjectRef(TermObjKind::ParentObj);
+    const int ref = ParseObjectRef(TermObjKind::ParentObj, kLastArgEnds);
     return ref == 0 ? nullptr : new TKnoten(tkNumber, double(ref));
 }
 

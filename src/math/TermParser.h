@@ -48,13 +48,19 @@ private:
     TKnoten* ParseObjectArgument(int k);
     TKnoten* ParseDistanceArgs();
     TKnoten* ParseAngleArgs();
-    TKnoten* ParseSingleObjectArg(int k);
+    // ends as for ParseObjectRefWhere: none for a bare name, which anything may follow.
+    TKnoten* ParseSingleObjectArg(int k, QStringView ends = {});
     TKnoten* ParseDivRatioArgs();
     TKnoten* ParseSlopeArg();
     TKnoten* ParseUserFunctionCall(bool& abandoned);
-    int ParseObjectRef(std::optional<TermObjKind> kind);
+    int ParseObjectRef(std::optional<TermObjKind> kind, QStringView ends = {});
     // The last valid object named at the cursor for which fits holds, or a check variable (@n).
-    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits);
+    // With ends (the characters that may follow the reference: separators, closing brackets) a
+    // name no term name is (an object of another program's file, "P 1", "Q;R") is read too, up to
+    // one of them, when the name run at the cursor names no object followed by one.
+    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends = {});
+    [[nodiscard]] bool EndsAt(int pos, QStringView ends) const;
+    int ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends);
     bool ParseArgSeparator();
     void NoteMissingOperand(TKnoten* operand);
     // Counts one more link of an operator chain; false (and the parse refused) beyond MaxTermHeight.
