@@ -537,11 +537,11 @@ bool TermParser::EndsAt(int pos, QStringView ends) const
     return pos < m_s.size() && ends.contains(m_s[pos]);
 }
 
-int TermParser::ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends)
+int TermParser::ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends, int from)
 {
     // The shortest name that ends before one of ends: a printed term writes a name as it is.
     const int last = std::min<int>(int(m_s.size()), m_pos + MaxSpelledNameLength);
-    for (int end = m_pos + 1; end < last; ++end) {
+    for (int end = std::max(m_pos + 1, from); end < last; ++end) {
         if (!ends.contains(m_s[end]))
             continue;
         const QString name = m_s.mid(m_pos, end - m_pos).trimmed();
@@ -597,18 +597,56 @@ bool TermParser::ParseArgSeparator()
     return false;
 }
 
+int TermParser::ParseRefList(TermObjKind kind, int* refs, int count)
+{
+    // A name that is no term name may hold a separator ("Q;R" beside Q): when what follows a
+    // reference does not read up to the closing bracket, it is read again as the next longer such
+    // name. Without a better reading the first one stands, with its fault.
+    const auto fits = [&](const TGeoObj* o) { return m_drawing->IsKind(o, kind); };
+    const int start = m_pos;
+    int longerThan = -1;
+    int kept = -1;
+    int keptPos = 0;
+    QString keptErr;
+    std::vector<int> keptRefs;
+    for (;;) {
+        m_pos = start;
+        const bool last = count == 1;
+        const int ref = longerThan < 0 ? ParseObjectRef(kind, last ? kLastArgEnds : kArgEnds)
+                                       : ParseSpelledObjectRef(fits, kArgEnds, longerThan + 1);
+        if (ref == 0 || !FitsPackedWord(ref)) {
+            if (longerThan < 0) {
+                SetError(RS_UnknownObject, false);
+                return 0;
+            }
+            break;
+        }
+        refs[0] = ref;
+        if (last)
+            return EndsAt(m_pos, kLastArgEnds) ? 1 : 2;
+        const int end = m_pos;
+        const int status = ParseArgSeparator() ? ParseRefList(kind, refs + 1, count - 1) : 0;
+        if (status == 1)
+            return 1;
+        if (kept < 0) {
+            kept = status;
+            keptPos = m_pos;
+            keptErr = m_err;
+            keptRefs.assign(refs, refs + count);
+        }
+        longerThan = end;
+    }
+    m_pos = keptPos;
+    m_err = keptErr;
+    std::copy(keptRefs.begin(), keptRefs.end(), refs);
+    return kept;
+}
+
 TKnoten* TermParser::ParseDistanceArgs()
 {
     int refs[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        if (i > 0 && !ParseArgSeparator())
-            return nullptr;
-        refs[i] = ParseObjectRef(TermObjKind::ParentObj, i == 0 ? kArgEnds : kLastArgEnds);
-        if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
-            SetError(RS_UnknownObject, false);
-            return nullptr;
-        }
-    }
+    if (ParseRefList(TermObjKind::ParentObj, refs, 2) == 0)
+        return nullptr;
     // The measurement number is filled in by InsertHiddenMeasurements once the whole term compiled.
     return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], 0, 0));
 }
@@ -684,15 +722,8 @@ TKnoten* TermParser::ParseSingleObjectArg(int k, QStringView ends)
 TKnoten* TermParser::ParseDivRatioArgs()
 {
     int refs[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0 && !ParseArgSeparator())
-            return nullptr;
-        refs[i] = ParseObjectRef(TermObjKind::Point, i < 2 ? kArgEnds : kLastArgEnds);
-        if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
-            SetError(RS_UnknownObject, false);
-            return nullptr;
-        }
-    }
+    if (ParseRefList(TermObjKind::Point, refs, 3) == 0)
+        return nullptr;
     return TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], 0);
 }
 

@@ -60,7 +60,11 @@ private:
     // one of them, when the name run at the cursor names no object followed by one.
     int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends = {});
     [[nodiscard]] bool EndsAt(int pos, QStringView ends) const;
-    int ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends);
+    // Such a name that ends at from or later; 0 when there is none.
+    int ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends, int from = 0);
+    // count references of kind, separated: 0 when one failed (the message set), 1 when the last
+    // stands before a closing bracket, 2 when it does not (the caller tells).
+    int ParseRefList(TermObjKind kind, int* refs, int count);
     bool ParseArgSeparator();
     void NoteMissingOperand(TKnoten* operand);
     // Counts one more link of an operator chain; false (and the parse refused) beyond MaxTermHeight.
