@@ -658,12 +658,28 @@ TKnoten* TermParser::ParseAngleArgs()
     const int separators = int(head.count(u';') + head.count(u','));
     int refs[3] = {0, 0, 0};
     int angle = 0;
-    if (separators == 2) {
+    // More separators: three points some of whose names hold one ("Q;R"), or else a named angle.
+    const int start = m_pos;
+    const QString errBefore = m_err;
+    bool pointsRead = false;
+    if (separators > 2 && m_drawing != nullptr) {
+        pointsRead = ParseRefList(TermObjKind::Point, refs, 3) == 1;
+        if (pointsRead && (refs[0] == refs[1] || refs[0] == refs[2] || refs[1] == refs[2])) {
+            m_pos = start;
+            SetError(RS_InvalidAngleObject, false);
+            return nullptr;
+        }
+        if (!pointsRead) {
+            m_pos = start;
+            m_err = errBefore;
+        }
+    }
+    if (!pointsRead && separators == 2) {
         for (int i = 0; i < 3; ++i) {
             if (i > 0 && !ParseArgSeparator())
                 return nullptr;
             const int at = m_pos;
-            refs[i] = ParseObjectRef(TermObjKind::Point);
+            refs[i] = ParseObjectRef(TermObjKind::Point, i < 2 ? kArgEnds : kLastArgEnds);
             if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
                 SetError(RS_UnknownObject, false);
                 return nullptr;
@@ -675,8 +691,8 @@ TKnoten* TermParser::ParseAngleArgs()
                 return nullptr;
             }
         }
-    } else {
-        angle = ParseObjectRef(TermObjKind::Angle);
+    } else if (!pointsRead) {
+        angle = ParseObjectRef(TermObjKind::Angle, kLastArgEnds);
         const TGeoObj* a = (angle > 0 && m_drawing) ? m_drawing->GetObj(angle) : nullptr;
         if (a == nullptr || !FitsPackedWord(angle) || m_drawing->ParentCount(a) < 3) {
             SetError(RS_InvalidAngleObject, false);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
+#include <numbers>
 #include <set>
 
 using namespace planora;
@@ -257,6 +258,8 @@ TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
         {"d(Q;R)", 5},
         {"d(P;Q;R) + d(Q;P 1)", 3 * std::sqrt(2.0) + std::sqrt(20.0)},
         {"x( P 1 )*2", 8},
+        {"w(P 1;Q;R;P)", 7 * std::numbers::pi / 4},   // at Q;R from P 1 to P: 315 degrees, as angles turn
+        {"w(P 1;Q;R;P 1)", NAN},
         {"d(P 1)", NAN},
         {"x(P 2)", NAN},
     };
