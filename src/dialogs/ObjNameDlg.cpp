@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace planora {
 
@@ -94,7 +95,8 @@ constexpr int NameSymbolRows = 2;
 
 QString T(int id) { return ResStr(id); }
 
-// Whether a term of the drawing (an object's or a group's condition) names GO.
+// Whether a term of the drawing (an object's or a group's condition) names GO: a term holds the
+// measurement of its d( ) or w( ) and prints the points (or the angle) the measurement stands on.
 bool NamedInATerm(TGeoObjListe& D, const TGeoObj& GO)
 {
     std::vector<TGeoObj*> named;
@@ -103,7 +105,17 @@ bool NamedInATerm(TGeoObjListe& D, const TGeoObj& GO)
             owner->CollectNamedObjects(named);
     if (const auto* groups = dynamic_cast<const TGeoGroupList*>(D.GroupList.get()))
         groups->CollectNamedObjects(named);
-    return std::find(named.begin(), named.end(), &GO) != named.end();
+    std::unordered_set<const TGeoObj*> seen(named.begin(), named.end());
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const TGeoObj* o = named[i];
+        if (o == &GO)
+            return true;
+        if (o->IsKindOf("TGDistLine") || o->IsKindOf("TGAngleWidth") || o->IsKindOf("TGAngle"))
+            for (int k = 0; k < o->Parent.Count(); ++k)
+                if (TGeoObj* p = o->Parent[k]; p != nullptr && seen.insert(p).second)
+                    named.push_back(p);
+    }
+    return false;
 }
 
 TFormatFont FormatOf(const QTextCharFormat& cf, const QString& defaultFace, int defaultSize)

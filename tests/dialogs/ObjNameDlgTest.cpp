@@ -265,9 +265,9 @@ TEST_F(ObjNameDlgTest, AnObjectATermNamesTakesNoNameTheTermCannotBeReadWith)
     const auto named = [&](const char* name) { return list->GetGeoObjByName(QString::fromLatin1(name)); };
     const QString reason = QStringLiteral("Dieses Objekt wird in einem Term genannt; dort könnte es mit diesem Namen "
                                           "nicht mehr gelesen werden.");
-    const char* const unreadable[] = {"A#", "A´", "`A", "1A", "pi", "x", "e", "sin", "Radius", "IF"};
+    const char* const unreadable[] = {"Z#", "Z´", "`Z", "1Z", "pi", "x", "e", "sin", "Radius", "IF"};
     for (const TObjNameDlg::TBuild build : {TObjNameDlg::TBuild::Editor, TObjNameDlg::TBuild::Viewer})
-        for (const char* owner : {"A", "B", "C", "D"})
+        for (const char* owner : {"A", "B", "C", "D", "E"})
             for (const char* typed : unreadable) {
                 SCOPED_TRACE(std::string(owner) + " as " + typed);
                 TGeoObj* GO = named(owner);
