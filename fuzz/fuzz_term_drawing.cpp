@@ -134,22 +134,34 @@ int TermsInDrawings(const std::uint8_t* data, std::size_t size)
     const QByteArray written = DrawingFrom(recipe);
     // The save of what was read is the oracle: read back, it loses nothing and saves the same.
     const QDateTime now(QDate(2026, 1, 2), QTime(3, 4, 5));
-    const auto readAndSave = [&](const QByteArray& bytes, QByteArray& saved) {
-        int code = 0;
-        (void)CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {
-            std::unique_ptr<TValTabData> valTab;
-            code = ReadGeoData(bytes, drawing, valTab).Code();
-            if (drawing && code <= 0)
-                (void)BuildGeoFileBytes(*drawing, valTab.get(), false, 0, saved, now);
-            return 0;
-        });
+    const auto readAndSave = [&](const QByteArray& bytes, std::unique_ptr<TGeoObjListe>& drawing, QByteArray& saved) {
+        std::unique_ptr<TValTabData> valTab;
+        const int code = ReadGeoData(bytes, drawing, valTab).Code();
+        if (drawing && code <= 0)
+            (void)BuildGeoFileBytes(*drawing, valTab.get(), false, 0, saved, now);
         return code;
     };
     QByteArray saved;
-    QByteArray savedAgain;
-    if (readAndSave(written, saved) > 0 || saved.isEmpty())
+    int code = 0;
+    // What was read is checked (and recomputed once more) as the Intergeo targets check theirs; the
+    // read-back only reads and saves, with the update of its reading: every update may run to the
+    // work bound.
+    (void)CheckI2GRead([&](std::unique_ptr<TGeoObjListe>& drawing) {
+        code = readAndSave(written, drawing, saved);
         return 0;
-    const int again = readAndSave(saved, savedAgain);
+    });
+    if (code > 0 || saved.isEmpty())
+        return 0;
+    QByteArray savedAgain;
+    int again = 0;
+    {
+        ScriptedUiService ui;
+        ui.SetFailureHandler([](const QString&) {});
+        const UiServiceGuard guard(ui);
+        // It reads over a drawing as the first read does, which lends it its window.
+        auto drawing = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect(0, 0, 600, 400));
+        again = readAndSave(saved, drawing, savedAgain);
+    }
     if (again != 0 || savedAgain != saved) {
         std::fprintf(stderr, "the save of a drawing read back %s (code %d):\n%s\n--- read back and saved:\n%s\n",
                      again != 0 ? "lost objects" : "differs", again, saved.constData(), savedAgain.constData());

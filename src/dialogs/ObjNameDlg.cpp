@@ -5,6 +5,9 @@
 #include "dialogs/SymbolWin.h"
 
 #include "figures/GAngle.h"
+#include "math/TermParser.h"
+#include "model/GeoGroup.h"
+#include "model/OwnedTerm.h"
 #include "model/GName.h"
 #include "model/GNumber.h"
 #include "model/GeoObjListe.h"
@@ -31,7 +34,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace planora {
 
@@ -55,6 +60,7 @@ enum : int {
     TxtOkay,
     TxtCancel,
     TxtShowName,
+    TxtNameNotInTerms,
 };
 
 constexpr ResourceText nameDlgTexts[] = {
@@ -76,6 +82,9 @@ constexpr ResourceText nameDlgTexts[] = {
     {TxtOkay, u"Okay"},
     {TxtCancel, u"Abbrechen"},
     {TxtShowName, u"Name anzeigen"},
+    {TxtNameNotInTerms, u"Dieses Objekt wird in einem Term genannt; dort könnte es mit diesem Namen nicht mehr "
+                        u"gelesen werden.\r\nIn Termen beginnt ein Name mit einem Buchstaben, enthält nur Buchstaben, "
+                        u"Ziffern, \"_\" und \"'\" und ist kein Funktionsname (auch nicht x, e oder pi)."},
 };
 
 constexpr int HelpContextName = 113;
@@ -85,6 +94,29 @@ constexpr int StartFontSize = 10;
 constexpr int NameSymbolRows = 2;
 
 QString T(int id) { return ResStr(id); }
+
+// Whether a term of the drawing (an object's or a group's condition) names GO: a term holds the
+// measurement of its d( ) or w( ) and prints the points (or the angle) the measurement stands on.
+bool NamedInATerm(TGeoObjListe& D, const TGeoObj& GO)
+{
+    std::vector<TGeoObj*> named;
+    for (int i = 0; i <= D.LastValidObjIndex; ++i)
+        if (ITermOwner* owner = AsTermOwner(D.Items(i)))
+            owner->CollectNamedObjects(named);
+    if (const auto* groups = dynamic_cast<const TGeoGroupList*>(D.GroupList.get()))
+        groups->CollectNamedObjects(named);
+    std::unordered_set<const TGeoObj*> seen(named.begin(), named.end());
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const TGeoObj* o = named[i];
+        if (o == &GO)
+            return true;
+        if (o->IsKindOf("TGDistLine") || o->IsKindOf("TGAngleWidth") || o->IsKindOf("TGAngle"))
+            for (int k = 0; k < o->Parent.Count(); ++k)
+                if (TGeoObj* p = o->Parent[k]; p != nullptr && seen.insert(p).second)
+                    named.push_back(p);
+    }
+    return false;
+}
 
 TFormatFont FormatOf(const QTextCharFormat& cf, const QString& defaultFace, int defaultSize)
 {
@@ -558,6 +590,15 @@ bool TObjNameDlg::NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoO
     return true;
 }
 
+bool TObjNameDlg::NameReadsInTerms(const QString& name, TGeoObjListe& D, TGeoObj& GO)
+{
+    if (IsTermName(name) || name == GO.ReadName() || !NamedInATerm(D, GO))
+        return true;
+    FormatEdit1->selectAll();
+    Ui().ShowError(T(TxtNameNotInTerms));
+    return false;
+}
+
 void TObjNameDlg::TakeLabel(TGeoObj& GO)
 {
     GO.WriteShowNameInNameObj(true);
@@ -584,7 +625,7 @@ bool TObjNameDlg::OkClick()
     }
     const QString html = FormatEdit1->HtmlText();
     const QString name = m_build == TBuild::Editor ? StripHTMLTags(HTMLToPlainName(html)) : FormatEdit1->LineText();
-    if (!NameCharactersOkay(name) || !NameIsUnique(name, *m_drawing, *GO)) {
+    if (!NameCharactersOkay(name) || !NameIsUnique(name, *m_drawing, *GO) || !NameReadsInTerms(name, *m_drawing, *GO)) {
         // The part to mend is selected: the keys typed next go there, not to the button pressed.
         FormatEdit1->setFocus();
         return false;

@@ -116,6 +116,9 @@ private:
     // The refusals: each shows its message with the offending part selected.
     bool NameCharactersOkay(const QString& name);
     bool NameIsUnique(const QString& name, TGeoObjListe& D, const TGeoObj& GO);
+    // A term spells the objects it names by their names: an object a term names keeps a name the
+    // term reads back with, or the saved drawing would lose that term.
+    bool NameReadsInTerms(const QString& name, TGeoObjListe& D, TGeoObj& GO);
     void TakeLabel(TGeoObj& GO);
     // The viewer's show step: the edit and ActualFont from the label's text or the plain name.
     void ViewerShow(TGeoObj& GO);

@@ -136,8 +136,9 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
         }
         // Elements dropped for their numbers or parents are lost like the objects above: counted,
-        // so that the file does not pass for whole and the next save does not lose them unasked.
-        r.dropped += info.unconverted + info.dropped;
+        // so that the file does not pass for whole and the next save does not lose them unasked;
+        // so is a group condition that does not compile, as a term of an object is.
+        r.dropped += info.unconverted + info.dropped + info.lostGroups;
         if (info.placeholders > 0)   // placeholders come from the object list alone
             CountPlaceholders(*Drawing, r);
         r.damaged = info.damaged;

@@ -23,6 +23,20 @@ bool IsTermDigit(QChar c) noexcept
     return c >= u'0' && c <= u'9';
 }
 
+bool IsTermName(QStringView name) noexcept
+{
+    if (name.isEmpty() || !name.front().isLetter() || !std::all_of(name.begin(), name.end(), IsTermNameChar))
+        return false;
+    const auto isWord = [&](QStringView word) { return name.compare(word, Qt::CaseInsensitive) == 0; };
+    if (isWord(u"x") || isWord(u"e") || isWord(u"pi"))
+        return false;
+    for (int i = FirstTermFunction; i < int(TermFunctionNames.size()); ++i)
+        if (const std::u16string_view word = TermFunctionNames[size_t(i)];
+            isWord(QStringView(word.data(), qsizetype(word.size()))))
+            return false;
+    return true;
+}
+
 namespace {
 
 bool IsArgSeparator(QChar c) noexcept
@@ -34,6 +48,12 @@ bool IsSeparatorChar(QChar c) noexcept
 {
     return c == u' ' || c == u';' || c == u',';
 }
+
+// What may follow an object reference inside a function's brackets: another argument, or the end.
+constexpr QStringView kArgEnds = u";,";
+constexpr QStringView kLastArgEnds = u")]}";
+// The longest name read up to such a character when it is no term name.
+constexpr int MaxSpelledNameLength = 256;
 
 // Position (1, 3 or 5) of an opening bracket in BracketChars, 0 for any other character.
 int OpeningBracketPos(QChar c) noexcept
@@ -488,7 +508,7 @@ TKnoten* TermParser::ParseObjectArgument(int k)
     case tkAngleWidth: return ParseAngleArgs();
     case tkDivRatio: return ParseDivRatioArgs();
     case tkSlope: return ParseSlopeArg();
-    default: return ParseSingleObjectArg(k);
+    default: return ParseSingleObjectArg(k, kLastArgEnds);   // inside the function's brackets
     }
 }
 
@@ -505,19 +525,50 @@ const TGeoObj* TermParser::NamedObject(const QString& name, const std::function<
     return m_drawing->FindNamedObjWhere(name, fits);   // never one kept for undo
 }
 
-int TermParser::ParseObjectRef(std::optional<TermObjKind> kind)
+int TermParser::ParseObjectRef(std::optional<TermObjKind> kind, QStringView ends)
 {
-    return ParseObjectRefWhere([&](const TGeoObj* o) { return !kind || m_drawing->IsKind(o, *kind); });
+    return ParseObjectRefWhere([&](const TGeoObj* o) { return !kind || m_drawing->IsKind(o, *kind); }, ends);
 }
 
-int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits)
+bool TermParser::EndsAt(int pos, QStringView ends) const
 {
-    const int len = NameRunLength();
-    if (len > 0 && m_drawing != nullptr) {
-        if (const TGeoObj* o = NamedObject(m_s.mid(m_pos, len), fits)) {
-            Consume(len);
+    while (At(pos) == u' ')
+        ++pos;
+    return pos < m_s.size() && ends.contains(m_s[pos]);
+}
+
+int TermParser::ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends, int from)
+{
+    // The shortest name that ends before one of ends: a printed term writes a name as it is.
+    const int last = std::min<int>(int(m_s.size()), m_pos + MaxSpelledNameLength);
+    for (int end = std::max(m_pos + 1, from); end < last; ++end) {
+        if (!ends.contains(m_s[end]))
+            continue;
+        const QString name = m_s.mid(m_pos, end - m_pos).trimmed();
+        if (name.isEmpty() || IsTermName(name))
+            continue;   // a term name is the name run, looked at before
+        if (const TGeoObj* o = NamedObject(name, fits)) {
+            m_pos = end;
             return m_drawing->ObjNum(o);
         }
+    }
+    return 0;
+}
+
+int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends)
+{
+    const int len = NameRunLength();
+    const TGeoObj* run = len > 0 && m_drawing != nullptr ? NamedObject(m_s.mid(m_pos, len), fits) : nullptr;
+    if (run != nullptr && (ends.isEmpty() || EndsAt(m_pos + len, ends))) {
+        Consume(len);
+        return m_drawing->ObjNum(run);
+    }
+    if (!ends.isEmpty() && m_drawing != nullptr)
+        if (const int ref = ParseSpelledObjectRef(fits, ends); ref != 0)
+            return ref;
+    if (run != nullptr) {   // what follows it is the caller's fault to tell
+        Consume(len);
+        return m_drawing->ObjNum(run);
     }
     while (!AtEnd() && IsSeparatorChar(Cur()))
         ++m_pos;
@@ -546,18 +597,56 @@ bool TermParser::ParseArgSeparator()
     return false;
 }
 
+int TermParser::ParseRefList(TermObjKind kind, int* refs, int count)
+{
+    // A name that is no term name may hold a separator ("Q;R" beside Q): when what follows a
+    // reference does not read up to the closing bracket, it is read again as the next longer such
+    // name. Without a better reading the first one stands, with its fault.
+    const auto fits = [&](const TGeoObj* o) { return m_drawing->IsKind(o, kind); };
+    const int start = m_pos;
+    int longerThan = -1;
+    int kept = -1;
+    int keptPos = 0;
+    QString keptErr;
+    std::vector<int> keptRefs;
+    for (;;) {
+        m_pos = start;
+        const bool last = count == 1;
+        const int ref = longerThan < 0 ? ParseObjectRef(kind, last ? kLastArgEnds : kArgEnds)
+                                       : ParseSpelledObjectRef(fits, kArgEnds, longerThan + 1);
+        if (ref == 0 || !FitsPackedWord(ref)) {
+            if (longerThan < 0) {
+                SetError(RS_UnknownObject, false);
+                return 0;
+            }
+            break;
+        }
+        refs[0] = ref;
+        if (last)
+            return EndsAt(m_pos, kLastArgEnds) ? 1 : 2;
+        const int end = m_pos;
+        const int status = ParseArgSeparator() ? ParseRefList(kind, refs + 1, count - 1) : 0;
+        if (status == 1)
+            return 1;
+        if (kept < 0) {
+            kept = status;
+            keptPos = m_pos;
+            keptErr = m_err;
+            keptRefs.assign(refs, refs + count);
+        }
+        longerThan = end;
+    }
+    m_pos = keptPos;
+    m_err = keptErr;
+    std::copy(keptRefs.begin(), keptRefs.end(), refs);
+    return kept;
+}
+
 TKnoten* TermParser::ParseDistanceArgs()
 {
     int refs[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        if (i > 0 && !ParseArgSeparator())
-            return nullptr;
-        refs[i] = ParseObjectRef(TermObjKind::ParentObj);
-        if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
-            SetError(RS_UnknownObject, false);
-            return nullptr;
-        }
-    }
+    if (ParseRefList(TermObjKind::ParentObj, refs, 2) == 0)
+        return nullptr;
     // The measurement number is filled in by InsertHiddenMeasurements once the whole term compiled.
     return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], 0, 0));
 }
@@ -569,12 +658,28 @@ TKnoten* TermParser::ParseAngleArgs()
     const int separators = int(head.count(u';') + head.count(u','));
     int refs[3] = {0, 0, 0};
     int angle = 0;
-    if (separators == 2) {
+    // More separators: three points some of whose names hold one ("Q;R"), or else a named angle.
+    const int start = m_pos;
+    const QString errBefore = m_err;
+    bool pointsRead = false;
+    if (separators > 2 && m_drawing != nullptr) {
+        pointsRead = ParseRefList(TermObjKind::Point, refs, 3) == 1;
+        if (pointsRead && (refs[0] == refs[1] || refs[0] == refs[2] || refs[1] == refs[2])) {
+            m_pos = start;
+            SetError(RS_InvalidAngleObject, false);
+            return nullptr;
+        }
+        if (!pointsRead) {
+            m_pos = start;
+            m_err = errBefore;
+        }
+    }
+    if (!pointsRead && separators == 2) {
         for (int i = 0; i < 3; ++i) {
             if (i > 0 && !ParseArgSeparator())
                 return nullptr;
             const int at = m_pos;
-            refs[i] = ParseObjectRef(TermObjKind::Point);
+            refs[i] = ParseObjectRef(TermObjKind::Point, i < 2 ? kArgEnds : kLastArgEnds);
             if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
                 SetError(RS_UnknownObject, false);
                 return nullptr;
@@ -586,8 +691,8 @@ TKnoten* TermParser::ParseAngleArgs()
                 return nullptr;
             }
         }
-    } else {
-        angle = ParseObjectRef(TermObjKind::Angle);
+    } else if (!pointsRead) {
+        angle = ParseObjectRef(TermObjKind::Angle, kLastArgEnds);
         const TGeoObj* a = (angle > 0 && m_drawing) ? m_drawing->GetObj(angle) : nullptr;
         if (a == nullptr || !FitsPackedWord(angle) || m_drawing->ParentCount(a) < 3) {
             SetError(RS_InvalidAngleObject, false);
@@ -606,14 +711,14 @@ TKnoten* TermParser::ParseAngleArgs()
     return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], angle));
 }
 
-TKnoten* TermParser::ParseSingleObjectArg(int k)
+TKnoten* TermParser::ParseSingleObjectArg(int k, QStringView ends)
 {
     const int start = m_pos;
     // Of several objects of one name the function takes the last that it can measure.
-    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, k); });
+    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, k); }, ends);
     if (ref == 0) {
         m_pos = start;
-        ref = ParseObjectRef(std::nullopt);
+        ref = ParseObjectRef(std::nullopt, ends);
     }
     if (ref == 0) {
         SetError(RS_UnknownObject, false);
@@ -633,21 +738,14 @@ TKnoten* TermParser::ParseSingleObjectArg(int k)
 TKnoten* TermParser::ParseDivRatioArgs()
 {
     int refs[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0 && !ParseArgSeparator())
-            return nullptr;
-        refs[i] = ParseObjectRef(TermObjKind::Point);
-        if (refs[i] == 0 || !FitsPackedWord(refs[i])) {
-            SetError(RS_UnknownObject, false);
-            return nullptr;
-        }
-    }
+    if (ParseRefList(TermObjKind::Point, refs, 3) == 0)
+        return nullptr;
     return TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], 0);
 }
 
 TKnoten* TermParser::ParseSlopeArg()
 {
-    const int ref = ParseObjectRef(TermObjKind::ParentObj);
+    const int ref = ParseObjectRef(TermObjKind::ParentObj, kLastArgEnds);
     return ref == 0 ? nullptr : new TKnoten(tkNumber, double(ref));
 }
 

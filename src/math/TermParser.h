@@ -48,13 +48,23 @@ private:
     TKnoten* ParseObjectArgument(int k);
     TKnoten* ParseDistanceArgs();
     TKnoten* ParseAngleArgs();
-    TKnoten* ParseSingleObjectArg(int k);
+    // ends as for ParseObjectRefWhere: none for a bare name, which anything may follow.
+    TKnoten* ParseSingleObjectArg(int k, QStringView ends = {});
     TKnoten* ParseDivRatioArgs();
     TKnoten* ParseSlopeArg();
     TKnoten* ParseUserFunctionCall(bool& abandoned);
-    int ParseObjectRef(std::optional<TermObjKind> kind);
+    int ParseObjectRef(std::optional<TermObjKind> kind, QStringView ends = {});
     // The last valid object named at the cursor for which fits holds, or a check variable (@n).
-    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits);
+    // With ends (the characters that may follow the reference: separators, closing brackets) a
+    // name no term name is (an object of another program's file, "P 1", "Q;R") is read too, up to
+    // one of them, when the name run at the cursor names no object followed by one.
+    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends = {});
+    [[nodiscard]] bool EndsAt(int pos, QStringView ends) const;
+    // Such a name that ends at from or later; 0 when there is none.
+    int ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends, int from = 0);
+    // count references of kind, separated: 0 when one failed (the message set), 1 when the last
+    // stands before a closing bracket, 2 when it does not (the caller tells).
+    int ParseRefList(TermObjKind kind, int* refs, int count);
     bool ParseArgSeparator();
     void NoteMissingOperand(TKnoten* operand);
     // Counts one more link of an operator chain; false (and the parse refused) beyond MaxTermHeight.
@@ -96,5 +106,9 @@ private:
 
 [[nodiscard]] bool IsTermNameChar(QChar c) noexcept;
 [[nodiscard]] bool IsTermDigit(QChar c) noexcept;
+// Whether a term that names an object by name reads back as that object wherever the name stands
+// (a value, a graph's call, a reference): a letter, then name characters, and no word of the term
+// language (a function, x, e, pi) in any case. A printed term spells its objects by their names.
+[[nodiscard]] bool IsTermName(QStringView name) noexcept;
 
 } // namespace planora

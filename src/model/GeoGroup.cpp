@@ -307,7 +307,9 @@ int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_nod
             group->SetIsStatic(false);
             group->SetCondition(UnescapeXMLText(xml::Attr(el, "condition")));
             if (group->condition().isEmpty()) {
-                // A condition that does not compile must not hide its objects for good.
+                // A condition that does not compile must not hide its objects for good; it is
+                // lost, and counted as the reader counts what it drops.
+                ++refused;
                 group->SetIsStatic(true);
                 group->SetIsVisible(true);
             }

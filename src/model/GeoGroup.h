@@ -118,8 +118,9 @@ public:
     // Null node (nothing appended) without groups.
     pugi::xml_node CreateGroupListNode(pugi::xml_node parent) const;
     // Replaces the groups by those of the element. A negative id, or one whose bit a group read
-    // before holds, is renumbered to the smallest free id; groups beyond the 32nd are refused.
-    // Returns how many were refused.
+    // before holds, is renumbered to the smallest free id; groups beyond the 32nd are refused. A
+    // condition that does not compile leaves its group static and visible. Returns how many groups
+    // were refused and conditions lost.
     int LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_node& DOMGroups);
 
     bool IsLoading = false;

@@ -34,6 +34,7 @@ struct TObjListReadInfo {
     int dropped = 0;
     int nameLabels = 0;   // name labels read (some may have been dropped since)
     int unconverted = 0;  // older mapped objects that could not be converted (kept, not valid)
+    int lostGroups = 0;   // groups refused and group conditions that do not compile (dropped as terms are)
 };
 
 // Builds a drawing from the root element. oldDrawing lends host window, canvas, window rectangle

@@ -5,6 +5,8 @@
 #include "TermFormTestHost.h"
 
 #include "dialogs/ObjNameDlg.h"
+#include "files/FileIO.h"
+#include "support/GlobVars.h"
 #include "figures/GAngle.h"
 #include "model/GName.h"
 #include "platform/Settings.h"
@@ -229,6 +231,73 @@ TEST_F(ObjNameDlgTest, TheViewersBuildRefusesEveryClashAndShowsTheNameByChoice)
     Open(w, TObjNameDlg::TBuild::Viewer);
     EXPECT_TRUE(Rename(QStringLiteral("α")));
     EXPECT_EQ(w->Name(), QStringLiteral("α"));
+}
+
+// An object that a term names takes no name that the term could not be read back with: a name
+// of other characters, one that starts with a digit, a word of the term language. Of every kind of
+// owner (a term object, a graph, an exercise check, a group's condition) and in both builds the
+// rename is refused with its reason and changes nothing; an object no term names takes such a
+// name. What is then saved reads back whole and saves the same again.
+TEST_F(ObjNameDlgTest, AnObjectATermNamesTakesNoNameTheTermCannotBeReadWith)
+{
+    const auto point = [](int id, const char* name) {
+        return QStringLiteral("<Point id=\"%1\" name=\"%2\"><position x=\"%1\" y=\"1\"/></Point>")
+            .arg(id)
+            .arg(QLatin1String(name))
+            .toUtf8();
+    };
+    const QByteArray doc =
+        "<?xml version=\"1.0\"?>\n<qv:drawing xmlns:qv=\"x\"><header><created prog_name=\"TARVIK Planora\" "
+        "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
+        "<windowdata><log_window xmin=\"-4\" xmax=\"4\" ymin=\"-3\" ymax=\"3\"/><scr_window width=\"400\" "
+        "height=\"300\"/></windowdata><objlist>" +
+        point(1, "A") + point(2, "B") + point(3, "C") + point(4, "D") + point(5, "E") +
+        "<Term id=\"6\" name=\"T1\" show_name=\"false\" show_term=\"true\" show_format=\"0\"><position x=\"-3\" "
+        "y=\"2\" width=\"150\" height=\"33\"/><value term=\"x(A)+d(A;E)\" comment=\"\"/></Term>"
+        "<Graph id=\"7\" name=\"f\" trace_status=\"3\" term=\"x+y(B)\"><appearance/></Graph>"
+        "<CheckControl id=\"8\" name=\"go1\"><appearance visible=\"false\"/><cc_data term=\"x(C) &amp;lt; 5\" "
+        "vars=\"\" hint=\"\"/></CheckControl>"
+        "</objlist><grouplist><group id=\"0\" comment=\"c\" condition=\"x(D) &lt; 5\"/></grouplist></qv:drawing>";
+    const QDateTime kNow(QDate(2026, 12, 18), QTime(0, 0));
+    std::unique_ptr<TValTabData> state;
+    ASSERT_EQ(ReadGeoData(doc, list, state).Code(), 0);
+    host.drawing = list.get();
+    const auto named = [&](const char* name) { return list->GetGeoObjByName(QString::fromLatin1(name)); };
+    const QString reason = QStringLiteral("Dieses Objekt wird in einem Term genannt; dort könnte es mit diesem Namen "
+                                          "nicht mehr gelesen werden.");
+    const char* const unreadable[] = {"Z#", "Z´", "`Z", "1Z", "pi", "x", "e", "sin", "Radius", "IF"};
+    for (const TObjNameDlg::TBuild build : {TObjNameDlg::TBuild::Editor, TObjNameDlg::TBuild::Viewer})
+        for (const char* owner : {"A", "B", "C", "D", "E"})
+            for (const char* typed : unreadable) {
+                SCOPED_TRACE(std::string(owner) + " as " + typed);
+                TGeoObj* GO = named(owner);
+                ASSERT_NE(GO, nullptr);
+                Open(GO, build);
+                ui.ExpectMessage(ModalResult::OK);
+                EXPECT_FALSE(Rename(QString::fromUtf8(typed)));
+                EXPECT_TRUE(MessageTexts().value(MessageTexts().size() - 1).startsWith(reason))
+                    << MessageTexts().value(MessageTexts().size() - 1).toStdString();
+                EXPECT_EQ(GO->Name(), QString::fromLatin1(owner));
+            }
+    // Names a term reads back are taken, and so is any name of an object no term names.
+    const std::pair<const char*, const char*> taken[] = {{"A", "A2"}, {"B", "B_b"}, {"C", "C'"}, {"D", "Dx"},
+                                                          {"E", "Ecke"}, {"go1", "1#"}};
+    for (const auto& [owner, name] : taken) {
+        Open(named(owner));
+        EXPECT_TRUE(Rename(QString::fromUtf8(name))) << name;
+        EXPECT_NE(named(name), nullptr) << name;
+    }
+    EXPECT_EQ(static_cast<TGTermObj*>(named("T1"))->GetTermString().remove(QLatin1Char(' ')), QStringLiteral("x(A2)+d(A2;Ecke)"));
+
+    QByteArray saved;
+    ASSERT_TRUE(BuildGeoFileBytes(*list, nullptr, false, 0, saved, kNow));
+    const int count = list->Count();
+    ASSERT_EQ(ReadGeoData(saved, list, state).Code(), 0) << saved.toStdString();
+    host.drawing = list.get();
+    EXPECT_EQ(list->Count(), count);
+    QByteArray savedAgain;
+    ASSERT_TRUE(BuildGeoFileBytes(*list, nullptr, false, 0, savedAgain, kNow));
+    EXPECT_EQ(saved, savedAgain);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "math/TermTree.h"
 #include "figures/GMeasurement.h"
 #include "model/GTermObj.h"
+#include "model/GeoGroup.h"
 #include "model/OwnedTerm.h"
 #include "primitives/GPoint.h"
 #include "support/GlobVars.h"
@@ -254,4 +255,47 @@ TEST_F(DroppedOnReadingTest, DependentPointsWithoutAPositionTakeItFromTheirParen
 
     const TGeoReadResult free = ReadText(Drawing("<Point id=\"1\" name=\"P\"><appearance/></Point>"));
     EXPECT_NE(free.Code(), 0);
+}
+
+// A group whose condition does not compile keeps its objects shown, but the condition is lost: it
+// is counted in the read's code as an object whose term does not compile (the editor tells the
+// count), and so is a group beyond the 32nd; the save of what was read reads back whole. A
+// condition that compiles costs nothing.
+TEST_F(DroppedOnReadingTest, GroupConditionsThatDoNotCompileAreCounted)
+{
+    QByteArray many;
+    for (int i = 0; i < 33; ++i)
+        many += R"(<group id="-1" comment="x" visible="true"/>)";
+    const struct {
+        const char* what;
+        QByteArray groups;
+        int dropped;
+    } cases[] = {
+        {"compiles", R"(<group id="0" comment="a" condition="T1 = 6"/>)", 0},
+        {"a syntax error", R"(<group id="0" comment="a" condition="1 +* 2"/>)", 1},
+        {"an unknown object", R"(<group id="0" comment="a" condition="d(A;Z) &lt; 1"/>)", 1},
+        {"two of them beside one that compiles",
+         R"(<group id="0" comment="a" condition="x(A) &lt;"/><group id="1" comment="b" condition="T1 = 6"/>)"
+         R"(<group id="2" comment="c" condition="T1 = = 6"/>)",
+         2},
+        {"a group beyond the 32nd", many, 1},
+    };
+    const QByteArray objects = "<Point id=\"1\" name=\"A\"><position x=\"1\" y=\"0\"/></Point>" +
+                               TermElement(2, "T1", "2*3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray doc = Drawing(objects);
+        doc.replace("</qv:drawing>", "<grouplist>" + c.groups + "</grouplist></qv:drawing>");
+        EXPECT_EQ(ReadText(doc).Code(), -c.dropped);
+        EXPECT_EQ(D->Count(), 2) << "an object went with a group";
+        const auto groupsOf = [&] { return static_cast<TGeoGroupList*>(D->GroupList.get()); };
+        const int kept = groupsOf()->Count();
+        EXPECT_EQ(kept, std::min(int(c.groups.count("<group ")), 32));
+        for (int i = 0; i < kept; ++i)
+            EXPECT_TRUE(groupsOf()->Items(i)->IsVisible()) << "group " << i << " hides its objects";
+        QByteArray saved;
+        ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, saved));
+        EXPECT_EQ(ReadText(saved).Code(), 0) << "the save of what was read lost more";
+        EXPECT_EQ(groupsOf()->Count(), kept);
+    }
 }

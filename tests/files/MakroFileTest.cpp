@@ -133,6 +133,52 @@ TEST_F(MacroFile, AMacroRunsOnStartObjectsWhoseNamesAreNoTermNames)
     }
 }
 
+// What such a run made is saved and read back whole: its term names the start objects by their
+// names, which a reference reads back between the separators and brackets around it.
+TEST_F(MacroFile, WhatARunOnStartObjectsWithOddNamesMadeReadsBackWhole)
+{
+    RegisterMeasurementClasses();
+    const std::pair<const char*, const char*> starts[] = {{"P 1", "Q;R"}, {"Q;R", "P 1"}, {"P 1", "B"}, {"x", "pi"}};
+    for (const auto& [p, q] : starts) {
+        SCOPED_TRACE(std::string(p) + " / " + q);
+        QFile geo(planora::test::FixturesDir() + QStringLiteral("/repro/macro-start-names-with-blanks.geo"));
+        ASSERT_TRUE(geo.open(QIODevice::ReadOnly));
+        ASSERT_EQ(Read(geo.readAll()).Code(), 0);
+        ASSERT_EQ(LoadMakroFile(planora::test::FixturesDir() + QStringLiteral("/repro/macro-term-point-distance.mak"),
+                                *read),
+                  0);
+        TMakro* M = MakroListOf(*read).Items(0);
+        const auto named = [&](const char* name) -> TGeoObj* {
+            for (int i = 0; i <= read->LastValidObjIndex; ++i)
+                if (read->Items(i)->Name() == QString::fromUtf8(name))
+                    return read->Items(i);
+            return nullptr;
+        };
+        M->Reset(read.get());
+        for (const char* start : {p, q}) {
+            int cmd = -1;
+            ASSERT_NE(M->GetMakroCmd4Input(&cmd), nullptr);
+            ASSERT_NE(named(start), nullptr);
+            named(start)->SetAsStartObject4MacroRun(0, cmd);
+        }
+        M->RunIt(0);
+        ASSERT_EQ(M->MakroStatus, 0);
+        const auto* made = dynamic_cast<const TGXPoint*>(M->GetNewObj(8));
+        ASSERT_NE(made, nullptr);
+        const QString madeName = made->Name();
+        const double x = made->X;
+        const int count = read->LastValidObjIndex;
+        const QByteArray saved = Bytes(*read);
+        EXPECT_EQ(Read(saved).Code(), 0) << saved.toStdString();
+        EXPECT_EQ(read->LastValidObjIndex, count);
+        const auto* back = dynamic_cast<const TGXPoint*>(named(madeName.toUtf8().constData()));
+        ASSERT_NE(back, nullptr) << "the point the run made was lost";
+        EXPECT_TRUE(back->DataValid());
+        EXPECT_NEAR(back->X, x, 1e-9);
+        EXPECT_EQ(Bytes(*read), saved);
+    }
+}
+
 TEST_F(MacroFile, SavingGoesToTheFileAndRecordsItsPath)
 {
     RecordTwo();

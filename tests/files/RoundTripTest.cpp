@@ -34,12 +34,13 @@ struct RoundTripTest : filetest::EngineFileTest {
         EXPECT_TRUE(BuildGeoFileBytes(D, nullptr, false, 0, out, kNow));
         return out;
     }
-    std::unique_ptr<TGeoObjListe> Read(const QByteArray& bytes)
+    // code: what the read answers (0, or minus what it dropped).
+    std::unique_ptr<TGeoObjListe> Read(const QByteArray& bytes, int code = 0)
     {
         std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> vt;
         const TGeoReadResult r = ReadGeoData(bytes, D, vt);
-        EXPECT_EQ(r.Code(), 0) << r.error.toStdString();
+        EXPECT_EQ(r.Code(), code) << r.error.toStdString();
         return D;
     }
     template <class T>
@@ -188,10 +189,11 @@ TEST_F(RoundTripTest, ViewReadsBackExactlyAsItWasWritten)
 // whether the group came from a file or was made and filled in the editor.
 TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
 {
-    const auto readRepro = [this](const char* name) {
+    // groups31.geo has a group whose condition does not compile: it is counted as lost.
+    const auto readRepro = [this](const char* name, int code) {
         QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        return Read(f.readAll());
+        return Read(f.readAll(), code);
     };
     const auto named = [](const TGeoObjListe& D, const char* name) -> TGeoObj* {
         for (int i = 0; i < D.Count(); ++i)
@@ -202,7 +204,7 @@ TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
     const int bit31 = static_cast<int>(1u << 31);
     {
         SCOPED_TRACE("groups31.geo");
-        std::unique_ptr<TGeoObjListe> D = readRepro("groups31.geo");
+        std::unique_ptr<TGeoObjListe> D = readRepro("groups31.geo", -1);
         ASSERT_NE(named(*D, "A"), nullptr);
         EXPECT_EQ(named(*D, "A")->Groups(), bit31);
         EXPECT_EQ(named(*D, "C")->Groups(), bit31 | 1);
@@ -219,7 +221,7 @@ TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
     }
     {
         SCOPED_TRACE("groups-32-made-in-the-editor.geo");
-        std::unique_ptr<TGeoObjListe> D = readRepro("groups-32-made-in-the-editor.geo");
+        std::unique_ptr<TGeoObjListe> D = readRepro("groups-32-made-in-the-editor.geo", 0);
         auto* groups = static_cast<TGeoGroupList*>(D->GroupList.get());
         ASSERT_EQ(groups->GetFreeGroupId(), 31);
         auto made = std::make_unique<TGeoGroup>(D.get(), groups->GetFreeGroupId());

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
+#include <numbers>
 #include <set>
 
 using namespace planora;
@@ -226,5 +227,61 @@ TEST_F(TermRoundTripTest, TermsNamingObjectsReadSaveAndReadBackTheSame)
                               "w(alpha)+d(A;B)"})
             for (const bool measurements : {false, true})
                 RoundTrip(*this, o, QString::fromLatin1(t), measurements);
+    }
+}
+
+// Objects whose names are no term names, as other programs and macro runs on their objects leave
+// them ("P 1", "Q;R"), beside objects named like their first part (P, Q, R): inside a function's
+// brackets each reference reads up to the separator or bracket after it, so the term compiles to
+// the objects it was printed from and its save reads back the same. A name that ends nowhere a
+// reference may end is refused as before.
+TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
+{
+    const QByteArray points = "<Point id=\"1\" name=\"P\"><position x=\"1\" y=\"0\"/></Point>"
+                              "<Point id=\"2\" name=\"P 1\"><position x=\"4\" y=\"0\"/></Point>"
+                              "<Point id=\"3\" name=\"Q\"><position x=\"0\" y=\"2\"/></Point>"
+                              "<Point id=\"4\" name=\"Q;R\"><position x=\"4\" y=\"3\"/></Point>"
+                              "<Point id=\"5\" name=\"R\"><position x=\"0\" y=\"-3\"/></Point>";
+    const auto termObject = [](const char* term) {
+        return "<Term id=\"20\" name=\"T1\" show_name=\"false\" show_term=\"true\" show_format=\"0\">"
+               "<position x=\"-3\" y=\"4\" width=\"150\" height=\"33\"/><value term=\"" +
+               Esc(QString::fromUtf8(term)) + "\" comment=\"\"/></Term>";
+    };
+    const struct {
+        const char* term;
+        double value;   // NaN: refused
+    } cases[] = {
+        {"x(P 1)", 4},
+        {"y(Q;R)", 3},
+        {"d(P 1;Q;R)", 3},
+        {"d(Q;R;P 1)", 3},
+        {"d(Q;R)", 5},
+        {"d(P;Q;R) + d(Q;P 1)", 3 * std::sqrt(2.0) + std::sqrt(20.0)},
+        {"x( P 1 )*2", 8},
+        {"w(P 1;Q;R;P)", 7 * std::numbers::pi / 4},   // at Q;R from P 1 to P: 315 degrees, as angles turn
+        {"w(P 1;Q;R;P 1)", NAN},
+        {"d(P 1)", NAN},
+        {"x(P 2)", NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        int code = 0;
+        std::multiset<std::string> first;
+        const QByteArray saved =
+            ReadCheckAndSave(drawingxml::DrawingDoc(points + termObject(c.term)), code, first, [&](TGeoObjListe& D) {
+                const TGeoObj* T = D.GetGeoObjByName(QStringLiteral("T1"));
+                if (std::isnan(c.value)) {
+                    EXPECT_EQ(T, nullptr) << "a term that names nothing was kept";
+                    return;
+                }
+                ASSERT_NE(T, nullptr) << "the term was refused";
+                EXPECT_NEAR(T->GetValue(0), c.value, 1e-9);
+            });
+        EXPECT_EQ(code, std::isnan(c.value) ? -1 : 0);
+        int again = 0;
+        std::multiset<std::string> second;
+        EXPECT_EQ(ReadCheckAndSave(saved, again, second, [](TGeoObjListe&) {}), saved);
+        EXPECT_EQ(again, 0);
+        EXPECT_EQ(first, second);
     }
 }
