@@ -385,9 +385,10 @@ TKnoten* TermParser::ParsePrimary(bool& abandoned)
     abandoned = false;
     const int start = m_pos;
     int k = 0;
-    const QString head = m_s.mid(m_pos, 8).toUpper();
+    // Compared in place: a copy of the text ahead for every primary was a tenth of reading a term.
+    const QStringView head = QStringView(m_s).mid(m_pos);
     for (int i = FirstTermFunction; i <= LastTermFunction; ++i)
-        if (head.startsWith(View(TermFunctionNames[i]))) {
+        if (head.startsWith(View(TermFunctionNames[i]), Qt::CaseInsensitive)) {
             k = i;
             break;
         }
