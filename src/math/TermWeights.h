@@ -38,18 +38,21 @@ struct TermCostWeight {
     const char* measuredBy; // the kind of term of bench_update_budget that measures it
 };
 
-// Measured with the optimised build at a load of about 11 on 15 cores.
+// Measured with the optimised build, the mean of three runs at a load of 5 to 7 on 15 cores: one
+// budget took 0.63 to 0.73 s for every kind below, 0.78 to 0.81 s for a graph calling itself. A
+// graph call's time is about two thirds the casts that find the called graph; a call of another
+// graph costs less per unit than one of a graph calling itself, so its weight lies between the two.
 inline constexpr std::array<TermCostWeight, TermCostCount> TermCostWeights = {{
-    {TermCost::Evaluation, 12, 2.0, "evaluations"},
-    {TermCost::WalkedNode, 3, 1.2, "walked sums"},
+    {TermCost::Evaluation, 28, 0.87, "evaluations"},
+    {TermCost::WalkedNode, 4, 0.83, "walked sums"},
     {TermCost::Free, 0, 0.0, "-"},
-    {TermCost::Condition, 1, 7.6, "conditions"},
-    {TermCost::Arithmetic, 2, 1.2, "sums and products"},
-    {TermCost::Division, 4, 0.9, "quotients and roots"},
-    {TermCost::Function, 36, 0.6, "nested functions"},
-    {TermCost::Power, 40, 0.8, "powers"},
-    {TermCost::GraphCall, 140, 2.1, "graph calls"},
-    {TermCost::ObjectValue, 12, 2.4, "object values"},
+    {TermCost::Condition, 9, 0.82, "conditions"},
+    {TermCost::Arithmetic, 3, 0.80, "sums and products"},
+    {TermCost::Division, 4, 0.84, "quotients and roots"},
+    {TermCost::Function, 25, 0.84, "nested functions"},
+    {TermCost::Power, 37, 0.88, "powers"},
+    {TermCost::GraphCall, 420, 0.81, "graph calls"},
+    {TermCost::ObjectValue, 33, 0.85, "object values"},
 }};
 
 [[nodiscard]] constexpr int UnitsOf(TermCost cost) noexcept

@@ -33,7 +33,7 @@ namespace {
 // Graphs that one update of the screen's view computes within about half the budget, and an output
 // at 600 dpi (six times the screen's resolution) not within all of it.
 constexpr int Graphs = 40;
-constexpr int Length = 2048;
+constexpr int Length = planora::test::SumLengthOfUnits(4096);
 constexpr int OutputDpi = 600;
 // Sums and integral areas over one such graph that spend more than half an update's budget, and a
 // resolution at which an output of them still fits into one.

@@ -24,7 +24,7 @@ namespace {
 // Graphs that an update of a view as wide as the drawing's own computes within about half the
 // budget (support_main/SlowGraphs.h), and window widths whose views need less and more than all of it.
 constexpr int Graphs = 40;
-constexpr int Length = 2048;
+constexpr int Length = planora::test::SumLengthOfUnits(4096);
 constexpr int NarrowWidth = 420;
 constexpr int WideWidth = 1400;
 constexpr int Height = 420;
