@@ -1,12 +1,14 @@
-// One update at the bound of its work, for each kind of term: a graph of the kind under 32
+// One update at the bound of its work, for each kind of term: a graph of the kind under 96
 // upper sums far wider than the window, so that the update evaluates until the budget refuses.
 // Each update is timed next to the bare work of the same evaluations: the same functions, as
 // often, at the same abscissas, in a plain C++ loop. The figures are the update's time over the
-// bare work's, and the seconds of an update at the bound (what the weights of TermLimits.h must
-// keep within about a second).
+// bare work's, the seconds of an update at the bound (within about a second), the slowest kind's
+// over the fastest's (within 1.5), and the nanoseconds per unit of the kinds that measure a row of
+// the weight table (TermWeights.h), beside what the table keeps.
 #include "BenchScene.h"
 #include "files/FileIO.h"
 #include "math/TermLimits.h"
+#include "math/TermWeights.h"
 #include "model/GeoObjListe.h"
 #include "platform/UiService.h"
 #include "support/GlobVars.h"
@@ -24,7 +26,7 @@ using namespace planora;
 
 namespace {
 
-constexpr int kSums = 32;
+constexpr int kSums = 96;
 constexpr double kFrom = 0.1;
 constexpr double kTo = 1e7;
 
@@ -69,18 +71,69 @@ QByteArray Powers()
     return t;
 }
 
+// A balanced tree of if( ) over [kFrom, kTo], ConditionLevels deep, a product at each leaf: an
+// evaluation takes ConditionLevels conditions, each a comparison.
+constexpr int kConditionLevels = 6;
+
+QByteArray Conditions(double from, double to, int levels, int& leaf)
+{
+    if (levels == 0)
+        return "x*" + QByteArray::number(kC.c[std::size_t(leaf++ % 32)], 'g', 17);
+    const double mid = (from + to) / 2;
+    const QByteArray below = Conditions(from, mid, levels - 1, leaf);
+    return "if(x&lt;" + QByteArray::number(mid, 'f', 1) + ";" + below + ";" + Conditions(mid, to, levels - 1, leaf) +
+           ")";
+}
+
+double BareConditions(double x)
+{
+    double from = kFrom, to = kTo;
+    int leaf = 0;
+    for (int level = 0; level < kConditionLevels; ++level) {
+        const double mid = (from + to) / 2;
+        const int half = 1 << (kConditionLevels - level - 1);
+        if (x < mid) {
+            to = mid;
+        } else {
+            from = mid;
+            leaf += half;
+        }
+    }
+    return x * kC.c[std::size_t(leaf % 32)];
+}
+
+QByteArray Quotients()
+{
+    QByteArray t;
+    for (int i = 0; i < 8; ++i)
+        t += (i > 0 ? "+sqrt(x/" : "sqrt(x/") + QByteArray::number(kC.c[std::size_t(i)], 'g', 17) + ")";
+    return t;
+}
+
+double SumOfProductsBare(double x)
+{
+    double y = 0;
+    for (const double c : kC.c)
+        y += x * c;
+    return y;
+}
+
+// A kind of term (a row of the weight table names the kind that measures it), its graphs besides
+// A, B and the sums (the summed one is f), and its bare work.
 struct Kind {
     const char* name;
-    QByteArray (*objects)();   // the graphs besides A, B and the sums; the summed one is f
+    QByteArray (*objects)();
     double (*bare)(double x);
 };
 
 const Kind kKinds[] = {
-    {"sums and products", [] { return Graph(10, "f", SumOfProducts()); },
+    {"evaluations", [] { return Graph(10, "f", "x"); }, [](double x) { return x; }},
+    {"sums and products", [] { return Graph(10, "f", SumOfProducts()); }, SumOfProductsBare},
+    {"quotients and roots", [] { return Graph(10, "f", Quotients()); },
      [](double x) {
          double y = 0;
-         for (const double c : kC.c)
-             y += x * c;
+         for (int i = 0; i < 8; ++i)
+             y += std::sqrt(x / kC.c[std::size_t(i)]);
          return y;
      }},
     {"nested functions", [] { return Graph(10, "f", NestedFunctions()); },
@@ -96,13 +149,17 @@ const Kind kKinds[] = {
              y += std::pow(x, 1.05 + 0.1 * i);
          return y;
      }},
-    {"graph calls", [] { return Graph(9, "g", "sin(x)") + Graph(10, "f", "g(x)+g(x+1)+g(x+2)+g(x+3)"); },
+    {"graph calls",
+     [] { return Graph(9, "g", "sin(x)") + Graph(10, "f", "g(x)+g(x+1)+g(x+2)+g(x+3)"); },
      [](double x) { return std::sin(x) + std::sin(x + 1) + std::sin(x + 2) + std::sin(x + 3); }},
     {"conditions",
      [] {
-         return Graph(10, "f", "if(x&lt;5000000;if(x&lt;2500000;x*2;x*3);if(x&lt;7500000;if(x&gt;6000000;x*4;x*5);x*6))");
+         int leaf = 0;
+         return Graph(10, "f", Conditions(kFrom, kTo, kConditionLevels, leaf));
      },
-     [](double x) { return x < 5e6 ? (x < 2.5e6 ? x * 2 : x * 3) : (x < 7.5e6 ? (x > 6e6 ? x * 4 : x * 5) : x * 6); }},
+     BareConditions},
+    {"walked sums", [] { return Graph(10, "f", SumOfProducts() + "+x(A)"); },
+     [](double x) { return SumOfProductsBare(x) + kFrom; }},
     {"object values", [] { return Graph(10, "f", "x(A)*x+y(B)+x(B)*x+y(A)+x(A)*x(B)"); },
      [](double x) {
          const double ax = kFrom, ay = 0, bx = kTo, by = 0;
@@ -139,6 +196,7 @@ QByteArray DrawingOf(const Kind& k)
 struct Scene {
     std::unique_ptr<TGeoObjListe> list;
     std::int64_t evaluations = 0;
+    std::int64_t units = 0;
     bool atBound = false;
 };
 
@@ -158,7 +216,8 @@ Scene& SceneOf(int kind)
             const std::int64_t evaluated = w.evaluated, refused = w.refused;
             s.list->UpdateAllObjects();
             s.evaluations = w.evaluated - evaluated;
-            s.atBound = w.refused > refused && w.spent > MaxUpdateWork * 9 / 10;
+            s.units = w.spent;
+            s.atBound = w.refused > refused && w.spent > MaxUpdateUnits * 9 / 10;
         }
     }
     return *scenes[kind];
@@ -174,6 +233,7 @@ void BM_Update(benchmark::State& state)
         s.list->UpdateAllObjects();
     state.SetLabel(kKinds[kind].name);
     state.counters["evaluations"] = double(s.evaluations);
+    state.counters["units/evaluation"] = double(s.units) / double(std::max<std::int64_t>(s.evaluations, 1));
 }
 
 void BM_Bare(benchmark::State& state)
@@ -189,6 +249,18 @@ void BM_Bare(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetLabel(kKinds[kind].name);
+}
+
+// For a kind that measures a row of the weight table: its nanoseconds per unit, and those over what
+// the row keeps from its own measurement.
+void ReportNsPerUnit(BenchReport& report, const std::string& kind, double nsPerUnit)
+{
+    for (const TermCostWeight& row : TermCostWeights)
+        if (kind == row.measuredBy) {
+            report.Figure("ns per unit: " + kind, nsPerUnit);
+            if (row.nsPerUnit > 0)
+                report.Figure("ns per unit / the table's: " + kind, nsPerUnit / row.nsPerUnit);
+        }
 }
 
 std::string Name(const char* what, int kind)
@@ -207,17 +279,23 @@ int main(int argc, char** argv)
     }
     BenchReport report;
     app.Run(report);
-    double worst = 0;
+    double worst = 0, slowest = 0, fastest = 0;
     for (int k = 0; k < kKindCount; ++k) {
         const std::string kind = kKinds[k].name;
         report.Ratio("update at the bound / its bare work: " + kind, Name("BM_Update", k), {Name("BM_Bare", k)});
         const double seconds = report.NsPerCall(Name("BM_Update", k)) * 1e-9;
-        if (seconds > 0)
+        if (seconds > 0) {
             report.Figure("seconds of an update at the bound: " + kind, seconds, 1.0);
+            slowest = std::max(slowest, seconds);
+            fastest = fastest > 0 ? std::min(fastest, seconds) : seconds;
+            ReportNsPerUnit(report, kind, seconds * 1e9 / double(SceneOf(k).units));
+        }
         if (const double bare = report.NsPerCall(Name("BM_Bare", k)); bare > 0)
             worst = std::max(worst, report.NsPerCall(Name("BM_Update", k)) / bare);
     }
     if (worst > 0)
         report.Figure("worst update at the bound / its bare work", worst);
+    if (fastest > 0)
+        report.Figure("slowest update at the bound / fastest", slowest / fastest, 1.5);
     return report.Finish();
 }

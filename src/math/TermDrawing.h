@@ -59,7 +59,7 @@ struct TermCallState {
     bool exceeded = false;
 };
 
-// The evaluation work of the update under way in a drawing (TermLimits.h, MaxUpdateWork): every
+// The evaluation work of the update under way in a drawing (TermLimits.h, MaxUpdateUnits): every
 // term evaluation charges it while an update is open (TermWorkScope), what the evaluation costs
 // (TermWork), user-function calls included, since each evaluates the called graph's term. Past the
 // bound every further evaluation of the update is refused, as a value beyond the bound per value
@@ -180,7 +180,7 @@ public:
     [[nodiscard]] bool ChargeWork(std::int64_t units, bool evaluation = true) noexcept
     {
         if (m_work.open != 0) {
-            if (m_work.spent + units > MaxUpdateWork) [[unlikely]]
+            if (m_work.spent + units > MaxUpdateUnits) [[unlikely]]
                 return OverBudget(units);
             m_work.spent += units;
         }

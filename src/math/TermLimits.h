@@ -37,43 +37,24 @@ inline constexpr int MaxUserFunctionCalls = 10000;
 // self-calling graph may cost a thousand bounded evaluations of its own, so the bounds per value
 // alone leave an update of a small file minutes long. So every update (a file's first one, a drag
 // step, a changed setting or term, a value table's refresh, an export's, with the paint that
-// shows it) charges each term evaluation what it costs, in units of about three quarters of a
-// nanosecond of this machine: WorkPerEvaluation for the evaluation itself and the loop that asks
-// for it, and per node of its term (nested terms counted along) by its kind, NodeWork. A node that
-// the compiled program runs costs: a number, x or a bracket nothing, an if( ) or a comparison
-// WorkOfCondition, an addition or a product WorkOfArithmetic, a quotient or a root WorkOfDivision,
-// a function WorkOfFunction, a power (and tan, normal) WorkOfPower; a call of a graph
-// WorkOfGraphCall besides the called graph's own evaluation, a value of a drawing object
-// WorkOfObjectValue; a term the tree walk evaluates (objects, random( ), and any value the
-// program leaves to it) WorkOfWalkedNode more per node, and its branch terms of if( ) count on
-// their own. The weights follow measured times: bench_update_budget gives the time of an update
-// at the bound for each kind of term (sums and products, nested functions, powers, graph calls,
-// conditions, object values, a self-calling graph), each between a third of a second (nested
-// functions) and 0.8 s (sums, graph calls, conditions, object values) on this machine, so the
-// update with its samples, areas and paint ends within about a second. A teacher's drawing stays far below: a graph takes at most 16,000
-// samples, an integral area a few thousand evaluations, a sum of 256 intervals ten per pixel it
-// spans, a value table one per row, and a graph of a sequence to 100 or a factorial over [0, 100]
-// about 160,000,000 units. Beyond the bound every further evaluation of the update is an
-// arithmetic fault, as beyond a bound per value: the object draws where it has values, and the
-// user is told which objects were cut (after reading a file in a warning, after a drag or a
-// change in the status line).
+// shows it) charges each term evaluation what it costs, TermWork: units of work by the kind of
+// each node, weighed in TermWeights.h so that one budget of MaxUpdateUnits takes about the same
+// time whatever the terms are made of, and the update with its samples, areas and paint ends
+// within about a second. The branch terms of if( ) count on their own: only the branch taken is
+// charged. A teacher's drawing stays far below: a graph takes at most 16,000 samples, an integral
+// area a few thousand evaluations, a sum of 256 intervals ten per pixel it spans, a value table one
+// per row. Beyond the bound every further evaluation of the update is an arithmetic fault, as
+// beyond a bound per value: the object draws where it has values, and the user is told which
+// objects were cut (after reading a file in a warning, after a drag or a change in the status
+// line).
 // The fuzz build is unoptimised and sanitized, some thirty times slower: there an update is
-// bounded to about the same time, a hundredth of the work, so that an input whose updates all run
-// to the bound still ends within a second and the fuzzer goes on searching.
+// bounded to about the same time, a hundredth of the units, so that an input whose updates all
+// run to the bound still ends within a second and the fuzzer goes on searching.
 #ifdef PLANORA_FUZZ_BUILD
-inline constexpr std::int64_t MaxUpdateWork = 8000000;
+inline constexpr std::int64_t MaxUpdateUnits = 8000000;
 #else
-inline constexpr std::int64_t MaxUpdateWork = 800000000;
+inline constexpr std::int64_t MaxUpdateUnits = 800000000;
 #endif
-inline constexpr int WorkPerEvaluation = 12;
-inline constexpr int WorkOfCondition = 1;
-inline constexpr int WorkOfArithmetic = 2;
-inline constexpr int WorkOfDivision = 4;
-inline constexpr int WorkOfFunction = 36;
-inline constexpr int WorkOfPower = 40;
-inline constexpr int WorkOfGraphCall = 140;
-inline constexpr int WorkOfObjectValue = 12;
-inline constexpr int WorkOfWalkedNode = 3;
 
 // A derivative (a graph keeps its own for f'( ) and tangents) holds at most this many copied
 // nodes per node of its term and DerivativeNodesFree more (about two megabytes); the rules copy an
@@ -95,10 +76,11 @@ inline constexpr double MaxSumSteps = 1e6;
 [[nodiscard]] int TermTreeHeight(const TKnoten* node, int limit = MaxTermHeight);
 // Nodes of the tree below node, nested terms of if( ) and comparisons counted along; at least 1.
 [[nodiscard]] std::int64_t TermNodeCount(const TKnoten* node);
-// The work of one node of the token's kind, run by the compiled program or walked.
+// The units of one node of the token's kind (TermWeights.h), run by the compiled program or walked.
 [[nodiscard]] int NodeWork(std::uint8_t token, bool compiled) noexcept;
-// What one evaluation of the tree below node charges to the update's work: WorkPerEvaluation and
-// the work of each node, nested terms counted along.
+// What one evaluation of the tree below node charges to the update's work: the part per
+// evaluation and the units of each node, nested terms counted along, the branch terms of if( ) left
+// out (the branch taken charges its own as it runs).
 [[nodiscard]] std::int64_t TermWork(const TKnoten* node, bool compiled);
 
 // Message of a term that names its own object or one that depends on it.

@@ -1,5 +1,6 @@
 #include "math/TermNode.h"
 #include "math/TermLimits.h"
+#include "math/TermWeights.h"
 
 #include "math/BoolTerm.h"
 #include "math/TermTree.h"
@@ -140,25 +141,11 @@ std::int64_t TermNodeCount(const TKnoten* node)
 
 int NodeWork(std::uint8_t token, bool compiled) noexcept
 {
-    int w = 0;
-    switch (token) {
-    case tkNumber: case tkX: case tkParen: case tkBoolParen: case tkTrue: case tkFalse: w = 0; break;
-    case tkPlus: case tkMinus: case tkTimes: case tkChangeSign: case tkAbs: case tkSqr: case tkInt: case tkFrac:
-    case tkSgn: case tkFloor: case tkCeil: case tkRnd: case tkGrad: case tkBogen: case tkNot: case tkAnd:
-    case tkOr: case tkXor: case tkEquiv: case tkAntivalence: case tkDegree:
-        w = WorkOfArithmetic;
-        break;
-    case tkIf: case tkCompare: w = WorkOfCondition; break;
-    case tkDivide: case tkSqrt: w = WorkOfDivision; break;
-    case tkSin: case tkCos: case tkLn: case tkExp: case tkLog: case tkArctan: case tkArcsin: case tkArccos:
-    case tkRandom:
-        w = WorkOfFunction;
-        break;
-    case tkPower: case tkTan: case tkNormal: w = WorkOfPower; break;
-    case tkUserFunc: w = WorkOfGraphCall; break;
-    default: w = WorkOfObjectValue; break;   // values of drawing objects and their predicates
-    }
-    return compiled ? w : w + WorkOfWalkedNode;
+    const int walked = UnitsOf(TermCost::WalkedNode);
+    const TokenCost* row = FindTokenCost(token);
+    if (row == nullptr)   // no token of the language: the walk stops at it with a fault
+        return walked;
+    return compiled ? UnitsOf(row->cost) : UnitsOf(row->cost) + walked;
 }
 
 std::int64_t TermWork(const TKnoten* node, bool compiled)

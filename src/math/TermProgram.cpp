@@ -544,8 +544,8 @@ TermProgram::TermProgram(const TTBaum& term)
         m_conditions.clear();
     }
     NoteTreeWalk();
-    m_walkUnits = TermWork(m_root, false);
-    m_workUnits = m_usable ? TermWork(m_root, true) : m_walkUnits;
+    m_treeWalkUnits = TermWork(m_root, false);
+    m_unitsBeforeRun = m_usable ? TermWork(m_root, true) : m_treeWalkUnits;
 }
 
 int TermProgram::TreeHeight()

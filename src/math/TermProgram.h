@@ -6,6 +6,7 @@
 // and position. Terms with drawing objects, random( ) or partial trees are left to the tree walk.
 #include "math/MathBasics.h"
 #include "math/TermTree.h"
+#include "math/TermWeights.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -114,12 +115,12 @@ public:
     // What one evaluation of the term charges to the update's work before it runs (TermLimits.h,
     // TermWork): run by this program where it is usable, else walked; the branch terms of if( )
     // are not in it.
-    [[nodiscard]] std::int64_t UnitsBeforeRun() const noexcept { return m_workUnits; }
+    [[nodiscard]] std::int64_t UnitsBeforeRun() const noexcept { return m_unitsBeforeRun; }
     // What the branches of if( ) that the last Run took cost (each charged only when it runs).
     [[nodiscard]] std::int64_t BranchUnitsOfRun() const noexcept { return m_branchUnits; }
     // What the tree walk charges besides, when it evaluates after the program left a value to it
     // (its branch terms charge themselves as they run).
-    [[nodiscard]] std::int64_t TreeWalkUnits() const noexcept { return m_walkUnits; }
+    [[nodiscard]] std::int64_t TreeWalkUnits() const noexcept { return m_treeWalkUnits; }
 
 private:
     friend class TermProgramBuilder;
@@ -131,8 +132,8 @@ private:
     const TKnoten* m_root = nullptr;
     std::uint8_t m_mode = 0;
     int m_height = -1;
-    std::int64_t m_workUnits = WorkPerEvaluation;
-    std::int64_t m_walkUnits = WorkPerEvaluation;
+    std::int64_t m_unitsBeforeRun = WorkPerEvaluation;
+    std::int64_t m_treeWalkUnits = WorkPerEvaluation;
     std::int64_t m_branchUnits = 0;
     bool m_usable = false;
     bool m_nestedClean = true;

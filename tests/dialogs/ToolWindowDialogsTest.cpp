@@ -269,7 +269,7 @@ TEST_F(FunkTableWindow, ARefreshEvaluatesWithinTheUpdateBudget)
         tableHost.told.clear();
         (void)list->Terms().TakeCutObjectNames();
         // The range's three terms (constants) are read before the update, outside its budget.
-        const std::int64_t bound = MaxUpdateWork + 3 * 64;
+        const std::int64_t bound = MaxUpdateUnits + 3 * 64;
         for (int i = 0; i <= list->LastValidObjIndex; ++i)
             if (auto* graph = dynamic_cast<TWatchedGraph*>(list->Items(i)))
                 graph->Watch(bound);

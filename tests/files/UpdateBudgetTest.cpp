@@ -58,7 +58,7 @@ std::int64_t EvaluationsOf(TGeoObjListe& D, F&& f)
 void ExpectWithinBudget(const Work& work, const char* update)
 {
     EXPECT_GT(work.evaluations, 0) << update << ": the update is not counted";
-    EXPECT_LE(work.units, MaxUpdateWork) << update;
+    EXPECT_LE(work.units, MaxUpdateUnits) << update;
 }
 
 // The first warning of reading that names cut objects, empty if none.
@@ -153,9 +153,9 @@ TEST_F(UpdateBudgetTest, AnUpdateEvaluatesWhatItsBudgetPaysForWhateverItsTerms)
         int costly;        // functions or powers per evaluation
         int weight;        // what each costs at least
     } cases[] = {
-        {"deep-term-wide-sums.geo", {}, 31, WorkOfFunction},
-        {"walked nested functions", nested + "+x(A)", 63, WorkOfFunction + WorkOfWalkedNode},
-        {"powers", "x^1.1+x^1.2+x^1.3+x^1.4+x^1.5+x^1.6+x^1.7+x^1.8", 8, WorkOfPower},
+        {"deep-term-wide-sums.geo", {}, 31, NodeWork(tkSin, true)},
+        {"walked nested functions", nested + "+x(A)", 63, NodeWork(tkSin, false)},
+        {"powers", "x^1.1+x^1.2+x^1.3+x^1.4+x^1.5+x^1.6+x^1.7+x^1.8", 8, NodeWork(tkPower, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +180,7 @@ TEST_F(UpdateBudgetTest, AnUpdateEvaluatesWhatItsBudgetPaysForWhateverItsTerms)
         const Work update = WorkOf(*D, [&] { D->UpdateAllObjects(); });
         ExpectWithinBudget(update, "update");
         EXPECT_GT(D->Terms().WorkBudget().refused, refused) << "the update did not reach the budget";
-        EXPECT_LE(update.evaluations * c.costly, MaxUpdateWork / c.weight)
+        EXPECT_LE(update.evaluations * c.costly, MaxUpdateUnits / c.weight)
             << update.evaluations << " evaluations of " << c.costly;
     }
 }

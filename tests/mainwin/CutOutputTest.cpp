@@ -35,7 +35,7 @@ namespace {
 // Graphs that one update of the screen's view computes within about half the budget, and an output
 // at 600 dpi (six times the screen's resolution) not within all of it.
 constexpr int Graphs = 40;
-constexpr int Length = 2048;
+constexpr int Length = planora::test::SumLengthOfUnits(4096);
 constexpr int OutputDpi = 600;
 // Sums and integral areas over one such graph that spend more than half an update's budget, and a
 // resolution at which an output of them still fits into one.
@@ -122,7 +122,7 @@ protected:
         };
     }
     // One budget at most (to one evaluation's rounding).
-    void ExpectOneBudget(std::int64_t units) const { EXPECT_LE(units, MaxUpdateWork + unitsPerEvaluation); }
+    void ExpectOneBudget(std::int64_t units) const { EXPECT_LE(units, MaxUpdateUnits + unitsPerEvaluation); }
 
     std::int64_t screenUnits = 0;
     std::int64_t unitsPerEvaluation = 0;
@@ -136,7 +136,7 @@ TEST_F(CutOutput, APictureACopyAndAPrintNameWhatTheyLackInOneBudget)
     Settings().ClipboardScaleX = 6.0;
     Open(planora::test::SlowGraphsDrawing(Graphs, Length, QString()), false);
     // The premise: the screen's update is whole and spends a fraction of the budget.
-    ASSERT_LT(screenUnits, MaxUpdateWork * 2 / 3) << screenUnits;
+    ASSERT_LT(screenUnits, MaxUpdateUnits * 2 / 3) << screenUnits;
     const std::vector<bool> valid = Validity();
     const QImage shown = window->PaintBox1().grab().toImage();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
@@ -195,7 +195,7 @@ TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
     Open(planora::test::SlowGraphsDrawing(1, Length, QString(), ends, after), false);
     // The premise: the areas spend more than half the budget, so that computing them twice would
     // not fit into one.
-    ASSERT_GT(screenUnits, MaxUpdateWork / 2) << screenUnits;
+    ASSERT_GT(screenUnits, MaxUpdateUnits / 2) << screenUnits;
     auto values = [this] {
         std::vector<double> v;
         for (int i = 0; i <= D().LastValidObjIndex; ++i)

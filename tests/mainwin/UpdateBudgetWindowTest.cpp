@@ -24,7 +24,7 @@ namespace {
 // Graphs that an update of a view as wide as the drawing's own computes within about half the
 // budget (support_main/SlowGraphs.h), and window widths whose views need less and more than all of it.
 constexpr int Graphs = 40;
-constexpr int Length = 2048;
+constexpr int Length = planora::test::SumLengthOfUnits(4096);
 constexpr int NarrowWidth = 420;
 constexpr int WideWidth = 1400;
 constexpr int Height = 420;
@@ -105,7 +105,7 @@ TEST_F(UpdateBudgetWindow, ReadingWarnsOnceAndADragStepNamesWhatItCut)
         Send(QEvent::MouseMove, {px + 4 * step, py}, Qt::NoButton, Qt::LeftButton);
         EXPECT_NE(A->X, x) << "the step dragged A";
         EXPECT_GT(work.evaluated - evaluatedBefore, 0) << "the drag step evaluated nothing";
-        EXPECT_LE(work.charged - chargedBefore, MaxUpdateWork) << "the drag step spent more than one update's budget";
+        EXPECT_LE(work.charged - chargedBefore, MaxUpdateUnits) << "the drag step spent more than one update's budget";
         EXPECT_TRUE(w.StatusText(1).contains(QStringLiteral("R1"))) << w.StatusText(1).toStdString();
     }
     Send(QEvent::MouseButtonRelease, {px + 8, py}, Qt::LeftButton, Qt::NoButton);

@@ -2,10 +2,13 @@
 // their kind, more where the tree walk evaluates; and a paint goes on with the budget of the
 // update it shows.
 #include "math/TermLimits.h"
+#include "math/TermWeights.h"
 #include "TermFakeDrawing.h"
 #include "TermTestUtil.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace planora {
 namespace {
@@ -35,11 +38,39 @@ TEST(TermWorkTest, AnEvaluationChargesWhatItsNodesCostByTheirKind)
     d.Point(QStringLiteral("A"), 2.0, 3.0);
     const std::int64_t functions = ChargeOf(d, QStringLiteral("sin(cos(sin(cos(sin(cos(sin(cos(x))))))))"));
     const std::int64_t sums = ChargeOf(d, QStringLiteral("x+x+x+x+x+x+x+x+x"));
-    EXPECT_GE(functions, 8 * WorkOfFunction);
-    EXPECT_GE(functions - sums, 8 * (WorkOfFunction - WorkOfArithmetic));
+    const int function = UnitsOf(TermCost::Function), arithmetic = UnitsOf(TermCost::Arithmetic);
+    EXPECT_GE(functions, 8 * function);
+    EXPECT_GE(functions - sums, 8 * (function - arithmetic));
     EXPECT_GT(ChargeOf(d, QStringLiteral("x^2.5")), ChargeOf(d, QStringLiteral("x*2.5")));
     const std::int64_t walked = ChargeOf(d, QStringLiteral("sin(cos(sin(cos(sin(cos(sin(cos(x(A)))))))))"));
-    EXPECT_GE(walked, functions + 8 * WorkOfWalkedNode + WorkOfObjectValue);
+    EXPECT_GE(walked, functions + 8 * UnitsOf(TermCost::WalkedNode) + UnitsOf(TermCost::ObjectValue));
+}
+
+// Every token of the term language has a row of the weight table, and a node of it is charged
+// that row's units (and a walked node's more where the tree walk evaluates it): the operators and
+// logic, the conditions, and each function of the name table. A byte that is no token costs the
+// walk of one node, where the walk stops with a fault.
+TEST(TermWorkTest, EveryTokenIsChargedByItsRowOfTheWeightTable)
+{
+    std::vector<std::uint8_t> tokens = {tkNumber, tkX,       tkPlus,        tkMinus, tkTimes, tkDivide, tkPower,
+                                        tkUserFunc, tkDegree, tkEquiv,     tkAntivalence, tkOr, tkXor, tkAnd,
+                                        tkNot,    tkTrue,    tkFalse,       tkBoolParen, tkCompare};
+    for (std::size_t i = 0; i < TermFunctionNames.size(); ++i)
+        tokens.push_back(std::uint8_t(i < 35 ? int(i) + 7 : int(i) - 35 + tkParall));
+    const int walked = UnitsOf(TermCost::WalkedNode);
+    for (const std::uint8_t token : tokens) {
+        SCOPED_TRACE(int(token));
+        const TokenCost* row = FindTokenCost(token);
+        ASSERT_NE(row, nullptr) << "a token of the language has no weight";
+        EXPECT_NE(row->cost, TermCost::Evaluation);
+        EXPECT_NE(row->cost, TermCost::WalkedNode);
+        EXPECT_EQ(NodeWork(token, true), UnitsOf(row->cost));
+        EXPECT_EQ(NodeWork(token, false), UnitsOf(row->cost) + walked);
+    }
+    for (const std::uint8_t noToken : {std::uint8_t(42), std::uint8_t(99), std::uint8_t(255)}) {
+        EXPECT_EQ(FindTokenCost(noToken), nullptr) << int(noToken);
+        EXPECT_EQ(NodeWork(noToken, true), walked) << int(noToken);
+    }
 }
 
 // A condition charges the branch it takes, not the others: an if( ) whose heavy branch is not
@@ -76,7 +107,7 @@ TEST(TermWorkTest, APaintSharesTheBudgetOfTheUpdateItShows)
     FakeDrawing d;
     {
         const TermWorkScope update(&d);
-        ASSERT_TRUE(d.ChargeWork(MaxUpdateWork - 10));
+        ASSERT_TRUE(d.ChargeWork(MaxUpdateUnits - 10));
     }
     {
         const TermWorkScope paint(&d, nullptr, TermWorkKind::Paint);
@@ -89,7 +120,7 @@ TEST(TermWorkTest, APaintSharesTheBudgetOfTheUpdateItShows)
     }
     {
         const TermWorkScope update(&d);
-        EXPECT_TRUE(d.ChargeWork(MaxUpdateWork));
+        EXPECT_TRUE(d.ChargeWork(MaxUpdateUnits));
     }
 }
 

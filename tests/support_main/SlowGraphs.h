@@ -3,10 +3,19 @@
 // many units of the work budget, of cheap nodes, and the wave is sampled the finer the finer the
 // view, so that a dozen graphs fill a known share of an update's budget, and an output at a finer
 // resolution than the screen's more than all of it.
+#include "math/TermWeights.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace planora::test {
+
+// The length of a sum of x whose additions cost about so many units of work, whatever the weight
+// of an addition, so that the drawings below fill the same share of an update's budget.
+[[nodiscard]] constexpr int SumLengthOfUnits(int units) noexcept
+{
+    return units / UnitsOf(TermCost::Arithmetic);
+}
 
 // A sum of n times x, bracketed as a balanced tree: its height stays far below the bound.
 inline QString SumOfX(int n)

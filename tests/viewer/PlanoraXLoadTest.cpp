@@ -687,7 +687,7 @@ TEST_F(PlanoraXLoad, EachControlOfAPageIsDrawnWhenItsOwnLoadEnds)
         EXPECT_GT(D->WorkTally().objectsDrawn, 0);
         // A new drawing counts from 0: what the load and its first paint charged is one budget's.
         const TermWorkBudget& work = D->Terms().WorkBudget();
-        EXPECT_LE(work.charged, MaxUpdateWork);
+        EXPECT_LE(work.charged, MaxUpdateUnits);
         EXPECT_GT(work.spent, 0) << "the load spent nothing";
         EXPECT_EQ(work.spent, work.charged) << "the first paint did not go on with the load's budget";
     }
