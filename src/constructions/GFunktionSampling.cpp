@@ -2,7 +2,7 @@
 // screen-scaled steps, gap markers at jumps, constant stretches cut to their ends.
 #include "constructions/GFunktion.h"
 
-#include "constructions/GFunktionWork.h"
+#include "math/TermWeights.h"
 
 #include "math/MathBasics.h"
 #include "model/GeoObjListe.h"
@@ -24,7 +24,7 @@ TVector3 TGFunktion::GraphSample(double x) const
     ++m_samplesTaken;
     double y = 0;
     // Past the budget a sample is refused before its evaluation, as the evaluation would be.
-    if (!ObjList->Terms().ChargeWork(WorkPerGraphSample, false) || !TGFunktion::GetFunctionValue(x, y))
+    if (!ObjList->Terms().ChargeWork(UnitsOf(TermCost::GraphSample), false) || !TGFunktion::GetFunctionValue(x, y))
         return TVector3(x, 0, x, InvalidVectorTag);
     return TVector3(x, y, x, ObjList->LogWinKnows(x, y));
 }

@@ -28,8 +28,9 @@ enum class TermCost : std::uint8_t {
     Power,         // a power and the functions computed by one (tangent, normal distribution)
     GraphCall,     // a call of a graph, besides the called graph's own evaluation
     ObjectValue,   // a value of a drawing object, a predicate of objects
+    GraphSample,   // a graph's sample besides its evaluation: the refinement's tests, its screen point
 };
-inline constexpr std::size_t TermCostCount = 10;
+inline constexpr std::size_t TermCostCount = 11;
 
 struct TermCostWeight {
     TermCost cost;
@@ -53,6 +54,9 @@ inline constexpr std::array<TermCostWeight, TermCostCount> TermCostWeights = {{
     {TermCost::Power, 37, 0.88, "powers"},
     {TermCost::GraphCall, 420, 0.81, "graph calls"},
     {TermCost::ObjectValue, 33, 0.85, "object values"},
+    // Not a term: profiled over the first update of 4,000 graphs x(Pk)*sin(x)+y(P1) at 1200 x 900
+    // pixels, about 38 % of its time and some 95 ns a sample lay outside the evaluations.
+    {TermCost::GraphSample, 112, 0.85, "graph samples (profile)"},
 }};
 
 [[nodiscard]] constexpr int UnitsOf(TermCost cost) noexcept

@@ -10,9 +10,9 @@
 #include "files/FileTestClasses.h"
 
 #include "constructions/GFunktion.h"
-#include "constructions/GFunktionWork.h"
 #include "constructions/GIntArea.h"
 #include "math/TermLimits.h"
+#include "math/TermWeights.h"
 #include "model/GeoObjListe.h"
 #include "model/ModelTexts.h"
 #include "platform/RecordingCanvas.h"
@@ -295,16 +295,16 @@ TEST_F(UpdateBudgetTest, ManyGraphsAreCutWhereTheirSamplesFillTheBudget)
     const std::int64_t perEvaluation = WorkOf(*one, [&] { ASSERT_TRUE(g1->GetFunctionValue(0.5, y)); }).units;
     ASSERT_GT(samples, 1000);
     ASSERT_GT(perEvaluation, 0);
-    const std::int64_t perGraph = samples * (perEvaluation + WorkPerGraphSample);
-    const int n = int(MaxUpdateWork * 5 / 4 / perGraph) + 1;
+    const std::int64_t perGraph = samples * (perEvaluation + UnitsOf(TermCost::GraphSample));
+    const int n = int(MaxUpdateUnits * 5 / 4 / perGraph) + 1;
     // The premise: their evaluations alone fill less than half the budget.
-    ASSERT_LT(n * samples * perEvaluation, MaxUpdateWork / 2);
+    ASSERT_LT(n * samples * perEvaluation, MaxUpdateUnits / 2);
 
     const std::unique_ptr<TGeoObjListe> D = read(drawing(n));
     (void)D->Terms().TakeCutObjectNames();
     const Work update = WorkOf(*D, [&] { D->UpdateAllObjects(); });
     ExpectWithinBudget(update, "update");
-    EXPECT_GT(update.units, MaxUpdateWork * 9 / 10) << "the update's units do not count its samples";
+    EXPECT_GT(update.units, MaxUpdateUnits * 9 / 10) << "the update's units do not count its samples";
     const QStringList cut = D->Terms().TakeCutObjectNames();
     EXPECT_FALSE(cut.isEmpty()) << "the graphs' samples were not charged: nothing was cut";
     EXPECT_TRUE(D->GetGeoObjByName(QStringLiteral("g1"))->DataValid());

@@ -231,7 +231,7 @@ TEST_F(CutOutput, TheWayBackTakesTheLociBackWithoutWork)
     QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/loci-of-term-points-output.geo"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     Open(f.readAll(), false);
-    ASSERT_GT(screenUnits, MaxUpdateWork / 2) << screenUnits;
+    ASSERT_GT(screenUnits, MaxUpdateUnits / 2) << screenUnits;
     auto loci = [this] {
         std::vector<double> v;
         for (int i = 0; i <= D().LastValidObjIndex; ++i)
@@ -251,8 +251,8 @@ TEST_F(CutOutput, TheWayBackTakesTheLociBackWithoutWork)
         output.run();
         const std::int64_t units = D().Terms().WorkBudget().charged - from;
         // The way back computes the term points again, one evaluation each: next to nothing.
-        EXPECT_LE(units, MaxUpdateWork + MaxUpdateWork / 100)
-            << "the output spent " << double(units) / MaxUpdateWork << " budgets";
+        EXPECT_LE(units, MaxUpdateUnits + MaxUpdateUnits / 100)
+            << "the output spent " << double(units) / MaxUpdateUnits << " budgets";
         EXPECT_GE(units, screenUnits / 2) << "the output did not compute the loci at its own view";
         const QStringList told = MessageTexts();
         EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();

@@ -446,7 +446,7 @@ TEST_F(FunkTable, ADragStepAndTheTablesRefreshShareOneBudget)
     const std::int64_t perGraph = step(0.5);
     release();
     ASSERT_GT(perGraph, 0);
-    const int graphs = int(MaxUpdateWork / 2 / perGraph);
+    const int graphs = int(MaxUpdateUnits / 2 / perGraph);
     ASSERT_GE(graphs, 2);
     open(graphs);
 
@@ -468,16 +468,16 @@ TEST_F(FunkTable, ADragStepAndTheTablesRefreshShareOneBudget)
     };
     const auto [someUnits, someValues] = refresh(100);
     ASSERT_GT(someValues, 0);
-    const int rows = int(MaxUpdateWork * 6 / 10 / (someUnits / someValues));
+    const int rows = int(MaxUpdateUnits * 6 / 10 / (someUnits / someValues));
     ASSERT_LE(rows, MaxValueRowsFor(1));
     const std::int64_t tableUnits = refresh(rows).first;
     const QString last = t->Model().CellText(rows, 1);
     // The premise: on its own the table is whole and spends more than half a budget; so do the graphs.
     ASSERT_NE(last, QString::fromUtf16(TFunkTableModel::NoValue));
-    ASSERT_GT(tableUnits, MaxUpdateWork / 2);
+    ASSERT_GT(tableUnits, MaxUpdateUnits / 2);
 
     const std::int64_t stepUnits = step(0.5);
-    EXPECT_LE(stepUnits, MaxUpdateWork + someUnits / someValues) << "the drag step and the table's refresh each spent a budget";
+    EXPECT_LE(stepUnits, MaxUpdateUnits + someUnits / someValues) << "the drag step and the table's refresh each spent a budget";
     EXPECT_GT(stepUnits, perGraph * graphs * 3 / 4) << "the graphs were not computed";
     EXPECT_EQ(t->Model().CellText(rows, 1), QString::fromUtf16(TFunkTableModel::NoValue));
     EXPECT_NE(t->Model().CellText(1, 1), QString::fromUtf16(TFunkTableModel::NoValue));

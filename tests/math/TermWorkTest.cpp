@@ -172,7 +172,7 @@ TEST(TermWorkTest, TheSampleEstimateChargesOneWalkOfTheTermPerProbe)
         EXPECT_EQ(after.refused, before.refused);
 
         const TermWorkScope spent(&d);
-        ASSERT_TRUE(d.ChargeWork(MaxUpdateWork - walk / 2));
+        ASSERT_TRUE(d.ChargeWork(MaxUpdateUnits - walk / 2));
         const std::int64_t refused = d.WorkBudget().refused;
         int cut = 37;
         EstimateGraphSampleCount(*t, cut, -10, 10);
