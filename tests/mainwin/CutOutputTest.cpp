@@ -219,7 +219,7 @@ TEST_F(CutOutput, TheWayBackTakesTheAreasBackWithoutWork)
     }
 }
 
-// The way back from an output takes back what the loci computed for the screen: 125 loci of term
+// The way back from an output takes back what the loci computed for the screen: 90 loci of term
 // points that spend most of an update's budget are computed once at the output's view (which needs
 // more than the budget, and says so), and the output spends one budget in all.
 TEST_F(CutOutput, TheWayBackTakesTheLociBackWithoutWork)
@@ -230,7 +230,14 @@ TEST_F(CutOutput, TheWayBackTakesTheLociBackWithoutWork)
     Settings().ClipboardScaleX = LociDpi / 96.0;
     QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/loci-of-term-points-output.geo"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Open(f.readAll(), false);
+    // The file's 125 loci of term points fill more than a budget at the weight table's units: the loci
+    // from the 91st on are left out, so that the screen's update fits and an output does not.
+    QByteArray drawing = f.readAll();
+    const qsizetype from = drawing.lastIndexOf('<', drawing.indexOf(R"(name="T91")"));
+    const qsizetype to = drawing.indexOf("</objlist>");
+    ASSERT_TRUE(from > 0 && to > from);
+    drawing.remove(from, to - from);
+    Open(drawing, false);
     ASSERT_GT(screenUnits, MaxUpdateUnits / 2) << screenUnits;
     auto loci = [this] {
         std::vector<double> v;
@@ -241,7 +248,7 @@ TEST_F(CutOutput, TheWayBackTakesTheLociBackWithoutWork)
         return v;
     };
     const std::vector<double> before = loci();
-    ASSERT_EQ(before.size(), 5u * 125);
+    ASSERT_EQ(before.size(), 5u * 90);
     const QImage shown = window->PaintBox1().grab().toImage();
     // At its resolution the output needs more than a budget: it is cut and says so.
     for (const auto& output : Outputs(true)) {
