@@ -196,6 +196,10 @@ int main(int argc, char** argv)
         }
         report.Figure("opening ninety-deep-graphs-over-budget.geo / one budget + its plain parse",
                       MedianOf(open) / MedianOf(floor), 1.0);
+        // The floor's budget is spent by the tightest loop of plain evaluations; an update at the
+        // bound takes longer (bench_update_budget), so both are shown as they are.
+        report.Figure("seconds: opening ninety-deep-graphs-over-budget.geo", MedianOf(open), 0.0);
+        report.Figure("seconds: one budget of plain evaluations + the plain parse", MedianOf(floor), 0.0);
     }
     return report.Finish();
 }
