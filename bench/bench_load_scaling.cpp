@@ -4,6 +4,7 @@
 // point that names all the others as friends, each at two sizes. The figure that counts is the time per object at the larger size as a multiple of
 // the time per object at the smaller one, measured in the same run: 1 means linear.
 #include "BenchScene.h"
+#include "BenchTiming.h"
 #include "files/FileIO.h"
 #include "mainwin/shared/EngineStartup.h"
 #include "platform/Settings.h"
@@ -169,12 +170,6 @@ void BM_Release(benchmark::State& s)
 }
 BENCHMARK(BM_Load)->ArgsProduct({{kFan, kForward, kChain, kHub}, {kSmall, kLarge}})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Release)->ArgsProduct({{kFan, kForward, kChain, kHub}, {kSmall, kLarge}})->UseManualTime()->Unit(benchmark::kMillisecond);
-
-double MedianOf(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // The per-object ratio of the two sizes, the runs of both sizes taking turns so that a change of
 // machine load meets both alike.

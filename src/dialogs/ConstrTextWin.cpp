@@ -2,7 +2,6 @@
 
 #include "dialogs/FormatEdit.h"
 #include "dialogs/ToolWindowTexts.h"
-#include "figures/CoordSys.h"
 #include "mainwin/shared/Messages.h"
 #include "model/GComment.h"
 #include "model/GTextObj.h"
@@ -18,15 +17,9 @@ namespace planora {
 
 namespace {
 
-constexpr int CoordSysObjects = 5;
 constexpr int LineFontSize = 12;
 constexpr int HelpContext = 92;
 
-// The construction begins after the coordinate system; a drawing made without one begins at once.
-int FirstConstructionIndex(const TGeoObjListe& drawing)
-{
-    return drawing.Count() > 0 && drawing.Items(0)->IsA<TGOrigin>() ? CoordSysObjects : 0;
-}
 
 TFont EditFont()
 {
@@ -78,7 +71,7 @@ void TConstrTextWin::GetTextFromDrawing(TGeoObjListe& drawing)
     m_drawing = &drawing;
     m_lines.clear();
     m_objNums.clear();
-    for (int i = FirstConstructionIndex(drawing); i <= drawing.LastValidObjIndex; ++i) {
+    for (int i = drawing.CoSysCount(); i <= drawing.LastValidObjIndex; ++i) {
         const TGeoObj* GO = drawing.Items(i);
         if (SkippedInText(*GO))
             continue;

@@ -27,6 +27,13 @@ constexpr ResourceText editCommandTexts[] = {
 constexpr int RecordStarts = 1;
 constexpr int RecordTargets = 2;
 
+// The drawing's macro of that number, null for a number it has none of.
+TMakro* MacroAt(TGeoObjListe& drawing, int macroNum)
+{
+    const TMakroList& macros = MakroListOf(drawing);
+    return macroNum >= 0 && macroNum < macros.Count() ? macros.Items(macroNum) : nullptr;
+}
+
 void EditTerm(TCommandExecutor& ex)
 {
     TCommandMode& mode = ex.Mode();
@@ -88,8 +95,7 @@ void RunMacroStep(TCommandExecutor& ex, TGeoObj& GO)
     TCommandMode& mode = ex.Mode();
     TCommandExecutorHost& host = ex.Host();
     const int macroNum = host.ExecMacroNum();
-    TMakroList& macros = MakroListOf(ex.Drawing());
-    TMakro* M = macroNum >= 0 && macroNum < macros.Count() ? macros.Items(macroNum) : nullptr;
+    TMakro* M = MacroAt(ex.Drawing(), macroNum);
     if (!M) {
         mode.MacroState = 0;
         mode.Reset2DragMode();
@@ -132,8 +138,7 @@ void RegisterEditCommandTexts()
 void PrepareRunMacroRow(TCommandTable& table, TGeoObjListe& drawing, int macroNum, int& step)
 {
     using Kind = TCommandTable::MacroStartKind;
-    TMakroList& macros = MakroListOf(drawing);
-    const TMakro* M = macroNum >= 0 && macroNum < macros.Count() ? macros.Items(macroNum) : nullptr;
+    const TMakro* M = MacroAt(drawing, macroNum);
     if (!M)
         return;
     step = std::max(step, 0);
@@ -160,8 +165,7 @@ void PrepareRunMacroRow(TCommandTable& table, TGeoObjListe& drawing, int macroNu
 TMacroStartPrompt MacroStartPromptOf(TGeoObjListe& drawing, int macroNum, int step)
 {
     TMacroStartPrompt prompt;
-    const TMakroList& macros = MakroListOf(drawing);
-    const TMakro* M = macroNum >= 0 && macroNum < macros.Count() ? macros.Items(macroNum) : nullptr;
+    const TMakro* M = MacroAt(drawing, macroNum);
     if (!M || step < 0 || step >= M->Count())
         return prompt;
     prompt.ordinal = 0;

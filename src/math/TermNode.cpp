@@ -6,6 +6,8 @@
 #include "math/TermTree.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -139,13 +141,24 @@ std::int64_t TermNodeCount(const TKnoten* node)
     return std::max<std::int64_t>(count, 1);
 }
 
+namespace {
+// The weight table by token, built once: every compile of a term asks it for each node.
+constexpr std::array<std::int16_t, 256> TokenUnits = [] {
+    std::array<std::int16_t, 256> units{};
+    units.fill(-1);
+    for (const TokenCost& t : TokenCosts)
+        units[t.token] = std::int16_t(UnitsOf(t.cost));
+    return units;
+}();
+} // namespace
+
 int NodeWork(std::uint8_t token, bool compiled) noexcept
 {
     const int walked = UnitsOf(TermCost::WalkedNode);
-    const TokenCost* row = FindTokenCost(token);
-    if (row == nullptr)   // no token of the language: the walk stops at it with a fault
+    const int units = TokenUnits[token];
+    if (units < 0)   // no token of the language: the walk stops at it with a fault
         return walked;
-    return compiled ? UnitsOf(row->cost) : UnitsOf(row->cost) + walked;
+    return compiled ? units : units + walked;
 }
 
 std::int64_t TermWork(const TKnoten* node, bool compiled)

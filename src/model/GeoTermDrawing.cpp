@@ -386,6 +386,11 @@ void TGeoObjListe::EndTermsOfRead()
 {
     if (!m_readRecordOpen)
         return;
+    m_readRecordOpen = false;
+    if (Terms().HiddenRecord().size() <= m_readRecordStart) {   // no term inserted one: none to remove
+        Terms().CloseHiddenRecord(m_readRecordStart, false);
+        return;
+    }
     // A measurement that a refused term inserted first may serve a later term that holds no
     // parent links (a group's condition): what any term names stays.
     std::vector<TGeoObj*> named;
@@ -396,7 +401,6 @@ void TGeoObjListe::EndTermsOfRead()
         groups->CollectNamedObjects(named);
     auto& terms = static_cast<TGeoTermDrawing&>(Terms());
     terms.m_named.insert(named.begin(), named.end());
-    m_readRecordOpen = false;
     Terms().CloseHiddenRecord(m_readRecordStart, false);
     terms.m_named.clear();
 }
