@@ -81,7 +81,8 @@ public:
     OwnedTerm* GetOwnedTerm(int i) override { return i == 0 ? &FTerm : nullptr; }
     // Just read, before AfterLoading compiles it, the held-back text answers.
     void CollectNamedObjects(std::vector<TGeoObj*>& named) override;
-    // A term that does not compile (too deep, unknown names): the reader drops the graph and says so.
+    // A term that does not compile (too deep, unknown names): the reader keeps the graph, invalid,
+    // and says so.
     bool HasBuggyTerm() const override;
     bool RefuseHeldTerm() override;
 

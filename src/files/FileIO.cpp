@@ -40,6 +40,12 @@ constexpr int ST_FILE_NO_DRAWING = 64982;
 constexpr int ST_FILE_DAMAGED = 64983;
 constexpr int ST_FILE_REPAIRED = 25460;
 constexpr int ST_MACROS_NOT_READ = 25461;
+constexpr int ST_MACROS_LEFT_OUT = 25481;
+constexpr int ST_GROUP_CONDITIONS_LOST = 25482;
+constexpr int ST_GROUPS_NOT_MADE = 25483;
+constexpr int ST_TERM_KEPT = 25484;
+constexpr int ST_TERMS_KEPT = 25485;
+constexpr int ST_UNNAMED_GROUP = 25486;
 
 constexpr ResourceText kTexts[] = {
     {ST_NEWER_VERSION, u"Diese Datei wurde offenbar mit einer neueren Version von Planora erstellt.\r\n"},
@@ -58,6 +64,19 @@ constexpr ResourceText kTexts[] = {
     {ST_FILE_REPAIRED, u"Die Datei \"%s\"\r\nwar beschädigt: Verknüpfungen zwischen ihren Objekten fehlten und "
                        u"wurden\r\nrepariert. Bitte prüfen Sie die Zeichnung."},
     {ST_MACROS_NOT_READ, u"\r\n\nDiese Makros konnten nicht gelesen werden: %s"},
+    {ST_MACROS_LEFT_OUT, u"Alle Objekte der Zeichnung wurden gelesen, aber diese Makros konnten\r\nnicht gelesen "
+                         u"werden und fehlen daher: %s"},
+    {ST_GROUP_CONDITIONS_LOST, u"Die Bedingung dieser Gruppen konnte nicht gelesen werden und wurde\r\nentfernt; "
+                               u"ihre Objekte werden nun immer gezeigt: %s"},
+    {ST_GROUPS_NOT_MADE, u"Eine Zeichnung kann höchstens 32 Gruppen haben. Diese Gruppen wurden\r\ndaher nicht "
+                         u"angelegt, ihre Objekte bleiben erhalten: %s"},
+    {ST_TERM_KEPT, u"Der Term eines Objekts konnte nicht gelesen werden: %s\r\nDas Objekt bleibt mit seinem Term "
+                   u"erhalten, ist aber ungültig, bis Sie\r\nden Term korrigieren. Möglicherweise wurde er mit einer "
+                   u"neueren\r\nVersion von Planora erstellt."},
+    {ST_TERMS_KEPT, u"Die Terme von %s Objekten konnten nicht gelesen werden: %s\r\nDie Objekte bleiben mit ihren "
+                    u"Termen erhalten, sind aber ungültig, bis\r\nSie die Terme korrigieren. Möglicherweise wurden "
+                    u"sie mit einer\r\nneueren Version von Planora erstellt."},
+    {ST_UNNAMED_GROUP, u"(ohne Namen)"},
 };
 
 MacroListWriter gMacroWriter = nullptr;
@@ -91,17 +110,21 @@ void CountPlaceholders(const TGeoObjListe& D, TGeoReadResult& r)
 }
 
 // The placeholders stay in the drawing (so that a save writes their elements back); the user
-// learns that parts of the drawing cannot be shown: values that do not parse, elements dropped
-// for their numbers or parents, and macros that cannot be read mean a partly invalid file (the
-// macros named), unknown elements a newer version.
-void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElements, const QStringList& refusedMacros)
+// learns that parts of the drawing cannot be shown: values that do not parse and elements dropped
+// for their numbers or parents mean a partly invalid file (macros that cannot be read named with
+// it), unknown elements a newer version. Macros alone that cannot be read are a note of the read.
+void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElements, const QStringList& refusedMacros,
+                        QStringList& notes)
 {
-    if (r.damaged > 0 || droppedElements > 0 || !refusedMacros.isEmpty()) {
+    const QString macros = refusedMacros.join(QStringLiteral(", "));
+    if (r.damaged > 0 || droppedElements > 0) {
         QString text = Format(ResStr(ST_PARTLY_INVALID_DATA),
                               {QString::number(objects - r.damaged), QString::number(objects + droppedElements)});
         if (!refusedMacros.isEmpty())
-            text += Format(ResStr(ST_MACROS_NOT_READ), {refusedMacros.join(QStringLiteral(", "))});
+            text += Format(ResStr(ST_MACROS_NOT_READ), {macros});
         Ui().ShowWarning(text);
+    } else if (!refusedMacros.isEmpty()) {
+        notes << Format(ResStr(ST_MACROS_LEFT_OUT), {macros});
     }
     if (r.placeholders == r.damaged)
         return;
@@ -111,9 +134,40 @@ void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElement
         Ui().ShowWarning(ResStr(ST_NEWER_VERSION) + ResStr(ST_UNKNOWN_WITH_DEPENDANTS) + ResStr(ST_LOOK_FOR_UPDATE));
 }
 
+// The groups of a list of group names, as the menus show them.
+QString GroupNames(const QStringList& comments)
+{
+    QStringList quoted;
+    for (const QString& c : comments)
+        quoted << (c.isEmpty() ? ResStr(ST_UNNAMED_GROUP) : QLatin1Char('"') + c + QLatin1Char('"'));
+    return quoted.join(QStringLiteral(", "));
+}
+
+// A group read without its condition, or not made at all, loses no object: the read names it.
+void NoteGroupLoss(const TGroupReadLoss& loss, QStringList& notes)
+{
+    if (!loss.lostConditions.isEmpty())
+        notes << Format(ResStr(ST_GROUP_CONDITIONS_LOST), {GroupNames(loss.lostConditions)});
+    if (!loss.refused.isEmpty())
+        notes << Format(ResStr(ST_GROUPS_NOT_MADE), {GroupNames(loss.refused)});
+}
+
+// Objects whose terms do not compile stay, invalid, with their text, so that a save writes them
+// back: the read names them (those on a placeholder are told with the placeholders).
+void NoteKeptFaultyTerms(const TGeoObjListe& D, QStringList& notes)
+{
+    const QStringList names = D.CollectBuggyTermObjs();
+    if (names.size() == 1)
+        notes << Format(ResStr(ST_TERM_KEPT), {names.front()});
+    else if (!names.isEmpty())
+        notes << Format(ResStr(ST_TERMS_KEPT), {QString::number(names.size()), names.join(QStringLiteral(", "))});
+}
+
 // mayHaveNameLabels stays true unless the read met no name label and nothing else may have added one.
+// notes receives what the read tells once the drawing is whole.
 void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGeoObjListe>& Drawing,
-                              std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r, bool& mayHaveNameLabels)
+                              std::unique_ptr<TValTabData>& ValTabData, TGeoReadResult& r, bool& mayHaveNameLabels,
+                              QStringList& notes)
 {
     try {
         // The new drawing borrows host window, visible canvas, window, scale and group-list
@@ -124,21 +178,25 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             r.status = TGeoReadResult::Status::Stopped;   // nothing of it is told: it is dropped
             return;
         }
-        RefuseSelfDependentTerms(*Drawing);   // such terms are faulty like those that do not compile
-        const QString buggy = Drawing->CollectBuggyTermObjs();
+        // A term in a cycle could never be computed: it goes with what names it. A term that does
+        // not compile is judged after the post-load pass, once every object knows what it is.
+        const std::vector<TGeoObj*> circular = RefuseSelfDependentTerms(*Drawing);
         if (LongWorkStopped()) {
             r.status = TGeoReadResult::Status::Stopped;
             return;
         }
-        if (!buggy.isEmpty()) {
-            r.dropped = Drawing->KillBuggyTermObjs();
-            LogLine(QStringLiteral("objects that contain uncompilable terms: %1").arg(buggy));
+        if (!circular.empty()) {
+            QStringList names;
+            for (const TGeoObj* GO : circular)
+                names << GO->Name();
+            r.dropped = Drawing->KillBuggyTermObjs(circular);
+            LogLine(QStringLiteral("objects that contain circular terms: %1").arg(names.join(QStringLiteral(", "))));
             LogLine(QStringLiteral("deleted these objects and their children, altogether %1 objects").arg(r.dropped));
         }
         // Elements dropped for their numbers or parents are lost like the objects above: counted,
-        // so that the file does not pass for whole and the next save does not lose them unasked;
-        // so is a group condition that does not compile, as a term of an object is.
-        r.dropped += info.unconverted + info.dropped + info.lostGroups;
+        // so that the file does not pass for whole and the next save does not lose them unasked.
+        r.dropped += info.unconverted + info.dropped;
+        NoteGroupLoss(info.groups, notes);
         if (info.placeholders > 0)   // placeholders come from the object list alone
             CountPlaceholders(*Drawing, r);
         r.damaged = info.damaged;
@@ -147,7 +205,7 @@ void BuildDrawingFromDocument(const pugi::xml_document& doc, std::unique_ptr<TGe
             r.flags |= TGeoReadResult::NoEditVersion;
         else if (gMacroLoader)
             refusedMacros = gMacroLoader(doc.document_element(), *Drawing);
-        ReportPlaceholders(r, Drawing->Count(), info.dropped, refusedMacros);
+        ReportPlaceholders(r, Drawing->Count(), info.dropped, refusedMacros, notes);
         // The macro unit is handed the drawing and might add objects to it.
         mayHaveNameLabels = info.nameLabels > 0 || gMacroLoader != nullptr;
     } catch (const std::exception& e) {
@@ -390,6 +448,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
     pugi::xml_document doc;
     bool mayHaveNameLabels = true;
     bool fromXml = true;
+    QStringList notes;
     if (head.toLower().contains(QLatin1String("xml"))) {
         LogLine(QStringLiteral("\tStart building DOM tree from XML file data."));
         QElapsedTimer t;
@@ -398,7 +457,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
             LogLine(QStringLiteral("\tReady building DOM tree after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
             LogLine(QStringLiteral("\tStart building objects from DOM tree."));
             t.restart();
-            BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
+            BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels, notes);
             LogLine(QStringLiteral("\tReady building objects after %1 sec.").arg(FloatToStrFixed(t.elapsed() / 1000.0, 3, QLatin1Char('.')), 6));
         }
     } else if (head.startsWith(kFamily) && CompareFileHeaders(head, QStringLiteral("TARVIK 2.6")) > 0) {
@@ -407,7 +466,7 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
                             r.error))
             MarkDamaged(r, r.error);
         else if (ParseInPlace(doc, inflated, r))
-            BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels);
+            BuildDrawingFromDocument(doc, Drawing, ValTabData, r, mayHaveNameLabels, notes);
     } else if (head.startsWith(kFamily)) {
         fromXml = false;
         if (const int code = LoadLegacyGeoData(data, Drawing); code == lgLinksRepaired) {
@@ -431,8 +490,10 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         const ShownNumberFormat shown;
         try {
             r.dropped += AfterLoading(*Drawing, fromXml, mayHaveNameLabels);
-            if (!LongWorkStopped())
+            if (!LongWorkStopped()) {
                 FinishXmlDrawing(*Drawing);
+                NoteKeptFaultyTerms(*Drawing, notes);
+            }
         } catch (const std::exception& e) {
             r.status = TGeoReadResult::Status::Failed;
             r.error = QString::fromUtf8(e.what());
@@ -442,6 +503,8 @@ TGeoReadResult ReadGeoData(const QByteArray& data, std::unique_ptr<TGeoObjListe>
         r.status = TGeoReadResult::Status::Stopped;
     if (!r.Succeeded())
         set.DrawingProgVersion = oldProgVersion;
+    else if (!notes.isEmpty())
+        Ui().ShowWarning(notes.join(QStringLiteral("\r\n\n")));
     return r;
 }
 

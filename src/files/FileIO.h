@@ -40,9 +40,9 @@ struct TGeoReadResult {
     enum Flag : int { NoEditVersion = 32 };
     Status status = Status::Loaded;
     int flags = 0;
-    int dropped = 0;        // objects removed with their descendants (terms that do not compile, object
-                            // numbers out of range or taken, parent lists naming the object or a parent twice,
-                            // fewer parents read before the object than its kind needs)
+    int dropped = 0;        // objects removed with their descendants (terms in a cycle, object numbers out
+                            // of range or taken, parent lists naming the object or a parent twice, fewer
+                            // parents read before the object than its kind needs)
     int placeholders = 0;   // unreadable elements kept as placeholders
     int placeholderDependants = 0;
     int damaged = 0;        // of the placeholders: elements holding values that do not parse

@@ -279,11 +279,11 @@ pugi::xml_node TGeoGroupList::CreateGroupListNode(pugi::xml_node parent) const
     return list;
 }
 
-int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_node& DOMGroups)
+TGroupReadLoss TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_node& DOMGroups)
 {
     IsLoading = true;
     Clear();
-    int refused = 0;
+    TGroupReadLoss loss;
     for (pugi::xml_node el = DOMGroups.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
             continue;
@@ -294,12 +294,13 @@ int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_nod
         // Only an id whose bit another group holds already is given a free one.
         if (id < 0 || id > std::numeric_limits<int>::max() || BitInUse(id))
             id = GetFreeGroupId();
+        const QString comment = UnescapeXMLText(xml::Attr(el, "comment"));
         if (id < 0) {   // all 32 bits are in use
-            ++refused;
+            loss.refused << comment;
             continue;
         }
         auto group = std::make_unique<TGeoGroup>(&GeoListe, static_cast<int>(id), FCondDrawing);
-        group->SetComment(UnescapeXMLText(xml::Attr(el, "comment")));
+        group->SetComment(comment);
         if (!xml::HasAttr(el, "condition")) {
             group->SetIsStatic(true);
             group->SetIsVisible(xml::IsTrueText(xml::Attr(el, "visible")));
@@ -308,8 +309,8 @@ int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_nod
             group->SetCondition(UnescapeXMLText(xml::Attr(el, "condition")));
             if (group->condition().isEmpty()) {
                 // A condition that does not compile must not hide its objects for good; it is
-                // lost, and counted as the reader counts what it drops.
-                ++refused;
+                // lost, and the reader names the group.
+                loss.lostConditions << comment;
                 group->SetIsStatic(true);
                 group->SetIsVisible(true);
             }
@@ -318,7 +319,7 @@ int TGeoGroupList::LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_nod
     }
     FVisMask = ComputeVisMask();
     IsLoading = false;
-    return refused;
+    return loss;
 }
 
 std::unique_ptr<TGeoGroupList> GroupListReplacing(const TGeoObjListe* old, TGeoObjListe& D)

@@ -5,6 +5,7 @@
 #include "model/GeoObjListe.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -18,6 +19,14 @@ class TermDrawing;
 // One bit each in the object masks: ids 0..31, and an id of 32 or more (read from a file) holds the
 // bit of its id mod 32; the list never holds more than 32 groups.
 inline constexpr int MaxGroupCount = 32;
+
+// What reading a group list could not keep, each group by the name the menus show (its comment):
+// the groups whose condition does not compile (kept static and visible, without it) and those
+// beyond the 32 a drawing holds (not made). Objects are never lost with them.
+struct TGroupReadLoss {
+    QStringList lostConditions;
+    QStringList refused;
+};
 
 class TGeoGroup {
 public:
@@ -119,9 +128,9 @@ public:
     pugi::xml_node CreateGroupListNode(pugi::xml_node parent) const;
     // Replaces the groups by those of the element. A negative id, or one whose bit a group read
     // before holds, is renumbered to the smallest free id; groups beyond the 32nd are refused. A
-    // condition that does not compile leaves its group static and visible. Returns how many groups
-    // were refused and conditions lost.
-    int LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_node& DOMGroups);
+    // condition that does not compile leaves its group static and visible. Returns the groups
+    // refused and those whose conditions were lost.
+    TGroupReadLoss LoadGroupsFromXML(TGeoObjListe& GeoListe, const pugi::xml_node& DOMGroups);
 
     bool IsLoading = false;
     bool IsDestroying = false;

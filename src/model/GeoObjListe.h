@@ -498,10 +498,12 @@ public:
     // Frees every placeholder of an unreadable element with its dependants, all in one sweep: 0
     // none, 1 some on which nothing but placeholders hung, 2 some on which other objects hung.
     int KillUnknownObjects();
-    QString CollectBuggyTermObjs() const;
-    // Frees the objects with faulty terms and what falls with them; the number of those the file
-    // held (measurements that asking the terms made are none of them).
-    int KillBuggyTermObjs();
+    // The names of the valid objects whose own terms do not compile, in list order; an object that
+    // hangs on a placeholder is invalid through it and not named.
+    [[nodiscard]] QStringList CollectBuggyTermObjs() const;
+    // Frees the given objects with faulty terms and what falls with them (ObjectsFallingWith); the
+    // number of those the file held (measurements that asking the terms made are none of them).
+    int KillBuggyTermObjs(const std::vector<TGeoObj*>& faulty);
 
     // ===== legacy binary generations (GeoObjListeLegacy.cpp) =====
     // The drawings of the two old binary generations, read into a new drawing; a record that

@@ -442,23 +442,29 @@ int TGeoObjListe::KillUnknownObjects()
     return result;
 }
 
-QString TGeoObjListe::CollectBuggyTermObjs() const
+QStringList TGeoObjListe::CollectBuggyTermObjs() const
 {
     QStringList names;
-    // Asking compiles a term not compiled yet, whose d( ) or w( ) may insert a measurement: the
-    // list may grow meanwhile (at its end).
-    for (int i = 0; i < Count() && LongWorkStep(i, Count()); ++i) {
+    // Parents stand before their children: one pass finds what hangs on a placeholder.
+    std::unordered_set<const TGeoObj*> onPlaceholder;
+    for (int i = 0; i <= LastValidObjIndex && i < Count() && LongWorkStep(i, Count()); ++i) {
         ++m_workTally.objectsVisited;
-        if (Items(i)->HasBuggyTerm())
-            names << Items(i)->Name();
+        const TGeoObj* GO = Items(i);
+        bool hangs = GO->IsKindOf("TGUnknown");
+        for (int k = 0; k < GO->Parent.Count() && !hangs; ++k)
+            hangs = onPlaceholder.contains(GO->Parent[k]);
+        if (hangs)
+            onPlaceholder.insert(GO);
+        else if (GO->HasBuggyTerm())
+            names << GO->Name();
     }
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
-int TGeoObjListe::KillBuggyTermObjs()
+int TGeoObjListe::KillBuggyTermObjs(const std::vector<TGeoObj*>& faulty)
 {
     // The undo area is no part of a drawing just read.
-    std::vector<TGeoObj*> batch = ObjectsFallingWithFaultyTerms(*this);
+    std::vector<TGeoObj*> batch = ObjectsFallingWith(*this, faulty);
     std::erase_if(batch, [this](const TGeoObj* GO) { return GO->ListIndex() > LastValidObjIndex; });
     // What goes is counted by the objects of the file: a measurement that asking a faulty term
     // made is none.

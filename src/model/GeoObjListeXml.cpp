@@ -693,7 +693,7 @@ std::unique_ptr<TGeoObjListe> CreateFromGeoDomData(const pugi::xml_node& DOMTree
         if (const pugi::xml_node objlist = DOMTree.child("objlist"))
             ReadObjList(*D, objlist, readInfo);
     if (const pugi::xml_node gl = DOMTree.child("grouplist"))
-        readInfo.lostGroups = static_cast<TGeoGroupList*>(D->GroupList.get())->LoadGroupsFromXML(*D, gl);
+        readInfo.groups = static_cast<TGeoGroupList*>(D->GroupList.get())->LoadGroupsFromXML(*D, gl);
     D->AnimationRunning = false;
     D->WriteOutputStatus(TOutputStatus::outScreen);
     return D;

@@ -2,6 +2,7 @@
 // The drawing's own part of a construction file: the "header", "windowdata", "objlist" and
 // "grouplist" elements below the document's root, the rebuild of a drawing from them and the
 // post-load pass.
+#include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
 #include "model/XmlAttr.h"
 
@@ -34,7 +35,7 @@ struct TObjListReadInfo {
     int dropped = 0;
     int nameLabels = 0;   // name labels read (some may have been dropped since)
     int unconverted = 0;  // older mapped objects that could not be converted (kept, not valid)
-    int lostGroups = 0;   // groups refused and group conditions that do not compile (dropped as terms are)
+    TGroupReadLoss groups;   // groups refused and group conditions that do not compile
 };
 
 // Builds a drawing from the root element. oldDrawing lends host window, canvas, window rectangle

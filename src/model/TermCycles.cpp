@@ -86,18 +86,17 @@ int PlaceOf(const TPlaces& place, const TGeoObj* o)
 // are gathered for the objects as they stood before, and places are taken only afterwards.
 struct TNamesOf {
     TGeoObj* object = nullptr;
-    bool buggy = false;
     std::vector<TGeoObj*> named;                                  // by any term, compiled or held
     std::vector<std::pair<OwnedTerm*, TGeoObj*>> namedByOwned;    // by each owned term
 };
 
-enum class TGather { Named, NamedAndOwned, NamedAndBuggy };
+enum class TGather { Named, NamedAndOwned };
 
 std::vector<TNamesOf> GatherNames(TGeoObjListe& D, TGather what)
 {
     std::vector<TNamesOf> result;
     for (TGeoObj* GO : ObjectsNow(D))
-        result.push_back({GO, false, {}, {}});
+        result.push_back({GO, {}, {}});
     std::vector<TGeoObj*> scratch;
     // Asking compiles every term of a drawing just read: a step of the read per object. Stopped,
     // the names gathered so far answer, and the reader drops the drawing.
@@ -105,8 +104,6 @@ std::vector<TNamesOf> GatherNames(TGeoObjListe& D, TGather what)
     for (TNamesOf& n : result) {
         if (!LongWorkStep(&n - result.data(), total))
             break;
-        if (what == TGather::NamedAndBuggy)
-            n.buggy = n.object->HasBuggyTerm();
         ITermOwner* owner = AsTermOwner(n.object);
         if (owner == nullptr)
             continue;
@@ -136,7 +133,7 @@ std::vector<TGeoObj*> ObjectsNow(const TGeoObjListe& D)
     return objects;
 }
 
-int RefuseSelfDependentTerms(TGeoObjListe& D)
+std::vector<TGeoObj*> RefuseSelfDependentTerms(TGeoObjListe& D)
 {
     const std::vector<TNamesOf> names = GatherNames(D, TGather::NamedAndOwned);
     // The list stands now, the measurements the terms made included.
@@ -154,7 +151,7 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
                 if (const int p = PlaceOf(place, o); p >= 0)
                     edges[i].push_back(p);
     const std::vector<int> component = StrongComponents(edges);
-    int refused = 0;
+    std::vector<TGeoObj*> refused;
     for (const TNamesOf& n : names) {
         const int i = PlaceOf(place, n.object);
         // An affinity whose term names a dependent stays, invalid.
@@ -166,21 +163,24 @@ int RefuseSelfDependentTerms(TGeoObjListe& D)
             const int p = PlaceOf(place, o);
             return p >= 0 && component[p] == component[i] && !(graph && o == n.object);
         };
+        bool refusedOne = false;
         for (const auto& [term, o] : n.namedByOwned)
             if (cyclic(o) && !term->IsBuggy()) {
                 term->RefuseAsCircular();
-                ++refused;
+                refusedOne = true;
             }
         if (n.namedByOwned.empty() && std::any_of(n.named.begin(), n.named.end(), cyclic))
             if (ITermOwner* owner = AsTermOwner(n.object); owner != nullptr && owner->RefuseHeldTerm())
-                ++refused;
+                refusedOne = true;
+        if (refusedOne)
+            refused.push_back(n.object);
     }
     return refused;
 }
 
-std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D)
+std::vector<TGeoObj*> ObjectsFallingWith(TGeoObjListe& D, const std::vector<TGeoObj*>& faulty)
 {
-    const std::vector<TNamesOf> names = GatherNames(D, TGather::NamedAndBuggy);
+    const std::vector<TNamesOf> names = GatherNames(D, TGather::Named);
     const TPlaces place = PlacesOf(D);
     std::vector<std::vector<int>> namedBy(D.Count());
     std::vector<char> falls(D.Count(), 0);
@@ -191,12 +191,12 @@ std::vector<TGeoObj*> ObjectsFallingWithFaultyTerms(TGeoObjListe& D)
             pending.push_back(w);
         }
     };
+    for (const TGeoObj* F : faulty)
+        fall(PlaceOf(place, F));
     for (const TNamesOf& n : names) {
         const int i = PlaceOf(place, n.object);
         if (i < 0)
             continue;
-        if (n.buggy)
-            fall(i);
         for (const TGeoObj* o : n.named)
             if (const int p = PlaceOf(place, o); p >= 0)
                 namedBy[p].push_back(i);

@@ -84,19 +84,34 @@ TEST_F(GraphFile, SavedReadAndSavedAgainToTheSameBytes)
     EXPECT_EQ(valid, 7);
 }
 
-TEST_F(GraphFile, TermThatDoesNotCompileDropsTheGraphAndIsCounted)
+TEST_F(GraphFile, TermThatDoesNotCompileKeepsTheGraphInvalidAndNamesIt)
 {
-    // A file term that does not compile, and a missing one, cost the graph as a faulty term costs
-    // a term object: it is not read, and it is counted.
+    // A file term that does not compile, and a missing one, leave the graph in the drawing as a
+    // faulty term leaves a term object: invalid, with its text written back, and named in the
+    // reader's warning.
     Graph(QStringLiteral("x"));
     const QByteArray saved = Bytes(*list);
-    for (const char* term : {"term=\"x^^(\"", ""}) {
-        SCOPED_TRACE(term);
+    const struct {
+        const char* attribute;
+        const char* written;
+    } cases[] = {{"term=\"x^^(\"", "term=\"x^^(\""}, {"", "term=\"\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
         QByteArray bytes = saved;
-        bytes.replace("term=\"x\"", term);
-        ASSERT_EQ(Read(bytes).Code(), -1);
+        bytes.replace("term=\"x\"", c.attribute);
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        ASSERT_EQ(Read(bytes).Code(), 0);
+        const TGeoObj* f = nullptr;
         for (int i = 0; i < read->Count(); ++i)
-            EXPECT_FALSE(read->Items(i)->IsA<TGFunktion>()) << read->Items(i)->Name().toStdString();
+            if (read->Items(i)->IsA<TGFunktion>())
+                f = read->Items(i);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->DataValid());
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": ") + f->Name() + QStringLiteral("\r\n")))
+            << ui.Messages()[0].text.toStdString();
+        EXPECT_TRUE(Bytes(*read).contains(c.written));
     }
 }
 

@@ -3,6 +3,7 @@
 // read them: the document around the objects, points, and the locus, graph and term drawings of the
 // scaling checks.
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -18,6 +19,15 @@ inline QByteArray DrawingDoc(const QByteArray& objects, const QByteArray& window
            "prog_version=\"3.8.0.0\"/><edited prog_name=\"TARVIK Planora\" prog_version=\"3.8.0.0\"/></header>"
            "<windowdata>" +
            window + "</windowdata><objlist>" + objects + "</objlist></qv:drawing>";
+}
+
+// A term object showing its term t (escaped here).
+inline QByteArray TermXml(int id, const char* name, const QString& t)
+{
+    return "<Term id=\"" + QByteArray::number(id) + "\" name=\"" + name +
+           "\" show_name=\"false\" show_term=\"true\" show_format=\"0\"><position x=\"-3\" y=\"2\" width=\"150\" "
+           "height=\"33\"/><value term=\"" +
+           t.toHtmlEscaped().toUtf8() + "\" comment=\"\"/></Term>";
 }
 
 inline QByteArray PointXml(int id, double x, double y, const QByteArray& parents = {}, const char* kind = "Point")

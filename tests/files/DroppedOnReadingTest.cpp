@@ -2,6 +2,7 @@
 // stays with an evaluation error; whatever names a dropped object falls with it, of every kind,
 // and each object not loaded is counted.
 #include "support_main/TestPaths.h"
+#include "files/DrawingXml.h"
 #include "files/FileIO.h"
 #include "files/EngineFileTest.h"
 
@@ -54,12 +55,7 @@ QByteArray Drawing(const QByteArray& objects)
 
 QByteArray TermElement(int id, const char* name, const char* term)
 {
-    return QStringLiteral("<Term id=\"%1\" name=\"%2\" show_name=\"false\" show_term=\"true\" show_format=\"0\">"
-                          "<position x=\"-3\" y=\"2\" width=\"150\" height=\"33\"/><value term=\"%3\" comment=\"\"/>"
-                          "</Term>")
-        .arg(id)
-        .arg(QLatin1String(name), QString::fromUtf8(term).toHtmlEscaped())
-        .toUtf8();
+    return drawingxml::TermXml(id, name, QString::fromUtf8(term));
 }
 
 } // namespace
@@ -67,7 +63,7 @@ QByteArray TermElement(int id, const char* name, const char* term)
 // A term whose constants overflow compiles and stays, invalid, with an evaluation error, as the
 // terms of the overflowing powers do. Written with a lower-case "e" the same terms do not compile
 // (the term language's exponent is "E" alone: "e" is Euler's number, and a number followed by it a
-// syntax error), so those are dropped and counted.
+// syntax error): those stay too, invalid with their text, and the read names them.
 TEST_F(DroppedOnReadingTest, TermsWhoseConstantsOverflowStayWithAnEvaluationError)
 {
     const char* const overflowing[] = {"1E308*10", "1E308+1E308", "1E308*(1+9)", "-1E308-1E308", "10^400", "2^1024"};
@@ -88,63 +84,79 @@ TEST_F(DroppedOnReadingTest, TermsWhoseConstantsOverflowStayWithAnEvaluationErro
     }
     EXPECT_TRUE(ui.Messages().empty());
 
-    EXPECT_EQ(ReadRepro("term-overflow-mul.geo").Code(), -1);
-    EXPECT_EQ(ReadRepro("terms-odd-values.geo").Code(), -3);
-    for (const char* dropped : {"T1", "T4", "T5"})
-        EXPECT_EQ(Named(dropped), nullptr) << dropped;
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_EQ(ReadRepro("term-overflow-mul.geo").Code(), 0);
+    ui.Reset();
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_EQ(ReadRepro("terms-odd-values.geo").Code(), 0);
+    for (const char* faulty : {"T1", "T4", "T5"}) {
+        ASSERT_NE(Named(faulty), nullptr) << faulty;
+        EXPECT_FALSE(Named(faulty)->DataValid()) << faulty;
+    }
     for (const char* kept : {"T2", "T3", "T6", "T7", "T8", "T9", "T10"})
         EXPECT_NE(Named(kept), nullptr) << kept;
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T1, T4, T5\r\n")))
+        << ui.Messages()[0].text.toStdString();
 }
 
-// A term that does not compile is dropped, and so is whatever names it (term objects, term points)
-// and whatever names those: the clean-up goes on until nothing more falls, and every object that
-// was not loaded is counted. What names none of them stays.
-TEST_F(DroppedOnReadingTest, WhatNamesADroppedTermFallsWithItAndIsCounted)
+// A term that does not compile stays, invalid, and so does whatever names it (term objects, term
+// points) and whatever names those: each is invalid through it, and only the object whose own term
+// does not compile is named. What names none of them is valid.
+TEST_F(DroppedOnReadingTest, WhatNamesAFaultyTermStaysInvalidThroughIt)
 {
     const QByteArray objects =
         TermElement(1, "T1", "1+") + TermElement(2, "T2", "T1+1") + TermElement(3, "T3", "T2*2") +
         "<PointWDC id=\"4\" name=\"P\"><position x=\"0\" y=\"0\" x_term=\"T1\" y_term=\"1\"/></PointWDC>"
         "<Point id=\"6\" name=\"Q\"><position x=\"1\" y=\"1\"/></Point>" +
         TermElement(7, "T7", "x(Q)+1");
+    ui.ExpectMessage(ModalResult::OK);
     const TGeoReadResult r = ReadText(Drawing(objects));
-    std::vector<std::string> names;
-    for (int i = 0; i < D->Count(); ++i)
-        names.push_back(D->Items(i)->Name().toStdString());
-    EXPECT_EQ(r.Code(), -4) << ::testing::PrintToString(names);
-    EXPECT_EQ(D->Count(), 2) << ::testing::PrintToString(names);
-    EXPECT_NE(Named("Q"), nullptr);
-    EXPECT_NE(Named("T7"), nullptr);
+    EXPECT_EQ(r.Code(), 0);
+    EXPECT_EQ(D->Count(), 6);
+    for (const char* invalid : {"T1", "T2", "T3", "P"}) {
+        ASSERT_NE(Named(invalid), nullptr) << invalid;
+        EXPECT_FALSE(Named(invalid)->DataValid()) << invalid;
+    }
+    EXPECT_TRUE(Named("Q")->DataValid());
+    EXPECT_TRUE(Named("T7")->DataValid());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T1\r\n"))) << ui.Messages()[0].text.toStdString();
 }
 
-// A function graph whose term names a dropped term object falls like every other term owner,
-// though it compiles its term only after the clean-up, and so does what hangs on it (the area
-// under it); a Riemann sum whose count names the term and an exercise check whose condition names
-// it fall too. Each is counted, and nothing that names the dropped term stays.
-TEST_F(DroppedOnReadingTest, AGraphNamingADroppedTermFallsWithWhatHangsOnIt)
+// A function graph whose term names a faulty term object stays like every other term owner,
+// though it compiles its term only after the reading, and so does what hangs on it (the area under
+// it); a Riemann sum whose count names the term and an exercise check whose condition names it
+// stay too. Each is invalid through the faulty term, and the drawing saves them all back.
+TEST_F(DroppedOnReadingTest, AGraphNamingAFaultyTermStaysWithWhatHangsOnIt)
 {
+    ui.ExpectMessage(ModalResult::OK);
     const TGeoReadResult r =
         ReadGeoFileResult(planora::test::FixturesDir() + QStringLiteral("/graph-names-dropped-term.geo"), D, vt);
-    EXPECT_EQ(r.Code(), -5);
-    for (const char* dropped : {"T1", "f", "Int1", "Int2", "go1"})
-        EXPECT_EQ(Named(dropped), nullptr) << dropped;
+    EXPECT_EQ(r.Code(), 0);
+    for (const char* invalid : {"T1", "f", "Int1", "Int2"}) {
+        const TGeoObj* GO = Named(invalid);
+        ASSERT_NE(GO, nullptr) << invalid;
+        EXPECT_FALSE(GO->DataValid()) << invalid;
+    }
+    ASSERT_NE(Named("go1"), nullptr);
     for (const char* kept : {"A", "B", "g", "Int3", "Q", "T2"}) {
         const TGeoObj* GO = Named(kept);
         ASSERT_NE(GO, nullptr) << kept;
         EXPECT_TRUE(GO->DataValid()) << kept;
     }
-    EXPECT_EQ(D->Count(), 11);
-    for (int i = 0; i < D->Count(); ++i) {
-        ITermOwner* owner = AsTermOwner(D->Items(i));
-        for (int t = 0; owner != nullptr && t < owner->OwnedTermCount(); ++t)
-            EXPECT_FALSE(owner->GetOwnedTerm(t)->Term().source_str.contains(QStringLiteral("T1")))
-                << D->Items(i)->Name().toStdString();
-    }
+    EXPECT_EQ(D->Count(), 16);
+    QByteArray saved;
+    ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, saved));
+    for (const char* name : {"T1", "f", "Int1", "Int2", "go1"})
+        EXPECT_TRUE(saved.contains(QByteArray(" name=\"") + name + "\"")) << name;
 }
 
 // A term the parser refuses (brackets or functions nested deeper than it reads, a tree higher than
-// a term may be) drops its owner and is counted, whatever owns it: a term object, a graph (which
-// compiles its term only after the clean-up) or a term point. The deepest nesting read is kept.
-TEST_F(DroppedOnReadingTest, ATermTooDeepToReadDropsItsOwnerOfEveryKind)
+// a term may be) leaves its owner invalid with its text, named by the read, whatever owns it: a
+// term object, a graph (which compiles its term only after the reading) or a term point. The
+// deepest nesting read computes.
+TEST_F(DroppedOnReadingTest, ATermTooDeepToReadLeavesItsOwnerOfEveryKindInvalid)
 {
     auto nested = [](int depth, const QString& open) {
         return open.repeated(depth) + QStringLiteral("x") + QStringLiteral(")").repeated(depth);
@@ -180,14 +192,24 @@ TEST_F(DroppedOnReadingTest, ATermTooDeepToReadDropsItsOwnerOfEveryKind)
     for (const auto& term : terms)
         for (const auto& [owner, element] : owners(term.term)) {
             SCOPED_TRACE(std::string(term.what) + ", " + owner);
+            ui.Reset();
+            if (!term.read)
+                ui.ExpectMessage(ModalResult::OK);
             const TGeoReadResult r = ReadText(Drawing(element + kept));
-            EXPECT_EQ(r.Code(), term.read ? 0 : -1);
-            EXPECT_EQ(D->Count(), term.read ? 2 : 1);
-            if (term.read) {
-                EXPECT_TRUE(D->Items(0)->DataValid());
-            }
+            EXPECT_EQ(r.Code(), 0);
+            ASSERT_EQ(D->Count(), 2);
+            EXPECT_EQ(D->Items(0)->DataValid(), term.read);
             EXPECT_NE(Named("Q"), nullptr);
-            EXPECT_TRUE(ui.Messages().empty());
+            EXPECT_EQ(ui.Messages().size(), term.read ? 0u : 1u);
+            if (term.read)
+                continue;
+            // Written back as read (a term that compiles is reprinted from its tree).
+            const QString text = std::string_view(owner) == "graph"
+                                     ? term.term
+                                     : QString(term.term).replace(QLatin1Char('x'), QStringLiteral("0.5"));
+            QByteArray saved;
+            ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, saved));
+            EXPECT_TRUE(saved.contains(text.toHtmlEscaped().toUtf8())) << "the term was not written back";
         }
 }
 
@@ -257,28 +279,30 @@ TEST_F(DroppedOnReadingTest, DependentPointsWithoutAPositionTakeItFromTheirParen
     EXPECT_NE(free.Code(), 0);
 }
 
-// A group whose condition does not compile keeps its objects shown, but the condition is lost: it
-// is counted in the read's code as an object whose term does not compile (the editor tells the
-// count), and so is a group beyond the 32nd; the save of what was read reads back whole. A
-// condition that compiles costs nothing.
-TEST_F(DroppedOnReadingTest, GroupConditionsThatDoNotCompileAreCounted)
+// A group whose condition does not compile keeps its objects shown, but the condition is lost: the
+// read names the group in its warning and counts no object, and so is a group beyond the 32nd
+// named (not made); the save of what was read reads back whole. A condition that compiles costs
+// nothing.
+TEST_F(DroppedOnReadingTest, GroupConditionsThatDoNotCompileAreNamed)
 {
     QByteArray many;
     for (int i = 0; i < 33; ++i)
-        many += R"(<group id="-1" comment="x" visible="true"/>)";
+        many += QStringLiteral(R"(<group id="-1" comment="g%1" visible="true"/>)").arg(i).toUtf8();
     const struct {
         const char* what;
         QByteArray groups;
-        int dropped;
+        const char* named;   // what the warning names; none when null
     } cases[] = {
-        {"compiles", R"(<group id="0" comment="a" condition="T1 = 6"/>)", 0},
-        {"a syntax error", R"(<group id="0" comment="a" condition="1 +* 2"/>)", 1},
-        {"an unknown object", R"(<group id="0" comment="a" condition="d(A;Z) &lt; 1"/>)", 1},
+        {"compiles", R"(<group id="0" comment="a" condition="T1 = 6"/>)", nullptr},
+        {"a syntax error", R"(<group id="0" comment="a" condition="1 +* 2"/>)", "Bedingung dieser Gruppen"},
+        {"an unknown object", R"(<group id="0" comment="a" condition="d(A;Z) &lt; 1"/>)", ": \"a\""},
         {"two of them beside one that compiles",
          R"(<group id="0" comment="a" condition="x(A) &lt;"/><group id="1" comment="b" condition="T1 = 6"/>)"
          R"(<group id="2" comment="c" condition="T1 = = 6"/>)",
-         2},
-        {"a group beyond the 32nd", many, 1},
+         ": \"a\", \"c\""},
+        {"without a name", R"(<group id="0" comment="" condition="1 +* 2"/>)", ": (ohne Namen)"},
+        {"a group beyond the 32nd", many, "32 Gruppen"},
+        {"the group beyond the 32nd named", many, ": \"g32\""},
     };
     const QByteArray objects = "<Point id=\"1\" name=\"A\"><position x=\"1\" y=\"0\"/></Point>" +
                                TermElement(2, "T1", "2*3");
@@ -286,8 +310,15 @@ TEST_F(DroppedOnReadingTest, GroupConditionsThatDoNotCompileAreCounted)
         SCOPED_TRACE(c.what);
         QByteArray doc = Drawing(objects);
         doc.replace("</qv:drawing>", "<grouplist>" + c.groups + "</grouplist></qv:drawing>");
-        EXPECT_EQ(ReadText(doc).Code(), -c.dropped);
+        ui.Reset();
+        if (c.named != nullptr)
+            ui.ExpectMessage(ModalResult::OK);
+        EXPECT_EQ(ReadText(doc).Code(), 0);
         EXPECT_EQ(D->Count(), 2) << "an object went with a group";
+        ASSERT_EQ(ui.Messages().size(), c.named != nullptr ? 1u : 0u);
+        if (c.named != nullptr) {
+            EXPECT_TRUE(ui.Messages()[0].text.contains(QString::fromUtf8(c.named))) << ui.Messages()[0].text.toStdString();
+        }
         const auto groupsOf = [&] { return static_cast<TGeoGroupList*>(D->GroupList.get()); };
         const int kept = groupsOf()->Count();
         EXPECT_EQ(kept, std::min(int(c.groups.count("<group ")), 32));
@@ -295,7 +326,9 @@ TEST_F(DroppedOnReadingTest, GroupConditionsThatDoNotCompileAreCounted)
             EXPECT_TRUE(groupsOf()->Items(i)->IsVisible()) << "group " << i << " hides its objects";
         QByteArray saved;
         ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, saved));
+        ui.Reset();
         EXPECT_EQ(ReadText(saved).Code(), 0) << "the save of what was read lost more";
+        EXPECT_TRUE(ui.Messages().empty()) << "the save of what was read lost more";
         EXPECT_EQ(groupsOf()->Count(), kept);
     }
 }

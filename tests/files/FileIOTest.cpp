@@ -523,8 +523,13 @@ TEST_F(FileTest, GroupIdsAreCheckedOnReading)
         groups += R"(<group id="-1" comment="x" visible="true"/>)";
     groups += "</grouplist>";
     std::unique_ptr<TGeoObjListe> D = MakeDrawing(0);
-    // The two groups beyond the 32nd and the condition that does not compile are counted as lost.
-    ASSERT_EQ(Read(QByteArray(Doc("")).replace("</qv:drawing>", groups + "</qv:drawing>"), D).Code(), -3);
+    // The two groups beyond the 32nd and the condition that does not compile are named as lost;
+    // no object is.
+    ui.ExpectMessage(ModalResult::OK);
+    ASSERT_EQ(Read(QByteArray(Doc("")).replace("</qv:drawing>", groups + "</qv:drawing>"), D).Code(), 0);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": \"d\"\r\n"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.endsWith(QStringLiteral(": \"x\", \"x\""))) << ui.Messages()[0].text.toStdString();
     auto* gl = static_cast<TGeoGroupList*>(D->GroupList.get());
     ASSERT_EQ(gl->Count(), 32);   // 34 groups in the file, no 33rd group
     std::vector<int> ids;

@@ -225,8 +225,8 @@ void AddMacroWithoutTarget(TGeoObjListe& D)
 }
 
 // A drawing saved with a macro that its reader refuses (written by an older version) opens with
-// all its objects and its other macros; the partly-invalid warning names the macro, and no
-// other message comes.
+// all its objects and its other macros; the warning names the macro and says that every object
+// was read, and no other message comes.
 TEST_F(MacroFile, ARefusedMacroCostsOnlyItselfAndIsNamedInTheWarning)
 {
     QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/saved-with-legacy-macro-no-target.geo"));
@@ -247,8 +247,8 @@ TEST_F(MacroFile, ARefusedMacroCostsOnlyItselfAndIsNamedInTheWarning)
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
     const QString message = ui.Messages()[0].text;
-    EXPECT_TRUE(message.contains(QStringLiteral("teilweise ungültige Daten"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Alter Kreis"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Alle Objekte der Zeichnung wurden gelesen"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(": Alter Kreis"))) << message.toStdString();
 }
 
 // Neither the drawing's writer nor the macro file's writes a macro that its reader refuses.

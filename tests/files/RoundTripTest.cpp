@@ -189,7 +189,8 @@ TEST_F(RoundTripTest, ViewReadsBackExactlyAsItWasWritten)
 // whether the group came from a file or was made and filled in the editor.
 TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
 {
-    // groups31.geo has a group whose condition does not compile: it is counted as lost.
+    // groups31.geo has a group whose condition does not compile: the read names it (no object
+    // is lost).
     const auto readRepro = [this](const char* name, int code) {
         QFile f(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
@@ -204,7 +205,10 @@ TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
     const int bit31 = static_cast<int>(1u << 31);
     {
         SCOPED_TRACE("groups31.geo");
-        std::unique_ptr<TGeoObjListe> D = readRepro("groups31.geo", -1);
+        ui.ExpectMessage(ModalResult::OK);
+        std::unique_ptr<TGeoObjListe> D = readRepro("groups31.geo", 0);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].text.endsWith(QStringLiteral(": \"Kaputt\""))) << ui.Messages()[0].text.toStdString();
         ASSERT_NE(named(*D, "A"), nullptr);
         EXPECT_EQ(named(*D, "A")->Groups(), bit31);
         EXPECT_EQ(named(*D, "C")->Groups(), bit31 | 1);

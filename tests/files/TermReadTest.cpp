@@ -56,20 +56,32 @@ struct TermReadTest : filetest::EngineFileTest {};
 } // namespace
 
 // A term of 50,000 additions (the 100 KB drawing that ended every reader), multiplications or powers
-// is a faulty term on the normal stack: its object is dropped and counted, the points before and
-// after it load.
+// is a faulty term on the normal stack: its object stays, invalid, with its text, and is named; the
+// points before and after it load.
 TEST_F(TermReadTest, TermsTooHighToWalkAreFaultyAndTheRestLoads)
 {
     for (const char* op : {"+", "*", "^"}) {
         SCOPED_TRACE(op);
-        const QByteArray doc = FivePointsAnd(TermXml(6, "T1", Chain("1", op, 50000)) + drawingxml::PointXml(7, 1, 1));
+        const QByteArray term = Chain("1", op, 50000);
+        const QByteArray doc = FivePointsAnd(TermXml(6, "T1", term) + drawingxml::PointXml(7, 1, 1));
         std::unique_ptr<TGeoObjListe> D = filetest::NewTestDrawing();
         std::unique_ptr<TValTabData> vt;
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
         const TGeoReadResult r = ReadGeoData(doc, D, vt);
-        EXPECT_EQ(r.Code(), -1);
-        ASSERT_EQ(D->Count(), 6);
-        for (int i = 0; i < D->Count(); ++i)
-            EXPECT_TRUE(D->Items(i)->IsExactly<TGPoint>()) << D->Items(i)->ClassName().toStdString();
+        EXPECT_EQ(r.Code(), 0);
+        ASSERT_EQ(D->Count(), 7);
+        for (int i = 0; i < D->Count(); ++i) {
+            if (i != 5) {
+                EXPECT_TRUE(D->Items(i)->IsExactly<TGPoint>()) << D->Items(i)->ClassName().toStdString();
+            }
+        }
+        auto* T = dynamic_cast<TGTermObj*>(D->Items(5));
+        ASSERT_NE(T, nullptr);
+        EXPECT_FALSE(T->DataValid());
+        EXPECT_EQ(T->Term().Term().source_str, QString::fromLatin1(term));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T1\r\n")));
     }
 }
 

@@ -56,13 +56,12 @@ QByteArray After()
 struct Owner {
     const char* kind;
     const char* name;    // the owner's own name, for the self reference
-    bool dropsWhenRefused;
 };
 
 const Owner kOwners[] = {
-    {"term object", "T1", true},      {"graph", "g1", true},         {"term point", "P1", true},
-    {"line at an angle", "l1", true}, {"term circle", "k1", true},   {"affinity", "Abb1", false},
-    {"exercise check", "go1", true},  {"group condition", "", false},
+    {"term object", "T1"},      {"graph", "g1"},         {"term point", "P1"},
+    {"line at an angle", "l1"}, {"term circle", "k1"},   {"affinity", "Abb1"},
+    {"exercise check", "go1"},  {"group condition", ""},
 };
 
 QByteArray Esc(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
@@ -133,6 +132,8 @@ bool IsMeasurementOfATerm(const TGeoObj* GO)
 const QDateTime kNow(QDate(2026, 12, 18), QTime(0, 0));
 
 struct TermRoundTripTest : filetest::EngineFileTest {
+    // A read that keeps a refused term names it in a box: answered, and not what these tests hold.
+    TermRoundTripTest() { ui.SetFailureHandler([](const QString&) {}); }
     // Reads doc, checks it (its links, then what check asks of what was read), saves it; the
     // save's bytes.
     QByteArray ReadCheckAndSave(const QByteArray& doc, int& code, std::multiset<std::string>& objects,
@@ -155,8 +156,9 @@ struct TermRoundTripTest : filetest::EngineFileTest {
 };
 
 // The term t in the owner o, with and without the measurements saved: the read keeps the rest of
-// the drawing, drops only a refused owner and counts it, leaves no measurement of its own that
-// nothing needs, and its save reads back the same, whole.
+// the drawing, keeps an owner whose term it refuses (invalid, its text written back) and drops
+// only an owner in a cycle, counted, leaves no measurement of its own that nothing needs, and its
+// save reads back the same, whole.
 void RoundTrip(TermRoundTripTest& test, const Owner& o, const QString& t, bool measurements)
 {
     SCOPED_TRACE(std::string(o.kind) + ": " + t.toStdString() + (measurements ? " (measurements saved)" : ""));
@@ -169,7 +171,7 @@ void RoundTrip(TermRoundTripTest& test, const Owner& o, const QString& t, bool m
         const bool ownerKept = o.name[0] == 0 || D.GetGeoObjByName(QString::fromLatin1(o.name)) != nullptr;
         if (!ownerKept) {
             EXPECT_LT(code, 0) << "the owner went without a word";
-        } else if (o.dropsWhenRefused) {
+        } else {
             EXPECT_EQ(code, 0) << "something else was dropped";
         }
         // A measurement the read made for a term stands for something that names it.
@@ -234,7 +236,7 @@ TEST_F(TermRoundTripTest, TermsNamingObjectsReadSaveAndReadBackTheSame)
 // them ("P 1", "Q;R"), beside objects named like their first part (P, Q, R): inside a function's
 // brackets each reference reads up to the separator or bracket after it, so the term compiles to
 // the objects it was printed from and its save reads back the same. A name that ends nowhere a
-// reference may end is refused as before.
+// reference may end is refused as before: its term object stays, invalid.
 TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
 {
     const QByteArray points = "<Point id=\"1\" name=\"P\"><position x=\"1\" y=\"0\"/></Point>"
@@ -270,14 +272,15 @@ TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
         const QByteArray saved =
             ReadCheckAndSave(drawingxml::DrawingDoc(points + termObject(c.term)), code, first, [&](TGeoObjListe& D) {
                 const TGeoObj* T = D.GetGeoObjByName(QStringLiteral("T1"));
+                ASSERT_NE(T, nullptr) << "the term object was lost";
                 if (std::isnan(c.value)) {
-                    EXPECT_EQ(T, nullptr) << "a term that names nothing was kept";
+                    EXPECT_FALSE(T->DataValid()) << "a term that names nothing was computed";
                     return;
                 }
-                ASSERT_NE(T, nullptr) << "the term was refused";
+                EXPECT_TRUE(T->DataValid()) << "the term was refused";
                 EXPECT_NEAR(T->GetValue(0), c.value, 1e-9);
             });
-        EXPECT_EQ(code, std::isnan(c.value) ? -1 : 0);
+        EXPECT_EQ(code, 0);
         int again = 0;
         std::multiset<std::string> second;
         EXPECT_EQ(ReadCheckAndSave(saved, again, second, [](TGeoObjListe&) {}), saved);

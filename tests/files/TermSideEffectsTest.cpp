@@ -118,9 +118,10 @@ TEST_F(TermSideEffectsTest, AnAngleOfARepeatedPointIsRefusedAtTheRepeatedName)
     }
 }
 
-// The repros of repeated points and of terms in a cycle with their owners: each owner is refused
-// and counted, nothing it made stays, the rest of the drawing reads with sound links, and the
-// save reads back whole.
+// The repros of repeated points and of terms in a cycle with their owners: an owner whose term is
+// refused for its repeated points stays, invalid and named; one in a cycle is dropped and counted;
+// nothing either made stays, the rest of the drawing reads with sound links, and the save reads
+// back whole.
 TEST_F(TermSideEffectsTest, ReposOfRepeatedPointsAndCyclesDropTheOwnerAndReadTheRest)
 {
     const struct {
@@ -128,9 +129,10 @@ TEST_F(TermSideEffectsTest, ReposOfRepeatedPointsAndCyclesDropTheOwnerAndReadThe
         int code;
         QStringList names;
         bool partlyInvalid;
+        const char* keptFaulty = nullptr;   // the owner kept with its refused term
     } cases[] = {
-        {"graph-angle-same-point-thrice.geo", -1, {"A", "B", "C"}, false},
-        {"term-angle-same-point-thrice.geo", -1, {"A", "B", "C"}, false},
+        {"graph-angle-same-point-thrice.geo", 0, {"A", "B", "C", "g1"}, false, "g1"},
+        {"term-angle-same-point-thrice.geo", 0, {"A", "B", "C", "T1"}, false, "T1"},
         // The angle that a refused compile once left with two parents, and its width, are
         // damaged data: both go, and the user is told.
         {"typed-refused-angle-term-saved.geo", -2, {"A", "B", "C", "d(A;A)", "T1"}, true},
@@ -142,29 +144,40 @@ TEST_F(TermSideEffectsTest, ReposOfRepeatedPointsAndCyclesDropTheOwnerAndReadThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ui.Reset();
-        if (c.partlyInvalid)
+        const std::size_t boxes = (c.partlyInvalid ? 1u : 0u) + (c.keptFaulty != nullptr ? 1u : 0u);
+        for (std::size_t b = 0; b < boxes; ++b)
             ui.ExpectMessage(ModalResult::OK);
         const TGeoReadResult r = ReadFile(c.file);
         EXPECT_EQ(r.Code(), c.code) << r.error.toStdString();
         EXPECT_EQ(Names(), c.names);
-        EXPECT_EQ(ui.Messages().size(), c.partlyInvalid ? 1u : 0u);
+        ASSERT_EQ(ui.Messages().size(), boxes);
+        if (c.keptFaulty != nullptr) {
+            EXPECT_TRUE(ui.Messages().back().text.contains(QStringLiteral(": %1\r\n").arg(QLatin1String(c.keptFaulty))));
+            EXPECT_FALSE(D->GetGeoObjByName(QLatin1String(c.keptFaulty))->DataValid());
+        }
         EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QStringLiteral("; ")).toStdString();
         QByteArray saved;
         ASSERT_TRUE(BuildGeoFileBytes(*D, nullptr, false, 0, saved));
+        ui.Reset();
+        if (c.keptFaulty != nullptr)
+            ui.ExpectMessage(ModalResult::OK);
         EXPECT_EQ(Read(saved).Code(), 0);
         EXPECT_EQ(Names(), c.names);
     }
 }
 
-// The same drawing inside an Intergeo archive reads as the drawing does: the graph refused and
-// counted, the points kept.
+// The same drawing inside an Intergeo archive reads as the drawing does: the graph with its refused
+// term kept, invalid, and named, the points kept.
 TEST_F(TermSideEffectsTest, TheIntergeoArchiveOfARepeatedPointReadsLikeItsDrawing)
 {
     D = filetest::NewTestDrawing();
     std::unique_ptr<TValTabData> vt;
-    EXPECT_EQ(LoadI2GFile(Repro("i2g-graph-angle-same-point-thrice.i2g"), D, vt), -1);
+    ui.ExpectMessage(ModalResult::OK);
+    EXPECT_EQ(LoadI2GFile(Repro("i2g-graph-angle-same-point-thrice.i2g"), D, vt), 0);
     ASSERT_TRUE(D);
-    EXPECT_EQ(Names(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(Names(), (QStringList{"A", "B", "C", "g1"}));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": g1\r\n")));
 }
 
 // A graph whose term measures its distance to itself is refused on reading; one that calls itself
@@ -254,7 +267,7 @@ TEST_F(TermSideEffectsTest, PassesOverAGrowingListAskEveryObjectOnce)
     D = CreateFromGeoDomData(dom.document_element(), nullptr, vt);
     ASSERT_EQ(D->Count(), 6);
     D->WorkTally().Reset();
-    EXPECT_EQ(D->CollectBuggyTermObjs(), QStringLiteral("f3"));
+    EXPECT_EQ(D->CollectBuggyTermObjs(), QStringList{QStringLiteral("f3")});
     EXPECT_EQ(D->Count(), 9) << "the distance, the angle and its width";
     EXPECT_EQ(D->WorkTally().objectsVisited, D->Count()) << "CollectBuggyTermObjs skipped what the terms added";
 

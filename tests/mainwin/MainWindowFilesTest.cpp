@@ -430,6 +430,56 @@ TEST_F(MainWinFilesTest, TermsWithoutTheirMeasurementsOpenValidAndSaveThem)
     }
 }
 
+// Drawings whose reading leaves something out that is no object open with one warning that names
+// what it is, never with the count of objects not imported: terms that do not compile (kept,
+// invalid, and saved back), a macro that cannot be read, a group condition that does not compile.
+TEST_F(MainWinFilesTest, WhatAReadLeavesOutIsNamedAndNoObjectIsCounted)
+{
+    THauptfenster& w = StartShown();
+    const struct {
+        const char* name;
+        const char* named;
+        const char* saved;   // what the save writes back, when the drawing keeps it
+    } cases[] = {
+        {"terms-that-do-not-compile-and-a-13-digit-number.geo", "Objekten konnten nicht gelesen werden: T10, T11, T12",
+         "term=\"2pi\""},
+        {"ellipse-area-and-length-terms.geo", nullptr, "term=\"area(e)\""},
+        {"unreadable-macro-in-a-drawing.geo", ": M1", nullptr},
+        {"group-condition-that-does-not-compile.geo", ": \"Kaputt\"", nullptr},
+    };
+    // A drawing made for a larger window is told of by a note of its own: boxes are answered, the
+    // warnings and errors held.
+    ui.SetFailureHandler([](const QString&) {});
+    const auto warnings = [&] {
+        std::vector<MessageBoxRequest> shown;
+        for (const MessageBoxRequest& m : ui.Messages())
+            if (m.type != MsgDlgType::Information)
+                shown.push_back(m);
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(c.name);
+        ui.Reset();
+        w.DoLoadGeoFile(file);
+        EXPECT_EQ(w.ActGeoFileName(), file);
+        const std::vector<MessageBoxRequest> boxes = warnings();
+        ASSERT_EQ(boxes.size(), c.named != nullptr ? 1u : 0u);
+        if (c.named != nullptr) {
+            const QString& shown = boxes[0].text;
+            EXPECT_EQ(boxes[0].type, MsgDlgType::Warning);
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(c.named))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("nicht korrekt importiert"))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("Objekten erfolgreich"))) << shown.toStdString();
+        }
+        if (c.saved != nullptr) {
+            const QString saved = Path(QStringLiteral("saved.geo"));
+            ASSERT_EQ(w.DoSaveGeoFile(saved), 0);
+            EXPECT_TRUE(Bytes(saved).contains(c.saved));
+        }
+    }
+}
+
 // A drawing from a deep folder names its long path in the status line while it loads, and in the
 // window's title: the line cuts the text, the title bar shortens the title, and neither the window
 // nor its drawing area grows for them (which would also repaint the drawing once more for the new

@@ -129,8 +129,8 @@ TEST_P(EraseScaling, DeletionAndRedoGrowWithWhatTheyTouch)
 INSTANTIATE_TEST_SUITE_P(Scenes, EraseScaling, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A drawing read with many terms that do not compile, each beside a point: the reader's clean-up
-// frees them all in one sweep, however many there are and wherever they stand.
+// A drawing read with many faulty terms (as the refused terms of cycles are), each beside a point:
+// the reader's clean-up frees them all in one sweep, however many there are and wherever they stand.
 class FreeScaling : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,13 +144,15 @@ protected:
         list.InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
         const int coordSys = list.Count();
         std::vector<TGPoint*> points;
+        std::vector<TGeoObj*> faulty;
         for (int i = 0; i < n; ++i) {
             list.AppendLoaded(NewGeoObj<TGTermObj>(&list, QStringLiteral("%1+").arg(i), QString(), false, true));
+            faulty.push_back(list.Items(list.Count() - 1));
             points.push_back(AppendPoint(list, i % 11, i % 13));
         }
         EXPECT_TRUE(list.Items(coordSys)->HasBuggyTerm());
         list.WorkTally().Reset();
-        list.KillBuggyTermObjs();
+        list.KillBuggyTermObjs(faulty);
         const TWorkTally work = list.WorkTally();
         EXPECT_EQ(list.Count(), coordSys + n);
         EXPECT_EQ(list.LastValidObjIndex, list.Count() - 1);

@@ -314,20 +314,53 @@ TEST_F(PlanoraXLoad, TheReadersResultsDecideTheText)
     EXPECT_TRUE(LoadErrorText(0, QStringLiteral("n.geo")).isEmpty());
 }
 
-TEST_F(PlanoraXLoad, ADrawingWithDroppedObjectsIsStillALoad)
+TEST_F(PlanoraXLoad, ADrawingWithATermThatDoesNotCompileKeepsItAndSaysSo)
 {
-    // A term that does not compile drops its object; the rest is shown with its tool bar.
-    const QString path = WriteDrawing(QStringLiteral("dropped.geo"), 3, QStringLiteral("79"), [](TGeoObjListe& D) {
-        D.InsertObject(NewGeoObj<TGTermObj>(&D, QStringLiteral("2+"), QString(), true, true));
+    // A term that does not compile stays, invalid, and the reader's box names it; the rest is
+    // shown with its tool bar.
+    const QString path = WriteDrawing(QStringLiteral("faulty.geo"), 3, QStringLiteral("79"), [](TGeoObjListe& D) {
+        TGeoObj* T = D.InsertObject(NewGeoObj<TGTermObj>(&D, QStringLiteral("2+"), QString(), true, true));
+        T->PatchName(QStringLiteral("T9"));
     });
-    std::unique_ptr<TGeoObjListe> probe = std::make_unique<TGeoObjListe>(nullptr, nullptr, TRect{0, 0, 400, 300});
-    std::unique_ptr<TValTabData> vt;
-    ASSERT_LT(ReadGeoFile(path, probe, vt), 0);
+    ui.ExpectMessage(ModalResult::OK);
     Load(path);
     ASSERT_NE(Drawing(), nullptr);
     EXPECT_EQ(control->ErrCode(), 0);
     EXPECT_TRUE(control->ErrorMessage().isEmpty());
     EXPECT_EQ(ButtonTags(), std::vector<int>{121});
+    const TGeoObj* T = Drawing()->GetGeoObjByName(QStringLiteral("T9"));
+    ASSERT_NE(T, nullptr);
+    EXPECT_FALSE(T->DataValid());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("Der Term eines Objekts"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T9\r\n"))) << ui.Messages()[0].text.toStdString();
+}
+
+// A macro or a group condition that cannot be read is named in the reader's box, never counted as
+// an object that was not read; the drawing loads whole.
+TEST_F(PlanoraXLoad, AnUnreadableMacroOrGroupConditionIsNamed)
+{
+    const struct {
+        const char* file;
+        const char* named;
+        int objects;
+    } cases[] = {
+        {"unreadable-macro-in-a-drawing.geo", ": M1", 7},
+        {"group-condition-that-does-not-compile.geo", "\"Kaputt\"", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.Reset();
+        ui.ExpectMessage(ModalResult::OK);
+        Load(planora::test::FixturesDir() + QStringLiteral("/repro/") + QLatin1String(c.file));
+        ASSERT_NE(Drawing(), nullptr);
+        EXPECT_EQ(control->ErrCode(), 0);
+        EXPECT_EQ(Drawing()->Count(), c.objects);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        const QString& shown = ui.Messages()[0].text;
+        EXPECT_TRUE(shown.contains(QLatin1String(c.named))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Objekten erfolgreich"))) << shown.toStdString();
+    }
 }
 
 // The reader's first update is the one for the window: a loaded drawing is computed once.

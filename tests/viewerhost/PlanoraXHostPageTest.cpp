@@ -692,6 +692,35 @@ TEST_F(PlanoraXHostPage, ATermWithoutItsMeasurementIsShownOnAPageAndAlone)
     EXPECT_TRUE(w->isVisible());
 }
 
+// The page host reads as the editor does: a drawing whose terms do not compile opens with them
+// named in the reader's box, and one with a macro or a group condition that cannot be read names
+// that, never a count of objects not read.
+TEST_F(PlanoraXHostPage, WhatAReadLeavesOutIsNamedInItsBox)
+{
+    const struct {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"terms-that-do-not-compile-and-a-13-digit-number.geo", "T10, T11, T12"},
+        {"unreadable-macro-in-a-drawing.geo", ": M1"},
+        {"group-condition-that-does-not-compile.geo", ": \"Kaputt\""},
+    };
+    auto w = NewWindow();
+    w->resize(700, 600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString name = QLatin1String(c.file);
+        ASSERT_TRUE(QFile::copy(planora::test::FixturesDir() + QStringLiteral("/repro/") + name, Path(name)));
+        TAnswerQuestions answers(QMessageBox::AcceptRole);
+        ASSERT_TRUE(w->OpenDataFile(Path(name)));
+        ASSERT_TRUE(WaitFor([&] { return !answers.asked.isEmpty(); }));
+        ASSERT_EQ(answers.asked.size(), 1);
+        EXPECT_TRUE(answers.asked[0].contains(QString::fromUtf8(c.named))) << answers.asked[0].toStdString();
+        EXPECT_FALSE(answers.asked[0].contains(QStringLiteral("Objekten erfolgreich")));
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
 TEST_F(PlanoraXHostPage, DataFileShowsAControlWithoutAPageAndItsPropertyPage)
 {
     auto w = NewWindow();
