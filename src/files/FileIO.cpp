@@ -6,6 +6,7 @@
 #include "model/GeoConstants.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListeXml.h"
+#include "model/ModelTexts.h"
 #include "model/TermCycles.h"
 #include "platform/Errors.h"
 #include "platform/LongWork.h"
@@ -64,18 +65,18 @@ constexpr ResourceText kTexts[] = {
     {ST_FILE_REPAIRED, u"Die Datei \"%s\"\r\nwar beschädigt: Verknüpfungen zwischen ihren Objekten fehlten und "
                        u"wurden\r\nrepariert. Bitte prüfen Sie die Zeichnung."},
     {ST_MACROS_NOT_READ, u"\r\n\nDiese Makros konnten nicht gelesen werden: %s"},
-    {ST_MACROS_LEFT_OUT, u"Alle Objekte der Zeichnung wurden gelesen, aber diese Makros konnten\r\nnicht gelesen "
-                         u"werden und fehlen daher: %s"},
-    {ST_GROUP_CONDITIONS_LOST, u"Die Bedingung dieser Gruppen konnte nicht gelesen werden und wurde\r\nentfernt; "
-                               u"ihre Objekte werden nun immer gezeigt: %s"},
-    {ST_GROUPS_NOT_MADE, u"Eine Zeichnung kann höchstens 32 Gruppen haben. Diese Gruppen wurden\r\ndaher nicht "
-                         u"angelegt, ihre Objekte bleiben erhalten: %s"},
-    {ST_TERM_KEPT, u"Der Term eines Objekts konnte nicht gelesen werden: %s\r\nDas Objekt bleibt mit seinem Term "
-                   u"erhalten, ist aber ungültig, bis Sie\r\nden Term korrigieren. Möglicherweise wurde er mit einer "
-                   u"neueren\r\nVersion von Planora erstellt."},
-    {ST_TERMS_KEPT, u"Die Terme von %s Objekten konnten nicht gelesen werden: %s\r\nDie Objekte bleiben mit ihren "
-                    u"Termen erhalten, sind aber ungültig, bis\r\nSie die Terme korrigieren. Möglicherweise wurden "
-                    u"sie mit einer\r\nneueren Version von Planora erstellt."},
+    {ST_MACROS_LEFT_OUT, u"Alle Objekte der Zeichnung wurden gelesen, aber diese Makros\r\nkonnten nicht gelesen "
+                         u"werden und fehlen daher:\r\n%s"},
+    {ST_GROUP_CONDITIONS_LOST, u"Die Bedingungen dieser Gruppen konnten nicht gelesen werden\r\nund wurden "
+                               u"entfernt; ihre Objekte werden nun immer gezeigt:\r\n%s"},
+    {ST_GROUPS_NOT_MADE, u"Eine Zeichnung kann höchstens 32 Gruppen haben. Diese Gruppen\r\nwurden daher nicht "
+                         u"angelegt, ihre Objekte bleiben erhalten:\r\n%s"},
+    {ST_TERM_KEPT, u"Der Term dieses Objekts konnte nicht gelesen werden:\r\n%s\r\n\nDas Objekt bleibt mit seinem "
+                   u"Term erhalten, ist aber ungültig,\r\nbis Sie den Term korrigieren. Möglicherweise wurde er\r\n"
+                   u"mit einer neueren Version von Planora erstellt."},
+    {ST_TERMS_KEPT, u"Die Terme dieser %s Objekte konnten nicht gelesen werden:\r\n%s\r\n\nDie Objekte bleiben mit "
+                    u"ihren Termen erhalten, sind aber\r\nungültig, bis Sie die Terme korrigieren. Möglicherweise\r\n"
+                    u"wurden sie mit einer neueren Version von Planora erstellt."},
     {ST_UNNAMED_GROUP, u"(ohne Namen)"},
 };
 
@@ -116,7 +117,7 @@ void CountPlaceholders(const TGeoObjListe& D, TGeoReadResult& r)
 void ReportPlaceholders(const TGeoReadResult& r, int objects, int droppedElements, const QStringList& refusedMacros,
                         QStringList& notes)
 {
-    const QString macros = refusedMacros.join(QStringLiteral(", "));
+    const QString macros = NoticeNameList(refusedMacros);
     if (r.damaged > 0 || droppedElements > 0) {
         QString text = Format(ResStr(ST_PARTLY_INVALID_DATA),
                               {QString::number(objects - r.damaged), QString::number(objects + droppedElements)});
@@ -140,7 +141,7 @@ QString GroupNames(const QStringList& comments)
     QStringList quoted;
     for (const QString& c : comments)
         quoted << (c.isEmpty() ? ResStr(ST_UNNAMED_GROUP) : QLatin1Char('"') + c + QLatin1Char('"'));
-    return quoted.join(QStringLiteral(", "));
+    return NoticeNameList(quoted);
 }
 
 // A group read without its condition, or not made at all, loses no object: the read names it.
@@ -160,7 +161,7 @@ void NoteKeptFaultyTerms(const TGeoObjListe& D, QStringList& notes)
     if (names.size() == 1)
         notes << Format(ResStr(ST_TERM_KEPT), {names.front()});
     else if (!names.isEmpty())
-        notes << Format(ResStr(ST_TERMS_KEPT), {QString::number(names.size()), names.join(QStringLiteral(", "))});
+        notes << Format(ResStr(ST_TERMS_KEPT), {QString::number(names.size()), NoticeNameList(names)});
 }
 
 // mayHaveNameLabels stays true unless the read met no name label and nothing else may have added one.

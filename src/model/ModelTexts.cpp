@@ -40,14 +40,18 @@ QString WorkCutNotice(const QStringList& names, TWorkCutPlace place)
 {
     if (names.isEmpty())
         return {};
-    RegisterModelTexts();
-    QString list = names.mid(0, NamesShown).join(QStringLiteral(", "));
-    if (names.size() > NamesShown)
-        list = Format(ResStr(RS_WorkCutMore), {list, int(names.size() - NamesShown)});
+    const QString list = NoticeNameList(names);
     const int text = place == TWorkCutPlace::StatusLine ? RS_WorkCutStatus
                      : place == TWorkCutPlace::Output   ? RS_WorkCutInOutput
                                                         : RS_WorkCutAfterReading;
     return Format(ResStr(text), {list});
+}
+
+QString NoticeNameList(const QStringList& names)
+{
+    RegisterModelTexts();
+    const QString list = names.mid(0, NamesShown).join(QStringLiteral(", "));
+    return names.size() > NamesShown ? Format(ResStr(RS_WorkCutMore), {list, int(names.size() - NamesShown)}) : list;
 }
 
 } // namespace planora

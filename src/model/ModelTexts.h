@@ -24,5 +24,7 @@ enum class TWorkCutPlace { AfterReading, StatusLine, Output };
 // The notice of the cut objects named (empty for none) for where it is shown. A long list names
 // the first ten and counts the others.
 [[nodiscard]] QString WorkCutNotice(const QStringList& names, TWorkCutPlace place);
+// Names as a notice lists them: the first ten joined by ", ", and how many others there are.
+[[nodiscard]] QString NoticeNameList(const QStringList& names);
 
 } // namespace planora

@@ -109,7 +109,7 @@ TEST_F(GraphFile, TermThatDoesNotCompileKeepsTheGraphInvalidAndNamesIt)
         ASSERT_NE(f, nullptr);
         EXPECT_FALSE(f->DataValid());
         ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": ") + f->Name() + QStringLiteral("\r\n")))
+        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\n") + f->Name() + QStringLiteral("\r\n")))
             << ui.Messages()[0].text.toStdString();
         EXPECT_TRUE(Bytes(*read).contains(c.written));
     }

@@ -96,7 +96,7 @@ TEST_F(DroppedOnReadingTest, TermsWhoseConstantsOverflowStayWithAnEvaluationErro
     for (const char* kept : {"T2", "T3", "T6", "T7", "T8", "T9", "T10"})
         EXPECT_NE(Named(kept), nullptr) << kept;
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T1, T4, T5\r\n")))
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\nT1, T4, T5\r\n")))
         << ui.Messages()[0].text.toStdString();
 }
 
@@ -121,7 +121,7 @@ TEST_F(DroppedOnReadingTest, WhatNamesAFaultyTermStaysInvalidThroughIt)
     EXPECT_TRUE(Named("Q")->DataValid());
     EXPECT_TRUE(Named("T7")->DataValid());
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T1\r\n"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\nT1\r\n"))) << ui.Messages()[0].text.toStdString();
 }
 
 // A function graph whose term names a faulty term object stays like every other term owner,
@@ -294,15 +294,15 @@ TEST_F(DroppedOnReadingTest, GroupConditionsThatDoNotCompileAreNamed)
         const char* named;   // what the warning names; none when null
     } cases[] = {
         {"compiles", R"(<group id="0" comment="a" condition="T1 = 6"/>)", nullptr},
-        {"a syntax error", R"(<group id="0" comment="a" condition="1 +* 2"/>)", "Bedingung dieser Gruppen"},
-        {"an unknown object", R"(<group id="0" comment="a" condition="d(A;Z) &lt; 1"/>)", ": \"a\""},
+        {"a syntax error", R"(<group id="0" comment="a" condition="1 +* 2"/>)", "Bedingungen dieser Gruppen"},
+        {"an unknown object", R"(<group id="0" comment="a" condition="d(A;Z) &lt; 1"/>)", ":\r\n\"a\""},
         {"two of them beside one that compiles",
          R"(<group id="0" comment="a" condition="x(A) &lt;"/><group id="1" comment="b" condition="T1 = 6"/>)"
          R"(<group id="2" comment="c" condition="T1 = = 6"/>)",
-         ": \"a\", \"c\""},
-        {"without a name", R"(<group id="0" comment="" condition="1 +* 2"/>)", ": (ohne Namen)"},
+         ":\r\n\"a\", \"c\""},
+        {"without a name", R"(<group id="0" comment="" condition="1 +* 2"/>)", ":\r\n(ohne Namen)"},
         {"a group beyond the 32nd", many, "32 Gruppen"},
-        {"the group beyond the 32nd named", many, ": \"g32\""},
+        {"the group beyond the 32nd named", many, ":\r\n\"g32\""},
     };
     const QByteArray objects = "<Point id=\"1\" name=\"A\"><position x=\"1\" y=\"0\"/></Point>" +
                                TermElement(2, "T1", "2*3");

@@ -528,8 +528,8 @@ TEST_F(FileTest, GroupIdsAreCheckedOnReading)
     ui.ExpectMessage(ModalResult::OK);
     ASSERT_EQ(Read(QByteArray(Doc("")).replace("</qv:drawing>", groups + "</qv:drawing>"), D).Code(), 0);
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": \"d\"\r\n"))) << ui.Messages()[0].text.toStdString();
-    EXPECT_TRUE(ui.Messages()[0].text.endsWith(QStringLiteral(": \"x\", \"x\""))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\n\"d\"\r\n"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.endsWith(QStringLiteral(":\r\n\"x\", \"x\""))) << ui.Messages()[0].text.toStdString();
     auto* gl = static_cast<TGeoGroupList*>(D->GroupList.get());
     ASSERT_EQ(gl->Count(), 32);   // 34 groups in the file, no 33rd group
     std::vector<int> ids;

@@ -157,7 +157,7 @@ TEST_F(KeptOnReadingTest, TermsThatDoNotCompileStayInvalidAndAreNamed)
         ASSERT_EQ(ui.Messages().size(), 1u) << Texts().join(u'|').toStdString();
         const QString& shown = ui.Messages()[0].text;
         EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
-        EXPECT_TRUE(shown.contains(QStringLiteral("Die Terme von 3 Objekten"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Die Terme dieser 3 Objekte"))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("T10, T11, T12"))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("T13"))) << shown.toStdString();
         saved = Saved();
@@ -207,7 +207,7 @@ TEST_F(KeptOnReadingTest, EveryOwnerOfATermThatDoesNotCompileStaysWithWhatNamesI
         EXPECT_TRUE(Named("Q")->DataValid());
         ASSERT_EQ(ui.Messages().size(), 1u) << Texts().join(u'|').toStdString();
         const QString& shown = ui.Messages()[0].text;
-        EXPECT_TRUE(shown.contains(QStringLiteral("Der Term eines Objekts"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Der Term dieses Objekts"))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(o.owner))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral(", N"))) << shown.toStdString();
         EXPECT_TRUE(Saved().contains(newer.toUtf8()));
@@ -225,7 +225,7 @@ TEST_F(KeptOnReadingTest, AMacroThatCannotBeReadIsNamedAndNoObjectIsCounted)
     const QString& shown = ui.Messages()[0].text;
     EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
     EXPECT_TRUE(shown.contains(QStringLiteral("Makros"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral(": M1"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(":\r\nM1"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Objekten erfolgreich"))) << shown.toStdString();
 }
 
@@ -250,4 +250,20 @@ TEST_F(KeptOnReadingTest, AGroupConditionThatDoesNotCompileIsNamed)
             EXPECT_TRUE(groups->Items(i)->IsStatic());
             EXPECT_TRUE(groups->Items(i)->IsVisible());
         }
+}
+
+// However many terms do not compile, the warning names the first ten and counts the others, and
+// every one of them stays.
+TEST_F(KeptOnReadingTest, ManyTermsThatDoNotCompileAreCountedAndTheFirstTenNamed)
+{
+    QByteArray objects;
+    for (int i = 1; i <= 25; ++i)
+        objects += drawingxml::TermXml(i, QStringLiteral("T%1").arg(i).toLatin1().constData(), QStringLiteral("%1+").arg(i));
+    EXPECT_EQ(Read(drawingxml::DrawingDoc(objects)).Code(), 0);
+    EXPECT_EQ(D->Count(), 25);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    const QString& shown = ui.Messages()[0].text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Die Terme dieser 25 Objekte"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(":\r\nT1, T2, T3, T4, T5, T6, T7, T8, T9, T10 und 15 weitere\r\n")))
+        << shown.toStdString();
 }

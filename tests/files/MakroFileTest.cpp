@@ -248,7 +248,7 @@ TEST_F(MacroFile, ARefusedMacroCostsOnlyItselfAndIsNamedInTheWarning)
     EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
     const QString message = ui.Messages()[0].text;
     EXPECT_TRUE(message.startsWith(QStringLiteral("Alle Objekte der Zeichnung wurden gelesen"))) << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QStringLiteral(": Alter Kreis"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(":\r\nAlter Kreis"))) << message.toStdString();
 }
 
 // Neither the drawing's writer nor the macro file's writes a macro that its reader refuses.

@@ -208,7 +208,7 @@ TEST_F(RoundTripTest, MembersOfTheLastGroupKeepTheirGroupsThroughASave)
         ui.ExpectMessage(ModalResult::OK);
         std::unique_ptr<TGeoObjListe> D = readRepro("groups31.geo", 0);
         ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_TRUE(ui.Messages()[0].text.endsWith(QStringLiteral(": \"Kaputt\""))) << ui.Messages()[0].text.toStdString();
+        EXPECT_TRUE(ui.Messages()[0].text.endsWith(QStringLiteral(":\r\n\"Kaputt\""))) << ui.Messages()[0].text.toStdString();
         ASSERT_NE(named(*D, "A"), nullptr);
         EXPECT_EQ(named(*D, "A")->Groups(), bit31);
         EXPECT_EQ(named(*D, "C")->Groups(), bit31 | 1);

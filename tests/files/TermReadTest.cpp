@@ -81,7 +81,7 @@ TEST_F(TermReadTest, TermsTooHighToWalkAreFaultyAndTheRestLoads)
         EXPECT_FALSE(T->DataValid());
         EXPECT_EQ(T->Term().Term().source_str, QString::fromLatin1(term));
         ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T1\r\n")));
+        EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\nT1\r\n")));
     }
 }
 

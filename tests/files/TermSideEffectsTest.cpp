@@ -152,7 +152,7 @@ TEST_F(TermSideEffectsTest, ReposOfRepeatedPointsAndCyclesDropTheOwnerAndReadThe
         EXPECT_EQ(Names(), c.names);
         ASSERT_EQ(ui.Messages().size(), boxes);
         if (c.keptFaulty != nullptr) {
-            EXPECT_TRUE(ui.Messages().back().text.contains(QStringLiteral(": %1\r\n").arg(QLatin1String(c.keptFaulty))));
+            EXPECT_TRUE(ui.Messages().back().text.contains(QStringLiteral(":\r\n%1\r\n").arg(QLatin1String(c.keptFaulty))));
             EXPECT_FALSE(D->GetGeoObjByName(QLatin1String(c.keptFaulty))->DataValid());
         }
         EXPECT_TRUE(D->CheckLinks().isEmpty()) << D->CheckLinks().join(QStringLiteral("; ")).toStdString();
@@ -177,7 +177,7 @@ TEST_F(TermSideEffectsTest, TheIntergeoArchiveOfARepeatedPointReadsLikeItsDrawin
     ASSERT_TRUE(D);
     EXPECT_EQ(Names(), (QStringList{"A", "B", "C", "g1"}));
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": g1\r\n")));
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\ng1\r\n")));
 }
 
 // A graph whose term measures its distance to itself is refused on reading; one that calls itself

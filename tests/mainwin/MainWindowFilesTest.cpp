@@ -441,11 +441,11 @@ TEST_F(MainWinFilesTest, WhatAReadLeavesOutIsNamedAndNoObjectIsCounted)
         const char* named;
         const char* saved;   // what the save writes back, when the drawing keeps it
     } cases[] = {
-        {"terms-that-do-not-compile-and-a-13-digit-number.geo", "Objekten konnten nicht gelesen werden: T10, T11, T12",
+        {"terms-that-do-not-compile-and-a-13-digit-number.geo", "Objekte konnten nicht gelesen werden:\r\nT10, T11, T12",
          "term=\"2pi\""},
         {"ellipse-area-and-length-terms.geo", nullptr, "term=\"area(e)\""},
-        {"unreadable-macro-in-a-drawing.geo", ": M1", nullptr},
-        {"group-condition-that-does-not-compile.geo", ": \"Kaputt\"", nullptr},
+        {"unreadable-macro-in-a-drawing.geo", ":\r\nM1", nullptr},
+        {"group-condition-that-does-not-compile.geo", ":\r\n\"Kaputt\"", nullptr},
     };
     // A drawing made for a larger window is told of by a note of its own: boxes are answered, the
     // warnings and errors held.

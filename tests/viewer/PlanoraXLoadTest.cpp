@@ -332,8 +332,8 @@ TEST_F(PlanoraXLoad, ADrawingWithATermThatDoesNotCompileKeepsItAndSaysSo)
     ASSERT_NE(T, nullptr);
     EXPECT_FALSE(T->DataValid());
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("Der Term eines Objekts"))) << ui.Messages()[0].text.toStdString();
-    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(": T9\r\n"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("Der Term dieses Objekts"))) << ui.Messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral(":\r\nT9\r\n"))) << ui.Messages()[0].text.toStdString();
 }
 
 // A macro or a group condition that cannot be read is named in the reader's box, never counted as
@@ -345,8 +345,8 @@ TEST_F(PlanoraXLoad, AnUnreadableMacroOrGroupConditionIsNamed)
         const char* named;
         int objects;
     } cases[] = {
-        {"unreadable-macro-in-a-drawing.geo", ": M1", 7},
-        {"group-condition-that-does-not-compile.geo", "\"Kaputt\"", 10},
+        {"unreadable-macro-in-a-drawing.geo", ":\r\nM1", 7},
+        {"group-condition-that-does-not-compile.geo", ":\r\n\"Kaputt\"", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -702,8 +702,8 @@ TEST_F(PlanoraXHostPage, WhatAReadLeavesOutIsNamedInItsBox)
         const char* named;
     } cases[] = {
         {"terms-that-do-not-compile-and-a-13-digit-number.geo", "T10, T11, T12"},
-        {"unreadable-macro-in-a-drawing.geo", ": M1"},
-        {"group-condition-that-does-not-compile.geo", ": \"Kaputt\""},
+        {"unreadable-macro-in-a-drawing.geo", "M1"},
+        {"group-condition-that-does-not-compile.geo", "\"Kaputt\""},
     };
     auto w = NewWindow();
     w->resize(700, 600);
