@@ -382,8 +382,12 @@ bool TTermForm::AcceptsLinksOf(const TTBaum& term, TTermEdit& REdit, TGeoObj& ed
     }
     if (!circular)
         return true;
-    if (!m_viewer && Settings().RecursionAllowed)
-        return Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) == ModalResult::Yes;
+    // Only a graph that calls itself may stand in a cycle, where recursion is allowed.
+    if (!m_viewer && Settings().RecursionAllowed && edited.IsKindOf("TGFunktion")) {
+        TemporaryTermParents links(term, edited);
+        if (!term.ContainsADescendentOf(&edited, spot, false))
+            return Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) == ModalResult::Yes;
+    }
     Ui().ShowError(DialogText(DT_CircularLink));
     REdit.setFocus();
     REdit.RevokeActSelection();

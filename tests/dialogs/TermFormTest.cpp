@@ -5,6 +5,7 @@
 
 #include "dialogs/DialogTexts.h"
 #include "dialogs/ValueDlg.h"
+#include "constructions/GFunktion.h"
 #include "math/TermTree.h"
 
 namespace termformtest {
@@ -89,17 +90,57 @@ TEST_F(TermFormBaseTest, TermNamingTheEditedObjectOrADescendantIsCircular)
         EXPECT_FALSE(T1->Parent.Contains(T2));
     }
 
-    // With recursion allowed the user decides.
+    // Recursion allowed, a term object still may not stand in a cycle: only a graph calls itself.
     Settings().RecursionAllowed = true;
     ui.Reset();
-    ui.ExpectMessage(ModalResult::No);
+    ui.ExpectMessage(ModalResult::OK);
     EXPECT_FALSE(Check(QStringLiteral("1+T2")));
-    ui.ExpectMessage(ModalResult::Yes);
-    EXPECT_TRUE(Check(QStringLiteral("1+T2")));
-    ASSERT_EQ(ui.Messages().size(), 2u);
-    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
-    EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_RecursionQuestion));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_CircularLink));
     EXPECT_FALSE(T1->Parent.Contains(T2));
+    EXPECT_TRUE(list->CheckLinks().isEmpty());
+}
+
+// Where recursion is allowed a graph may call itself, and the user decides; a graph that names its
+// own descendant (a graph calling it, a point on it) closes another cycle and is refused, with
+// the cursor on that name.
+TEST_F(TermFormBaseTest, OnlyAGraphsCallOfItselfIsAskedAboutWhereRecursionIsAllowed)
+{
+    auto* f = static_cast<TGFunktion*>(list->InsertObject(NewGeoObj<TGFunktion>(list.get(), QStringLiteral("x/2"))));
+    f->PatchName(QStringLiteral("f"));
+    auto* g = static_cast<TGFunktion*>(list->InsertObject(NewGeoObj<TGFunktion>(list.get(), QStringLiteral("f(x)+1"))));
+    g->PatchName(QStringLiteral("g"));
+    ASSERT_TRUE(g->Parent.Contains(f));
+    OpenFor(CMD_EDIT_FUNCTION, f);
+    ASSERT_EQ(dlg->EditedObj(), f);
+    Settings().RecursionAllowed = true;
+    enum class Told { Nothing, Question, Refusal };
+    const struct {
+        const char* text;
+        Told told;
+    } cases[] = {
+        {"if(x < 1; 1; x*f(x-1))", Told::Question},
+        {"g(x)-1", Told::Refusal},
+        {"if(x < 1; 1; x*f(x-1)) + g(0)", Told::Refusal},
+        {"x + 1", Told::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.Reset();
+        if (c.told != Told::Nothing)
+            ui.ExpectMessage(c.told == Told::Question ? ModalResult::Yes : ModalResult::OK);
+        TTermEdit& field = Field(QString::fromLatin1(c.text));
+        EXPECT_EQ(dlg->ValidTermIn(field, *list), c.told != Told::Refusal);
+        ASSERT_EQ(ui.Messages().size(), c.told == Told::Nothing ? 0u : 1u);
+        if (c.told == Told::Question) {
+            EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_RecursionQuestion));
+        }
+        if (c.told == Told::Refusal) {
+            EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_CircularLink));
+            EXPECT_EQ(field.LineText(0).mid(field.ActCursorPos().x(), 1), QStringLiteral("g"));
+        }
+        EXPECT_FALSE(f->Parent.Contains(g));
+    }
     EXPECT_TRUE(list->CheckLinks().isEmpty());
 }
 
