@@ -148,6 +148,7 @@ TEST_F(TermFormBaseTest, OnlyAGraphsCallOfItselfIsAskedAboutWhereRecursionIsAllo
         Told told;
     } cases[] = {
         {"if(x < 1; 1; x*f(x-1))", Told::Question},
+        {"if(x<1;1;x*f(x-1))", Told::Question},
         {"g(x)-1", Told::Refusal},
         {"if(x < 1; 1; x*f(x-1)) + g(0)", Told::Refusal},
         {"x + 1", Told::Nothing},
