@@ -580,8 +580,10 @@ QString TGConic::EquationText(const TCoeff6& k)
         if (std::abs(v) <= Settings().DistEps)
             return;
         s += v < 0 ? QStringLiteral(" - ") : QStringLiteral(" + ");
-        if (std::abs(std::abs(v) - 1.0) > 0 || monomial.isEmpty())
-            s += FloatToStrTrim(std::abs(v), 2);
+        // A coefficient that prints as 1 (0.999999 too) goes without its number.
+        const QString number = FloatToStrTrim(std::abs(v), 2);
+        if (number != u"1" || monomial.isEmpty())
+            s += number;
         s += monomial;
     };
     for (int i = 0; i < 5; ++i)

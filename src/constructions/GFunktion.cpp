@@ -33,10 +33,10 @@ void TGFunktion::Init(TGeoObjListe* iObjList, const QString& iFunkTerm)
 
 // ===================================================================== the term
 
-bool TGFunktion::NamesDescendant() const
+bool TGFunktion::NamesDescendant(bool orItself) const
 {
     int si = 0;
-    return FTerm.Term().ContainsADescendentOf(this, si);
+    return FTerm.Term().ContainsADescendentOf(this, si, orItself);
 }
 
 void TGFunktion::BuildDerivative() noexcept
@@ -85,8 +85,9 @@ void TGFunktion::WriteTermString(const QString& text)
     T.BuildTree(text);
     bool ok = T.is_okay();
     // The check comes before the parents are registered: a refused term never links a cycle.
+    // Where recursion is allowed the graph may call itself, but no other cycle closes.
     const bool cyclic = ok && NamesDescendant();
-    if (cyclic && !Settings().RecursionAllowed)
+    if (cyclic && (!Settings().RecursionAllowed || NamesDescendant(false)))
         ok = false;
     if (ok) {
         T.BuildString();

@@ -99,8 +99,8 @@ private:
     // Just read: the text held back from reading becomes the term's source, compiled (without its
     // parents) on the reader's first ask, so that AfterLoading takes the tree over.
     void TakeHeldText() const;
-    // Whether the term names an object that depends on this graph.
-    [[nodiscard]] bool NamesDescendant() const;
+    // Whether the term names an object that depends on this graph, or (orItself) the graph.
+    [[nodiscard]] bool NamesDescendant(bool orItself = true) const;
     [[nodiscard]] TVector3 GraphSample(double x) const;
     // The abscissas of the start samples (not yet evaluated) in points.
     void StartSamples(double lo, double hi, int count);

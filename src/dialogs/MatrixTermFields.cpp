@@ -110,7 +110,7 @@ bool TMatrixTermFields::AllValid(TGeoObj* edited)
             Enter(*field);
             field->RevokeActSelection();
             if (spot > 0)
-                TTermForm::PlaceCursorAtPlainSpot(*field, spot);
+                TTermForm::SelectWrongPart(*field, text, spot);
             Ui().ShowWarning(AssistText(AT_SyntaxError));
             return done(false);
         }

@@ -64,7 +64,6 @@ void RegisterTexts()
     registered = true;
 }
 
-QString General(double x, int digits) { return FloatToStrF(x, FloatFormat::General, digits, 0); }
 
 // Significant digits of the bounds: 3, or more for a step of 1E-4 and below (or 1E4 and above).
 int BoundDigits(double q)
@@ -154,9 +153,10 @@ void TRangeEditWin::FormShow()
     for (auto [edit, which, digits] : {std::tuple{FloatEdit1, gvMin, d}, std::tuple{FloatEdit2, gvValue, d + 1},
                                        std::tuple{FloatEdit3, gvMax, d}}) {
         const double exact = Z->GetValue(which);
-        Show(edit, exact, General(RoundToMultiple(exact, m_q), digits));
+        // A number on the step's grid shows every digit it was typed with.
+        Show(edit, exact, TGNumber::ValueText(RoundToMultiple(exact, m_q), digits, m_q));
     }
-    Show(FloatEdit4, m_q, General(m_q, StepDigits));
+    Show(FloatEdit4, m_q, FloatToStrF(m_q, FloatFormat::General, StepDigits, 0));
     // The state shown is the slider's: setting it here is no click.
     const bool stepped = FloatEdit4->Value() >= Eps;
     {
@@ -166,6 +166,9 @@ void TRangeEditWin::FormShow()
     if (!stepped)
         Show(FloatEdit4, 0.0, QStringLiteral("0"));
     FloatEdit4->setEnabled(stepped);
+    // Opened again, the dialog starts at its first field, whichever had the focus last time.
+    FloatEdit1->setFocus();
+    FloatEdit1->selectAll();
 }
 
 void TRangeEditWin::CheckBoxClick()

@@ -5,6 +5,7 @@
 #include "dialogs/ScreenPlacement.h"
 #include "mainwin/shared/CommandTable.h"
 #include "math/MathBasics.h"
+#include "math/TermParser.h"
 #include "math/TermTree.h"
 #include "model/GeoConstants.h"
 #include "model/GeoObjListe.h"
@@ -303,42 +304,65 @@ QString TTermForm::GetWideTextFrom(TTermEdit& REdit)
     return HTMLToPlainName(html);
 }
 
-void TTermForm::PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot)
+QPoint TTermForm::FieldPosOfPlainSpot(TTermEdit& REdit, int spot)
 {
     // The term's positions count the characters without blanks; the field still shows them, and
-    // a long term may run over several rows.
+    // a long term may run over several rows, which the field's lines hold one after another.
     int seen = 0;
-    const int lines = REdit.LineCount();
-    for (int y = 0; y < lines; ++y) {
-        const QString line = REdit.LineText(y);
-        for (int column = 0; column < line.size(); ++column) {
-            if (line[column] == QLatin1Char(' '))
-                continue;
-            if (seen == spot - 1)
-                return REdit.WriteActCursorPos(QPoint(column, y));
-            ++seen;
+    int at = 0;   // the spot's place among all the characters shown
+    const int rows = REdit.LineCount();
+    for (int y = 0; y < rows && seen < spot; ++y)
+        for (const QChar c : REdit.LineText(y)) {
+            if (c != QLatin1Char(' ') && seen++ == spot - 1)
+                break;
+            ++at;
         }
-        if (y == lines - 1)
-            REdit.WriteActCursorPos(QPoint(int(line.size()), y));
+    for (int y = 0; y < rows; ++y) {
+        const int length = REdit.Core().LineLength(y);
+        if (at < length || REdit.Core().LineLength(y + 1) == 0)
+            return QPoint(std::min(at, length), y);
+        at -= length;
     }
+    return QPoint(0, 0);
+}
+
+void TTermForm::PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot)
+{
+    REdit.WriteActCursorPos(FieldPosOfPlainSpot(REdit, spot));
+}
+
+void TTermForm::SelectWrongPart(TTermEdit& REdit, const QString& plain, int spot)
+{
+    // The name that stands there ("Unbekannter Bezeichner !"), else the one character; at the
+    // text's end only the cursor.
+    const int at = spot - 1;
+    int length = at >= 0 && at < plain.size() ? 1 : 0;
+    if (length > 0 && IsTermNameChar(plain[at]))
+        while (at + length < plain.size() && IsTermNameChar(plain[at + length]))
+            ++length;
+    const QPoint start = FieldPosOfPlainSpot(REdit, spot);
+    if (length == 0)
+        return REdit.WriteActCursorPos(start);
+    const QPoint end = FieldPosOfPlainSpot(REdit, spot + length - 1);
+    REdit.WriteActSelection({{start.x(), start.y()}, {end.x() + 1, end.y()}});
 }
 
 bool TTermForm::ValidTermIn(TTermEdit& REdit, TGeoObjListe& Drawing)
 {
     BusyCursor busy;
-    const auto refuse = [&REdit](const QString& message, int spot) {
+    const QString text = GetWideTextFrom(REdit);
+    const auto refuse = [&REdit, &text](const QString& message, int spot) {
         Ui().ShowError(message);
         REdit.setFocus();
         REdit.RevokeActSelection();
         if (spot > 0)
-            PlaceCursorAtPlainSpot(REdit, spot);
+            SelectWrongPart(REdit, text, spot);
         REdit.viewport()->update();
         return false;
     };
     // The viewer reads angles in degrees and checks only emptiness, the compilation and a link
     // back to the edited object; both compile the plain text, not the field's markup.
     TTBaum term(&Drawing.Terms(), m_viewer ? Deg : Rad);
-    const QString text = GetWideTextFrom(REdit);
     if (text.isEmpty()) {
         Ui().ShowError(DialogText(DT_EmptyTerm));
         REdit.SelectActualLine();
@@ -382,8 +406,12 @@ bool TTermForm::AcceptsLinksOf(const TTBaum& term, TTermEdit& REdit, TGeoObj& ed
     }
     if (!circular)
         return true;
-    if (!m_viewer && Settings().RecursionAllowed)
-        return Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) == ModalResult::Yes;
+    // Only a graph that calls itself may stand in a cycle, where recursion is allowed.
+    if (!m_viewer && Settings().RecursionAllowed && edited.IsKindOf("TGFunktion")) {
+        TemporaryTermParents links(term, edited);
+        if (!term.ContainsADescendentOf(&edited, spot, false))
+            return Ui().MessageDlg(DialogText(DT_RecursionQuestion), MsgDlgType::Warning, MbYesNo) == ModalResult::Yes;
+    }
     Ui().ShowError(DialogText(DT_CircularLink));
     REdit.setFocus();
     REdit.RevokeActSelection();

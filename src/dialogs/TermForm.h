@@ -143,9 +143,15 @@ public:
     // Places the cursor of line 0 at position spot (1-based) of the plain text, whose blanks
     // were deleted.
     static void PlaceCursorAtPlainSpot(TTermEdit& REdit, int spot);
+    // Selects the part of the field that a term's message at spot of plain (the field's plain
+    // text) points at: the name there, else the one character; at the end the cursor stands.
+    static void SelectWrongPart(TTermEdit& REdit, const QString& plain, int spot);
 
     // A picked object is added to the active field's term.
     virtual void AddObj2Term(TGeoObj& GO) = 0;
+    // Where position spot (1-based) of the plain text stands in the field (character, line).
+    [[nodiscard]] static QPoint FieldPosOfPlainSpot(TTermEdit& REdit, int spot);
+
     // The field that takes object references.
     [[nodiscard]] virtual TTermEdit& ActiveField() = 0;
     // False for a dialog whose picks are the window's inputs: it has no field to focus.

@@ -231,11 +231,14 @@ private:
     {
         TTBaum* l = n.leftTerm();
         TTBaum* r = n.rightTerm();
-        const int code = int(n.value());
-        static const char16_t* const plain[] = {u" = ", u" < ", u" <= ", u" > ", u" >= ", u" <> "};
-        static const char16_t* const html[] = {u" = ", u" &lt; ", u" &lt;= ", u" &gt; ", u" &gt;= ", u" &lt;&gt; "};
+        const double v = n.value();
+        const int code = v >= rcEqual && v <= rcNever ? int(v) : 0;   // a file's value may be anything
+        // The code of "<=>" too: it never holds, but the condition reads back as it was typed.
+        static const char16_t* const plain[] = {u" = ", u" < ", u" <= ", u" > ", u" >= ", u" <> ", u" <=> "};
+        static const char16_t* const html[] = {u" = ", u" &lt; ", u" &lt;= ", u" &gt; ", u" &gt;= ", u" &lt;&gt; ",
+                                               u" &lt;=&gt; "};
         auto printable = [](const TTBaum* t) { return t && (t->status == tbOkay || t->status == tbCalcError); };
-        if (!printable(l) || !printable(r) || code < rcEqual || code > rcNotEqual) {
+        if (!printable(l) || !printable(r) || code < rcEqual || code > rcNever) {
             m_okay = false;
             return QString();
         }
@@ -351,18 +354,18 @@ void TBoolBaum::UnregisterTermParentsIn(TGeoObj* GO)
         Drawing->Stops2BeChildOf(GO, o);
 }
 
-bool TBoolBaum::ContainsADescendentOf(const TGeoObj* GO, int& si) const
+bool TBoolBaum::ContainsADescendentOf(const TGeoObj* GO, int& si, bool withGO) const
 {
     if (GO == nullptr)
         return false;
-    if (WalkConditionTerms(FBaum, [GO, &si](TTBaum& t) { return t.ContainsADescendentOf(GO, si); }))
+    if (WalkConditionTerms(FBaum, [&](TTBaum& t) { return t.ContainsADescendentOf(GO, si, withGO); }))
         return true;
     // The objects of predicates count too, so that a cycle through a predicate is refused.
     if (Drawing == nullptr)
         return false;
     TermDrawing& d = *Drawing;
     return WalkPredicateObjects(d, FBaum, [&](const TGeoObj* o) {
-        if (o != GO && !d.IsAncestorOf(GO, o))
+        if (o == GO ? !withGO : !d.IsAncestorOf(GO, o))
             return false;
         si = int(FSourceStr.indexOf(d.ReadName(o))) + 1;
         return true;

@@ -30,7 +30,8 @@ public:
     void UnregisterTermParentsIn(TGeoObj* GO);
     // The objects of the comparison terms, then those of the predicates (valid ones only).
     void CollectTermParents(std::vector<TGeoObj*>& out) const;
-    [[nodiscard]] bool ContainsADescendentOf(const TGeoObj* GO, int& si) const;
+    // Whether the term names GO (unless withGO is false) or a descendant of GO; si: where (1-based).
+    [[nodiscard]] bool ContainsADescendentOf(const TGeoObj* GO, int& si, bool withGO = true) const;
 
     [[nodiscard]] bool IsOkay() const noexcept { return FOkay; }
     [[nodiscard]] const QString& SourceStr() const noexcept { return FSourceStr; }

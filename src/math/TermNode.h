@@ -81,9 +81,10 @@ inline constexpr int rcLessEqual = 103;
 inline constexpr int rcGreater = 104;
 inline constexpr int rcGreaterEqual = 105;
 inline constexpr int rcNotEqual = 106;
+inline constexpr int rcNever = 107;   // "<=>": all three signs; no comparison holds
 
-// Function names of the term language; index i gives token i + 7 (indices 35..38, the condition
-// predicates, give tokens 141..144).
+// Function names of the term language; TermFunctionToken gives the token of each (index 0 stands
+// for the operators).
 inline constexpr std::array<std::u16string_view, 39> TermFunctionNames = {
     u"x+-*/", u"SIN", u"COS", u"TAN", u"SQRT", u"LN", u"EXP", u"LOG", u"ARCTAN", u"CS",
     u"ABS", u"SQR", u"INT", u"FRAC", u"NORMAL", u"D", u"W", u"ARCSIN", u"ARCCOS", u"X",
@@ -92,6 +93,26 @@ inline constexpr std::array<std::u16string_view, 39> TermFunctionNames = {
 inline constexpr int FirstTermFunction = 1;
 inline constexpr int LastTermFunction = 34;
 inline constexpr int TermFunctionIf = 32;
+// The condition predicates (parall, ortho, incid, valid) follow the numeric functions.
+inline constexpr int FirstPredicateName = LastTermFunction + 1;
+
+// The token of TermFunctionNames[index]: a numeric function's token stands index places behind
+// the bracket's, a predicate's behind tkParall. The one place that knows the offsets.
+[[nodiscard]] constexpr std::uint8_t TermFunctionToken(int index) noexcept
+{
+    return index < FirstPredicateName ? std::uint8_t(index + tkParen) : std::uint8_t(index - FirstPredicateName + tkParall);
+}
+// The index in TermFunctionNames of a function's token; 0 for a token that has no name there.
+inline constexpr std::array<std::uint8_t, 256> TermFunctionIndexOfToken = [] {
+    std::array<std::uint8_t, 256> index{};
+    for (int i = FirstTermFunction; i < int(TermFunctionNames.size()); ++i)
+        index[TermFunctionToken(i)] = std::uint8_t(i);
+    return index;
+}();
+[[nodiscard]] constexpr int TermFunctionIndex(int token) noexcept
+{
+    return token >= 0 && token < 256 ? TermFunctionIndexOfToken[std::size_t(token)] : 0;
+}
 
 // Tokens whose node refers to drawing objects.
 [[nodiscard]] constexpr bool IsObjectRefToken(int token) noexcept

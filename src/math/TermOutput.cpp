@@ -38,7 +38,7 @@ constexpr std::size_t LongestFunctionName = [] {
 
 void AppendFunctionName(QString& out, int token, bool upper)
 {
-    const std::u16string_view name = TermFunctionNames[token - 7];
+    const std::u16string_view name = TermFunctionNames[std::size_t(TermFunctionIndex(token))];
     if (upper) {
         out += QStringView(name.data(), qsizetype(name.size()));
         return;
@@ -79,12 +79,10 @@ QString FormatTermNumber(double v)
         return QStringLiteral("pi");
     if (std::abs(v - EulerE) < 1e-12)
         return QStringLiteral("e");
-    // Ten significant digits, then the general number form of the user interface.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 9);
-    double rounded = v;
-    std::from_chars(buf, res.ptr, rounded);
-    return FloatToStr(rounded);
+    // The general number form of the user interface, 15 significant digits: the printed form is
+    // the term's stored source, so it keeps every digit a typed or read number had (a computed
+    // number's last bits of rounding stay unprinted: 0.1 + 0.2 prints as 0.3).
+    return FloatToStr(v);
 }
 
 QString FormatRoundTripNumber(double v)
@@ -584,7 +582,7 @@ void TTBaum::UnregisterTermParentsIn(TGeoObj* GO)
         Drawing->Stops2BeChildOf(GO, o);
 }
 
-bool TTBaum::ContainsADescendentOf(const TGeoObj* GO, int& si) const
+bool TTBaum::ContainsADescendentOf(const TGeoObj* GO, int& si, bool withGO) const
 {
     TermDrawing* d = Drawing;
     if (GO == nullptr || d == nullptr)
@@ -594,14 +592,14 @@ bool TTBaum::ContainsADescendentOf(const TGeoObj* GO, int& si) const
         baum,
         [&](int num) {
             const TGeoObj* o = num > 0 ? d->GetObj(num) : nullptr;
-            if (o != nullptr && (o == GO || d->IsAncestorOf(GO, o))) {
+            if (o != nullptr && (o == GO ? withGO : d->IsAncestorOf(GO, o))) {
                 si = int(source_str.indexOf(d->ReadName(o))) + 1;
                 found = true;
             }
             return found;
         },
-        [&](TBoolBaum& c) { return found = c.ContainsADescendentOf(GO, si); },
-        [&](TTBaum& sub) { return found = sub.ContainsADescendentOf(GO, si); });
+        [&](TBoolBaum& c) { return found = c.ContainsADescendentOf(GO, si, withGO); },
+        [&](TTBaum& sub) { return found = sub.ContainsADescendentOf(GO, si, withGO); });
     return found;
 }
 

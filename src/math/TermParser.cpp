@@ -52,8 +52,13 @@ bool IsSeparatorChar(QChar c) noexcept
 // What may follow an object reference inside a function's brackets: another argument, or the end.
 constexpr QStringView kArgEnds = u";,";
 constexpr QStringView kLastArgEnds = u")]}";
+// What may follow a name that stands alone for its value: an operator, a bracket or separator
+// that closes, a relation, the text's end or a condition's AND, OR, XOR.
+constexpr TRefEnds kValueEnds{u"+-*/^\u00B0)]};,<=>", true};
 // The longest name read up to such a character when it is no term name.
 constexpr int MaxSpelledNameLength = 256;
+// How many readings of a predicate's references are tried with such names, at most.
+constexpr int MaxPredicateReadings = 64;
 
 // Position (1, 3 or 5) of an opening bracket in BracketChars, 0 for any other character.
 int OpeningBracketPos(QChar c) noexcept
@@ -106,23 +111,23 @@ TKnoten* FreeAll(const std::vector<TKnoten*>& nodes)
 
 constexpr long MaxExponentDigitsValue = 100000;   // far beyond the double range
 
-// Object kinds each single-object function accepts (indices of TermFunctionNames).
-bool FitsSingleObjectKind(TermDrawing& d, const TGeoObj* o, int k)
+// Object kinds each single-object function (by its token) accepts.
+bool FitsSingleObjectKind(TermDrawing& d, const TGeoObj* o, int token)
 {
     auto is = [&](TermObjKind kind) { return d.IsKind(o, kind); };
-    switch (k) {
-    case 19: case 20:
+    switch (token) {
+    case tkXCoord: case tkYCoord:
         return is(TermObjKind::Point) || is(TermObjKind::Vector) || is(TermObjKind::Circle)
                || is(TermObjKind::Conic);
-    case 21:
+    case tkLen:
         return is(TermObjKind::ShortLine) || is(TermObjKind::Circle) || is(TermObjKind::Ellipse)
                || is(TermObjKind::Polygon);
-    case 22:
+    case tkRadius:
         return is(TermObjKind::Circle);
-    case 23:
+    case tkArea:
         return is(TermObjKind::Area) || is(TermObjKind::Circle) || is(TermObjKind::Ellipse)
                || is(TermObjKind::Polygon);
-    case 24:
+    case tkVal:
         return is(TermObjKind::Number) || is(TermObjKind::ShortLine);
     default:
         return false;
@@ -149,11 +154,11 @@ void TermParser::Consume(int n)
     SkipBlanks();
 }
 
-bool TermParser::StartsWithKeyword(QStringView word) const
+bool TermParser::KeywordAt(int pos, QStringView word) const
 {
-    if (QStringView(m_s).mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+    if (QStringView(m_s).mid(pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
-    return !IsTermNameChar(At(m_pos + int(word.size())));
+    return !IsTermNameChar(At(pos + int(word.size())));
 }
 
 int TermParser::NameRunLength() const
@@ -403,11 +408,11 @@ TKnoten* TermParser::ParsePrimary(bool& abandoned)
         }
         Consume(1);
         ++m_depth;
-        const std::uint8_t token = std::uint8_t(k + 7);
+        const std::uint8_t token = TermFunctionToken(k);
         TKnoten* content = nullptr;
         TBoolBaum* cond = nullptr;
         if (IsObjectRefToken(token)) {
-            content = ParseObjectArgument(k);
+            content = ParseObjectArgument(token);
         } else if (k == TermFunctionIf) {
             content = ParseIfContent();
             if (content != nullptr) {
@@ -444,7 +449,7 @@ TKnoten* TermParser::ParsePrimary(bool& abandoned)
     m_pos = start;
     if (NameRunLength() == 0)
         return nullptr;
-    if (TKnoten* arg = ParseSingleObjectArg(24)) {
+    if (TKnoten* arg = ParseSingleObjectArg(tkVal, kValueEnds)) {
         return new TKnoten(tkVal, 0.0, nullptr, arg);
     }
     m_pos = start;
@@ -502,14 +507,14 @@ TKnoten* TermParser::ParseIfContent()
     return wrap;
 }
 
-TKnoten* TermParser::ParseObjectArgument(int k)
+TKnoten* TermParser::ParseObjectArgument(int token)
 {
-    switch (k + 7) {
+    switch (token) {
     case tkDist: return ParseDistanceArgs();
     case tkAngleWidth: return ParseAngleArgs();
     case tkDivRatio: return ParseDivRatioArgs();
     case tkSlope: return ParseSlopeArg();
-    default: return ParseSingleObjectArg(k, kLastArgEnds);   // inside the function's brackets
+    default: return ParseSingleObjectArg(token, kLastArgEnds);   // inside the function's brackets
     }
 }
 
@@ -526,45 +531,63 @@ const TGeoObj* TermParser::NamedObject(const QString& name, const std::function<
     return m_drawing->FindNamedObjWhere(name, fits);   // never one kept for undo
 }
 
-int TermParser::ParseObjectRef(std::optional<TermObjKind> kind, QStringView ends)
+int TermParser::ParseObjectRef(std::optional<TermObjKind> kind, TRefEnds ends)
 {
     return ParseObjectRefWhere([&](const TGeoObj* o) { return !kind || m_drawing->IsKind(o, *kind); }, ends);
 }
 
-bool TermParser::EndsAt(int pos, QStringView ends) const
+bool TermParser::EndsAt(int pos, TRefEnds ends) const
 {
-    while (At(pos) == u' ')
-        ++pos;
-    return pos < m_s.size() && ends.contains(m_s[pos]);
+    int p = pos;
+    while (At(p) == u' ')
+        ++p;
+    if (p >= m_s.size())
+        return ends.value;
+    if (ends.chars.contains(m_s[p]))
+        return true;
+    return ends.value && p > pos
+           && (KeywordAt(p, u"AND") || KeywordAt(p, u"OR") || KeywordAt(p, u"XOR"));
 }
 
-int TermParser::ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends, int from)
+bool TermParser::EndsRightAt(int pos, TRefEnds ends) const
+{
+    if (pos >= m_s.size())
+        return ends.value;
+    if (m_s[pos] == u' ')
+        return ends.value && EndsAt(pos, ends);
+    return ends.chars.contains(m_s[pos]);
+}
+
+int TermParser::ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, TRefEnds ends, int from)
 {
     // The shortest name that ends before one of ends: a printed term writes a name as it is.
     const int last = std::min<int>(int(m_s.size()), m_pos + MaxSpelledNameLength);
-    for (int end = std::max(m_pos + 1, from); end < last; ++end) {
-        if (!ends.contains(m_s[end]))
+    for (int end = std::max(m_pos + 1, from); end <= last; ++end) {
+        if (!EndsRightAt(end, ends))
             continue;
         const QString name = m_s.mid(m_pos, end - m_pos).trimmed();
         if (name.isEmpty() || IsTermName(name))
             continue;   // a term name is the name run, looked at before
         if (const TGeoObj* o = NamedObject(name, fits)) {
             m_pos = end;
+            SkipBlanks();   // a value's name may end at a blank
             return m_drawing->ObjNum(o);
         }
     }
     return 0;
 }
 
-int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends)
+int TermParser::ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, TRefEnds ends)
 {
     const int len = NameRunLength();
     const TGeoObj* run = len > 0 && m_drawing != nullptr ? NamedObject(m_s.mid(m_pos, len), fits) : nullptr;
-    if (run != nullptr && (ends.isEmpty() || EndsAt(m_pos + len, ends))) {
+    const bool runEnds = !ends.empty() && EndsAt(m_pos + len, ends);
+    if (run != nullptr && (ends.empty() || runEnds)) {
         Consume(len);
         return m_drawing->ObjNum(run);
     }
-    if (!ends.isEmpty() && m_drawing != nullptr)
+    // In a value an operator behind the name run is one ("x+1", "A-B"): no longer name is sought.
+    if (!ends.empty() && m_drawing != nullptr && !(ends.value && runEnds))
         if (const int ref = ParseSpelledObjectRef(fits, ends); ref != 0)
             return ref;
     if (run != nullptr) {   // what follows it is the caller's fault to tell
@@ -712,11 +735,11 @@ TKnoten* TermParser::ParseAngleArgs()
     return new TKnoten(tkNumber, 0.0, nullptr, TKnoten::Init4Int(tkNumber, refs[0], refs[1], refs[2], angle));
 }
 
-TKnoten* TermParser::ParseSingleObjectArg(int k, QStringView ends)
+TKnoten* TermParser::ParseSingleObjectArg(int token, TRefEnds ends)
 {
     const int start = m_pos;
     // Of several objects of one name the function takes the last that it can measure.
-    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, k); }, ends);
+    int ref = ParseObjectRefWhere([&](const TGeoObj* o) { return FitsSingleObjectKind(*m_drawing, o, token); }, ends);
     if (ref == 0) {
         m_pos = start;
         ref = ParseObjectRef(std::nullopt, ends);
@@ -727,7 +750,7 @@ TKnoten* TermParser::ParseSingleObjectArg(int k, QStringView ends)
     }
     if (ref > 0) {
         const TGeoObj* o = m_drawing->GetValidObj(ref);
-        if (o == nullptr || !FitsSingleObjectKind(*m_drawing, o, k)) {
+        if (o == nullptr || !FitsSingleObjectKind(*m_drawing, o, token)) {
             m_pos = start;   // the message points at the object's name
             SetError(RS_WrongObjectType, false);
             return nullptr;
@@ -764,20 +787,31 @@ TKnoten* TermParser::ParseUserFunctionCall(bool& abandoned)
     };
     // The printer writes f'(x) for the derivative: a name that is no graph may carry apostrophes.
     int order = 0;
-    int func = findFunction(run);
-    if (func == 0) {
-        int stripped = len;
-        while (stripped > 0 && run[stripped - 1] == u'\'')
-            --stripped;
-        order = len - stripped;
-        if (order == 1)
-            func = findFunction(run.left(stripped));
+    const auto findCall = [&](const QString& name) {
+        int func = findFunction(name);
+        order = 0;
+        if (func == 0 && name.endsWith(u'\'') && !name.endsWith(QStringLiteral("''"))) {
+            func = findFunction(name.chopped(1));
+            order = func != 0 ? 1 : 0;
+        }
+        return func;
+    };
+    int nameLength = len;
+    int func = findCall(run);
+    if (func == 0 && m_drawing != nullptr && !EndsAt(m_pos + len, kValueEnds)) {
+        // A graph whose name is no term name ("f 1") is called by its name up to the bracket.
+        const QStringView ahead = QStringView(m_s).mid(m_pos, MaxSpelledNameLength);
+        const auto bracket = std::find_if(ahead.begin(), ahead.end(), [](QChar c) { return OpeningBracketPos(c) > 0; });
+        const QString name = ahead.first(bracket - ahead.begin()).trimmed().toString();
+        if (bracket != ahead.end() && name.size() > len && !IsTermName(name))
+            if ((func = findCall(name)) != 0)
+                nameLength = int(bracket - ahead.begin());
     }
     if (func == 0 || !FitsPackedWord(func)) {
         SetError(RS_UnknownObject, false);
         return nullptr;
     }
-    Consume(len);
+    Consume(nameLength);
     abandoned = true;
     const int c = AtEnd() ? 0 : OpeningBracketPos(Cur());
     if (c == 0 || m_depth >= MaxDepth) {
@@ -916,7 +950,7 @@ TKnoten* TermParser::ParseNegation()
 TKnoten* TermParser::ParseConditionPrimary(bool& predicateFailed)
 {
     predicateFailed = false;
-    for (int index = 35; index <= 38; ++index) {
+    for (int index = FirstPredicateName; index < int(TermFunctionNames.size()); ++index) {
         const QStringView name = View(TermFunctionNames[index]);
         if (QStringView(m_s).mid(m_pos, name.size()).compare(name, Qt::CaseInsensitive) != 0)
             continue;
@@ -995,10 +1029,12 @@ int TermParser::ParsePredicateRef()
 TKnoten* TermParser::ParsePredicate(int index, bool& failed)
 {
     failed = true;
-    const int token = index - 35 + tkParall;
+    const int token = TermFunctionToken(index);
     Consume(int(TermFunctionNames[index].size()));
     const int c = OpeningBracketPos(Cur());
     Consume(1);
+    const QChar partner = PartnerBracket(c);
+    const int start = m_pos;
     int refs[4] = {0, 0, 0, 0};
     int count = 0;
     bool tooLarge = false;
@@ -1011,18 +1047,71 @@ TKnoten* TermParser::ParsePredicate(int index, bool& failed)
         tooLarge = tooLarge || !FitsPackedWord(r);
         refs[count++] = r;
     }
-    if (count == 0 || tooLarge) {
+    bool read = count > 0 && !tooLarge && Cur() == partner && CheckPredicateKinds(token, refs, count);
+    if (!read && m_drawing != nullptr) {
+        // Names that are no term names ("P 1", "Q;R") may stand there: read again, trying them.
+        const int plainEnd = m_pos;
+        int again[4] = {0, 0, 0, 0};
+        int readAgain = 0;
+        int budget = MaxPredicateReadings;
+        m_pos = start;
+        read = ReadPredicateRefs(token, partner, again, readAgain, budget);
+        if (read) {
+            std::copy(again, again + 4, refs);
+            count = readAgain;
+        } else {
+            m_pos = plainEnd;
+        }
+    }
+    if (!read && (count == 0 || tooLarge)) {
         SetError(RS_NoFittingObject, false);
         return nullptr;
     }
-    const QChar partner = PartnerBracket(c);
-    if (Cur() != partner || !CheckPredicateKinds(token, refs, count)) {
+    if (!read) {
         SetErrorText(TermMessage(RS_BracketExpectedFmt).replace(QLatin1String("%s"), QString(partner)), false);
         return nullptr;
     }
     Consume(1);
     failed = false;
     return TKnoten::Init4Int(std::uint8_t(token), refs[0], refs[1], refs[2], refs[3]);
+}
+
+// From the cursor on, with refs[0..count) read before: true when the references end before the
+// partner bracket and their kinds fit the predicate (refs and count filled, the cursor on the
+// bracket). Each reference is read as its name run first, then as each longer name that is no
+// term name and ends before a separator or the bracket, shortest first; budget bounds the tries.
+bool TermParser::ReadPredicateRefs(int token, QChar partner, int* refs, int& count, int& budget)
+{
+    if (count > 0 && Cur() == partner)
+        return CheckPredicateKinds(token, refs, count);
+    if (count == 4)
+        return false;
+    const QChar endChars[] = {u';', u',', partner};
+    const TRefEnds ends(QStringView(endChars, 3));
+    const auto anyObject = [](const TGeoObj*) { return true; };
+    const int start = m_pos;
+    int from = 0;
+    for (bool run = true; budget-- > 0; run = false) {
+        m_pos = start;
+        int ref = 0;
+        if (run) {
+            ref = ParsePredicateRef();
+        } else {
+            ref = ParseSpelledObjectRef(anyObject, ends, from);
+            if (ref == 0)
+                return false;
+            from = m_pos + 1;
+            while (!AtEnd() && IsSeparatorChar(Cur()))
+                ++m_pos;
+        }
+        if (ref == 0 || !FitsPackedWord(ref))
+            continue;
+        refs[count++] = ref;
+        if (ReadPredicateRefs(token, partner, refs, count, budget))
+            return true;
+        refs[--count] = 0;
+    }
+    return false;
 }
 
 bool TermParser::CheckPredicateKinds(int token, const int refs[4], int count) const
@@ -1074,12 +1163,9 @@ TKnoten* TermParser::ParseComparison()
     int j = i;
     while (j < text.size() && isRel(text[j]))
         ++j;
+    // Any run of the three signs is a relation (RelationCode): "<=>" compiles to one that never holds.
     const QString relation = text.mid(i, j - i);
-    constexpr std::u16string_view allowed[] = {u"=", u"==", u"<", u"<=", u"=<", u">", u">=", u"=>", u"<>", u"><"};
-    bool known = false;
-    for (std::u16string_view r : allowed)
-        known = known || relation == View(r);
-    if (i == 0 || i >= text.size() || j >= text.size() || !known)
+    if (i == 0 || i >= text.size() || j >= text.size())
         return nullptr;
     auto* left = new TTBaum(m_drawing, m_mode);
     left->CompileTree(text.left(i), m_depth + 1);

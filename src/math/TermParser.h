@@ -11,6 +11,15 @@
 
 namespace planora {
 
+// Where an object reference may end: before one of chars; for a value (a name standing alone in
+// a term) also at the text's end and before AND, OR or XOR.
+struct TRefEnds {
+    constexpr TRefEnds(QStringView c = {}, bool v = false) noexcept : chars(c), value(v) {}
+    [[nodiscard]] constexpr bool empty() const noexcept { return chars.isEmpty() && !value; }
+    QStringView chars;
+    bool value = false;
+};
+
 class TermParser {
 public:
     TermParser(const QString& text, QString& errorText, TermDrawing* drawing, AngleModeTyp mode,
@@ -45,23 +54,26 @@ private:
     TKnoten* ParseNumber(bool& failed);
     TKnoten* ParsePrimary(bool& abandoned);
     TKnoten* ParseIfContent();
-    TKnoten* ParseObjectArgument(int k);
+    TKnoten* ParseObjectArgument(int token);
     TKnoten* ParseDistanceArgs();
     TKnoten* ParseAngleArgs();
-    // ends as for ParseObjectRefWhere: none for a bare name, which anything may follow.
-    TKnoten* ParseSingleObjectArg(int k, QStringView ends = {});
+    // The object of a single-object function (by its token); ends as for ParseObjectRefWhere.
+    TKnoten* ParseSingleObjectArg(int token, TRefEnds ends);
     TKnoten* ParseDivRatioArgs();
     TKnoten* ParseSlopeArg();
     TKnoten* ParseUserFunctionCall(bool& abandoned);
-    int ParseObjectRef(std::optional<TermObjKind> kind, QStringView ends = {});
+    int ParseObjectRef(std::optional<TermObjKind> kind, TRefEnds ends = {});
     // The last valid object named at the cursor for which fits holds, or a check variable (@n).
-    // With ends (the characters that may follow the reference: separators, closing brackets) a
-    // name no term name is (an object of another program's file, "P 1", "Q;R") is read too, up to
-    // one of them, when the name run at the cursor names no object followed by one.
-    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, QStringView ends = {});
-    [[nodiscard]] bool EndsAt(int pos, QStringView ends) const;
+    // With ends (what may follow the reference: separators, closing brackets, or for a value the
+    // operators) a name no term name is (an object of another program's file, "P 1", "Q;R") is
+    // read too, up to one of them, when the name run at the cursor names no object followed by
+    // one. A value's name run that an operator follows is read as it stands.
+    int ParseObjectRefWhere(const std::function<bool(const TGeoObj*)>& fits, TRefEnds ends = {});
+    // Whether a reference ends at pos, blanks skipped first; EndsRightAt: without skipping them.
+    [[nodiscard]] bool EndsAt(int pos, TRefEnds ends) const;
+    [[nodiscard]] bool EndsRightAt(int pos, TRefEnds ends) const;
     // Such a name that ends at from or later; 0 when there is none.
-    int ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, QStringView ends, int from = 0);
+    int ParseSpelledObjectRef(const std::function<bool(const TGeoObj*)>& fits, TRefEnds ends, int from = 0);
     // count references of kind, separated: 0 when one failed (the message set), 1 when the last
     // stands before a closing bracket, 2 when it does not (the caller tells).
     int ParseRefList(TermObjKind kind, int* refs, int count);
@@ -77,6 +89,8 @@ private:
     TKnoten* ParsePredicate(int index, bool& failed);
     TKnoten* ParseComparison();
     int ParsePredicateRef();
+    // The references of a predicate read again with names that are no term names (see the .cpp).
+    bool ReadPredicateRefs(int token, QChar partner, int* refs, int& count, int& budget);
     bool CheckPredicateKinds(int token, const int refs[4], int count) const;
 
     // Text helpers.
@@ -84,7 +98,8 @@ private:
     [[nodiscard]] QChar Cur() const noexcept { return AtEnd() ? QChar() : m_s[m_pos]; }
     [[nodiscard]] QChar At(int i) const noexcept { return i < m_s.size() ? m_s[i] : QChar(); }
     void Consume(int n);
-    [[nodiscard]] bool StartsWithKeyword(QStringView word) const;
+    [[nodiscard]] bool StartsWithKeyword(QStringView word) const { return KeywordAt(m_pos, word); }
+    [[nodiscard]] bool KeywordAt(int pos, QStringView word) const;
     [[nodiscard]] int NameRunLength() const;
     void SetError(int id, bool onlyIfEmpty);
     void SetErrorText(const QString& text, bool onlyIfEmpty);

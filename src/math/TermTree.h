@@ -124,7 +124,8 @@ public:
     [[nodiscard]] bool is_estimated() const;
     [[nodiscard]] bool containsToken(int t_id) const;
     [[nodiscard]] bool HasSameDataAs(const TTBaum& vb) const;
-    [[nodiscard]] bool ContainsADescendentOf(const TGeoObj* GO, int& si) const;
+    // Whether the term names GO (unless withGO is false) or a descendant of GO; si: where (1-based).
+    [[nodiscard]] bool ContainsADescendentOf(const TGeoObj* GO, int& si, bool withGO = true) const;
 
     [[nodiscard]] AngleModeTyp AngleMode() const noexcept { return FAngleMode; }
     void SetAngleMode(AngleModeTyp m) noexcept { FAngleMode = m; }

@@ -120,15 +120,12 @@ namespace detail {
             return false;
     return true;
 }
-// Every function of the name table (index i is token i + 7; the condition predicates from index
-// 35 are tokens 141 and on) has a row.
+// Every function of the name table has a row.
 [[nodiscard]] constexpr bool EachNamedFunctionListed() noexcept
 {
-    for (std::size_t i = 0; i < TermFunctionNames.size(); ++i) {
-        const int token = i < 35 ? int(i) + 7 : int(i) - 35 + tkParall;
-        if (FindTokenCost(std::uint8_t(token)) == nullptr)
+    for (int i = 0; i < int(TermFunctionNames.size()); ++i)
+        if (FindTokenCost(TermFunctionToken(i)) == nullptr)
             return false;
-    }
     return true;
 }
 } // namespace detail

@@ -13,7 +13,10 @@
 #include "support/GlobVars.h"
 #include "support/TextHelpers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace planora {
 
@@ -180,12 +183,49 @@ void TGNumber::SetNewName(const QString& NewName)
     });
 }
 
-void TGNumber::DrawValueIn(TCanvas& Canvas, const TRect& Rect, const QString& Prefix, int Digits, double Value)
+namespace {
+
+constexpr int MostValueDigits = 15;
+
+// The power of ten of the last significant digit of a step (0.25: -2, 1000: 3), at 15 digits.
+int LastDigitPower(double step)
 {
-    QString text = FloatToStrF(Value, FloatFormat::General, Digits, 0);
-    if (text.size() > Digits + 3)
-        text = FloatToStrF(Value, FloatFormat::Exponent, Digits, 0);
-    DrawCenteredHTML(Canvas, Prefix + text, Rect);
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, step, std::chars_format::scientific, MostValueDigits - 1);
+    const std::string_view text(buf, std::size_t(res.ptr - buf));
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    std::size_t last = e;   // behind the mantissa's last digit that is not 0
+    while (last > 1 && (text[last - 1] == '0' || text[last - 1] == '.'))
+        --last;
+    const int decimals = last > 2 ? int(last) - 2 : 0;   // mantissa digits behind the point
+    return exponent - decimals;
+}
+
+} // namespace
+
+QString TGNumber::ValueText(double Value, int Digits, double Step)
+{
+    int digits = Digits;
+    const double size = std::abs(Value);
+    if (std::isfinite(size) && size >= 0.5 && size < 1e15)   // the whole part as it rounds: 999.9996 has 4
+        digits = std::max(digits, int(FloatToStrFixed(size, 0).size()));
+    if (std::isfinite(size) && size > 0 && std::isfinite(Step) && std::abs(Step) >= Eps) {
+        const int lead = int(std::floor(std::log10(size)));
+        digits = std::max(digits, lead - LastDigitPower(std::abs(Step)) + 1);
+    }
+    digits = std::clamp(digits, 1, MostValueDigits);
+    QString text = FloatToStrF(Value, FloatFormat::General, digits, 0);
+    if (text.size() > digits + 3)
+        text = FloatToStrF(Value, FloatFormat::Exponent, digits, 0);
+    return text;
+}
+
+void TGNumber::DrawValueIn(TCanvas& Canvas, const TRect& Rect, const QString& Prefix, int Digits, double Value,
+                           double Step)
+{
+    DrawCenteredHTML(Canvas, Prefix + ValueText(Value, Digits, Step), Rect);
 }
 
 void TGNumber::DrawCenteredHTML(TCanvas& Canvas, const QString& Text, const TRect& Rect)
@@ -550,7 +590,7 @@ void TGNumberObj::DrawIt()
     if (FMyShape == nsMinimized) {
         c.Rectangle(ObjRect);
         darkText();
-        DrawValueIn(c, ValRect, ValueLabel(), digits, FValue);
+        DrawValueIn(c, ValRect, ValueLabel(), digits, FValue, FQuant);
         const int s = Round(ObjList->ScaleFactor());
         const int mx = (BarRect.Left + BarRect.Right) / 2;
         const int my = (BarRect.Top + BarRect.Bottom) / 2;
@@ -562,10 +602,10 @@ void TGNumberObj::DrawIt()
         c.Rectangle(*r);
     c.MoveTo(valpxmin, valpy);
     c.LineTo(valpxmax, valpy);
-    DrawValueIn(c, MinRect, QString(), digits, FValMin);
-    DrawValueIn(c, MaxRect, QString(), digits, FValMax);
+    DrawValueIn(c, MinRect, QString(), digits, FValMin, FQuant);
+    DrawValueIn(c, MaxRect, QString(), digits, FValMax, FQuant);
     darkText();
-    DrawValueIn(c, ValRect, ValueLabel(), digits, FValue);
+    DrawValueIn(c, ValRect, ValueLabel(), digits, FValue, FQuant);
     const int d = Round(4 * ObjList->ScaleFactor());
     filled({{valpx - d, valpy - d}, {valpx - d, valpy}, {valpx, valpy + d}, {valpx + d, valpy}, {valpx + d, valpy - d}});
 }

@@ -52,9 +52,13 @@ public:
     void LoadContextMenuEntriesInto(TPopupMenu& Menu) override;
     void SetNewName(const QString& NewName) override;
 
-    // Value in the general format with Digits significant digits (the exponent format when that
-    // is long), after Prefix, centred in Rect.
-    static void DrawValueIn(TCanvas& Canvas, const TRect& Rect, const QString& Prefix, int Digits, double Value);
+    // Value in the general format with Digits significant digits at least, and as many more as
+    // its whole part and the last decimal of Step (0: none) need, so that a number on the step's
+    // grid reads as it was typed; the exponent format when that is long (at most 15 digits).
+    [[nodiscard]] static QString ValueText(double Value, int Digits, double Step = 0.0);
+    // ValueText after Prefix, centred in Rect.
+    static void DrawValueIn(TCanvas& Canvas, const TRect& Rect, const QString& Prefix, int Digits, double Value,
+                            double Step = 0.0);
     static void DrawCenteredHTML(TCanvas& Canvas, const QString& Text, const TRect& Rect);
 
     int NumWidth = 0;

@@ -36,9 +36,11 @@ struct GlobalSettings {
     bool AllAreasSigned = false;            // "AllAreasSigned"
     bool RightAngleDot = false;             // "RechterWinkelPunkt"
     bool FilledAngles = true;               // "GefüllteWinkel"
-    QString DefLengthUnit = QStringLiteral("cm");        // "Längeneinheit"
-    QString DefAngleUnit = QString(QChar(0x00B0));       // "Winkeleinheit"
-    QString DefAreaUnit = QStringLiteral("cm\u00B2");    // "Flächeneinheit"
+    // Units are held as reading the INI leaves them, one blank at each end ("4 cm"), also in a
+    // first start, which reads no INI, and in the viewer, which reads none at all.
+    QString DefLengthUnit = QStringLiteral(" cm ");      // "Längeneinheit"
+    QString DefAngleUnit = QStringLiteral(" \u00B0 ");   // "Winkeleinheit"
+    QString DefAreaUnit = QStringLiteral(" cm\u00B2 ");  // "Flächeneinheit"
     double AngleEps = 0.5 * std::numbers::pi / 180.0;    // "Winkelgenauigkeit" (degrees in the INI)
     double DistEps = 1e-8;                  // "Distanzgenauigkeit"
     int AngleDecimals = 0;                  // "WinkelDezimalen"

@@ -1,6 +1,5 @@
 #include "viewer/PlanoraX.h"
 
-#include "dialogs/MyIniFile.h"
 #include "mainwin/shared/Icons.h"
 #include "mainwin/shared/Messages.h"
 #include "platform/Settings.h"
@@ -70,10 +69,6 @@ void TPlanoraX::InitTitleAndVersion()
     PlanoraXVersion = tv.version;
     Settings().RunningInViewer = true;
     Settings().ViewerVersion = PlanoraXVersion;
-    // The units in the form the editor holds them once it has read its settings ("7,938 cm", not
-    // "7,938cm"): the viewer reads no settings file.
-    for (QString* unit : {&Settings().DefLengthUnit, &Settings().DefAngleUnit, &Settings().DefAreaUnit})
-        *unit = TrimUnit(*unit);
 }
 
 void TPlanoraX::DestroyEvent()

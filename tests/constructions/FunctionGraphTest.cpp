@@ -318,6 +318,19 @@ TEST_F(GraphTerm, EditsThatDoNotCompileOrFormACycleAreRefused)
     EXPECT_EQ(F->Term().Source(), QStringLiteral("sin(x)"));
     EXPECT_FALSE(F->Parent.Contains(P));
     EXPECT_TRUE(F->IsDerivable());
+
+    // Where recursion is allowed the graph may call itself, and still names nothing that
+    // depends on it.
+    Settings().RecursionAllowed = true;
+    F->PatchName(QStringLiteral("f"));
+    F->WriteTermString(QStringLiteral("x + x(P)"));
+    EXPECT_EQ(F->Term().Source(), QStringLiteral("sin(x)"));
+    EXPECT_FALSE(F->Parent.Contains(P));
+    F->WriteTermString(QStringLiteral("if(x < 0; 0; f(x - 1) + 1) + 0*x(P)"));
+    EXPECT_EQ(F->Term().Source(), QStringLiteral("sin(x)"));
+    F->WriteTermString(QStringLiteral("if(x < 0; 0; f(x - 1) + 1)"));
+    EXPECT_EQ(F->Term().Source(), QStringLiteral("if(x < 0; 0; f(x - 1) + 1)"));
+    EXPECT_TRUE(list->CheckLinks().isEmpty());
 }
 
 TEST_F(GraphTerm, MenuAndTexts)

@@ -303,6 +303,10 @@ TEST_F(GConicTest, EquationTexts)
         {{2.345, 0, 1, 0, 0, -1}, u',', " { 2,35x² + y² - 1 = 0 }"},
         {{0, 0, 0, 0, 0, 0}, u'.', " { = 0 }"},
         {{1e-9, 0, 0, 0, 0, 0}, u'.', " { = 0 }"},
+        // A coefficient that prints as 1 goes without its number, as one that is 1.
+        {{1 + 1e-9, 0, 2, -4, -2, 16}, u'.', " { x² + 2y² - 8x - 4y + 16 = 0 }"},
+        {{0.999, 0, 0.9951, 0, 0, -4}, u'.', " { x² + y² - 4 = 0 }"},
+        {{-1.004, 0.4999, 0, 0, 0.50001, 1.001}, u',', " { - x² + xy + y + 1 = 0 }"},
     };
     for (const Case& c : cases) {
         const DecimalSeparatorGuard guard(c.sep);

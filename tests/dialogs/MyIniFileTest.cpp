@@ -95,6 +95,23 @@ TEST_F(MyIniFileTest, FirstStartWritesBothFilesWithTheStartValues)
     EXPECT_EQ(Settings().DefLocLineStatus, start.DefLocLineStatus);
 }
 
+// A first start reads no INI file, yet holds the units as every later start reads them from it
+// (a blank at each end), so a distance reads "4 cm" in the first run as in every other.
+TEST_F(MyIniFileTest, UnitsAreHeldAlikeInTheFirstRunAndInLaterOnes)
+{
+    const auto units = [] {
+        return QStringList{Settings().DefLengthUnit, Settings().DefAngleUnit, Settings().DefAreaUnit};
+    };
+    { TMyIniFile first(GlobalPath(), m_places); }
+    const QStringList firstRun = units();
+    EXPECT_EQ(firstRun, (QStringList{QStringLiteral(" cm "), QStringLiteral(" \u00B0 "), QStringLiteral(" cm\u00B2 ")}));
+    ResetSettings();
+    { TMyIniFile later(GlobalPath(), m_places); }
+    EXPECT_EQ(units(), firstRun);
+    for (const QString& unit : firstRun)
+        EXPECT_EQ(TrimUnit(unit), unit);
+}
+
 TEST_F(MyIniFileTest, UserRulesDifferFromTheStandardSection)
 {
     TMyIniFile ini(GlobalPath(), m_places);

@@ -5,6 +5,7 @@
 
 #include "dialogs/DialogTexts.h"
 #include "dialogs/ValueDlg.h"
+#include "constructions/GFunktion.h"
 #include "math/TermTree.h"
 
 namespace termformtest {
@@ -40,16 +41,28 @@ TEST_F(TermFormBaseTest, EmptyTermIsRefusedAlsoWhenOnlyBlanks)
     }
 }
 
-TEST_F(TermFormBaseTest, CompileErrorShowsTheTermsMessageAndPutsTheCursorOnTheError)
+// The message is the term's own; the field selects what it points at: the unknown name, the
+// character that stands wrong, or (at the text's end) the cursor stands there.
+TEST_F(TermFormBaseTest, CompileErrorShowsTheTermsMessageAndSelectsThePartThatIsWrong)
 {
-    // The field keeps its blanks while the term's positions count without them.
-    for (const QString& text : {QStringLiteral("3+*4"), QStringLiteral("3 +  * 4")}) {
-        SCOPED_TRACE(text.toStdString());
+    Pt(1, 2, QStringLiteral("A"));
+    const struct {
+        const char* text;   // the field keeps its blanks while the term's positions count without them
+        int message;
+        const char* selected;
+    } cases[] = {
+        {"3+*4", RS_FactorExpected, "*"},           {"3 +  * 4", RS_FactorExpected, "*"},
+        {"2*foo+1", RS_UnknownIdentifier, "foo"},   {"x(A) + 2 * Zeta1", RS_UnknownIdentifier, "Zeta1"},
+        {"2pi", RS_SyntaxError, "pi"},              {"2+", RS_SummandExpected, ""},
+        {"x(A)+(1", RS_CloseBracketExpected, ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
         TTBaum probe(&list->Terms(), Rad);
-        probe.BuildTree(QStringLiteral("3+*4"));
+        probe.BuildTree(QString(text).remove(u' '));
         ASSERT_EQ(probe.status, tbCompError);
-        ASSERT_GE(probe.error_spot, 1);
-        const QChar offending = QStringLiteral("3+*4").at(probe.error_spot - 1);
+        ASSERT_TRUE(probe.error_str.endsWith(TermMessage(c.message))) << probe.error_str.toStdString();
 
         ui.Reset();
         ui.ExpectMessage(ModalResult::OK);
@@ -58,9 +71,25 @@ TEST_F(TermFormBaseTest, CompileErrorShowsTheTermsMessageAndPutsTheCursorOnTheEr
         EXPECT_FALSE(dlg->ValidTermIn(field, *list));
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].text, probe.error_str);
-        EXPECT_FALSE(field.Core().HasSelection());
-        EXPECT_EQ(field.ActCursorPos().y(), 0);
-        EXPECT_EQ(field.LineText(0).at(field.ActCursorPos().x()), offending);
+        // A long term runs over several rows of the field, which its lines hold one after another.
+        QString shown;
+        for (int y = 0; y < field.LineCount(); ++y)
+            shown += field.LineText(y);
+        const auto at = [&](TPoint p) {
+            int n = p.x;
+            for (int y = 0; y < p.y; ++y)
+                n += field.Core().LineLength(y);
+            return n;
+        };
+        const TSelection sel = field.ActSelection();
+        const QString selected =
+            field.Core().HasSelection() ? shown.mid(at(sel.Start), at(sel.Ende) - at(sel.Start)) : QString();
+        EXPECT_EQ(selected, QString::fromUtf8(c.selected));
+        if (c.selected[0] == 0) {
+            EXPECT_FALSE(field.Core().HasSelection());
+            const QPoint cursor = field.ActCursorPos();
+            EXPECT_EQ(at(TPoint{cursor.x(), cursor.y()}), int(shown.size()));
+        }
     }
 }
 
@@ -89,17 +118,58 @@ TEST_F(TermFormBaseTest, TermNamingTheEditedObjectOrADescendantIsCircular)
         EXPECT_FALSE(T1->Parent.Contains(T2));
     }
 
-    // With recursion allowed the user decides.
+    // Recursion allowed, a term object still may not stand in a cycle: only a graph calls itself.
     Settings().RecursionAllowed = true;
     ui.Reset();
-    ui.ExpectMessage(ModalResult::No);
+    ui.ExpectMessage(ModalResult::OK);
     EXPECT_FALSE(Check(QStringLiteral("1+T2")));
-    ui.ExpectMessage(ModalResult::Yes);
-    EXPECT_TRUE(Check(QStringLiteral("1+T2")));
-    ASSERT_EQ(ui.Messages().size(), 2u);
-    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Warning);
-    EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_RecursionQuestion));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_CircularLink));
     EXPECT_FALSE(T1->Parent.Contains(T2));
+    EXPECT_TRUE(list->CheckLinks().isEmpty());
+}
+
+// Where recursion is allowed a graph may call itself, and the user decides; a graph that names its
+// own descendant (a graph calling it, a point on it) closes another cycle and is refused, with
+// the cursor on that name.
+TEST_F(TermFormBaseTest, OnlyAGraphsCallOfItselfIsAskedAboutWhereRecursionIsAllowed)
+{
+    auto* f = static_cast<TGFunktion*>(list->InsertObject(NewGeoObj<TGFunktion>(list.get(), QStringLiteral("x/2"))));
+    f->PatchName(QStringLiteral("f"));
+    auto* g = static_cast<TGFunktion*>(list->InsertObject(NewGeoObj<TGFunktion>(list.get(), QStringLiteral("f(x)+1"))));
+    g->PatchName(QStringLiteral("g"));
+    ASSERT_TRUE(g->Parent.Contains(f));
+    OpenFor(CMD_EDIT_FUNCTION, f);
+    ASSERT_EQ(dlg->EditedObj(), f);
+    Settings().RecursionAllowed = true;
+    enum class Told { Nothing, Question, Refusal };
+    const struct {
+        const char* text;
+        Told told;
+    } cases[] = {
+        {"if(x < 1; 1; x*f(x-1))", Told::Question},
+        {"if(x<1;1;x*f(x-1))", Told::Question},
+        {"g(x)-1", Told::Refusal},
+        {"if(x < 1; 1; x*f(x-1)) + g(0)", Told::Refusal},
+        {"x + 1", Told::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.Reset();
+        if (c.told != Told::Nothing)
+            ui.ExpectMessage(c.told == Told::Question ? ModalResult::Yes : ModalResult::OK);
+        TTermEdit& field = Field(QString::fromLatin1(c.text));
+        EXPECT_EQ(dlg->ValidTermIn(field, *list), c.told != Told::Refusal);
+        ASSERT_EQ(ui.Messages().size(), c.told == Told::Nothing ? 0u : 1u);
+        if (c.told == Told::Question) {
+            EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_RecursionQuestion));
+        }
+        if (c.told == Told::Refusal) {
+            EXPECT_EQ(ui.Messages()[0].text, DialogText(DT_CircularLink));
+            EXPECT_EQ(field.LineText(0).mid(field.ActCursorPos().x(), 1), QStringLiteral("g"));
+        }
+        EXPECT_FALSE(f->Parent.Contains(g));
+    }
     EXPECT_TRUE(list->CheckLinks().isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "files/FileTestClasses.h"
 
 #include "model/GTermObj.h"
+#include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
 #include "support/GlobVars.h"
 
@@ -233,17 +234,22 @@ TEST_F(TermRoundTripTest, TermsNamingObjectsReadSaveAndReadBackTheSame)
 }
 
 // Objects whose names are no term names, as other programs and macro runs on their objects leave
-// them ("P 1", "Q;R"), beside objects named like their first part (P, Q, R): inside a function's
-// brackets each reference reads up to the separator or bracket after it, so the term compiles to
-// the objects it was printed from and its save reads back the same. A name that ends nowhere a
-// reference may end is refused as before: its term object stays, invalid.
+// them ("P 1", "Q;R", the segment "s 1", the graph "f 1"), beside objects named like their first
+// part (P, Q, R): inside a function's or a predicate's brackets each reference reads up to the
+// separator or bracket after it, a value up to the operator after it and a graph's call up to its
+// bracket, so the term compiles to the objects it was printed from and its save reads back the
+// same. A name that ends nowhere a reference may end is refused as before: its term object stays,
+// invalid.
 TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
 {
     const QByteArray points = "<Point id=\"1\" name=\"P\"><position x=\"1\" y=\"0\"/></Point>"
                               "<Point id=\"2\" name=\"P 1\"><position x=\"4\" y=\"0\"/></Point>"
                               "<Point id=\"3\" name=\"Q\"><position x=\"0\" y=\"2\"/></Point>"
                               "<Point id=\"4\" name=\"Q;R\"><position x=\"4\" y=\"3\"/></Point>"
-                              "<Point id=\"5\" name=\"R\"><position x=\"0\" y=\"-3\"/></Point>";
+                              "<Point id=\"5\" name=\"R\"><position x=\"0\" y=\"-3\"/></Point>"
+                              "<Segment id=\"6\" name=\"s 1\"><parents>1;2</parents>"
+                              "<position x1=\"1\" y1=\"0\" x2=\"4\" y2=\"0\"/></Segment>"
+                              "<Graph id=\"7\" name=\"f 1\" trace_status=\"3\" term=\"x/2\"/>";
     const auto termObject = [](const char* term) {
         return "<Term id=\"20\" name=\"T1\" show_name=\"false\" show_term=\"true\" show_format=\"0\">"
                "<position x=\"-3\" y=\"4\" width=\"150\" height=\"33\"/><value term=\"" +
@@ -264,6 +270,25 @@ TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
         {"w(P 1;Q;R;P 1)", NAN},
         {"d(P 1)", NAN},
         {"x(P 2)", NAN},
+        {"if(valid(P 1);1;2)", 1},
+        {"if(valid(Q;R);1;2)", 1},
+        {"if(incid(Q;R;s 1);1;2)", 2},
+        {"if(parall(P 1;Q;R;s 1);1;2)", 2},
+        {"if(ortho(P 1;Q;R;s 1);1;2)", 1},
+        {"if(parall(s 1;P;P 1);1;2)", 1},
+        {"if(parall(P;Q;R;Q;P 1);1;2)", 2},
+        {"if(valid(P 2);1;2)", NAN},
+        {"s 1*2", 6},
+        {"2*s 1", 6},
+        {"s 1", 3},
+        {"s 1^2 - 1", 8},
+        {"if(1 < s 1 AND s 1 < 4; 1; 2)", 1},
+        {"if(s 1 = 3; 1; 2)", 1},
+        {"f 1(4)", 2},
+        {"f 1(x(P 1)) + 1", 3},
+        {"f 1'(1)", 0.5},
+        {"P 1*2", NAN},
+        {"f 2(4)", NAN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
@@ -286,5 +311,62 @@ TEST_F(TermRoundTripTest, ReferencesReadNamesThatAreNoTermNames)
         EXPECT_EQ(ReadCheckAndSave(saved, again, second, [](TGeoObjListe&) {}), saved);
         EXPECT_EQ(again, 0);
         EXPECT_EQ(first, second);
+    }
+}
+
+// Comparisons whose relation is any run of "<", "=" and ">": the term objects and the group
+// condition of the file read, a relation that never holds ("<=>") makes its if( ) take the other
+// branch, and the save writes each back as it was read.
+TEST_F(TermRoundTripTest, RelationsThatAreRunsOfSignsReadAndSaveAsTheyWere)
+{
+    QFile file(planora::test::FixturesDir() + QStringLiteral("/repro/relations-as-runs-of-signs.geo"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray doc = file.readAll();
+    const auto check = [](TGeoObjListe& D) {
+        const TGeoObj* T4 = D.GetGeoObjByName(QStringLiteral("T4"));
+        ASSERT_NE(T4, nullptr) << "the term with <=> was dropped";
+        EXPECT_EQ(T4->GetValue(0), 7.0);
+        ASSERT_NE(D.GroupList, nullptr);
+        const auto* groups = static_cast<const TGeoGroupList*>(D.GroupList.get());
+        ASSERT_GE(groups->Count(), 2);
+        EXPECT_EQ(groups->Items(1)->condition(), QStringLiteral("x(E) <=> 1"));
+    };
+    int code = 0;
+    std::multiset<std::string> first;
+    const QByteArray saved = ReadCheckAndSave(doc, code, first, check);
+    // Both in the file's form: a term's and a condition's text is escaped HTML.
+    EXPECT_TRUE(saved.contains("term=\"if(x(E) &amp;lt;=&amp;gt; 1; 5; 7)\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("condition=\"x(E) &amp;lt;=&amp;gt; 1\"")) << saved.toStdString();
+    int again = 0;
+    std::multiset<std::string> second;
+    EXPECT_EQ(ReadCheckAndSave(saved, again, second, check), saved);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(first, second);
+}
+
+// A number with more digits than ten keeps them all in the term's stored source: the save writes
+// what was read, and the value read back is the same.
+TEST_F(TermRoundTripTest, NumbersKeepEveryDigitOnSaving)
+{
+    for (const char* number : {"1234567890123", "0.123456789012345", "98765.4321012"}) {
+        SCOPED_TRACE(number);
+        const QByteArray doc = drawingxml::DrawingDoc(
+            "<Term id=\"1\" name=\"T1\" show_name=\"false\" show_term=\"true\" show_format=\"0\">"
+            "<position x=\"-3\" y=\"4\" width=\"150\" height=\"33\"/><value term=\"" +
+            QByteArray(number) + "\" comment=\"\"/></Term>");
+        const double expected = QByteArray(number).toDouble();
+        int code = 0;
+        std::multiset<std::string> first;
+        const auto value = [&](TGeoObjListe& D) {
+            const TGeoObj* T = D.GetGeoObjByName(QStringLiteral("T1"));
+            ASSERT_NE(T, nullptr);
+            EXPECT_EQ(T->GetValue(0), expected);
+        };
+        const QByteArray saved = ReadCheckAndSave(doc, code, first, value);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(saved.contains("term=\"" + QByteArray(number) + "\"")) << saved.toStdString();
+        int again = 0;
+        std::multiset<std::string> second;
+        EXPECT_EQ(ReadCheckAndSave(saved, again, second, value), saved);
     }
 }

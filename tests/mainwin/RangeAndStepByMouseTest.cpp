@@ -45,10 +45,9 @@ TEST_F(RangeEditWin, ShowsDigitsByTheStep)
         double step;
         const char *lower, *value, *upper, *stepShown;
     } cases[] = {
-        // 4 significant digits for the bounds and 5 for the value below a step of 1E-3.
-        {"tiny step", 0.0001, "101.3", "123.46", "200.8", "0.0001"},
-        // 3 and 4 otherwise (the numbers first on multiples of the step).
-        {"half step", 0.5, "102", "123.5", "201", "0.5"},
+        // The numbers on multiples of the step, each with every digit down to the step's last.
+        {"tiny step", 0.0001, "101.3333", "123.4568", "200.7778", "0.0001"},
+        {"half step", 0.5, "101.5", "123.5", "201", "0.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +169,38 @@ TEST_F(RangeEditWin, OkayWithNothingChangedKeepsTheNumbersWhole)
             EXPECT_EQ(shown[1], shown[0]);
         }
     }
+}
+
+// A number typed on the step's grid reads back as it was typed (1234, not "1.23E3"), and the
+// dialog opened again starts at its first field, whichever had the focus when it closed.
+TEST_F(RangeEditWin, NumbersReadAsTypedAndTheFirstFieldHasTheFocus)
+{
+    window->DoLoadGeoFile(test::FixturesDir() + QStringLiteral("/repro/slider-range-1234.geo"));
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        const char* shown;   // lower, value, upper
+    } cases[] = {{"Z1", "0|1000|1234"}, {"Z2", "0|0.5|1"}, {"Z3", "0|0.5|1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* Z = static_cast<TGNumberObj*>(D().GetGeoObjByName(QString::fromLatin1(c.name)));
+        ASSERT_NE(Z, nullptr);
+        QString shown;
+        QWidget* focused = nullptr;
+        script = [&](QDialog& dialog) {
+            shown = Win().FloatEdit1->text() + u'|' + Win().FloatEdit2->text() + u'|' + Win().FloatEdit3->text();
+            focused = dialog.focusWidget();
+            Win().FloatEdit3->setFocus();
+            QApplication::processEvents();
+            ClickButton(dialog, "OkButton");
+        };
+        window->EditDialogs().EditRange(*Z);
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(focused, Win().FloatEdit1);
+    }
+    auto* Z1 = static_cast<TGNumberObj*>(D().GetGeoObjByName(QStringLiteral("Z1")));
+    EXPECT_EQ(Z1->MaxValue(), 1234.0);
+    EXPECT_EQ(Z1->Value(), 1000.0);
 }
 
 TEST_F(RangeEditWin, OnAnotherObjectItSaysTheTypeIsWrong)

@@ -260,11 +260,15 @@ TEST_F(EditMappingDlg, FaultyCoefficientsDisableOkAndAreRefusedWhereTheyStand)
         FocusOut(*c.field);
         EXPECT_TRUE(dlg.Okay_Btn->isEnabled());
     }
-    // Where recursion is allowed the circular term is asked about.
+    // Where recursion is allowed the circular term is refused still: only a graph calls itself.
     Settings().RecursionAllowed = true;
     dlg.Fields.FormatEdit5->SetPlainText(QStringLiteral("x(Q)"));
-    ui.ExpectMessage(ModalResult::No);
+    ui.Reset();
+    ui.ExpectMessage(ModalResult::OK);
     FocusOut(*dlg.Fields.FormatEdit5);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].type, MsgDlgType::Error);
+    EXPECT_TRUE(ui.Messages()[0].text.startsWith(QStringLiteral("Dieser Term ist ungültig."))) << ui.Messages()[0].text.toStdString();
     EXPECT_FALSE(dlg.Okay_Btn->isEnabled());
     Press(dlg, "CancelButton");
     EXPECT_EQ(Sent(MSG_GEO_COMMAND), (std::vector<HostMsg>{{MSG_GEO_COMMAND, CMD_EDIT_MAPPING, 0}}));

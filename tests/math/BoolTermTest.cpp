@@ -52,7 +52,6 @@ TEST(BoolTermTest, CompileErrorsWithZeroBasedPositions)
         {"(x + 1) < 2", RS_BoolExpected, 0},
         {"x < 1 OOPS", RS_SyntaxError, 6},
         {"x < 1 ORX", RS_SyntaxError, 6},
-        {"x <=> 1", RS_BoolExpected, 0},
         {"x =! 1", RS_BoolExpected, 0},
         {"x < 1 < 2", RS_UnexpectedOperator, 6},
         {"(x < 1", RS_BracketExpectedFmt, 6},
@@ -68,6 +67,43 @@ TEST(BoolTermTest, CompileErrorsWithZeroBasedPositions)
         EXPECT_FALSE(b->Calculate(0)) << c.text;
         EXPECT_FALSE(b->IsOkay()) << c.text;
     }
+}
+
+// Any run of "<", "=", ">" is a relation whose code says which of the signs it holds: ">>" is ">",
+// "=<" is "<=", and "<=>" (all three) compiles to a relation that never holds, false with the
+// condition not okay. The printed form reads back to the same relation.
+TEST(BoolTermTest, RelationsAreAnyRunOfTheThreeSigns)
+{
+    const struct {
+        const char* text;
+        double x;
+        bool value;
+        bool okay;
+        const char* printed;
+    } cases[] = {
+        {"x <=> 1", 1, false, false, "x <=> 1"},  {"x =<> 1", 5, false, false, "x <=> 1"},
+        {"x >=< 1", 0, false, false, "x <=> 1"},  {"x >> 1", 2, true, true, "x > 1"},
+        {"x >> 1", 1, false, true, "x > 1"},      {"x << 1", 0, true, true, "x < 1"},
+        {"x =< 1", 1, true, true, "x <= 1"},      {"x >=> 1", 1, true, true, "x >= 1"},
+        {"x === 1", 1, true, true, "x = 1"},      {"x <<>> 1", 1, false, true, "x <> 1"},
+        {"x <<>> 1", 2, true, true, "x <> 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto b = Cond(QString::fromLatin1(c.text));
+        ASSERT_TRUE(b->IsOkay()) << b->ErrorMsg().toStdString();
+        b->RebuildSourceStr();
+        EXPECT_EQ(b->SourceStr(), QString::fromLatin1(c.printed));
+        EXPECT_EQ(b->Calculate(c.x), c.value);
+        EXPECT_EQ(b->IsOkay(), c.okay);
+        auto again = Cond(QString::fromLatin1(c.printed));
+        ASSERT_TRUE(again->IsOkay()) << again->ErrorMsg().toStdString();
+        EXPECT_EQ(again->Calculate(c.x), c.value);
+        EXPECT_EQ(again->IsOkay(), c.okay);
+    }
+    auto never = Cond(QStringLiteral("x<=>1"));
+    EXPECT_EQ(never->GetHTMLString(), QStringLiteral("x &lt;=&gt; 1"));
+    EXPECT_EQ(never->GeoNumStr(), QStringLiteral("x <=> 1"));
 }
 
 TEST(BoolTermTest, KeywordsNeedANonNameCharacterBehindThem)

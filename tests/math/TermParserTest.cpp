@@ -2,6 +2,7 @@
 #include "platform/ResourceStrings.h"
 #include "TermTestUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,7 +39,12 @@ TEST(TermParserTest, CompilesAndPrintsEveryFunctionAndOperator)
         {u"1 2", u"12"},                  {u"1.2 3", u"3.3"},             {u"2E3", u"2000"},
         {u"2E-3", u"0.002"},              {u"2E+3", u"2000"},             {u"1,5", u"1.5"},
         {u"0.30000000000000004", u"0.3"}, {u"2^-1", u"2^-1"},             {u"sin (x)", u"sin(x)"},
-        {u"if(x<1;2;3)", u"if(x < 1; 2; 3)"},
+        {u"if(x<1;2;3)", u"if(x < 1; 2; 3)"},     {u"if(x>>1;2;3)", u"if(x > 1; 2; 3)"},
+        {u"if(x<=>1;2;3)", u"if(x <=> 1; 2; 3)"},
+        // The printed form is the stored source: it keeps every digit a number was typed with.
+        {u"1234567890123", u"1234567890123"},     {u"123456789012345", u"123456789012345"},
+        {u"0.123456789012345*x", u"0.123456789012345*x"},
+        {u"x^1.00000000001", u"x^1.00000000001"}, {u"2.5E-12", u"2.5E-12"},
         {u"if(x<=1 AND x>-1; x; -x)", u"if(x <= 1 AND x > -1; x; -x)"},
     };
     for (const auto& c : cases) {
@@ -54,6 +60,27 @@ TEST(TermParserTest, CompilesAndPrintsEveryFunctionAndOperator)
         for (double x : {0.25, 0.75})
             EXPECT_NEAR(Eval(*again, x), Eval(*t, x), 1e-9) << text.toStdString();
     }
+}
+
+// The name table and the tokens meet in one table: each name's token maps back to the name, and
+// the tokens stand where the term language puts them.
+TEST(TermParserTest, EveryFunctionNameHasItsToken)
+{
+    for (int i = FirstTermFunction; i < int(TermFunctionNames.size()); ++i)
+        EXPECT_EQ(TermFunctionIndex(TermFunctionToken(i)), i) << i;
+    const struct {
+        std::u16string_view name;
+        int token;
+    } spots[] = {{u"SIN", tkSin}, {u"D", tkDist}, {u"VAL", tkVal}, {u"IF", tkIf}, {u"SLOPE", tkSlope},
+                 {u"PARALL", tkParall}, {u"VALID", tkValid}};
+    for (const auto& spot : spots) {
+        const auto at = std::find(TermFunctionNames.begin(), TermFunctionNames.end(), spot.name);
+        ASSERT_NE(at, TermFunctionNames.end());
+        EXPECT_EQ(TermFunctionToken(int(at - TermFunctionNames.begin())), spot.token)
+            << QString::fromUtf16(spot.name.data(), qsizetype(spot.name.size())).toStdString();
+    }
+    EXPECT_EQ(TermFunctionIndex(tkNumber), 0);
+    EXPECT_EQ(TermFunctionIndex(tkCompare), 0);
 }
 
 TEST(TermParserTest, PrecedenceAndAssociativity)

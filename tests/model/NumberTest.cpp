@@ -296,26 +296,34 @@ TEST_F(NumberTest, HitCodesAndCursors)
     }
 }
 
+// The label shows a value on the step's grid with every digit it has down to the step's last
+// decimal, and its whole part whole (never "1E3"); without a step, eight digits.
 TEST_F(NumberTest, DisplayLabelAndDigits)
 {
     struct Case {
         const char* name;
         bool showName;
         double quant;
+        double value;
         const char* shown;
     };
     const Case cases[] = {
-        {"a", true, 0.001, "a = 1.23"},        {"ab", true, 0.001, "ab = 1.23"},
-        {"abc", true, 0.001, "abc=1.23"},      {"abc", false, 0.001, "1.23"},
-        {"a", true, 0.00001, "a = 1.2346"},    {"a", true, 0, "a = 1.23456"},
-        {"a", true, -0.00001, "a = 1.2346"},
+        {"a", true, 0.001, 1.234, "a = 1.234"},      {"ab", true, 0.001, 1.234, "ab = 1.234"},
+        {"abc", true, 0.001, 1.234, "abc=1.234"},    {"abc", false, 0.001, 1.234, "1.234"},
+        {"a", true, 0.00001, 1.23456, "a = 1.23456"}, {"a", true, 0, 1.23456, "a = 1.23456"},
+        {"a", true, -0.00001, 1.23456, "a = 1.23456"}, {"a", true, 0.001, 1.23456, "a = 1.235"},
+        {"Z1", true, 1, 1000, "Z1 = 1000"},           {"Z1", true, 1, 1234, "Z1 = 1234"},
+        {"a", true, 0.5, 1234.5, "a = 1234.5"},       {"a", true, 0.25, 8.75, "a = 8.75"},
+        {"a", true, 1000, 12000, "a = 12000"},        {"a", true, 0.1, 0.5, "a = 0.5"},
+        {"a", true, 0, 98765.4321, "a = 98765.432"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
         TGNumberObj* s = Slider(0, 0, 10);
         s->PatchName(QString::fromLatin1(c.name));
         s->WriteShowName(c.showName);
-        s->SetAllValues(0, 0, 10, c.quant);
-        s->WriteValue(1.23456);
+        s->SetAllValues(0, 0, 1e6, c.quant);
+        s->WriteValue(c.value);
         rec.Clear();
         s->DrawIt();
         EXPECT_TRUE(DrawnTexts().contains(QString::fromLatin1(c.shown))) << c.shown << ": "
