@@ -360,10 +360,10 @@ TEST_F(LineCircleCommandTest, FixedSegmentWaitsWhenItsFirstPointIsClickedAgain)
     const int before = ValidCount();
     ui.ExpectMessage(ModalResult::OK);
     Run(CMD_FIXED_SEGMENT, {B, B});
-    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Die Eingabe-Objekte müssen alle verschieden voneinander sein.")});
+    ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Die Eingabe-Objekte müssen alle verschieden voneinander sein.")});
     EXPECT_EQ(ui.Messages().front().type, MsgDlgType::Error);
     EXPECT_EQ(ValidCount(), before);
-    EXPECT_EQ(mode.Modus(), CMD_FIXED_SEGMENT);
+    ASSERT_EQ(mode.Modus(), CMD_FIXED_SEGMENT);   // the command still runs
     ASSERT_EQ(mode.Start.Count(), 1);
     EXPECT_EQ(mode.Start[0], B);
     EXPECT_EQ(mode.Start.ExpectedType, CG_POINT);
