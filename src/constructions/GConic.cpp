@@ -56,8 +56,7 @@ void TGConic::Init(TGeoObjListe* iObjList, TGeoObj* P1, TGeoObj* P2, TGeoObj* P3
     if (Parent.Count() != 5)
         return;
     UpdateParams();
-    if (DataValid())
-        WriteShowsAlways(iis_visible);
+    WriteShowsAlways(iis_visible);
 }
 
 void TGConic::InitFromMat(TGeoObjListe* iObjList, const std::array<double, 9>& m, bool iis_visible)
@@ -93,8 +92,8 @@ void TGConic::FinishKindInit(int kindType, bool iis_visible)
 {
     FConicType = kindType;
     UpdateParams();
-    if (DataValid())
-        WriteShowsAlways(iis_visible);
+    // Also when its figure gives no curve yet: it shows as soon as it has one.
+    WriteShowsAlways(iis_visible);
 }
 
 QString TGConic::GetDefaultName()

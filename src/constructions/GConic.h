@@ -118,7 +118,7 @@ protected:
     // The creation body shared by every kind: parents in order (null places left out), the line
     // style, carrier of tangent points; not valid until the kind computes itself.
     void InitConicBase(TGeoObjListe* iObjList, std::initializer_list<TGeoObj*> parents);
-    // The kind's closing step of its creation: compute, then show when valid.
+    // The kind's closing step of its creation: compute, then show (once valid) when made visible.
     void FinishKindInit(int kindType, bool iis_visible);
     // Runs the analysis on FCoeff; true when it found a type other than none.
     bool Analyze();

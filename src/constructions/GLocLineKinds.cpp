@@ -249,6 +249,9 @@ void TGEnvelopLine::DrawIt()
     }
     if (ReadShowCurve())
         TGLocLine::DrawIt();
+    // The generator line stays on top of its family, in its own colour.
+    if (TGeoObj* G = Generator(); G && G != this)
+        G->Redraw(true);
 }
 
 void TGEnvelopLine::LoadContextMenuEntriesInto(TPopupMenu& Menu)

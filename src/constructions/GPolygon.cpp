@@ -353,11 +353,7 @@ bool TGPolygon::IsFilled(TGeoObj*& FO) const
 
 TGeoObj* TGPolygon::FillingArea() const
 {
-    TGeoObj* found = nullptr;
-    for (int i = 0; i < Children.Count(); ++i)
-        if (TGeoObj* C = Children[i]; C && C->IsA<TGArea>() && C->Parent.Count() == 1)
-            found = C;
-    return found;
+    return SoleFillingArea();
 }
 
 // ===================================================================== sides and passing state on

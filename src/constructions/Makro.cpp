@@ -18,6 +18,7 @@
 #include "support/TextHelpers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace planora {
 
@@ -302,18 +303,26 @@ void TMakro::BindStep(int CmdNum, TGeoObj* GO)
         m_inputFrom = std::min(m_inputFrom, static_cast<size_t>(CmdNum));
 }
 
-void TMakro::BindDefiningPoint(int OldNum, TGeoObj* GO)
+void TMakro::BindDefiningPoint(int OldNum, const std::function<TGeoObj*()>& Provide)
 {
+    auto waits = [OldNum](const TMakroCmd* c) {
+        return c && c->CmdType() == mcBound && c->OldNum() == OldNum && c->pNewObj() == nullptr;
+    };
     if (!m_numsRepeat) {
         TallySteps(ObjList, 1);
-        if (TMakroCmd* c = CmdOfNum(OldNum); c && c->CmdType() == mcBound && c->pNewObj() == nullptr)
-            c->SetNewObj(GO);
+        if (TMakroCmd* c = CmdOfNum(OldNum); waits(c))
+            c->SetNewObj(Provide());
         return;
     }
     TallySteps(ObjList, static_cast<std::int64_t>(m_cmds.size()));
+    TGeoObj* GO = nullptr;
+    bool provided = false;
     for (const auto& c : m_cmds)
-        if (c->CmdType() == mcBound && c->OldNum() == OldNum && c->pNewObj() == nullptr)
+        if (waits(c.get())) {
+            if (!std::exchange(provided, true))
+                GO = Provide();
             c->SetNewObj(GO);
+        }
 }
 
 TGeoObj* TMakro::GetNewObj(int iOldNum) const

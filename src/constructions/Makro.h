@@ -95,7 +95,7 @@ public:
     void SetStatus(int status) override { MakroStatus = status; }
     [[nodiscard]] const TGeoObj* StepProtoTyp(int CmdNum) const override;
     void BindStep(int CmdNum, TGeoObj* GO) override;
-    void BindDefiningPoint(int OldNum, TGeoObj* GO) override;
+    void BindDefiningPoint(int OldNum, const std::function<TGeoObj*()>& Provide) override;
     [[nodiscard]] TGeoObj* NewObjOf(int OldNum) const override { return GetNewObj(OldNum); }
 
     TGeoObjListe* ObjList = nullptr;

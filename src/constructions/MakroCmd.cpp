@@ -169,8 +169,11 @@ void TMakroCmd::MakePolygonSides(TGeoObjListe& list, TGeoObj* poly, bool visible
 }
 
 // A regular polygon: its vertex points from index 2 and every side round the polygon, the one
-// from the first to the second defining point included. Its image under a mapping has only
-// vertex points (all n of them) and the sides between them.
+// from the first to the second defining point included: that side is no ancestor of the recorded
+// polygon, so the macro has no step for it, and without it the new polygon would stay open there,
+// unlike the one the regular-polygon command makes (an existing segment there is merged, not
+// doubled). Its image under a mapping has only vertex points (all n of them) and the sides
+// between them.
 void TMakroCmd::MakeRegPolySides(TGeoObjListe& list, TGeoObj* poly, bool visible, TMacroRunJournal& journal)
 {
     auto* R = static_cast<TGRegPoly*>(poly);

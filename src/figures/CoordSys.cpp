@@ -142,7 +142,8 @@ void TGOrigin::PrepareDrawing(bool Own)
         f.Color = ObjList->BackgroundColor;
     }
     c->SetFont(f);
-    c->SetPenStyle(FMyPenStyle);
+    if (!Own || !ShownForTheMoment())
+        c->SetPenStyle(FMyPenStyle);
 }
 
 void TGOrigin::DrawTicksAndGrid(TCanvas& c)
@@ -450,16 +451,10 @@ void TGaugePoint::Init(TGeoObjListe* iObjList, TGeoObj* /*Ori*/, TGeoObj* Ax, bo
     DrawIt();
 }
 
-void TGaugePoint::WriteIsMarked(bool Value)
+// The grid points hang on the unit point and keep their own mark.
+bool TGaugePoint::PassesMarkTo(const TGeoObj& c) const
 {
-    if (Value == IsMarked())
-        return;
-    ChangeVisibly([&] { SetBit(gsMarked, Value); });
-    for (int i = Children.Count() - 1; i >= 0; --i) {
-        TGeoObj* c = Children[i];
-        if (c && !c->IsExactly<TGPoint>() && !c->IsExactlyNamed("TGCoordPt"))
-            c->WriteIsMarked(Value);
-    }
+    return TGPoint::PassesMarkTo(c) && !c.IsExactlyNamed("TGCoordPt");
 }
 
 void TGaugePoint::DrawIt()

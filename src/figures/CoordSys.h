@@ -96,7 +96,6 @@ class TGaugePoint : public TGPoint {
 public:
     void Init(TGeoObjListe* iObjList, TGeoObj* Ori, TGeoObj* Ax, bool iis_visible);
 
-    void WriteIsMarked(bool Value) override;
     void DrawIt() override;
     void EraseIt() override;
     // The point's element only: the axis a unit point belongs to follows from its name.
@@ -108,6 +107,9 @@ public:
     void Load32(TValueReader& R, TGeoObjListe* iObjList) override;
 
     int Art = 0;
+
+protected:
+    [[nodiscard]] bool PassesMarkTo(const TGeoObj& c) const override;
 
 private:
     // Art from a stored value, and the name that gives it in a drawing file.

@@ -17,7 +17,6 @@
 #include "support/TextHelpers.h"
 
 #include <QPainter>
-#include <array>
 #include <cmath>
 
 namespace planora {
@@ -28,38 +27,6 @@ constexpr int PatternSize = 8;
 TGLine* AsLine(TGeoObj* GO)
 {
     return GO && GO->IsA<TGLine>() ? static_cast<TGLine*>(GO) : nullptr;
-}
-
-// The first combination of colour and hatch that no area of the drawing uses yet; the last one
-// when all are taken. The drawing is read once, whatever number of combinations is taken.
-void FreeFillPattern(const TGeoObjListe* list, TColor& colour, int& style)
-{
-    static constexpr int colours[] = {3, 2, 7, 5, 6, 0, 1};
-    static constexpr int hatches[] = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal, bsVertical};
-    constexpr int nc = int(std::size(colours)), nh = int(std::size(hatches));
-    std::array<bool, nc * nh> used{};
-    auto indexIn = [](const auto& table, auto value, auto map) {
-        for (int k = 0; k < int(std::size(table)); ++k)
-            if (map(table[size_t(k)]) == value)
-                return k;
-        return -1;
-    };
-    for (int i = 0; list && i <= list->LastValidObjIndex; ++i) {
-        const TGeoObj* GO = list->Items(i);
-        // The fill is compared first: most objects have none of these, and the class test is dear.
-        const int h = indexIn(hatches, int(GO->MyBrushStyle()), [](int v) { return v; });
-        if (h < 0)
-            continue;
-        const int c = indexIn(colours, GO->MyColour(), [](int v) { return StdColours[static_cast<size_t>(v)]; });
-        if (c >= 0 && GO->IsA<TGArea>())
-            used[size_t(c * nh + h)] = true;
-    }
-    for (int k = 0; k < nc * nh; ++k) {
-        colour = StdColours[static_cast<size_t>(colours[k / nh])];
-        style = hatches[k % nh];
-        if (!used[size_t(k)])
-            return;
-    }
 }
 } // namespace
 
@@ -72,9 +39,11 @@ bool HasFillRegion(const TGeoObj* GO)
 
 void TGArea::Init(TGeoObjListe* iObjList, TGeoObj* iParent, bool iis_visible, bool iOrientation)
 {
+    // The same proposal as the fill command's, from the first colour on.
     TColor colour = 0;
     int style = bsBDiagonal;
-    FreeFillPattern(iObjList, colour, style);
+    if (iObjList)
+        iObjList->GetFreeFillPattern(colour, style);
     Init(iObjList, iParent, iis_visible, iOrientation, colour, style);
 }
 

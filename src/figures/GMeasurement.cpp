@@ -188,16 +188,10 @@ QString TGDistLine::ReadName() const
     return QStringLiteral("d(") + a->Name() + u';' + b->Name() + u')';
 }
 
-void TGDistLine::WriteIsMarked(bool Value)
+// Unlike other texts, a distance passes its mark on as every object does.
+bool TGDistLine::PassesMarkTo(const TGeoObj& c) const
 {
-    if (Value == IsMarked())
-        return;
-    TGTextObj::WriteIsMarked(Value);
-    for (int i = Children.Count() - 1; i >= 0; --i)
-        if (TGeoObj* c = Children[i]; c && !c->IsExactlyNamed("TGPoint"))
-            c->WriteIsMarked(Value);
-    if (ObjList)
-        ObjList->DrawFirstObjects(ObjList->LastValidObjIndex, false);
+    return TGeoObj::PassesMarkTo(c);
 }
 
 void TGDistLine::GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum)
@@ -365,7 +359,7 @@ void TGDistLine::DrawIt()
     if (!IsVisible() || !ObjList || !ObjList->TargetCanvas())
         return;
     PrepareDrawing(true);
-    DrawSegmentParts(FMyPenStyle, true);
+    DrawSegmentParts(DrawnPenStyle(), true);
     DrawLabel();
 }
 
@@ -645,7 +639,7 @@ void TGAngleWidth::DrawIt()
     DrawLabel();
     double bx = 0.0, by = 0.0;
     if (ConnectorEnd(bx, by))
-        DrawStyledSegment(*ObjList->TargetCanvas(), FMyPenStyle, Settings().PixPerCmX, scrx, scry, bx, by);
+        DrawStyledSegment(*ObjList->TargetCanvas(), DrawnPenStyle(), Settings().PixPerCmX, scrx, scry, bx, by);
 }
 
 void TGAngleWidth::EraseIt()

@@ -34,7 +34,6 @@ public:
 
     void WriteMyColour(TColor Value) override;
     QString ReadName() const override;
-    void WriteIsMarked(bool Value) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void UpdateScreenCoords() override;
     void PrepareDrawing(bool Own) override;
@@ -77,6 +76,7 @@ public:
     int TypComp[2] = {0, 0};
 
 protected:
+    [[nodiscard]] bool PassesMarkTo(const TGeoObj& c) const override;
     // The creation body every measurement shares: the text object, the measurement style.
     void InitMeasurement(TGeoObjListe* iObjList, bool iis_visible);
     // The end points of the measured segment from the two parents; false when the configuration

@@ -61,9 +61,11 @@ void FillArea(TCommandExecutor& ex)
         S.ExpectedType = CG_POINT;
         return;
     }
-    // The pipette: the area's style becomes the current one (the command starts again).
-    if (ex.Host().ExecAltHeld() && B->IsA<TGArea>()) {
-        ex.Host().ExecTakeStyleFromObj(*B);
+    // With Alt the command is the pipette: an area's style becomes the current one (the command
+    // starts again); anything else is neither filled nor ends the command.
+    if (ex.Host().ExecAltHeld()) {
+        if (B->IsA<TGArea>())
+            ex.Host().ExecTakeStyleFromObj(*B);
         return;
     }
     S.ExpectedCount = -1;
@@ -87,13 +89,25 @@ void FillArea(TCommandExecutor& ex)
         ApplyCurrentFill(ex, *area);
         ex.Mode().Last2Show = -1;
     }
-    if (ex.Drawing().HasEmptyBorders()) {
-        TColor colour = 0;
-        int pattern = 0;
-        ex.Drawing().GetFreeFillPattern(colour, pattern);
+    std::uint32_t colour = 0;
+    int pattern = 0;
+    if (ProposedFreeFill(ex.Drawing(), colour, pattern))
         ex.Host().ExecSetCurrentFill(colour, pattern);
-    }
 }
+
+} // namespace
+
+bool ProposedFreeFill(const TGeoObjListe& drawing, std::uint32_t& colour, int& pattern)
+{
+    if (!drawing.HasEmptyBorders())
+        return false;
+    TColor free = 0;   // from the first colour of the proposals on
+    drawing.GetFreeFillPattern(free, pattern);
+    colour = free;
+    return true;
+}
+
+namespace {
 
 void CutArea(TCommandExecutor& ex)
 {

@@ -36,6 +36,9 @@ constexpr TCmdSet KeepTimerCmds{{30, 30}, {57, 57}, {94, 94}, {96, 96}, {131, 13
 // The step-by-step conics check their repeated inputs themselves; the Riemann sum restores its
 // inputs after its dialog.
 constexpr TCmdSet NoInputCheckCmds{{51, 51}, {53, 53}, {131, 131}, {221, 221}, {226, 226}, {234, 234}};
+// Commands that a repeated input does not end: it is told and taken back, and the command waits
+// for another (the fixed-length segment keeps the length typed for it).
+constexpr TCmdSet WaitOnRepeatCmds{{CMD_FIXED_SEGMENT, CMD_FIXED_SEGMENT}};
 // Commands that do nothing in the executor.
 constexpr TCmdSet NoOpCmds{{0, 0}, {3, 3}, {31, 31}, {62, 63}};
 // Commands whose first input goes to a waiting term dialog.
@@ -144,12 +147,27 @@ void TCommandExecutor::ExecuteCommand()
     const bool withoutInputs = NoInputCheckCmds.Contains(cmd) ||
                                (cmd == CMD_DEFINE_AFFINE_MAP && AffineAssistantStepWithoutInputs(m_mode.AffinMapSubVers));
     ErrorCode = withoutInputs ? 0 : CheckInputs(cmd);
+    if (ErrorCode == CodeSameInput && WaitOnRepeatCmds.Contains(cmd)) {
+        TakeBackRepeatedInput();
+        return;
+    }
     if (ErrorCode == 0)
         Dispatch(cmd);
     // Points owed by intersection objects that lost a common point during the command.
     InsertPendingIntersectionPoints(Drawing());
     ReportError(ErrorCode);
     AfterExecution(cmd);
+}
+
+void TCommandExecutor::TakeBackRepeatedInput()
+{
+    TObjPtrList& S = m_mode.Start;
+    S.Delete(S.Count() - 1);
+    --S.IL_Row;
+    const int row = m_mode.CommandTable().FindRow(m_mode.Modus());
+    S.ExpectedType = row >= 0 && S.IL_Row >= 1 ? NextInputKind(m_mode.CommandTable().Row(row), S.IL_Row - 1) : 0;
+    ErrorCode = 0;
+    Ui().ShowError(ConstructionText(CT_InputsNotDistinct));
 }
 
 int TCommandExecutor::CheckInputs(int cmd) const

@@ -176,6 +176,8 @@ public:
 
 private:
     [[nodiscard]] int CheckInputs(int cmd) const;
+    // The last input repeats an earlier one: said, taken back, and the next one awaited.
+    void TakeBackRepeatedInput();
     void Dispatch(int cmd);
     bool ExecuteSingleConstructor(int cmd);
     bool FeedTermDialog(int cmd);

@@ -71,6 +71,9 @@ TCommandMode::TCommandMode(TCommandModeHost& host, const TSpBtnDataList& buttons
 bool TCommandMode::SetNewModus(int cmd, TSpBtn senderButton, bool selectToolPage, bool askFirst)
 {
     PreselectedObjNum = 0;
+    // A picture whose frame was shown for dragging is fixed again by whatever comes next.
+    if (TGeoObjListe* drawing = m_host.ModeDrawing())
+        drawing->LockAllImages();
     if (askFirst && !MayLeaveActCommand(cmd))
         return false;
     const int row = FTable.FindRow(cmd);

@@ -77,6 +77,9 @@ bool ExecuteTermResult(TCommandExecutor& ex, int cmd, MsgParam lParam);
 
 // A visible segment between A and B, inserted; the insertion code goes to code.
 TGeoObj* InsertSegment(TCommandExecutor& ex, TGeoObj* A, TGeoObj* B, int& code);
+// The fill a drawing proposes while one of its polygons or circles has no area: a colour and a
+// hatch that no area uses yet. False, with nothing written, when every border is filled.
+bool ProposedFreeFill(const TGeoObjListe& drawing, std::uint32_t& colour, int& pattern);
 // A new visible area over boundary, inserted without reporting its code.
 TGeoObj* InsertArea(TCommandExecutor& ex, TGeoObj* boundary, bool orientation);
 // The inputs kept while a modeless dialog is open, as object numbers (an input may be erased

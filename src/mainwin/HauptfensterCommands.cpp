@@ -456,8 +456,11 @@ bool THauptfenster::TabSet1Change(int newTab)
 {
     const bool allow = !m_spacePressed && m_mode.MayLeaveActCommand(0);
     m_spacePressed = false;
-    if (allow && newTab == TToolPages::StylePage)
+    if (allow && newTab == TToolPages::StylePage) {
+        if (m_drawing)
+            (void)ProposedFreeFill(*m_drawing, m_style.FillColour, m_style.FillPattern);
         UpdateStyleButtons();
+    }
     return allow;
 }
 

@@ -3,6 +3,7 @@
 #include "model/GeoObjListe.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace planora {
@@ -117,9 +118,14 @@ double TGParentObj::ClampToAniRange(double V) const
 
 void TGParentObj::ChangeAniSpeed(double sf)
 {
+    // Faster stops at 0.1, slower at 1e-5: a step beyond them is only never pushed further.
+    constexpr double MaxSpedUpStep = 0.1, MinSlowedDownStep = 1e-5;
     const double f = std::abs(sf);
-    if ((f > 1.0 && std::abs(FAniStep) < 0.1) || (f < 1.0 && std::abs(FAniStep) > 1e-5))
-        FAniStep *= f;
+    const double a = std::abs(FAniStep);
+    if (f > 1.0 && a < MaxSpedUpStep)
+        FAniStep = std::copysign(std::min(a * f, MaxSpedUpStep), FAniStep);
+    else if (f < 1.0 && a > MinSlowedDownStep)
+        FAniStep = std::copysign(std::max(a * f, MinSlowedDownStep), FAniStep);
 }
 
 void TGParentObj::AdoptChildrenOf(TGeoObj* GO)

@@ -282,11 +282,8 @@ void TGTextObj::WriteShowsAlways(bool Value)
     }
 }
 
-// Only the text itself: a text's children keep their own mark.
-void TGTextObj::WriteIsMarked(bool Value)
+void TGTextObj::MarkItself(bool Value)
 {
-    if (Value == IsMarked())
-        return;
     EnsureRendered();
     const bool vis = IsVisible();
     if (vis)
@@ -295,6 +292,11 @@ void TGTextObj::WriteIsMarked(bool Value)
     ShowColourInBitmap();
     if (vis)
         DrawIt();
+}
+
+bool TGTextObj::PassesMarkTo(const TGeoObj& /*c*/) const
+{
+    return false;
 }
 
 void TGTextObj::MoveToWinPos(TPoint P)

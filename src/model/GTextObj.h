@@ -37,7 +37,6 @@ public:
 
     void WriteMyColour(TColor Value) override;
     void WriteShowsAlways(bool Value) override;
-    void WriteIsMarked(bool Value) override;
     void MoveToWinPos(TPoint P) override;
     void GetSpecialDataFrom(const TGeoObj* BluePrint, int MakNum) override;
     void PrepareDrawing(bool Own) override;
@@ -68,6 +67,9 @@ public:
     static constexpr int MaxLegacyTextExtent = 8192;
 
 protected:
+    // A marked text is rendered in the mark's colour; its children keep their own mark.
+    void MarkItself(bool Value) override;
+    [[nodiscard]] bool PassesMarkTo(const TGeoObj& c) const override;
     // The oldest records of texts that follow an object: position, offsets from the anchor and
     // the output rectangle.
     void LoadAnchoredPlace(TLegacyReader& S);

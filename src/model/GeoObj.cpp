@@ -366,21 +366,26 @@ void TGeoObj::WriteIsMarked(bool Value)
 {
     if (Value == HasBit(gsMarked))
         return;
-    // The mark spreads to the descendants, except through children that are plain points (they
-    // keep their own mark); the drawing is repainted once at the end.
+    // The mark spreads to the descendants each object passes it to, every one marking itself in
+    // its own way; the walk keeps no call depth, and the drawing is repainted once at the end.
     std::vector<TGeoObj*> stack{this};
     while (!stack.empty()) {
         TGeoObj* o = stack.back();
         stack.pop_back();
         if (o->HasBit(gsMarked) == Value)
             continue;
-        o->ChangeVisibly([&] { o->SetBit(gsMarked, Value); });
+        o->MarkItself(Value);
         for (int i = o->Children.Count() - 1; i >= 0; --i)
-            if (TGeoObj* c = o->Children[i]; c && !c->IsExactlyNamed("TGPoint"))
+            if (TGeoObj* c = o->Children[i]; c && o->PassesMarkTo(*c))
                 stack.push_back(c);
     }
     if (ObjList)
         ObjList->DrawFirstObjects(ObjList->LastValidObjIndex, false);
+}
+
+void TGeoObj::MarkItself(bool Value)
+{
+    ChangeVisibly([&] { SetBit(gsMarked, Value); });
 }
 
 bool TGeoObj::ReadIsMakMarked() const
@@ -576,7 +581,7 @@ void TGeoObj::PrepareDrawing(bool Own)
         } else if (IsMarked()) {
             pen = TPen{StdColours[7], 3, psDash};
         }
-    } else if (ShowsOnlyNow()) {
+    } else if (ShownForTheMoment()) {
         pen = TPen{StdColours[1], 1, psDash};
     }
     canvas->SetPen(pen);

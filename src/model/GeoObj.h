@@ -169,10 +169,16 @@ public:
     virtual void UpdateNameCoordsIn(TGeoObj* Label);
     virtual void SetNewNameParamsIn(TGeoObj* Label);
     virtual void PrepareDrawing(bool Own);
+    // Hidden, but shown while hidden objects are picked: drawn in the pen that says so.
+    [[nodiscard]] bool ShownForTheMoment() const { return !ShowsAlways() && ShowsOnlyNow(); }
+    // The pen style a curve is drawn in: its own, or the dashes of an object shown for the moment.
+    [[nodiscard]] int DrawnPenStyle() const { return ShownForTheMoment() ? int(psDash) : int(FMyPenStyle); }
     virtual void DrawIt();   // abstract
     virtual void EraseIt();  // abstract
     virtual void DrawForOutput();
     virtual void FillDragList(TObjPtrList& List);
+    // Whether pressing on this object in drag mode moves its free points (it cannot move itself).
+    [[nodiscard]] virtual bool DragsItsFreePoints() const { return false; }
     virtual void UpdateAndRedraw();
     virtual void Invalidate();
     virtual void Revalidate();
@@ -286,6 +292,11 @@ protected:
     void RegisterParentsAsBound(int count);
     // Throws EInvalidOperation: an abstract operation was called on a class that lacks it.
     [[noreturn]] void AbstractCall(const char* operation) const;
+    // The selection mark of this object alone (WriteIsMarked walks the descendants): erase, set,
+    // draw; a class that shows the mark otherwise changes that as well.
+    virtual void MarkItself(bool Value);
+    // Whether a mark set on this object passes on to the child c (plain points keep their own).
+    [[nodiscard]] virtual bool PassesMarkTo(const TGeoObj& c) const { return !c.IsExactlyNamed("TGPoint"); }
     void SetBit(int bits, bool on) noexcept
     {
         if (on)

@@ -705,8 +705,8 @@ private:
     void FreeBackBuffer();
 
     // --- mouse and drag ---
-    // An area drag moves (or turns about its centre) the free points of the area directly; a
-    // quantised area jumps by whole steps.
+    // An area drag moves (or turns about its centre) the free points of the area directly, a line
+    // drag those of the line; a quantised area jumps by whole steps.
     void MoveAreaPoints(TGeoObj* area, double q, bool rotate, double prevX, double prevY);
     // The plain points joined to a plain point P by a stick: its fixed-distance partners.
     [[nodiscard]] static std::vector<TGeoObj*> StickPartners(const TGeoObj* P);

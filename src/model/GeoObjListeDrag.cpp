@@ -7,8 +7,42 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace planora {
+
+namespace {
+// Every stick with one end in the drag list pulls its other end along, whatever was dragged: a
+// plain far end becomes a temporary child of the end already in the list (a second parent when
+// it was collected later, so that a rigid triangle turns about the dragged corner). A drag that
+// moves free points directly moves those itself.
+void FollowStickEnds(TObjPtrList& List, bool byFreePoints)
+{
+    std::unordered_set<const TGeoObj*> visited;
+    for (int i = 0; i < List.Count(); ++i) {
+        TGeoObj* cur = List[i];
+        if (!cur->IsKindOf("TGPoint"))
+            continue;
+        visited.insert(cur);
+        for (int k = 0; k < cur->Children.Count(); ++k) {
+            const TGeoObj* S = cur->Children[k];
+            if (S == nullptr || !S->IsExactlyNamed("TGFixLine") || S->Parent.Count() < 2)
+                continue;
+            TGeoObj* F = S->Parent[0] == cur ? S->Parent[1] : S->Parent[0];
+            if (F == nullptr || !F->IsExactlyNamed("TGPoint") || F->Parent.Contains(cur) || cur->Parent.Contains(F))
+                continue;
+            const int at = List.IndexOf(F);
+            if (at < 0) {
+                F->BecomesChildOf(cur);
+                F->TGeoObj::FillDragList(List);
+            } else if (at > i && !visited.contains(F) && !(byFreePoints && F->Parent.IsEmpty()) &&
+                       !F->IsAncestorOf(cur)) {
+                F->BecomesChildOf(cur);
+            }
+        }
+    }
+}
+} // namespace
 
 void TGeoObjListe::WriteLastMousePos(TPoint P)
 {
@@ -38,6 +72,8 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
         LastQJumpY = RoundToMultiple(LogLastMouse_Y, q);
     }
     DrObj->FillDragList(DragList);
+    const bool byFreePoints = areaDrag || DrObj->DragsItsFreePoints();
+    FollowStickEnds(DragList, byFreePoints);
     std::vector<TGeoObj*> cycle;
     if (!DragList.SortByDependencies(&cycle))
         Log(QStringLiteral("FillDragList: parent cycle of %1 objects in the drag list.").arg(cycle.size()));
@@ -46,7 +82,7 @@ void TGeoObjListe::FillDragList(TGeoObj* DrObj)
         const ILocusLine* locus = GO->IsExactlyNamed("TGLocLine") ? AsLocusLine(GO) : nullptr;
         return locus && locus->OLStatus() > 0 && !(GO->Parent.Count() > 0 && GO->Parent[0] != DrObj);
     });
-    if (areaDrag)
+    if (byFreePoints)
         DragList.BringFreePointsToListStart();
     DragList.BringSetsquareToListStart();
 }
@@ -94,7 +130,7 @@ void TGeoObjListe::ResetAllMarks()
 
 void TGeoObjListe::MoveAreaPoints(TGeoObj* area, double q, bool rotate, double prevX, double prevY)
 {
-    // The free points lead the drag list of an area; they are moved (or turned) directly.
+    // The free points lead the drag list of an area or a line; they are moved (or turned) directly.
     auto eachFreePoint = [this](auto&& move) {
         for (int i = 0; i < DragList.Count(); ++i) {
             TGeoObj* P = DragList[i];
@@ -167,6 +203,8 @@ void TGeoObjListe::DragObjects(int wx, int wy, bool rotate)
     TGeoObj* dragged = DraggedObj();
     if (const IArea* area = dragged ? AsArea(dragged) : nullptr) {
         MoveAreaPoints(dragged, area->Quant(), rotate, prevX, prevY);
+    } else if (dragged && dragged->DragsItsFreePoints()) {
+        MoveAreaPoints(dragged, 0.0, false, prevX, prevY);
     } else if (Settings().LocusRecState == 4 && dragged && dragged->IsA<TGParentObj>()) {
         TGeoObj* carrier = nullptr;
         if (static_cast<TGParentObj*>(dragged)->IsLineBound(carrier) && carrier)

@@ -17,6 +17,7 @@
 #include "support/DrawPrimitives.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -769,7 +770,7 @@ bool TGeoObjListe::HasEmptyBorders() const
             continue;
         bool filled = false;
         for (int k = 0; k < GO->Children.Count() && !filled; ++k)
-            filled = GO->Children[k] && GO->Children[k]->IsKindOf("TGArea");
+            filled = GO->Children[k] && GO->Children[k]->IsKindOf("TGArea") && IsValidMember(GO->Children[k]);
         if (!filled)
             return true;
     }
@@ -778,24 +779,31 @@ bool TGeoObjListe::HasEmptyBorders() const
 
 void TGeoObjListe::GetFreeFillPattern(TColor& col, int& FillStyle) const
 {
-    auto used = [this](TColor c, int hatch) {
-        for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
-            const TGeoObj* GO = Items(i);
-            if ((GO->IsKindOf("TGPolygon") || GO->IsKindOf("TGArea")) && GO->MyColour() == c &&
-                GO->MyBrushStyle() == hatch)
-                return true;
-        }
-        return false;
-    };
+    // Every new area asks: the drawing is read once, whatever number of pairs is taken.
+    constexpr int firstHatch = 2, lastHatch = 7, lastColour = 7;
+    std::array<std::array<bool, lastHatch + 1>, lastColour + 1> taken{};
+    for (int i = CoSysCount(); i <= LastValidObjIndex; ++i) {
+        const TGeoObj* GO = Items(i);
+        // The fill is compared first: most objects have none of these, and the class test is dear.
+        const int hatch = GO->MyBrushStyle();
+        if (hatch < firstHatch || hatch > lastHatch)
+            continue;
+        for (int k = firstHatch; k <= lastColour; ++k)
+            if (StdColours[static_cast<size_t>(k)] == GO->MyColour()) {
+                if (GO->IsKindOf("TGPolygon") || GO->IsKindOf("TGArea"))
+                    taken[static_cast<size_t>(k)][static_cast<size_t>(hatch)] = true;
+                break;
+            }
+    }
     int first = 2;
     for (int k = 2; k < static_cast<int>(StdColours.size()); ++k)
         if (StdColours[static_cast<size_t>(k)] == col) {
             first = k;
             break;
         }
-    for (int k = first; k <= 7; ++k)
-        for (int hatch = 2; hatch <= 7; ++hatch)
-            if (!used(StdColours[static_cast<size_t>(k)], hatch)) {
+    for (int k = first; k <= lastColour; ++k)
+        for (int hatch = firstHatch; hatch <= lastHatch; ++hatch)
+            if (!taken[static_cast<size_t>(k)][static_cast<size_t>(hatch)]) {
                 col = StdColours[static_cast<size_t>(k)];
                 FillStyle = hatch;
                 return;

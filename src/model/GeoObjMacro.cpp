@@ -100,8 +100,10 @@ void TGeoObj::SetAsStartObject4MacroRun(int MakroNum, int CmdNum)
     const TGeoObj* proto = macro->StepProtoTyp(CmdNum);
     if (proto == nullptr)
         return;
+    // An object whose own parents are not the recorded kind's (an image of a line or circle)
+    // provides them: asked only for a step that still waits for its object.
     for (int i = 0; i < proto->Parent.Count() && i < Parent.Count(); ++i)
-        macro->BindDefiningPoint(proto->Parent.SafeGetGeoNum(i), Parent.Items(i));
+        macro->BindDefiningPoint(proto->Parent.SafeGetGeoNum(i), [this, i] { return ProvideParent(i); });
 }
 
 } // namespace planora

@@ -4,6 +4,8 @@
 // the objects reach a macro only through IMacroSteps.
 #include <QString>
 
+#include <functional>
+
 namespace planora {
 
 class TGeoObj;
@@ -22,9 +24,9 @@ public:
     [[nodiscard]] virtual const TGeoObj* StepProtoTyp(int CmdNum) const = 0;
     // Replay: step CmdNum stands for GO from now on.
     virtual void BindStep(int CmdNum, TGeoObj* GO) = 0;
-    // Replay: every bound step (type -1) with the recorded number OldNum stands for GO, unless a
-    // start object bound it already.
-    virtual void BindDefiningPoint(int OldNum, TGeoObj* GO) = 0;
+    // Replay: every bound step (type -1) with the recorded number OldNum stands for the object
+    // Provide gives, unless a start object bound it already; Provide is asked only then, once.
+    virtual void BindDefiningPoint(int OldNum, const std::function<TGeoObj*()>& Provide) = 0;
     // Replay: the object that stands for the recorded number (null when none).
     [[nodiscard]] virtual TGeoObj* NewObjOf(int OldNum) const = 0;
 };

@@ -133,7 +133,7 @@ void TGArc::DrawOrErase(bool draw)
     if (!IsVisible() || ObjList == nullptr || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(draw);
-    DrawArc(*ObjList->TargetCanvas(), FMyPenStyle, Settings().PixPerCmX, Settings().PixPerCmY, sx1, sy1,
+    DrawArc(*ObjList->TargetCanvas(), draw ? DrawnPenStyle() : FMyPenStyle, Settings().PixPerCmX, Settings().PixPerCmY, sx1, sy1,
             Radius * ObjList->e1x(), Radius * ObjList->e2y(), StartAngle, EndAngle);
 }
 

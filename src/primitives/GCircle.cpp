@@ -195,7 +195,7 @@ void TGCircle::DrawIt()
     if (!IsVisible() || ObjList == nullptr || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(true);
-    DrawCircle(*ObjList->TargetCanvas(), FMyPenStyle, nullptr, Settings().PixPerCmX, sx1, sy1,
+    DrawCircle(*ObjList->TargetCanvas(), DrawnPenStyle(), nullptr, Settings().PixPerCmX, sx1, sy1,
                Radius * ObjList->e1x(), Radius * ObjList->e2y());
 }
 
@@ -356,6 +356,9 @@ bool TGCircle::GetCoordsFromParam(double param, double& px, double& py) const
 
 bool TGCircle::GetParamFromCoords(double px, double py, double& param) const
 {
+    // The centre has no direction: a point there (on a circle of radius 0) keeps its parameter.
+    if (!(std::hypot(px - X1, py - Y1) > Eps))
+        return false;
     const double a0 = ParamOriginAngle();
     param = AngleFromTo(std::cos(a0), std::sin(a0), px - X1, py - Y1) / TwoPi;
     if (param >= 1.0)
@@ -433,12 +436,7 @@ TGPoint* TGCircle::GetParentPointOnSelf(int nr) const
 
 bool TGCircle::IsFilled(TGeoObj*& FO) const
 {
-    FO = nullptr;
-    for (int i = 0; i < Children.Count(); ++i) {
-        TGeoObj* c = Children[i];
-        if (c && c->IsKindOf("TGArea") && c->Parent.Count() == 1)
-            FO = c;
-    }
+    FO = SoleFillingArea();
     return FO != nullptr;
 }
 

@@ -143,6 +143,16 @@ bool TGLine::IsFilled(TGeoObj*& FO) const
     return false;
 }
 
+TGeoObj* TGLine::SoleFillingArea() const
+{
+    TGeoObj* found = nullptr;
+    for (int i = 0; i < Children.Count(); ++i)
+        if (TGeoObj* c = Children[i];
+            c && c->IsKindOf("TGArea") && c->Parent.Count() == 1 && (ObjList == nullptr || ObjList->IsValidMember(c)))
+            found = c;
+    return found;
+}
+
 bool TGLine::GetLinePtWithMinMouseDist(double, double, double, double&, double&)
 {
     AbstractCall("GetLinePtWithMinMouseDist");
@@ -544,7 +554,7 @@ void TGStraightLine::DrawIt()
     if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(true);
-    DrawStyledSegment(*ObjList->TargetCanvas(), FMyPenStyle, Settings().PixPerCmX, sx1, sy1, sx2, sy2);
+    DrawStyledSegment(*ObjList->TargetCanvas(), DrawnPenStyle(), Settings().PixPerCmX, sx1, sy1, sx2, sy2);
 }
 
 void TGStraightLine::EraseIt()
@@ -593,7 +603,27 @@ void TGStraightLine::UpdateParams()
 bool TGStraightLine::IsCompatibleWith(int ClassGroupId) const
 {
     return ClassGroupId == CG_POINT_OR_STRAIGHT || ClassGroupId == CG_STRAIGHT_LINE || ClassGroupId == CG_MACRO_START ||
-           ClassGroupId == CG_INTERSECTABLE || TGLine::IsCompatibleWith(ClassGroupId);
+           ClassGroupId == CG_INTERSECTABLE || (ClassGroupId == CG_DRAGGABLE && DragsItsFreePoints()) ||
+           TGLine::IsCompatibleWith(ClassGroupId);
+}
+
+bool TGStraightLine::DragsItsFreePoints() const
+{
+    return Parent.Count() > 0 && CanBeDraggedIndirectly();
+}
+
+void TGStraightLine::FillDragList(TObjPtrList& List)
+{
+    if (ObjList && ObjList->DraggedObj() == this && DragsItsFreePoints()) {
+        // The line stands in the list while its points collect their dependants, so that they
+        // do not collect it as well; it follows them.
+        List.Add(this);
+        for (int i = 0; i < Parent.Count(); ++i)
+            if (TGeoObj* p = Parent[i])
+                p->FillDragList(List);
+        List.RemoveAll(this);
+    }
+    TGLine::FillDragList(List);
 }
 
 void TGStraightLine::SaveState()
@@ -715,9 +745,14 @@ bool TGStraightLine::GetParamFromCoords(double px, double py, double& param) con
 
 void TGStraightLine::ResetOLCPList(TVector3List& PointList) const
 {
-    double t1 = -1, t2 = 2;
-    if (ObjList == nullptr || !LineCircleCrossingParams(X1, Y1, X2 - X1, Y2 - Y1, ObjList->xCenter(), ObjList->yCenter(),
-                                                        ObjList->LogWinRadius(), t1, t2)) {
+    // The crossings with the circle round the window, as parameters of this kind's own measure
+    // along the line (a free line from its foot, a bisector from the midpoint, ...).
+    double s1 = 0, s2 = 0, t1 = -1, t2 = 2;
+    if (ObjList == nullptr ||
+        !LineCircleCrossingParams(X1, Y1, X2 - X1, Y2 - Y1, ObjList->xCenter(), ObjList->yCenter(),
+                                  ObjList->LogWinRadius(), s1, s2) ||
+        !GetParamFromCoords(X1 + s1 * (X2 - X1), Y1 + s1 * (Y2 - Y1), t1) ||
+        !GetParamFromCoords(X1 + s2 * (X2 - X1), Y1 + s2 * (Y2 - Y1), t2)) {
         t1 = -1;
         t2 = 2;
     }

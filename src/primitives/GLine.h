@@ -83,6 +83,9 @@ public:
     double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0;
 
 protected:
+    // The area that fills this closed line alone: the last child that is an area of no other
+    // parent. An erased area, which waits behind the valid objects for an undo, fills nothing.
+    [[nodiscard]] TGeoObj* SoleFillingArea() const;
     // The line's own part of its element ("position"), for subclasses that write or read their
     // element without an intermediate class's additions.
     void WriteLinePart(pugi::xml_node node) const;
@@ -125,6 +128,9 @@ public:
     void Invalidate() override;
     void UpdateParams() override;
     bool IsCompatibleWith(int ClassGroupId) const override;
+    // A line through free points only: pressing on it drags those points.
+    [[nodiscard]] bool DragsItsFreePoints() const override;
+    void FillDragList(TObjPtrList& List) override;
     void SaveState() override;
     void RestoreState() override;
     double GetValue(int selector) const override;

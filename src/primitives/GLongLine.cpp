@@ -8,6 +8,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Settings.h"
 #include "primitives/GPoint.h"
+#include "primitives/GTermPoint.h"
 #include "primitives/PrimitiveTexts.h"
 
 #include <QPolygon>
@@ -360,6 +361,16 @@ bool TGMappedLine::HasSameDataAs(const TGeoObj* GO) const
 {
     return GO && GO->IsExactly<TGMappedLine>() && GO->Parent.Count() >= 2 && Parent.Count() >= 2 &&
            GO->Parent[0] == Parent[0] && GO->Parent[1] == Parent[1];
+}
+
+TGeoObj* TGMappedLine::ProvideParent(int N)
+{
+    if ((N != 0 && N != 1) || ObjList == nullptr || Parent.Count() < 2 || Parent[0] == nullptr)
+        return nullptr;
+    TGeoObj* P = Parent[0]->ProvideParent(N);
+    if (!IsPointObj(P))
+        return nullptr;
+    return ObjList->InsertObject(NewGeoObj<TGMappedPoint>(ObjList, P, Parent[1], false));
 }
 
 void TGMappedLine::GetDataFromOldMappedObj(const TGeoObj* OMO)

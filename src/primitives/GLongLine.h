@@ -122,6 +122,9 @@ public:
     void Init(TGeoObjListe* iObjList, TGeoObj* iOriLn, TGeoObj* iMapObj, bool iis_visible);
     bool HasSameDataAs(const TGeoObj* GO) const override;
     int ParentsSharedWhenEqual() const override { return 2; }
+    // For a macro run: the image of the point the pre-image provides for N (0 or 1), a hidden
+    // mapped point inserted into the drawing; null when the pre-image provides no point.
+    TGeoObj* ProvideParent(int N) override;
     void GetDataFromOldMappedObj(const TGeoObj* OMO) override;
     void UpdateParams() override;
     QString GetInfo() const override;

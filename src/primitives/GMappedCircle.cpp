@@ -164,14 +164,15 @@ void TGMappedCircle::DrawOrErase(bool draw)
         return;
     PrepareDrawing(draw);
     TCanvas& canvas = *ObjList->TargetCanvas();
+    const int style = draw ? DrawnPenStyle() : FMyPenStyle;
     if (IsDegenerated()) {
-        DrawStyledSegment(canvas, FMyPenStyle, Settings().PixPerCmX, sx1, sy1, sx2, sy2);
+        DrawStyledSegment(canvas, style, Settings().PixPerCmX, sx1, sy1, sx2, sy2);
         return;
     }
     // The rim point as the one sample: a circle too large for the device is drawn and erased as
     // the same piece through it.
     const TFloatPointList rim{TFloatPoint{double(sx2), double(sy2)}};
-    DrawCircle(canvas, FMyPenStyle, &rim, Settings().PixPerCmX, sx1, sy1, Radius * ObjList->e1x(),
+    DrawCircle(canvas, style, &rim, Settings().PixPerCmX, sx1, sy1, Radius * ObjList->e1x(),
                Radius * ObjList->e2y());
 }
 

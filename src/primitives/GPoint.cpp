@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace planora {
@@ -397,33 +396,8 @@ void TGPoint::DrawForOutput()
 
 void TGPoint::FillDragList(TObjPtrList& List)
 {
-    // The descendants, then every stick end that has to follow: a plain far end of a stick
-    // becomes a temporary child of the end already in the list (a second parent when it was
-    // collected later, so that a rigid triangle turns about the dragged corner).
-    const bool areaDrag = ObjList && ObjList->DraggedObj() && ObjList->DraggedObj()->IsExactlyNamed("TGArea");
+    // The drawing lets the far ends of sticks follow, for every kind of drag.
     TGParentObj::FillDragList(List);
-    if (!areaDrag) {
-        std::unordered_map<const TGeoObj*, int> order;
-        for (int i = 0; i < List.Count(); ++i) {
-            TGeoObj* cur = List[i];
-            if (!IsPointObj(cur))
-                continue;
-            order.emplace(cur, i);
-            for (int k = 0; k < cur->Children.Count(); ++k) {
-                TGeoObj* S = cur->Children[k];
-                TGeoObj* F = OtherEnd(S, cur);
-                if (!IsPlainPoint(F) || F->Parent.Contains(cur) || cur->Parent.Contains(F))
-                    continue;
-                const int at = List.IndexOf(F);
-                if (at < 0) {
-                    F->BecomesChildOf(cur);
-                    F->TGeoObj::FillDragList(List);
-                } else if (at > i && !order.contains(F) && !F->IsAncestorOf(cur)) {
-                    F->BecomesChildOf(cur);
-                }
-            }
-        }
-    }
     Last_dx = 0.0;
     Last_dy = 0.0;
 }

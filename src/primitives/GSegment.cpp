@@ -374,13 +374,13 @@ void TGVector::UpdateScreenCoords()
     sy22 = Round(by - 0.3 * ax);
 }
 
-void TGVector::PaintArrow()
+void TGVector::PaintArrow(int penStyle)
 {
     TCanvas& c = *ObjList->TargetCanvas();
     const double u = Settings().PixPerCmX;
-    DrawStyledSegment(c, FMyPenStyle, u, sx1, sy1, sx2, sy2);
-    DrawStyledSegment(c, FMyPenStyle, u, sx2, sy2, sx21, sy21);
-    DrawStyledSegment(c, FMyPenStyle, u, sx2, sy2, sx22, sy22);
+    DrawStyledSegment(c, penStyle, u, sx1, sy1, sx2, sy2);
+    DrawStyledSegment(c, penStyle, u, sx2, sy2, sx21, sy21);
+    DrawStyledSegment(c, penStyle, u, sx2, sy2, sx22, sy22);
 }
 
 void TGVector::DrawIt()
@@ -388,7 +388,7 @@ void TGVector::DrawIt()
     if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(true);
-    PaintArrow();
+    PaintArrow(DrawnPenStyle());
 }
 
 void TGVector::EraseIt()
@@ -396,7 +396,7 @@ void TGVector::EraseIt()
     if (!IsVisible() || ObjList->TargetCanvas() == nullptr)
         return;
     PrepareDrawing(false);
-    PaintArrow();
+    PaintArrow(FMyPenStyle);
 }
 
 void TGVector::UpdateParams()
@@ -649,8 +649,8 @@ void TGVector::Load32(TValueReader& R, TGeoObjListe* iObjList)
 void TGFixLine::InitBlueprintOf(const TGeoObj* GO, int iGeoNum)
 {
     TGShortLine::InitBlueprintOf(GO, iGeoNum);
-    if (GO && GO->IsA<TGFixLine>())
-        MyLength = static_cast<const TGFixLine*>(GO)->MyLength;
+    // Without a stick to copy, a unit length: a stick of length 0 could never be made.
+    MyLength = GO && GO->IsA<TGFixLine>() ? static_cast<const TGFixLine*>(GO)->MyLength : 1.0;
 }
 
 } // namespace planora

@@ -96,7 +96,7 @@ public:
     int sx21 = 0, sy21 = 0, sx22 = 0, sy22 = 0;
 
 private:
-    void PaintArrow();
+    void PaintArrow(int penStyle);
 };
 
 class TGHalfLine : public TGStraightLine {

@@ -173,7 +173,8 @@ void TGVergingLine::PaintIntercept(bool Own)
     TPen pen = canvas->Pen();
     pen.Width = ScaledPenWidth(FMyLineWidth + 2, ObjList->ScaleFactor());
     canvas->SetPen(pen);
-    DrawStyledSegment(*canvas, FMyPenStyle, Settings().PixPerCmX, scrax, scray, scrbx, scrby);
+    DrawStyledSegment(*canvas, Own ? DrawnPenStyle() : FMyPenStyle, Settings().PixPerCmX, scrax, scray, scrbx,
+                      scrby);
 }
 
 void TGVergingLine::DrawIt()

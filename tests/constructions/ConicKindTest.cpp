@@ -107,7 +107,9 @@ TEST_F(ConicKindTest, EachKindGivesTheEquationOfItsFiguresAndOnlyItsOwnType)
         TGConic* K = c.make(*this, c.data);
         ASSERT_NE(K, nullptr);
         EXPECT_EQ(K->DataValid(), c.valid);
-        EXPECT_EQ(K->ShowsAlways(), c.valid);
+        // Made visible: shown as soon as it is valid, so also when it is made not valid.
+        EXPECT_TRUE(K->ShowsAlways());
+        EXPECT_EQ(K->IsVisible(), c.valid);
         if (!c.valid) {
             EXPECT_FALSE(K->DataCanShow());
             continue;
@@ -128,6 +130,31 @@ TEST_F(ConicKindTest, EachKindGivesTheEquationOfItsFiguresAndOnlyItsOwnType)
     const TCoeff6 want{16, 0, 25, 0, 0, -400};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(E->coeff()[i], want[i], 1e-9) << i;
+}
+
+// An ellipse made with its point between the foci has no curve yet; it appears once the point
+// is dragged to where the ellipse exists.
+TEST_F(ConicKindTest, AConicMadeWithoutACurveAppearsWhenItGetsOne)
+{
+    TGPoint* P = Pt(1, 0);
+    auto* E = Add<TGEllipseF>(Pt(-3, 0), Pt(3, 0), P, true);
+    ASSERT_NE(E, nullptr);
+    EXPECT_FALSE(E->IsVisible());
+    Drag(P, {{1, 1}, {0, 4}});
+    EndDrag();
+    EXPECT_TRUE(E->DataValid());
+    EXPECT_TRUE(E->IsVisible());
+    EXPECT_TRUE(SameConic(E->coeff(), {16, 0, 25, 0, 0, -400}));
+
+    // The conic through five points, two of them on one place at first.
+    std::vector<TGPoint*> five{Pt(3, 0), Pt(-3, 0), Pt(0, 2), Pt(0, 2), Pt(1.8, 1.6)};
+    auto* C5 = Add<TGConic>(five[0], five[1], five[2], five[3], five[4], true);
+    ASSERT_NE(C5, nullptr);
+    EXPECT_FALSE(C5->IsVisible());
+    Drag(five[3], {{0, -1}, {0, -2}});
+    EndDrag();
+    EXPECT_TRUE(C5->DataValid());
+    EXPECT_TRUE(C5->IsVisible());
 }
 
 TEST_F(ConicKindTest, ParentPointsStayOnTheCurveWhileTheyAreDraggedAndAWrongTypeComesBack)

@@ -6,6 +6,7 @@
 #include "constructions/DerivedClasses.h"
 #include "constructions/GLocLineKinds.h"
 #include "platform/RecordingCanvas.h"
+#include "support/DrawPrimitives.h"
 #include "primitives/GConstructedLine.h"
 
 #include <map>
@@ -155,6 +156,34 @@ TEST_F(EnvelopeTest, FamilyLinesGrowWithTheOutputAsEveryPenDoes)
         EXPECT_EQ(linesByWidth.begin()->first, scale == 1.0 ? 1 : 6);
         EXPECT_GE(linesByWidth.begin()->second, E->Lines().Count());
     }
+}
+
+// The generator line is drawn again over its family, in its own colour, so that it is not lost
+// among the pale family lines.
+TEST_F(EnvelopeTest, TheGeneratorLineIsDrawnOverTheFamily)
+{
+    const Tangents t = MakeTangents();
+    t.tangent->WriteMyColour(0x0000FF);
+    TGEnvelopLine* E = Envelope(t.P, t.tangent);
+    MakeDynamic(E);
+    ASSERT_TRUE(E->DataValid());
+    ASSERT_LT(t.tangent->ListIndex(), E->ListIndex());
+    const TRect rect{0, 0, 400, 300};
+    TRecordingCanvas rec(rect);
+    list->Export_To(rec, rect, 1.0);
+    const TColor family = LightenColor(E->MyColour(), 0.5);
+    int lastFamily = -1, lastGenerator = -1, familyLines = 0;
+    const std::vector<TCanvasCall> lines = rec.CallsOf(TCanvasOp::LineTo);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (lines[size_t(i)].Pen.Color == family) {
+            lastFamily = i;
+            ++familyLines;
+        } else if (lines[size_t(i)].Pen.Color == t.tangent->MyColour()) {
+            lastGenerator = i;
+        }
+    }
+    ASSERT_GE(familyLines, E->Lines().Count() / 2);
+    EXPECT_GT(lastGenerator, lastFamily);
 }
 
 TEST_F(EnvelopeTest, ParallelFamilyHasNoValidSample)

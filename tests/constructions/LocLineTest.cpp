@@ -8,6 +8,7 @@
 
 #include "math/CurveFit.h"
 #include "platform/Canvas.h"
+#include "primitives/GConstructedLine.h"
 #include "primitives/GIntersection.h"
 
 #include <cmath>
@@ -572,12 +573,27 @@ TEST_F(LocusCarrier, StartParametersOfTheCarriers)
     auto* circle = static_cast<TGLine*>(list->InsertObject(std::move(c)));
     const MidpointCircle m = MakeMidpointCircle();
     TGLocLine* locus = Locus(m.onCircle, m.mid, true);
+    // Each kind of infinite line measures its own parameter: the free line and the locus line from
+    // the foot of the origin's perpendicular, the bisector from the midpoint, the angle bisector
+    // from the vertex, perpendicular and parallel from their point.
+    TGLine* base = Add<TGLongLine>(Pt(-3, -1), Pt(2, 0.5), true);
+    TGPoint* onSegment = BoundPt(Add<TGShortLine>(Pt(-2, -1), Pt(2, 1), true), 0, 0);
+    TGLocLine* straightLocus = Locus(onSegment, Add<TGMiddlePt>(Pt(0, 2), onSegment, true), false);
+    auto* locusLine = Add<TGOLLongLine>(straightLocus, true);
+    ASSERT_TRUE(locusLine->DataValid());
     const Case cases[] = {
         {"segment", Add<TGShortLine>(Pt(0, 0), Pt(1, 1), true), 27, 0.0001, 0.9999},
         {"ray", Add<TGHalfLine>(Pt(0, 0), Pt(1, 1), true), 42, 0.0001, crossing},
         {"ray far outside, pointing away", Add<TGHalfLine>(Pt(30, 30), Pt(31, 31), true), 42, 0.0001, 3.0},
         {"line", Add<TGLongLine>(Pt(-1, 0.5), Pt(1, 1), true), 52, crossing, crossing},
         {"line missing the window", Add<TGLongLine>(Pt(-100, 30), Pt(100, 30), true), 52, -1.0, 2.0},
+        {"free line", FreeLine(-4, -3, 4, -3), 52, crossing, crossing},
+        {"free line, steep", FreeLine(1, -2, 1.5, 3), 52, crossing, crossing},
+        {"perpendicular bisector", Add<TGMSenkr>(Pt(-1, -2), Pt(3, 1), true), 52, crossing, crossing},
+        {"angle bisector", Add<TGWHalb>(Pt(4, 1), Pt(1, 2), Pt(2, 5), true), 52, crossing, crossing},
+        {"perpendicular", Add<TGSenkr>(Pt(3, 2), base, true), 52, crossing, crossing},
+        {"parallel", Add<TGParall>(Pt(-2, 3), base, true), 52, crossing, crossing},
+        {"locus line", locusLine, 52, crossing, crossing},
         {"circle", circle, 42, ParamEps, 1 - ParamEps},
         {"locus: its driver's carrier", locus, 42, ParamEps, 1 - ParamEps},
     };

@@ -70,6 +70,61 @@ TEST_F(MacroReplay, MidpointOfTwoStartsIsMadeOnTwoOtherPoints)
                                           A->GeoNum()));
 }
 
+// A macro recorded on a line through two points (or a circle about its centre) runs on an image
+// of such a line (or circle): the image provides the images of the points the pre-image has.
+TEST_F(MacroReplay, AnImageStartProvidesTheImagesOfItsPreImagesPoints)
+{
+    TGPoint* A = Pt(1, 1);
+    TGPoint* B = Pt(3, 1);
+    auto* g = Add<TGLongLine>(A, B, true);
+    auto* M = Add<TGMiddlePt>(A, B, true);
+    TMakro* onLine = Record({g}, {M});
+    ASSERT_TRUE(onLine->NewMakroIsOkay());
+    TGPoint* X = Pt(-1, -2);
+    auto* k = Add<TGCircle>(A, B, true);
+    auto* N = Add<TGMiddlePt>(A, X, true);
+    TMakro* onCircle = Record({k, X}, {N});
+    ASSERT_TRUE(onCircle->NewMakroIsOkay());
+
+    TGPoint* C = Pt(-4, 3);
+    TGPoint* E = Pt(-1, 3);
+    TGTransformation* mirror = Sim(1, list->Items(1));   // in the x axis: (x, y) -> (x, -y)
+    TGTransformation* shift = Sim(3, Add<TGVector>(Pt(0, 0), Pt(1, 2), true));
+    auto* h1 = Add<TGMappedLine>(Add<TGLongLine>(C, E, true), mirror, true);
+    auto* h2 = Add<TGMappedLine>(h1, shift, true);
+    auto* k1 = Add<TGMappedCircle>(Add<TGCircle>(C, E, true), mirror, true);
+    struct Case {
+        const char* name;
+        TMakro* macro;
+        std::vector<TGeoObj*> starts;
+        double x, y;   // the new midpoint
+    };
+    const Case cases[] = {
+        {"line through two points", onLine, {Add<TGLongLine>(C, E, true)}, -2.5, 3},
+        {"mapped line", onLine, {h1}, -2.5, -3},
+        {"image of a mapped line", onLine, {h2}, -1.5, -1},
+        {"mapped circle", onCircle, {k1, X}, -2.5, -2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int L = list->LastValidObjIndex;
+        const int makNum = IndexOf(c.macro);
+        c.macro->Reset(list.get());
+        for (TGeoObj* S : c.starts) {
+            int cmd = -1;
+            ASSERT_NE(c.macro->GetMakroCmd4Input(&cmd), nullptr);
+            S->SetAsStartObject4MacroRun(makNum, cmd);
+        }
+        c.macro->RunIt(makNum);
+        ASSERT_EQ(c.macro->MakroStatus, 0);
+        const auto made = MadeSince<TGMiddlePt>(L);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(made[0]->X, c.x, 1e-9);
+        EXPECT_NEAR(made[0]->Y, c.y, 1e-9);
+        EXPECT_TRUE(made[0]->ShowsAlways());
+    }
+}
+
 // A circle whose radius term measures the distance of the two starts: the replayed term refers
 // to the replay's own start objects.
 TEST_F(MacroReplay, ATermIsRecompiledOnTheNewStartObjects)
@@ -566,6 +621,7 @@ TEST_P(MacroPolygon, ReplayMakesTheSidesWithTheirVisibility)
 const PolygonCase kPolygonCases[] = {
     {"QuadrilateralAsTarget", 4, true, 4},
     {"FillingOfAQuadrilateral", 4, false, 4},
+    // Six sides: the one between the two defining points too, which the macro has no step for.
     {"RegularHexagon", 0, true, 6},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MacroPolygon, ::testing::ValuesIn(kPolygonCases),
@@ -601,6 +657,28 @@ TEST_F(MacroReplay, AMappedRegularPolygonGetsItsOwnVertexPointsAndSides)
         EXPECT_TRUE(std::any_of(sides.begin(), sides.end(), [&](const TGShortLine* s) {
             return s->Parent.Contains(a) && s->Parent.Contains(b) && s->ShowsAlways();
         })) << i;
+    }
+}
+
+// A stick's prototype takes the length of the stick it is made from; without one the unit length
+// (a length of 0 could hold no ends).
+TEST_F(MacroReplay, AStickPrototypeTakesItsSourcesLengthOrAUnitLength)
+{
+    TGPoint* A = Pt(0, 0);
+    TGPoint* B = Pt(2.5, 0);
+    const TGeoObj* stick = Add<TGFixLine>(A, B, 2.5, true);
+    const TGeoObj* segment = Add<TGShortLine>(A, B, true);
+    const struct {
+        const char* source;
+        const TGeoObj* GO;
+        double length;
+    } cases[] = {{"none", nullptr, 1.0}, {"a segment", segment, 1.0}, {"a stick", stick, 2.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto proto = TGeoObj::CreateBlueprintOf(TGFixLine::StaticClassInfo(), c.GO, 9);
+        ASSERT_NE(proto, nullptr);
+        EXPECT_DOUBLE_EQ(static_cast<const TGFixLine&>(*proto).MyLength, c.length);
+        proto->FreeBluePrint();   // a prototype holds parent numbers, never objects
     }
 }
 

@@ -344,5 +344,24 @@ TEST_F(AreaTest, StoredOperatorsAndOrientationReadWithoutLayoutCharacters)
     EXPECT_TRUE(E.ops.isEmpty());
 }
 
+// A new area starts with the colour and hatch the fill command proposes: the first pair no area or
+// polygon of the drawing uses, from the first colour on, the hatch advancing first.
+TEST_F(AreaTest, ANewAreaStartsWithTheFreeFillPatternOfTheDrawing)
+{
+    std::vector<std::pair<TColor, int>> made;
+    for (int n = 0; n < 7; ++n) {
+        TColor proposed = 0;
+        int hatch = 0;
+        list->GetFreeFillPattern(proposed, hatch);
+        TGArea* F = Fill(Circle(-2.0 + 0.5 * n, 0.0, 1.0));
+        EXPECT_EQ(F->MyColour(), proposed) << n;
+        EXPECT_EQ(F->MyBrushStyle(), hatch) << n;
+        made.emplace_back(F->MyColour(), F->MyBrushStyle());
+    }
+    EXPECT_EQ(made[0], std::make_pair(StdColours[2], 2));
+    EXPECT_EQ(made[5], std::make_pair(StdColours[2], 7));
+    EXPECT_EQ(made[6], std::make_pair(StdColours[3], 2));   // every hatch of the first colour taken
+}
+
 } // namespace
 } // namespace primtest

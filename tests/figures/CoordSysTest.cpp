@@ -4,6 +4,10 @@
 #include "model/GeoObjListe.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Settings.h"
+#include "primitives/GCircle.h"
+#include "primitives/GLongLine.h"
+#include "primitives/GPoint.h"
+#include "primitives/GSegment.h"
 #include "primitives/RegisterPrimitives.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +169,61 @@ TEST_F(CoordSysTest, AxesAndUnitPoints)
     EXPECT_FALSE(X1->IsVisible());
     EXPECT_DOUBLE_EQ(X1->X, 1.0);
     EXPECT_EQ(X1->Name(), QStringLiteral("X_1"));
+}
+
+// While hidden objects are picked they are shown for the moment in a dashed light-grey pen of one
+// pixel, the coordinate system as every other object; shown again, an object takes its own pen.
+TEST_F(CoordSysTest, HiddenObjectsShownForTheMomentAreDrawnDashedInLightGrey)
+{
+    RegisterCircleClasses();
+    for (int i = 0; i < 3; ++i)
+        list->Items(i)->WriteShowsAlways(false);
+    auto point = [this](double x, double y) {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(list.get(), x, y, false);
+        return static_cast<TGPoint*>(list->InsertObject(std::move(P)));
+    };
+    TGPoint* A = point(-2, 1);
+    TGPoint* B = point(2, 1);
+    auto line = std::make_unique<TGBaseLine>();
+    line->InitWorld(list.get(), -1, -2, 1, -2.5, false);
+    const std::pair<const char*, TGeoObj*> objects[] = {
+        {"origin", list->Items(0)},
+        {"x axis", list->Items(1)},
+        {"y axis", list->Items(2)},
+        {"point", A},
+        {"segment", list->InsertObject(NewGeoObj<TGShortLine>(list.get(), A, B, false))},
+        {"vector", list->InsertObject(NewGeoObj<TGVector>(list.get(), B, A, false))},
+        {"circle", list->InsertObject(NewGeoObj<TGCircle>(list.get(), A, B, false))},
+        {"free line", list->InsertObject(std::move(line))},
+    };
+    auto strokes = [this] {
+        std::vector<TCanvasCall> found;
+        for (const TCanvasCall& c : rec->Calls())
+            if (c.Op == TCanvasOp::LineTo || c.Op == TCanvasOp::Polyline || c.Op == TCanvasOp::Ellipse ||
+                c.Op == TCanvasOp::Arc || c.Op == TCanvasOp::Rectangle)
+                found.push_back(c);
+        return found;
+    };
+    list->MakeHiddenObjectsTempVisible();
+    for (const auto& [name, GO] : objects) {
+        SCOPED_TRACE(name);
+        rec->Clear();
+        GO->DrawIt();
+        const std::vector<TCanvasCall> drawn = strokes();
+        ASSERT_FALSE(drawn.empty());
+        for (const TCanvasCall& c : drawn)
+            EXPECT_EQ(c.Pen, (TPen{StdColours[1], 1, psDash}));
+    }
+    list->HideHiddenObjects();
+    for (const auto& [name, GO] : objects) {
+        SCOPED_TRACE(name);
+        GO->WriteShowsAlways(true);
+        rec->Clear();
+        GO->DrawIt();
+        for (const TCanvasCall& c : strokes())
+            EXPECT_EQ(c.Pen.Style, psSolid);
+    }
 }
 
 } // namespace coordsystest

@@ -5,6 +5,8 @@
 #include "figures/GArea.h"
 #include "primitives/GCircle.h"
 
+#include <cmath>
+
 namespace primtest {
 namespace {
 
@@ -87,6 +89,23 @@ TEST_F(GeoObjListeAreaDrag, FreeAreaFollowsTheMouseOrTurnsAboutItsCentre)
     EXPECT_NEAR(P->X, 1.0, 1e-12);
     EXPECT_NEAR(P->Y, 0.5, 1e-12);
     list->ResetDragList(true);
+}
+
+// The area's free points move directly; a stick from one of them to a point outside the area
+// pulls that point along at its length.
+TEST_F(GeoObjListeAreaDrag, AStickFromAPointOfADraggedAreaKeepsItsLength)
+{
+    TGPoint* F = Pt(2, 0);
+    TGFixLine* S = Stick(P, F);
+    MouseAt(0.5, 0.5);
+    list->FillDragList(area);
+    DragTo(1.5, 0.0, false);
+    EXPECT_NEAR(P->X, 2.0, 1e-12);   // moved by the mouse, as before
+    EXPECT_NEAR(P->Y, -0.5, 1e-12);
+    EXPECT_TRUE(S->DataValid());
+    EXPECT_NEAR(std::hypot(F->X - P->X, F->Y - P->Y), 1.0, 1e-9);
+    list->ResetDragList(true);
+    EXPECT_FALSE(F->Parent.Contains(P));
 }
 
 } // namespace

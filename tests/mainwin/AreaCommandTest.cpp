@@ -94,6 +94,63 @@ TEST_F(AreaCommands, FillingAnAlreadyFilledCircleOnlyRestylesItsArea)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// With Alt held the command is the pipette: an area gives its style, anything else (a circle not
+// filled yet) is neither filled nor ends the command.
+TEST_F(AreaCommands, WithAltHeldOnlyAnAreaGivesItsStyle)
+{
+    TGeoObj* C = Add<TGCircle>(AddPoint(0, 0), AddPoint(1, 0));
+    TGeoObj* filled = Add<TGCircle>(AddPoint(4, 0), AddPoint(5, 0));
+    ASSERT_NE(drawing->InsertObject(NewGeoObj<TGArea>(drawing.get(), filled, true, true)), nullptr);
+    host.altHeld = true;
+    const int count = ValidCount();
+    Run(CMD_FILL_AREA, {C});
+    EXPECT_EQ(ValidCount(), count);
+    TGeoObj* none = nullptr;
+    EXPECT_FALSE(static_cast<TGLine*>(C)->IsFilled(none));
+    EXPECT_TRUE(host.stylesTaken.empty());
+    EXPECT_EQ(mode.Modus(), CMD_FILL_AREA);
+    EXPECT_EQ(host.fillProposals, 0);
+    TGeoObj* filling = nullptr;
+    ASSERT_TRUE(static_cast<TGLine*>(filled)->IsFilled(filling));
+    Run(CMD_FILL_AREA, {filling});
+    EXPECT_EQ(host.stylesTaken, std::vector<TGeoObj*>{filling});
+    EXPECT_EQ(ValidCount(), count);
+}
+
+// An erased area is no longer the border's filling, until the erase is undone; filling the border
+// again fills it (the drawing brings the erased area back, as it does for every object made again).
+TEST_F(AreaCommands, AnErasedAreaIsNoFillingUntilTheEraseIsUndone)
+{
+    TGeoObj* circle = Add<TGCircle>(AddPoint(0, 0), AddPoint(1, 0));
+    TGeoObj* square = Square(2);
+    for (TGeoObj* border : {circle, square}) {
+        SCOPED_TRACE(border->ClassName().toStdString());
+        auto* B = static_cast<TGLine*>(border);
+        Run(CMD_FILL_AREA, {B});
+        TGeoObj* first = nullptr;
+        ASSERT_TRUE(B->IsFilled(first));
+        drawing->InvalidateObject(first);
+        TGeoObj* found = nullptr;
+        EXPECT_FALSE(B->IsFilled(found));
+        EXPECT_EQ(found, nullptr);
+        EXPECT_TRUE(drawing->HasEmptyBorders());
+        EXPECT_TRUE(drawing->CheckLinks().isEmpty()) << drawing->CheckLinks().join(u'\n').toStdString();
+        // Undo of the erase: the area is the filling again.
+        drawing->RevalidateObject(drawing->Items(drawing->LastValidObjIndex + 1));
+        ASSERT_TRUE(B->IsFilled(found));
+        EXPECT_EQ(found, first);
+        EXPECT_EQ(drawing->HasEmptyBorders(), border == circle);   // the square is filled last
+        // Erased again and filled again: filled by a valid area.
+        drawing->InvalidateObject(first);
+        Run(CMD_FILL_AREA, {B});
+        ASSERT_TRUE(B->IsFilled(found));
+        EXPECT_TRUE(drawing->IsValidMember(found));
+        EXPECT_TRUE(found->DataValid());
+        EXPECT_EQ(drawing->HasEmptyBorders(), border == circle);   // the square is filled last
+        EXPECT_TRUE(drawing->CheckLinks().isEmpty()) << drawing->CheckLinks().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(AreaCommands, FillProposesAFreeStyleWhileABorderHasNoArea)
 {
     TGeoObj* C1 = Add<TGCircle>(AddPoint(0, 0), AddPoint(1, 0));

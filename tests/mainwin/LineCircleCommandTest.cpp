@@ -351,6 +351,31 @@ TEST_F(LineCircleCommandTest, FixedSegmentRefusals)
     EXPECT_FALSE(LastValid()->DataValid());
 }
 
+// The same point clicked twice: the command says why, forgets the second click and waits for
+// the second point, with the length typed before it kept.
+TEST_F(LineCircleCommandTest, FixedSegmentWaitsWhenItsFirstPointIsClickedAgain)
+{
+    TGPoint* B = AddPoint(3, 3);
+    ex.FixLength = 2.5;
+    const int before = ValidCount();
+    ui.ExpectMessage(ModalResult::OK);
+    Run(CMD_FIXED_SEGMENT, {B, B});
+    ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Die Eingabe-Objekte müssen alle verschieden voneinander sein.")});
+    EXPECT_EQ(ui.Messages().front().type, MsgDlgType::Error);
+    EXPECT_EQ(ValidCount(), before);
+    ASSERT_EQ(mode.Modus(), CMD_FIXED_SEGMENT);   // the command still runs
+    ASSERT_EQ(mode.Start.Count(), 1);
+    EXPECT_EQ(mode.Start[0], B);
+    EXPECT_EQ(mode.Start.ExpectedType, CG_POINT);
+    EXPECT_EQ(mode.Start.IL_Row, 2);
+
+    TGPoint* C = AddPoint(5, 3);
+    Feed(C);
+    ex.ExecuteCommand();
+    ExpectStickBetween(B, C);
+    EXPECT_EQ(mode.Modus(), 0);
+}
+
 TEST_F(LineCircleCommandTest, TangentFindsTheCurveOrWaitsForIt)
 {
     struct Row {

@@ -3,6 +3,8 @@
 // that must not end a running command.
 #include "MainWinTestEnv.h"
 
+#include "constructions/GPolygon.h"
+#include "figures/GArea.h"
 #include "mainwin/DrawingArea.h"
 #include "mainwin/GroupIconPanel.h"
 #include "mainwin/MainMenu.h"
@@ -10,7 +12,9 @@
 #include "mainwin/shared/Messages.h"
 #include "model/GeoGroup.h"
 #include "model/GeoObjListe.h"
+#include "platform/Canvas.h"
 #include "platform/NumberText.h"
+#include "primitives/GPoint.h"
 #include "support_main/TestPaths.h"
 
 #include <QAction>
@@ -239,6 +243,37 @@ TEST_F(MainWinCommandTest, ChangingTheTabEndsTheCommand)
     EXPECT_TRUE(w.TabSet1Change(0));
     w.TabSet1Click(0);
     EXPECT_EQ(w.Mode().Modus(), 0);
+}
+
+// Turning to "Form & Farbe" while a polygon or circle has no area proposes a fill colour and
+// hatch that no area uses yet; with every border filled the current fill stays.
+TEST_F(MainWinCommandTest, TheStylePageProposesAFreeFillWhileABorderIsEmpty)
+{
+    THauptfenster& w = *window;
+    TGeoObjListe& d = *w.Drawing();
+    std::vector<TGeoObj*> v;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {1.0, 2.0}}) {
+        auto P = std::make_unique<TGPoint>();
+        P->InitAtWorld(&d, x, y, true);
+        v.push_back(d.InsertObject(std::move(P)));
+    }
+    v.push_back(v.front());
+    TGeoObj* triangle = d.InsertObject(NewGeoObj<TGPolygon>(&d, &v, true));
+    ASSERT_TRUE(d.HasEmptyBorders());
+    TColor colour = 0;
+    int pattern = 0;
+    d.GetFreeFillPattern(colour, pattern);
+    w.CurrentStyle().FillColour = 0x00FFFF;
+    w.CurrentStyle().FillPattern = bsClear;
+    ASSERT_TRUE(w.TabSet1Change(TToolPages::StylePage));
+    EXPECT_EQ(w.CurrentStyle().FillColour, colour);
+    EXPECT_EQ(w.CurrentStyle().FillPattern, pattern);
+
+    d.InsertObject(NewGeoObj<TGArea>(&d, triangle, true, true));
+    ASSERT_FALSE(d.HasEmptyBorders());
+    w.CurrentStyle().FillPattern = bsClear;
+    ASSERT_TRUE(w.TabSet1Change(TToolPages::StylePage));
+    EXPECT_EQ(w.CurrentStyle().FillPattern, bsClear);
 }
 
 TEST(MainMenuTableTest, IdsAreUniqueAndModeItemsHaveATableRow)

@@ -2,6 +2,7 @@
 // half-done one, and the end of every command with its clean-up and auto-repeat.
 #include "mainwin/CommandMode.h"
 
+#include "constructions/GImage.h"
 #include "figures/CoordSys.h"
 #include "model/GeoObjListe.h"
 #include "platform/RecordingCanvas.h"
@@ -10,6 +11,7 @@
 #include "primitives/GPoint.h"
 #include "primitives/RegisterPrimitives.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,6 +149,26 @@ TEST_F(ModesTest, EnteringACommandPreparesItsInputsPromptAndBlinking)
     }
 }
 
+// Entering any command locks every picture first: one whose frame was shown for dragging is not
+// draggable in the next command.
+TEST_F(ModesTest, EnteringACommandLocksEveryPicture)
+{
+    QImage bmp(8, 8, QImage::Format_RGB32);
+    bmp.fill(Qt::red);
+    auto made = std::make_unique<TGImage>();
+    made->InitFromBMP(drawing.get(), bmp, -2.0, 2.0, 2.0, -2.0);
+    auto* picture = static_cast<TGImage*>(drawing->InsertObject(std::move(made)));
+    ASSERT_NE(picture, nullptr);
+    for (int cmd : {CMD_SEGMENT, CMD_BASE_POINT, CMD_HIDE_OBJECT}) {
+        picture->WriteIsLocked(false);
+        ASSERT_TRUE(picture->IsCompatibleWith(CG_DRAGGABLE));
+        ASSERT_TRUE(mode.SetNewModus(cmd, TSpBtn::None, true, true)) << cmd;
+        EXPECT_TRUE(picture->ReadIsLocked()) << cmd;
+        EXPECT_FALSE(picture->IsCompatibleWith(CG_DRAGGABLE)) << cmd;
+        mode.Reset2DragMode();
+    }
+}
+
 TEST_F(ModesTest, UnknownCommandIsRefusedWithAMessage)
 {
     ui.ExpectMessage(ModalResult::OK);
@@ -280,17 +302,43 @@ TEST_F(ModesTest, AutoRepeatOfAMappingMapsWithTheSameMapping)
     EXPECT_TRUE(host.clicked.empty());
 }
 
+// Only the coordinate system's own objects are hidden again: an origin with fewer than two axes
+// hides itself and the axis it has, never the objects behind it.
 TEST_F(ModesTest, AreaCommandOffersToHideTheCoordinateSystemAgain)
 {
-    mode.CoSysWasInvisible = true;
-    ASSERT_TRUE(mode.SetNewModus(CMD_INTEGRAL_AREA, TSpBtn::None, true, true));
-    ui.ExpectMessage(ModalResult::Yes);
-    mode.Reset2DragMode();
-    EXPECT_FALSE(mode.CoSysWasInvisible);
-    EXPECT_EQ(ui.Messages().back().text,
-              QStringLiteral("Das Koordinatensystem war zuvor unsichtbar gewesen.\r\nSoll es nun wieder verborgen werden?"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(drawing->Items(i)->ShowsAlways()) << i;
+    struct Case {
+        const char* name;
+        std::vector<int> freed;   // indices freed in turn (with their descendants)
+        int coSys;                // the coordinate system's objects left
+        int hidden;               // the leading objects hidden again
+    } cases[] = {
+        {"whole coordinate system", {}, 5, 3},
+        {"origin and x axis", {2, 2}, 2, 2},
+        {"origin alone", {1, 1}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing = std::make_unique<TGeoObjListe>(nullptr, canvas.get(), TRect{0, 0, 400, 300});
+        drawing->InitCoordSys(200, 150, TRect{0, 0, 400, 300}, 0, true);
+        host.drawing = drawing.get();
+        for (int i : c.freed)
+            drawing->FreeObject(drawing->Items(i));
+        AddPoint(1, 1);
+        AddPoint(2, 1);
+        ASSERT_EQ(drawing->CoSysCount(), c.coSys);
+        mode.CoSysWasInvisible = true;
+        ASSERT_TRUE(mode.SetNewModus(CMD_INTEGRAL_AREA, TSpBtn::None, true, true));
+        ui.ExpectMessage(ModalResult::Yes);
+        mode.Reset2DragMode();
+        EXPECT_FALSE(mode.CoSysWasInvisible);
+        EXPECT_EQ(ui.Messages().back().text,
+                  QStringLiteral("Das Koordinatensystem war zuvor unsichtbar gewesen.\r\nSoll es nun wieder verborgen werden?"));
+        for (int i = 0; i <= drawing->LastValidObjIndex; ++i) {
+            if (!drawing->Items(i)->IsKindOf("TGaugePoint")) {
+                EXPECT_EQ(drawing->Items(i)->ShowsAlways(), i >= c.hidden) << i;
+            }
+        }
+    }
 }
 
 TEST_F(ModesTest, SaveQuestionOnlyForAChangedDrawingWithObjects)

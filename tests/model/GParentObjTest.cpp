@@ -16,8 +16,10 @@ TEST_F(ParentObjTest, ClampAndSpeed)
     struct Case {
         double step, factor, expected;
     };
-    for (const Case& c : {Case{0.08, 1.5, 0.12}, Case{0.12, 1.5, 0.12}, Case{0.000008, 0.5, 0.000008},
-                          Case{0.01, -2.0, 0.02}, Case{0.01, 1.0, 0.01}}) {
+    // Speeding up stops at 0.1, slowing down at 1e-5, whatever the step's sign.
+    for (const Case& c : {Case{0.08, 1.5, 0.1}, Case{0.09, 1.5, 0.1}, Case{-0.09, 1.5, -0.1}, Case{0.05, 1.5, 0.075},
+                          Case{0.12, 1.5, 0.12}, Case{0.000008, 0.5, 0.000008}, Case{0.000012, 0.5, 0.00001},
+                          Case{-0.000012, 0.666, -0.00001}, Case{0.01, -2.0, 0.02}, Case{0.01, 1.0, 0.01}}) {
         P->SetAniParams(0, 0, 1, c.step);
         P->ChangeAniSpeed(c.factor);
         EXPECT_DOUBLE_EQ(P->AniStep(), c.expected) << c.step << " x " << c.factor;

@@ -77,4 +77,42 @@ TEST_F(NameLabelRenderingTest, APutOffRenderingLooksLikeOneDoneAtOnce)
     }
 }
 
+// Marking an object (the eraser over it) marks its name label as well, and the label shows the
+// mark's colour as the object does; unmarked, it is black again.
+TEST_F(NameLabelRenderingTest, AMarkedObjectsLabelShowsTheMarkColourUntilUnmarked)
+{
+    TGPoint* A = Pt(-2, 0);
+    TGPoint* B = Pt(3, 0);
+    const struct {
+        const char* name;
+        TGeoObj* owner;
+    } cases[] = {{"s", Segment(A, B)}, {"k", Circle(Pt(0, 2), Pt(1, 2))}, {"P", Pt(-3, -2)}};
+    auto shows = [](const QImage& image, auto colourTest) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (colourTest(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    };
+    auto green = [](const QColor& c) { return c.green() > 150 && c.red() < 100 && c.blue() < 100; };
+    auto black = [](const QColor& c) { return c.green() < 60 && c.red() < 60 && c.blue() < 60; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.owner->SetNewName(QString::fromUtf8(c.name));
+        c.owner->WriteShowNameInNameObj(true);
+        TGeoObj* found = nullptr;
+        ASSERT_TRUE(c.owner->HasNameObj(found));
+        auto* label = static_cast<TGName*>(found);
+        ASSERT_TRUE(shows(label->TextBitmap(), black));
+        c.owner->WriteIsMarked(true);
+        EXPECT_TRUE(label->IsMarked());
+        EXPECT_TRUE(shows(label->TextBitmap(), green));
+        EXPECT_FALSE(shows(label->TextBitmap(), black));
+        c.owner->WriteIsMarked(false);
+        EXPECT_FALSE(label->IsMarked());
+        EXPECT_TRUE(shows(label->TextBitmap(), black));
+        EXPECT_FALSE(shows(label->TextBitmap(), green));
+    }
+}
+
 } // namespace labelrendering

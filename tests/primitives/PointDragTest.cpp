@@ -2,11 +2,30 @@
 // points, lines through dragged points, validity and the branch choice of two-stick points.
 #include "PrimTestUtil.h"
 
+#include "primitives/GCircle.h"
+
 #include <cmath>
+#include <functional>
 
 namespace primtest {
 
-class PointDrag : public PrimTest {};
+class PointDrag : public PrimTest {
+protected:
+    // Presses the mouse at the world position (x, y): the start of a drag.
+    void PressAt(double x, double y)
+    {
+        int wx = 0, wy = 0;
+        list->GetWinCoords(x, y, wx, wy);
+        list->WriteLastMousePos(TPoint{wx, wy});
+    }
+    TGBaseCircle* FreeCircle(double x, double y, double r)
+    {
+        RegisterCircleClasses();
+        auto k = std::make_unique<TGBaseCircle>();
+        k->InitPtRad(list.get(), TVector3{x, y, 1.0, 0}, r, true);
+        return static_cast<TGBaseCircle*>(list->InsertObject(std::move(k)));
+    }
+};
 
 TEST_F(PointDrag, FreePointSnapsToItsStepOrFollowsTheMouse)
 {
@@ -221,6 +240,78 @@ TEST_F(PointDrag, SaveAndRestoreDuringADragGiveBackTheLinks)
     EXPECT_TRUE(B->Parent.Contains(A));
     EXPECT_TRUE(A->Children.Contains(B));
     EndDrag();
+}
+
+// Pressed on between its two free points, a line, a segment (a polygon's side is one), a ray or a
+// vector moves with them by the mouse's move; one with a point that is not free stays, as before.
+TEST_F(PointDrag, ALineThroughFreePointsMovesWithThemWhenPressedOn)
+{
+    struct Case {
+        const char* kind;
+        std::function<TGLine*(TGPoint*, TGPoint*)> make;
+        bool boundEnd;   // the second end lies on a free circle: the line cannot be dragged
+    };
+    const Case cases[] = {
+        {"line", [this](TGPoint* A, TGPoint* B) { return Add<TGLongLine>(A, B, true); }, false},
+        {"segment", [this](TGPoint* A, TGPoint* B) { return Add<TGShortLine>(A, B, true); }, false},
+        {"ray", [this](TGPoint* A, TGPoint* B) { return Add<TGHalfLine>(A, B, true); }, false},
+        {"vector", [this](TGPoint* A, TGPoint* B) { return Add<TGVector>(A, B, true); }, false},
+        {"segment to a bound point", [this](TGPoint* A, TGPoint* B) { return Add<TGShortLine>(A, B, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TGPoint* A = Pt(-1, 0);
+        TGPoint* B = c.boundEnd ? BoundPt(FreeCircle(1, 1, 1), 1, 0) : Pt(1, 0);
+        TGLine* g = c.make(A, B);
+        TGPoint* onG = BoundPt(g, 0.5, 0);
+        const double t = onG->BoundParam();
+        EXPECT_EQ(g->IsCompatibleWith(CG_DRAGGABLE), !c.boundEnd);
+        PressAt(0, 0);
+        list->FillDragList(g);
+        EXPECT_TRUE(list->DragList.Contains(g));   // the window drags only what the list holds
+        int wx = 0, wy = 0;
+        list->GetWinCoords(0.5, 1.2, wx, wy);
+        list->DragObjects(wx, wy, false);
+        const double d = c.boundEnd ? 0.0 : 1.0;   // the mouse moved by (0.5, 1.2)
+        EXPECT_NEAR(A->X, -1.0 + 0.5 * d, 1e-12);
+        EXPECT_NEAR(A->Y, 1.2 * d, 1e-12);
+        EXPECT_NEAR(B->X, 1.0 + 0.5 * d, 1e-12);
+        EXPECT_NEAR(B->Y, 1.2 * d, 1e-12);
+        EXPECT_TRUE(g->DataValid());
+        EXPECT_NEAR(onG->BoundParam(), t, 1e-12);
+        EXPECT_TRUE(g->Includes(onG->X, onG->Y));
+        EndDrag();
+    }
+}
+
+// A stick with one end on something that is dragged, not the end itself: the other end follows
+// at the stick's length, whatever carries the first end.
+TEST_F(PointDrag, AStickKeepsItsLengthWhenWhatCarriesOneEndIsDragged)
+{
+    struct Case {
+        const char* kind;
+        std::function<TGLine*()> carrier;
+        std::pair<double, double> end;   // the stick's first end on the carrier
+    };
+    const Case cases[] = {
+        {"free circle", [this] { return FreeCircle(0, 0, 2); }, {2, 0}},
+        {"free line", [this] { return FreeLine(0, -1, 2, -1); }, {1, -1}},
+        {"segment between free points", [this] { return Add<TGShortLine>(Pt(-2, 1), Pt(2, 1), true); }, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TGLine* carrier = c.carrier();
+        TGPoint* A = BoundPt(carrier, c.end.first, c.end.second);
+        TGPoint* B = Pt(A->X + 1.0, A->Y);
+        TGFixLine* S = Stick(A, B);
+        PressAt(A->X, A->Y);
+        Drag(carrier, {{A->X + 0.5, A->Y + 0.75}, {A->X + 1.0, A->Y + 1.5}});
+        EXPECT_NE(A->Y, c.end.second);   // the end moved with its carrier
+        EXPECT_TRUE(S->DataValid());
+        EXPECT_NEAR(std::hypot(B->X - A->X, B->Y - A->Y), 1.0, 1e-9);
+        EndDrag();
+        EXPECT_FALSE(B->Parent.Contains(A));   // the drag's link went with it
+    }
 }
 
 } // namespace primtest

@@ -78,6 +78,35 @@ TEST_F(TermDrivenDrawing, SliderAndDraggedPointDriveTheTerms)
     EXPECT_NEAR(P->X, 5.0, 1e-9);
 }
 
+// A circle of radius 0 is valid and gives its points no direction: a point on a term circle keeps
+// its angle while the radius passes through 0 and back.
+TEST_F(TermDrivenDrawing, APointOnATermCircleKeepsItsAngleThroughRadiusZero)
+{
+    auto z = std::make_unique<TGNumberObj>();
+    z->Init(list.get(), 200, -2.0, 1.0, 3.0, true);
+    auto* Z = static_cast<TGNumberObj*>(list->InsertObject(std::move(z)));
+    Z->PatchName(QStringLiteral("Z"));
+    TGPoint* M = Pt(2, 0);
+    auto* k = Add<TGXCircle>(M, QStringLiteral("val(Z)"), true);
+    ASSERT_TRUE(k->DataValid());
+    struct Case {
+        const char* name;
+        double x, y;   // on the circle of radius 1 about M
+    };
+    for (const Case& c : {Case{"at angle 0", 3, 0}, Case{"at a right angle", 2, 1}, Case{"at 225 degrees", 2 - 0.6, -0.8}}) {
+        SCOPED_TRACE(c.name);
+        Z->WriteValue(1.0);
+        TGPoint* K = BoundPt(k, c.x, c.y);
+        ASSERT_TRUE(K->DataValid());
+        for (double r : {0.5, 0.0, 1.0, 1.9}) {
+            Z->WriteValue(r);
+            ASSERT_TRUE(K->DataValid()) << r;
+            EXPECT_NEAR(K->X, 2 + r * (c.x - 2), 1e-9) << r;
+            EXPECT_NEAR(K->Y, r * c.y, 1e-9) << r;
+        }
+    }
+}
+
 TEST_F(TermDrivenDrawing, RenamesReachEveryTermAndDeletionIsUndone)
 {
     S->SetNewName(QStringLiteral("t"));

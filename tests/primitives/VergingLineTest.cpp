@@ -133,6 +133,32 @@ TEST(VergingCandidates, ParallelMeetingAndThroughPointCases)
     EXPECT_TRUE(VergingCandidates({1, 1}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, INFINITY, eps).empty());
 }
 
+// A piece of length 0 is the meeting point of the two lines: one line, through P and that point,
+// whichever line is the nearer one; below DistEps counts as 0.
+TEST(VergingCandidates, ALengthOfZeroGivesTheLineThroughTheMeetingPoint)
+{
+    const double eps = 1e-8;
+    struct Case {
+        const char* name;
+        TFloatPoint P, a1, a2, b1, b2;
+        double len;
+        TFloatPoint M;
+    } cases[] = {
+        {"the axes", {1, 1}, {0, 0}, {1, 0}, {0, 0}, {0, 1}, 0.0, {0, 0}},
+        {"nearer to the second line", {1.8, -1}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, 0.0, {2, 1}},
+        {"slanted, length below DistEps", {-2, 0.5}, {0, 0}, {1, 1}, {0, 4}, {1, 2}, eps / 2, {4.0 / 3, 4.0 / 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = VergingCandidates(c.P, c.a1, c.a2, c.b1, c.b2, c.len, eps);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_NEAR(got[0].A.x, c.M.x, 1e-12);
+        EXPECT_NEAR(got[0].A.y, c.M.y, 1e-12);
+        EXPECT_EQ(got[0].A.x, got[0].B.x);
+        EXPECT_EQ(got[0].A.y, got[0].B.y);
+    }
+}
+
 // The equations square the length: a negative length cuts out the piece of its magnitude, for
 // meeting and parallel lines and for P on a line alike.
 TEST(VergingCandidates, ANegativeLengthGivesTheLinesOfItsMagnitude)
